@@ -1,0 +1,7 @@
+#pragma once
+
+// The business framework: entry points, the module's service registry and the
+// business-object base.
+
+#include "PluginEntryPoints.h"
+#include "ServiceRegistry.h"

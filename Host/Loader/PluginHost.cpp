@@ -1,0 +1,78 @@
+#include "PluginHost.h"
+
+#include "Host/Hollin/Hollin.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TPluginHost::TPluginHost(QString installDir) : FInstallDir(QDir(installDir).absolutePath() + QLatin1Char('/')) {}
+
+TPluginHost::~TPluginHost() { Shutdown(); }
+
+QStringList TPluginHost::DeliverableNames() {
+  return {QStringLiteral("Dunmere"), QStringLiteral("Quarrin"), QStringLiteral("Tessivar"),
+          QStringLiteral("Pellard"), QStringLiteral("Ostrel"),  QStringLiteral("Tolvane"),
+          QStringLiteral("Wendle"),  QStringLiteral("Vessick")};
+}
+
+QString TPluginHost::ServiceLibraryPath() const { return FInstallDir + QStringLiteral("Common/Hollin.so"); }
+
+QString TPluginHost::DeliverablePath(const QString& name) const {
+  if (name.contains(QLatin1Char('/'))) return name;
+  return FInstallDir + name + QStringLiteral(".so");
+}
+
+bool TPluginHost::StartServiceLibrary(const QString& appCode) {
+  if (FHollin.IsLoaded()) return true;
+  if (!FHollin.Load(ServiceLibraryPath())) {
+    FError = FHollin.LastError();
+    return false;
+  }
+  const auto init = FHollin.Proc<TInitServiceFactoryProc>("InitServiceFactory");
+  if (!init || !init(appCode)) {
+    FError = QStringLiteral("the service factory could not be started");
+    FHollin.Unload();
+    return false;
+  }
+  return true;
+}
+
+TPluginLibrary* TPluginHost::LoadDeliverable(const QString& nameOrPath) {
+  auto library = std::make_unique<TPluginLibrary>();
+  if (!library->Load(DeliverablePath(nameOrPath))) {
+    FError = library->LastError();
+    return nullptr;
+  }
+  library->SetAppHandle(FAppHandle);
+  library->ServicesInit(ServiceLibraryPath());
+  if (const auto add = FHollin.Proc<THollinServiceLibraryProc>("HollinAddServiceLibrary"))
+    add(library->GetServiceClass());
+  FDeliverables.push_back(std::move(library));
+  return FDeliverables.back().get();
+}
+
+bool TPluginHost::LoadAll() {
+  for (const QString& name : DeliverableNames())
+    if (!LoadDeliverable(name)) return false;
+  return true;
+}
+
+void TPluginHost::UnloadDeliverable(TPluginLibrary* library) {
+  for (auto it = FDeliverables.begin(); it != FDeliverables.end(); ++it) {
+    if (it->get() != library) continue;
+    library->ServicesFinal();
+    if (const auto remove = FHollin.Proc<THollinServiceLibraryProc>("HollinRemoveServiceLibrary"))
+      remove(library->GetServiceClass());
+    library->Unload();
+    FDeliverables.erase(it);
+    return;
+  }
+}
+
+void TPluginHost::Shutdown() {
+  while (!FDeliverables.empty()) UnloadDeliverable(FDeliverables.back().get());
+  if (FHollin.IsLoaded()) {
+    if (const auto un = FHollin.Proc<TUnServiceFactoryProc>("UnServiceFactory")) un();
+    FHollin.Unload();
+  }
+}

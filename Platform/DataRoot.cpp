@@ -1,0 +1,21 @@
+#include "DataRoot.h"
+
+#include <QDir>
+
+QString DataRoot() {
+  QString root = qEnvironmentVariable("BREVIK_DATA_ROOT");
+  if (root.isEmpty()) {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
+    root = base + QStringLiteral("/brevik");
+  }
+  if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+  QDir().mkpath(root);
+  return root;
+}
+
+QString DataFolder(const QString& name) {
+  const QString folder = DataRoot() + name + QLatin1Char('/');
+  QDir().mkpath(folder);
+  return folder;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "PlatformExport.h"
+
+#include <QString>
+
+// The per-user data root that holds the database, configuration, logs and
+// work folders: the setting BREVIK_DATA_ROOT, else $XDG_DATA_HOME/brevik,
+// else ~/.local/share/brevik. Always ends with "/"; created on first use.
+PLATFORM_API QString DataRoot();
+// A folder below the data root ("logs", "temp", ...), created on first use, ending with "/".
+PLATFORM_API QString DataFolder(const QString& name);

@@ -1,0 +1,59 @@
+# Build settings shared by every target of the tree.
+
+set(BREVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+if(BREVIK_WERROR)
+  list(APPEND BREVIK_WARNINGS -Werror)
+endif()
+
+if(BREVIK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Compile options of the system's own code and of our stand-ins alike.
+function(brevik_target_defaults target)
+  target_compile_options(${target} PRIVATE ${BREVIK_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+# A unit test executable registered with CTest. Each test gets its own data root.
+function(brevik_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  brevik_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    BUILD_RPATH "${BREVIK_STAGE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "BREVIK_DATA_ROOT=${CMAKE_BINARY_DIR}/testroot/${name};BREVIK_STAGE_DIR=${BREVIK_STAGE_DIR};QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# One deliverable: a plug-in library exporting only the names in its export list.
+function(brevik_deliverable name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  if(ARG_OUTPUT_DIRECTORY)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}")
+  endif()
+  brevik_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON BUILD_RPATH "${BREVIK_STAGE_DIR}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports.map")
+  set(globals "")
+  foreach(sym IN LISTS BREVIK_PLUGIN_ENTRY_POINTS ARG_EXPORTS)
+    string(APPEND globals "    ${sym};\n")
+  endforeach()
+  file(WRITE "${script}" "{\n  global:\n${globals}  local:\n    *;\n};\n")
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" -Wl,--no-undefined)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
+  target_link_libraries(${name} PRIVATE BrevikFramework ${ARG_LIBS})
+endfunction()
+
+set(BREVIK_PLUGIN_ENTRY_POINTS
+  GetServiceClass_50F165E61988
+  SetAppHandle_50F165E61988
+  SetServiceFactory_50F165E61988
+  ServicesInit_50F165E61988
+  ServicesFinal_50F165E61988)
