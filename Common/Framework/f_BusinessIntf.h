@@ -5,3 +5,4 @@
 
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
+#include "TraceHelpers.h"
