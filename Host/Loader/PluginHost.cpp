@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 
 #include "Host/Hollin/Hollin.h"
+#include "Host/Services/HostClasses.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,9 @@ bool TPluginHost::StartServiceLibrary(const QString& appCode) {
     FHollin.Unload();
     return false;
   }
+  // The host's own classes come first, as the host is loaded before any plug-in.
+  RegisterHostClasses();
+  if (const auto add = FHollin.Proc<THollinServiceLibraryProc>("HollinAddServiceLibrary")) add(&HostGetServiceClass);
   return true;
 }
 

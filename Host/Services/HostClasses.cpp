@@ -1,0 +1,25 @@
+#include "HostClasses.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, const TClassRef*>& Classes() {
+  static QHash<QString, const TClassRef*> classes;
+  return classes;
+}
+
+}  // namespace
+
+void RegisterHostClass(const TGUID& iid, const TClassRef* cls) { Classes().insert(GUIDToString(iid), cls); }
+
+const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
+  errorText.clear();
+  const TClassRef* cls = Classes().value(name.toUpper(), nullptr);
+  if (!cls) errorText = QStringLiteral("%1服务不存在或尚未注册！").arg(name);
+  return cls;
+}
+
+void RegisterHostClasses() {
+  // One line per host unit that offers classes to the factory.
+}
