@@ -1,3 +1,4 @@
+#include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
 
 #include "Platform/DataRoot.h"
@@ -138,6 +139,15 @@ TEST(DecryptCheckedText, Results) {
   }
 }
 
+TEST(CipherKeys, SettingsWithShippedDefaults) {
+  qunsetenv("BREVIK_CONFIG_CIPHER_KEY");
+  qunsetenv("BREVIK_GATEWAY_CIPHER_KEY");
+  EXPECT_EQ(ConfigCipherKey(), QStringLiteral("WqtnKR47BASELN"));
+  EXPECT_EQ(GatewayCipherKey(), QStringLiteral("qmvr7316"));
+  qputenv("BREVIK_GATEWAY_CIPHER_KEY", "other");
+  EXPECT_EQ(GatewayCipherKey(), QStringLiteral("other"));
+  qunsetenv("BREVIK_GATEWAY_CIPHER_KEY");
+}
 
 class DESFileTest : public ::testing::Test {
  protected:
