@@ -6,3 +6,6 @@
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
 #include "TraceHelpers.h"
+#include "GlobalVarsGetters.h"
+#include "KeyColumnName.h"
+#include "ServiceAccessors.h"

@@ -1,5 +1,7 @@
 #include "HostClasses.h"
 
+#include "GlobalVars.h"
+
 #include <QHash>
 
 namespace {
@@ -22,4 +24,5 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
 
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
+  RegisterGlobalVarsClasses();
 }
