@@ -32,12 +32,6 @@ const QString& DefaultName() {
   return name;
 }
 
-bool IsNamed(TAccessorVariant variant) {
-  return variant == TAccessorVariant::Named || variant == TAccessorVariant::NamedWithRef;
-}
-
-bool HandsOverCache(TAccessorVariant variant) { return variant != TAccessorVariant::Named; }
-
 [[noreturn]] void Refuse(const TAccessorSpec& spec) { throw Exception(QString::fromUtf8(spec.failureText)); }
 
 void* Fill(const TAccessorSpec& spec, void*& cache, framework_detail::TAsInterface asInterface) {
@@ -45,7 +39,7 @@ void* Fill(const TAccessorSpec& spec, void*& cache, framework_detail::TAsInterfa
   GetServiceFactory(factory);
   if (!factory) Refuse(spec);
 
-  const bool named = IsNamed(spec.variant);
+  const bool named = spec.variant == TAccessorVariant::Named;
   void* instance = nullptr;  // one counted reference of spec.iid
   const bool found = named ? factory->GetNamedService(spec.iid, DefaultName(), &instance)
                            : factory->GetService(spec.iid, &instance);
@@ -63,7 +57,7 @@ void* Fill(const TAccessorSpec& spec, void*& cache, framework_detail::TAsInterfa
   // The factory keeps the instance; the cache only remembers it.
   cache = instance;
   asInterface(instance)->_Release();
-  if (HandsOverCache(spec.variant) && !factory->HasServiceRef(&cache)) factory->AddServiceRef(&cache);
+  if (!factory->HasServiceRef(&cache)) factory->AddServiceRef(&cache);
   RememberCache(&cache);
   return cache;
 }

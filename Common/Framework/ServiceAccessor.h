@@ -6,17 +6,17 @@
 //
 // A cache is an uncounted pointer: the factory owns every instance. Caches
 // are emptied without release when the module is unloaded, and by the
-// factory, when it was handed the cache's address, as the instance goes.
+// factory as the instance goes: every accessor hands the factory the
+// address of its cache once, so that no cache outlives its instance.
 
 #include "f_ServiceIntf.h"
 
 #include "Platform/IntfPtr.h"
 
 enum class TAccessorVariant {
-  Plain,         // raises the failure text; hands the cache to the factory
-  Logged,        // as Plain, but logs "[tag]" and the failure and gives none
-  Named,         // the factory's instance named "Default"; raises; keeps the cache to itself
-  NamedWithRef,  // as Named, but hands the cache to the factory
+  Plain,   // raises the failure text
+  Logged,  // logs "[tag]" and the failure, and gives none
+  Named,   // the factory's instance named "Default"; raises the failure text
 };
 
 struct TAccessorSpec {

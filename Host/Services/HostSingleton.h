@@ -14,9 +14,8 @@ class THostSingleton final : public TClassRef {
   explicit THostSingleton(const char* name) : FName(QString::fromLatin1(name)) {}
   QString ClassName() const override { return FName; }
   IInterface* CreateInstance() const override {
-    IInterface* obj = static_cast<IInterface*>(Instance().get());
-    obj->_AddRef();
-    return obj;
+    // The caller takes over the reference.
+    return static_cast<IInterface*>(Instance().Detach());
   }
 
   // The current instance, made when there is none.
