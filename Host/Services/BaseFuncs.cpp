@@ -183,26 +183,24 @@ QString TBaseFuncs::XmlEscape(const QString& text) {
   return out;
 }
 
-bool TBaseFuncs::EncryptFile(const QString& source, const QString& target, int32_t mode, const QString& key) {
+bool TBaseFuncs::RunCipher(TFileCipher cipher, const QString& source, const QString& target, int32_t mode,
+                           const QString& key, const char* failure) {
   FLastError.clear();
   try {
-    if (EncryptFileEx(source, target, key, mode == 1)) return true;
-    FLastError = QStringLiteral("加密文件%1失败").arg(source);
+    if (cipher(source, target, key, mode == 1)) return true;
+    FLastError = QString::fromUtf8(failure).arg(source);
   } catch (...) {
     FLastError = ExceptionMessage(std::current_exception());
   }
   return false;
 }
 
+bool TBaseFuncs::EncryptFile(const QString& source, const QString& target, int32_t mode, const QString& key) {
+  return RunCipher(&EncryptFileEx, source, target, mode, key, "加密文件%1失败");
+}
+
 bool TBaseFuncs::DecryptFile(const QString& source, const QString& target, int32_t mode, const QString& key) {
-  FLastError.clear();
-  try {
-    if (DecryptFileEx(source, target, key, mode == 1)) return true;
-    FLastError = QStringLiteral("解密文件%1失败").arg(source);
-  } catch (...) {
-    FLastError = ExceptionMessage(std::current_exception());
-  }
-  return false;
+  return RunCipher(&DecryptFileEx, source, target, mode, key, "解密文件%1失败");
 }
 
 bool TBaseFuncs::CompressFile(const QString& fileList, const QString& zipPath) {

@@ -57,6 +57,10 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   QString GetIPAddress() override;
 
  private:
+  using TFileCipher = bool (*)(const QString& source, const QString& target, const QString& key, bool deleteSource);
+  bool RunCipher(TFileCipher cipher, const QString& source, const QString& target, int32_t mode, const QString& key,
+                 const char* failure);
+
   QString FLastError;
 };
 

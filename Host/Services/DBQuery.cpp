@@ -46,23 +46,35 @@ QString FloatText(double value) {
 
 }  // namespace
 
-// One column of a query's current row. Its references are the query's.
-class TDBQueryValue final : public IDBValue {
+// A part of a query (one column's value or description) whose references
+// are the query's: holding it keeps the query, and the query owns it.
+template <class I>
+class TQueryPart : public I {
  public:
-  TDBQueryValue(TDBQuery* query, int32_t column) : FQuery(query), FColumn(column) {}
+  TQueryPart(TDBQuery* query, int32_t column) : FQuery(query), FColumn(column) {}
+  virtual ~TQueryPart() = default;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override {
     if (!obj) return E_POINTER;
     *obj = nullptr;
-    return QueryInterfaces<IDBValue>(this, iid, obj) ? S_OK : E_NOINTERFACE;
+    return QueryInterfaces<I>(this, iid, obj) ? S_OK : E_NOINTERFACE;
   }
   int32_t _AddRef() override { return FQuery->_AddRef(); }
   int32_t _Release() override { return FQuery->_Release(); }
 
-  QString GetName() override {
-    const TDBResult& r = FQuery->Result();
-    return FColumn < r.ColumnCount() ? r.Column(FColumn).name : QString();
-  }
+ protected:
+  bool InRange() const { return FColumn < FQuery->Result().ColumnCount(); }
+
+  TDBQuery* FQuery;
+  int32_t FColumn;
+};
+
+// One column of a query's current row.
+class TDBQueryValue final : public TQueryPart<IDBValue> {
+ public:
+  using TQueryPart::TQueryPart;
+
+  QString GetName() override { return InRange() ? FQuery->Result().Column(FColumn).name : QString(); }
   double AsFloat() override;
   int32_t AsInteger() override;
   int64_t AsInt64() override;
@@ -78,9 +90,6 @@ class TDBQueryValue final : public IDBValue {
     if (FColumn >= r.ColumnCount() || FQuery->Row() < 0 || FQuery->Row() >= r.RowCount()) return null;
     return r.Cell(FQuery->Row(), FColumn);
   }
-
-  TDBQuery* FQuery;
-  int32_t FColumn;
 };
 
 double TDBQueryValue::AsFloat() {
@@ -155,25 +164,12 @@ QByteArray TDBQueryValue::AsAnsiString() {
 
 QByteArray TDBQueryValue::AsBlob() { return AsAnsiString(); }
 
-// One column description; its references are the query's too.
-class TDBQueryField final : public IDBField {
+// One column's description.
+class TDBQueryField final : public TQueryPart<IDBField> {
  public:
-  TDBQueryField(TDBQuery* query, int32_t column) : FQuery(query), FColumn(column) {}
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
-    if (!obj) return E_POINTER;
-    *obj = nullptr;
-    return QueryInterfaces<IDBField>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-  }
-  int32_t _AddRef() override { return FQuery->_AddRef(); }
-  int32_t _Release() override { return FQuery->_Release(); }
+  using TQueryPart::TQueryPart;
   QString GetName() override { return InRange() ? FQuery->Result().Column(FColumn).name : QString(); }
   int32_t GetDataType() override { return InRange() ? FQuery->Result().Column(FColumn).dataType : dftText; }
-
- private:
-  bool InRange() const { return FColumn < FQuery->Result().ColumnCount(); }
-
-  TDBQuery* FQuery;
-  int32_t FColumn;
 };
 
 void TDBResult::Clear() {

@@ -22,18 +22,8 @@ class BaseFuncs_ : public HostTest {
     funcs = nullptr;
     HostTest::TearDown();
   }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = root.Path() + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-  }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QString Write(const QString& name, const QByteArray& bytes) { return WriteFile(root.Path() + QLatin1Char('/') + name, bytes); }
+  static QByteArray Read(const QString& path) { return ReadFile(path); }
   // A zip file with entries of the given names, as another program may make it.
   QString RawZip(const QString& name, const QList<QByteArray>& entries) {
     const QString path = root.Path() + QLatin1Char('/') + name;

@@ -12,10 +12,7 @@
 
 namespace {
 
-QString ReadText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+QString ReadText(const QString& path) { return QString::fromUtf8(ReadFile(path)); }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "Platform/Windows.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,6 +17,19 @@ const TServiceFactoryEntry gCountingEntry{&GetPublished, &ReleasePublished};
 }  // namespace
 
 QString StageDir() { return qEnvironmentVariable("BREVIK_STAGE_DIR"); }
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+  return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -20,6 +20,10 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 QString StageDir();
 
+// Whole files for fixtures: written with their folders, read back; empty when missing.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
 // Gives every test its own data root below the test executable's one.
 class TFreshDataRoot {
  public:

@@ -84,17 +84,8 @@ class NetManager_ : public HostTest {
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QString::number(timeoutSeconds));
   }
-  QString Upload(const QString& name, const QByteArray& bytes) {
-    const QString path = root.Path() + QLatin1Char('/') + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-  }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QString Upload(const QString& name, const QByteArray& bytes) { return WriteFile(root.Path() + QLatin1Char('/') + name, bytes); }
+  static QByteArray Read(const QString& path) { return ReadFile(path); }
 };
 
 }  // namespace
