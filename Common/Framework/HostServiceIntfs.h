@@ -4,6 +4,8 @@
 // accessors and the global-access service can hand them out. Their
 // operations are declared with the parts of the system that use them.
 
+#include "CodeDictIntf.h"
+
 #include "Platform/IntfPtr.h"
 
 // The hosting platform: paths, start parameters, functions of the host.
@@ -28,12 +30,6 @@ class IHttpClient : public virtual IInterface {
 class IDBUpgradeService : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{DCF6BA48-7A22-409A-9E72-954E7B1BC88D}")
-};
-
-// The code dictionaries: identity documents, income items, countries, ...
-class ICodeDictManager : public virtual IInterface {
- public:
-  BREVIK_INTERFACE(IInterface, "{5E66734C-D7F6-412E-BB11-75A736E78733}")
 };
 
 // Certificates of the current login.

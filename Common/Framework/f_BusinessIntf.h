@@ -6,6 +6,7 @@
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
 #include "TraceHelpers.h"
+#include "CodeDictGetters.h"
 #include "GlobalVarsGetters.h"
 #include "KeyColumnName.h"
 #include "ServiceAccessors.h"
