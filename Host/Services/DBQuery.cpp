@@ -213,17 +213,20 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
           cell.real = sqlite3_column_double(stmt, c);
           break;
         case SQLITE_TEXT: {
+          // UTF-16 straight from SQLite, appended to the one text buffer.
+          const auto* text = static_cast<const QChar*>(sqlite3_column_text16(stmt, c));
+          const qsizetype length = sqlite3_column_bytes16(stmt, c) / 2;
           cell.kind = ckText;
-          cell.index = static_cast<uint32_t>(FTexts.size());
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-          FTexts.push_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+          cell.span = {static_cast<uint32_t>(FTexts.size()), static_cast<uint32_t>(length)};
+          FTexts.append(text, length);
           break;
         }
         case SQLITE_BLOB: {
-          cell.kind = ckBlob;
-          cell.index = static_cast<uint32_t>(FBlobs.size());
           const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-          FBlobs.emplace_back(bytes, sqlite3_column_bytes(stmt, c));
+          const int length = sqlite3_column_bytes(stmt, c);
+          cell.kind = ckBlob;
+          cell.span = {static_cast<uint32_t>(FBlobs.size()), static_cast<uint32_t>(length)};
+          FBlobs.append(bytes, length);
           break;
         }
         default:

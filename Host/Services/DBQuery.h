@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-// The rows of an opened query, read whole: 16 bytes a cell, texts and binary
-// values kept aside.
+// The rows of an opened query, read whole: 16 bytes a cell, the texts and
+// binary values of all cells in one buffer each.
 class TDBResult {
  public:
   enum TKind : uint8_t { ckNull, ckInteger, ckFloat, ckText, ckBlob };
@@ -21,7 +21,10 @@ class TDBResult {
     union {
       int64_t integer;
       double real;
-      uint32_t index;  // into the texts or blobs
+      struct {
+        uint32_t offset;  // into the text or blob buffer
+        uint32_t length;
+      } span;
     };
   };
   struct TColumn {
@@ -41,15 +44,19 @@ class TDBResult {
   const TCell& Cell(int32_t row, int32_t column) const {
     return FCells[static_cast<size_t>(row) * FColumns.size() + static_cast<size_t>(column)];
   }
-  const QString& Text(const TCell& cell) const { return FTexts[cell.index]; }
-  const QByteArray& Blob(const TCell& cell) const { return FBlobs[cell.index]; }
+  QString Text(const TCell& cell) const {
+    return QString(FTexts.constData() + cell.span.offset, static_cast<qsizetype>(cell.span.length));
+  }
+  QByteArray Blob(const TCell& cell) const {
+    return QByteArray(FBlobs.constData() + cell.span.offset, static_cast<qsizetype>(cell.span.length));
+  }
 
  private:
   std::vector<TColumn> FColumns;
   QHash<QString, int32_t> FIndex;
   std::vector<TCell> FCells;
-  std::vector<QString> FTexts;
-  std::vector<QByteArray> FBlobs;
+  QString FTexts;
+  QByteArray FBlobs;
   int32_t FRowCount = 0;
 };
 
