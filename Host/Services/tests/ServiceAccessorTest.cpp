@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include "Common/Framework/DBLibraryBinding.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/BaseFuncs.h"
@@ -123,4 +124,24 @@ TEST_F(ServiceAccessor, UnloadEmptiesTheCachesWithoutReleasing) {
   a = host.LoadDeliverable(PluginPath("AccessorPluginA"));
   EXPECT_EQ(Probe(a, "AccessorProbeGlobalVars"), vars.get());
   EXPECT_EQ(Counter().Asked(IGlobalVars::IID), beforeReload + 1);
+}
+
+TEST(DBLibraryBinding, LoadsOnceAndGivesTheLibrarysService) {
+  IntfPtr<IDBService> service;
+  EXPECT_FALSE(LoadDBLibrary(PluginPath("NoSuchLibrary")));
+  CreateDBService(PluginPath("NoSuchLibrary"), service);
+  EXPECT_FALSE(service);
+
+  // Without the export the library loads, but gives no service.
+  EXPECT_TRUE(LoadDBLibrary(QStringLiteral("  ") + PluginPath("AccessorPluginB") + QStringLiteral(" ")));
+  CreateDBService(PluginPath("AccessorPluginB"), service);
+  EXPECT_FALSE(service);
+  FreeDBLibrary();
+
+  CreateDBService(PluginPath("AccessorPluginA"), service);
+  ASSERT_TRUE(service);
+  EXPECT_TRUE(service->LoadConfig(QString(), QString(), nullptr, 1));
+  EXPECT_TRUE(LoadDBLibrary(QStringLiteral("/already/loaded/so/any/path")));
+  service = nullptr;
+  FreeDBLibrary();
 }

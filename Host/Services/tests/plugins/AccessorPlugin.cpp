@@ -1,8 +1,23 @@
 // A plug-in, built twice (AccessorPluginA and AccessorPluginB), that calls
 // the framework's accessors from inside its own module, with its own caches.
+// It also stands in for a database-component library.
 
+#include "Common/Framework/DBServiceIntf.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
+#include "Platform/InterfacedObject.h"
+
+namespace {
+
+class TTestDBService final : public TInterfaced<TInterfacedObject, IDBService> {
+ public:
+  bool LoadConfig(const QString&, const QString&, IInterface*, int32_t) override { return true; }
+  void GetMechanism(const QString&, IntfPtr<IDBMechanism>& mechanism) override { mechanism = nullptr; }
+};
+
+}  // namespace
+
+BREVIK_EXPORT void NewDBService(IntfPtr<IDBService>& service) { service = IntfPtr<IDBService>(new TTestDBService()); }
 
 // The instance the module's accessor gives (uncounted: the factory holds it), or null.
 BREVIK_EXPORT void* AccessorProbeGlobalVars() {
