@@ -4,12 +4,12 @@
 // identities. Each is a business object; its operations are declared with
 // the part of the system that builds the service.
 
-#include "Platform/IntfPtr.h"
+#include "BusinessObject.h"
 
-#define BREVIK_BUSINESS_SERVICE(Name, guid) \
-  class Name : public virtual IInterface {  \
-   public:                                  \
-    BREVIK_INTERFACE(IInterface, guid)      \
+#define BREVIK_BUSINESS_SERVICE(Name, guid)   \
+  class Name : public virtual IBusinessObject { \
+   public:                                      \
+    BREVIK_INTERFACE(IBusinessObject, guid)     \
   };
 
 // The taxpayer store of the host.

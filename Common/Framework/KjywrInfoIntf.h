@@ -1,22 +1,20 @@
 #pragma once
 
-// The record of a withholding agent (a company) and the list of them. The
-// values are those of the company table KJYWRXXB, named after its columns.
+// The record of a withholding agent (a company) and the list of them: a
+// business object whose properties are the columns of the company table
+// KJYWRXXB.
 
-#include "Platform/IntfPtr.h"
+#include "BusinessObject.h"
 
-#include <QString>
-
-#include <cstdint>
-
-class IKjywrInfo : public virtual IInterface {
+class IKjywrInfo : public virtual IBusinessObject {
  public:
-  BREVIK_INTERFACE(IInterface, "{95A8C451-12D2-479B-B6A8-9ADED215A301}")
+  BREVIK_INTERFACE(IBusinessObject, "{95A8C451-12D2-479B-B6A8-9ADED215A301}")
   virtual int32_t GetKJYWRID() = 0;
   virtual void SetKJYWRID(int32_t id) = 0;
   // The agent's code, which is also its taxpayer identification number.
   virtual QString GetKJYWRBM() = 0;
   virtual void SetKJYWRBM(const QString& code) = 0;
+  // The same value as KJYWRBM, under the taxpayer number's name.
   virtual QString GetNSRSBH() = 0;
   virtual void SetNSRSBH(const QString& number) = 0;
   // The agent's name (column KJYWRMC).
@@ -33,11 +31,11 @@ class IKjywrInfo : public virtual IInterface {
   // The competent tax authority's code.
   virtual QString GetZGSWJG() = 0;
   virtual void SetZGSWJG(const QString& code) = 0;
-  // Any column by name, as text; empty for an unknown name.
-  virtual QString GetFieldText(const QString& column) = 0;
-  virtual void SetFieldText(const QString& column, const QString& text) = 0;
-  // Copies every value of another record.
-  virtual void AssignFrom(IKjywrInfo* other) = 0;
+  // The declaration mode: 1 network, 0 media (column SBMS).
+  virtual int32_t GetDeclareMode() = 0;
+  virtual void SetDeclareMode(int32_t mode) = 0;
+  // The validity flag YXBZ.
+  virtual bool GetYXBZ() = 0;
 };
 
 class IKjywrInfos : public virtual IInterface {

@@ -11,4 +11,5 @@
 #include "CodeDictGetters.h"
 #include "GlobalVarsGetters.h"
 #include "KeyColumnName.h"
+#include "ManagerDispatch.h"
 #include "ServiceAccessors.h"

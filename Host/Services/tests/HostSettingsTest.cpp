@@ -86,7 +86,7 @@ TEST_F(HostTest, TheCurrentPeriodAndAgent) {
   EXPECT_EQ(GetCurrentKjywr(), current) << "the current agent stays the same object";
   EXPECT_EQ(current->GetKJYWRID(), 12);
   EXPECT_EQ(current->GetNSRSBH(), QStringLiteral("91310000MA1FL0XX2B"));
-  EXPECT_EQ(current->GetFieldText(QStringLiteral("kjywrmc")), QStringLiteral("示例公司"));
+  EXPECT_EQ(current->GetValue(QStringLiteral("kjywrmc")), QStringLiteral("示例公司"));
 }
 
 TEST_F(HostTest, OperationLogAndFileKey) {

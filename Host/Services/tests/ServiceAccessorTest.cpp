@@ -2,6 +2,7 @@
 
 #include "Common/Framework/DBLibraryBinding.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ManagerDispatch.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/BaseFuncs.h"
 #include "Platform/Exceptions.h"
@@ -124,6 +125,31 @@ TEST_F(ServiceAccessor, UnloadEmptiesTheCachesWithoutReleasing) {
   a = host.LoadDeliverable(PluginPath("AccessorPluginA"));
   EXPECT_EQ(Probe(a, "AccessorProbeGlobalVars"), vars.get());
   EXPECT_EQ(Counter().Asked(IGlobalVars::IID), beforeReload + 1);
+}
+
+TEST_F(ServiceAccessor, ManagersByGUID) {
+  ASSERT_TRUE(host.LoadDeliverable(PluginPath("AccessorPluginA")));
+  IntfPtr<IBusinessObject> manager;
+  GetTaxItemManagerByGUID(IKel_FJM_TaxItemManagerQNJ::IID, manager);
+  ASSERT_TRUE(manager);
+  EXPECT_TRUE(manager.As<IKel_FJM_TaxItemManagerQNJ>());
+  EXPECT_EQ(IntfPtr<IBusinessObject>(Kel_FJM_TaxItemManagerQNJ().get()), manager);
+
+  struct Case {
+    void (*dispatch)(const TGUID&, IntfPtr<IBusinessObject>&);
+    TGUID iid;
+  };
+  // A GUID outside the dispatcher's table, and a kind whose class nobody registered.
+  for (const Case& c : {Case{&GetFJMScheduleManagerByGUID, IKel_FJM_TaxItemManagerQNJ::IID},
+                        Case{&GetTaxItemManagerByGUID, IKel_FJM_JMXXManager::IID},
+                        Case{&GetTaxItemManagerByGUID, IGlobalVars::IID},
+                        Case{&GetTaxItemManagerByGUID, IKel_FJM_TaxItemManagerLWBC::IID}}) {
+    IntfPtr<IBusinessObject> none = manager;
+    c.dispatch(c.iid, none);
+    EXPECT_FALSE(none) << GUIDToString(c.iid).toStdString();
+  }
+  EXPECT_TRUE(Counter().Logged().contains(
+      QStringLiteral("[Kel_FJM_TaxItemManagerLWBC]创建劳务报酬管理接口失败！")));
 }
 
 TEST(DBLibraryBinding, LoadsOnceAndGivesTheLibrarysService) {

@@ -15,6 +15,15 @@ class TTestDBService final : public TInterfaced<TInterfacedObject, IDBService> {
   void GetMechanism(const QString&, IntfPtr<IDBMechanism>& mechanism) override { mechanism = nullptr; }
 };
 
+// A stand-in for the annual-bonus manager, so that the dispatcher has one to find.
+class TTestAnnualBonusManager final : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManagerQNJ> {};
+
+void RegisterManager() {
+  RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TTestAnnualBonusManager));
+}
+void UnregisterManager() { UnregisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID); }
+const TUnitRegistration gManagerUnit(&RegisterManager, &UnregisterManager);
+
 }  // namespace
 
 BREVIK_EXPORT void NewDBService(IntfPtr<IDBService>& service) { service = IntfPtr<IDBService>(new TTestDBService()); }
