@@ -4,6 +4,7 @@
 // comparison, formatting and rounding, XML escaping, file enciphering and zip
 // packing.
 
+#include "Platform/DateTime.h"
 #include "Platform/IntfPtr.h"
 
 #include <QString>
@@ -42,11 +43,21 @@ class IBaseFuncs : public virtual IInterface {
   // Rates, with or without a trailing "%".
   virtual int32_t CompareRate(const QString& a, const QString& b) = 0;
 
-  // A date text ("yyyyMM", "yyyyMMdd", "yyyy-MM-dd", "yyyy-MM", also with
-  // 年, 月 and 日) in a pattern of "yyyy", "yy", "mm"/"MM" (month), "m",
-  // "dd", "d", "hh", "nn", "ss" and literal characters; empty for text that is
-  // no date.
+  // Date texts: "yyyyMM", "yyyyMMdd", "yyyy-MM-dd", "yyyy-MM", "yyyy/M/d",
+  // "yyyy.M.d" and the forms with 年, 月 and 日, each with an optional time
+  // "hh:mm[:ss]"; a month alone is its first day.
+  // The date of a text in a format of the class library ("yyyy年MM月");
+  // empty for text that is no date.
   virtual QString FormatDate(const QString& dateText, const QString& pattern) = 0;
+  // 0 for empty text or text that is no date.
+  virtual TDateTime StrToDate(const QString& text) = 0;
+  virtual TDateTime StrToDateDef(const QString& text, TDateTime defaultValue) = 0;
+  // Raises EConvertError for text that is no date.
+  virtual TDateTime ConvertToDate(const QString& text) = 0;
+  // The first and the last day of a month "yyyyMM"; raise EConvertError for
+  // text that is no month.
+  virtual TDateTime PeriodStart(const QString& month) = 0;
+  virtual TDateTime PeriodEnd(const QString& month) = 0;
   // The income month that belongs to a calendar month "yyyyMM": the month before it.
   virtual QString GetCurrentIncomeMonth(const QString& calendarMonth) = 0;
 

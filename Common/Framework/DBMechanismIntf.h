@@ -2,6 +2,8 @@
 
 // The host's database service: one SQLite database shared by every plug-in.
 
+#include "Platform/Currency.h"
+#include "Platform/DateTime.h"
 #include "Platform/IntfPtr.h"
 
 #include <QByteArray>
@@ -20,6 +22,10 @@ class IDBValue : public virtual IInterface {
   virtual double AsFloat() = 0;
   virtual int32_t AsInteger() = 0;
   virtual int64_t AsInt64() = 0;
+  // Text "yyyy-MM-dd" with an optional time "hh:mm:ss", or a number of days;
+  // other text raises EConvertError.
+  virtual TDateTime AsDateTime() = 0;
+  virtual Currency AsCurrency() = 0;
   virtual QString AsString() = 0;
   // The value's bytes: UTF-8 for text, as stored for binary values.
   virtual QByteArray AsAnsiString() = 0;

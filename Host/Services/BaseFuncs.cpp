@@ -7,6 +7,7 @@
 #include "ZipArchive.h"
 
 #include "Common/Framework/f_VandleDESCryptFile.h"
+#include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
 
 #include <QDir>
@@ -129,15 +130,45 @@ int32_t TBaseFuncs::CompareRate(const QString& a, const QString& b) {
 }
 
 QString TBaseFuncs::FormatDate(const QString& dateText, const QString& pattern) {
-  const QDateTime value = ParseDateText(dateText);
-  return value.isValid() ? FormatDateTimeText(value, pattern) : QString();
+  TDateTime value;
+  return ParseDateText(dateText, value) ? FormatDateTime(pattern, value) : QString();
+}
+
+TDateTime TBaseFuncs::StrToDateDef(const QString& text, TDateTime defaultValue) {
+  TDateTime value;
+  return ParseDateText(text, value) ? value : defaultValue;
+}
+
+TDateTime TBaseFuncs::ConvertToDate(const QString& text) {
+  TDateTime value;
+  if (!ParseDateText(text, value)) throw EConvertError(QStringLiteral("“%1”不是有效的日期").arg(text));
+  return value;
+}
+
+TDateTime TBaseFuncs::PeriodStart(const QString& month) {
+  const QString text = month.trimmed();
+  TDateTime first;
+  if (text.size() != 6 || !ParseDateText(text, first))
+    throw EConvertError(QStringLiteral("“%1”不是有效的月份").arg(month));
+  return first;
+}
+
+TDateTime TBaseFuncs::PeriodEnd(const QString& month) {
+  int year = 0, mon = 0, day = 0;
+  DecodeDate(PeriodStart(month), year, mon, day);
+  return EncodeDate(year, mon, DaysInAMonth(year, mon));
 }
 
 QString TBaseFuncs::GetCurrentIncomeMonth(const QString& calendarMonth) {
-  const QString month = calendarMonth.trimmed();
-  if (month.size() != 6) return {};
-  const QDateTime first = ParseDateText(month);
-  return first.isValid() ? first.date().addMonths(-1).toString(QStringLiteral("yyyyMM")) : QString();
+  TDateTime first;
+  if (calendarMonth.trimmed().size() != 6 || !ParseDateText(calendarMonth.trimmed(), first)) return {};
+  int year = 0, month = 0, day = 0;
+  DecodeDate(first, year, month, day);
+  if (--month == 0) {
+    month = 12;
+    --year;
+  }
+  return QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
 }
 
 double TBaseFuncs::RoundTo(int32_t digits, double value) { return RoundHalfAwayFromZero(value, digits); }

@@ -26,6 +26,11 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   int32_t CompareRate(const QString& a, const QString& b) override;
 
   QString FormatDate(const QString& dateText, const QString& pattern) override;
+  TDateTime StrToDate(const QString& text) override { return StrToDateDef(text, TDateTime(0)); }
+  TDateTime StrToDateDef(const QString& text, TDateTime defaultValue) override;
+  TDateTime ConvertToDate(const QString& text) override;
+  TDateTime PeriodStart(const QString& month) override;
+  TDateTime PeriodEnd(const QString& month) override;
   QString GetCurrentIncomeMonth(const QString& calendarMonth) override;
 
   double RoundTo(int32_t digits, double value) override;

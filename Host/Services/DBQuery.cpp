@@ -1,5 +1,7 @@
 #include "DBQuery.h"
 
+#include "DateText.h"
+
 #include "Platform/Exceptions.h"
 
 #include <sqlite3.h>
@@ -78,6 +80,8 @@ class TDBQueryValue final : public TQueryPart<IDBValue> {
   double AsFloat() override;
   int32_t AsInteger() override;
   int64_t AsInt64() override;
+  TDateTime AsDateTime() override;
+  Currency AsCurrency() override;
   QString AsString() override;
   QByteArray AsAnsiString() override;
   QByteArray AsBlob() override;
@@ -131,6 +135,43 @@ int64_t TDBQueryValue::AsInt64() {
     }
     default:
       return 0;
+  }
+}
+
+TDateTime TDBQueryValue::AsDateTime() {
+  const TDBResult::TCell& cell = Cell();
+  switch (cell.kind) {
+    case TDBResult::ckInteger:
+      return TDateTime(static_cast<double>(cell.integer));
+    case TDBResult::ckFloat:
+      return TDateTime(cell.real);
+    case TDBResult::ckText: {
+      const QString text = FQuery->Result().Text(cell).trimmed();
+      TDateTime value;
+      if (text.isEmpty()) return value;
+      if (!ParseDateText(text, value)) NotANumber(text, "日期");
+      return value;
+    }
+    default:
+      return {};
+  }
+}
+
+Currency TDBQueryValue::AsCurrency() {
+  const TDBResult::TCell& cell = Cell();
+  switch (cell.kind) {
+    case TDBResult::ckInteger:
+      return Currency(cell.integer);
+    case TDBResult::ckFloat:
+      return Currency(cell.real);
+    case TDBResult::ckText: {
+      const QString text = FQuery->Result().Text(cell).trimmed();
+      Currency value;
+      if (!text.isEmpty() && !Currency::TryParse(text, value)) NotANumber(text, "金额");
+      return value;
+    }
+    default:
+      return {};
   }
 }
 

@@ -1,8 +1,9 @@
 #include "DateText.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
-QDateTime ParseDateText(const QString& text) {
+bool ParseDateText(const QString& text, TDateTime& value) {
   QString t = text.trimmed();
   QString time;
   const qsizetype blank = t.indexOf(QLatin1Char(' '));
@@ -21,81 +22,28 @@ QDateTime ParseDateText(const QString& text) {
     t.remove(QChar(u'日'));
     if (t.endsWith(QLatin1Char('-'))) t.chop(1);
     const QStringList parts = t.split(QLatin1Char('-'));
-    if (parts.size() < 2 || parts.size() > 3) return {};
+    if (parts.size() < 2 || parts.size() > 3) return false;
     bool ok = true;
     for (const QString& part : parts)
       if (!digitsOnly.match(part).hasMatch()) ok = false;
-    if (!ok || parts[0].size() != 4) return {};
+    if (!ok || parts[0].size() != 4) return false;
     year = parts[0].toInt();
     month = parts[1].toInt();
     if (parts.size() == 3) day = parts[2].toInt();
   }
-  const QDate date(year, month, day);
-  if (!date.isValid()) return {};
-  QTime clock(0, 0);
+  int hour = 0, minute = 0, second = 0;
   if (!time.isEmpty()) {
-    clock = QTime::fromString(time, QStringLiteral("h:m:s"));
-    if (!clock.isValid()) clock = QTime::fromString(time, QStringLiteral("h:m"));
-    if (!clock.isValid()) return {};
+    const QStringList parts = time.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    bool ok = true;
+    for (const QString& part : parts)
+      if (!digitsOnly.match(part).hasMatch()) ok = false;
+    if (!ok) return false;
+    hour = parts[0].toInt();
+    minute = parts[1].toInt();
+    if (parts.size() == 3) second = parts[2].toInt();
   }
-  return QDateTime(date, clock);
+  return TryEncodeDateTime(year, month, day, hour, minute, second, 0, value);
 }
 
-QString FormatDateTimeText(const QDateTime& value, const QString& pattern) {
-  const QDate d = value.date();
-  const QTime t = value.time();
-  QString out;
-  bool afterHour = false;
-  qsizetype i = 0;
-  const auto runOf = [&pattern](qsizetype at) {
-    qsizetype n = 1;
-    while (at + n < pattern.size() && pattern[at + n].toLower() == pattern[at].toLower()) ++n;
-    return n;
-  };
-  const auto number = [](int v, qsizetype width) { return QStringLiteral("%1").arg(v, static_cast<int>(width), 10, QLatin1Char('0')); };
-  while (i < pattern.size()) {
-    const QChar c = pattern[i];
-    const char16_t lower = c.toLower().unicode();
-    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-      const qsizetype close = pattern.indexOf(c, i + 1);
-      const qsizetype end = close < 0 ? pattern.size() : close;
-      out += pattern.mid(i + 1, end - i - 1);
-      i = end + 1;
-      continue;
-    }
-    const qsizetype n = runOf(i);
-    switch (lower) {
-      case u'y':
-        out += n <= 2 ? number(d.year() % 100, 2) : number(d.year(), 4);
-        break;
-      case u'm':
-        out += afterHour ? number(t.minute(), n >= 2 ? 2 : 1) : number(d.month(), n >= 2 ? 2 : 1);
-        afterHour = false;
-        break;
-      case u'd':
-        out += number(d.day(), n >= 2 ? 2 : 1);
-        break;
-      case u'h':
-        out += number(t.hour(), n >= 2 ? 2 : 1);
-        afterHour = true;
-        i += n;
-        continue;
-      case u'n':
-        out += number(t.minute(), n >= 2 ? 2 : 1);
-        break;
-      case u's':
-        out += number(t.second(), n >= 2 ? 2 : 1);
-        break;
-      case u'z':
-        out += number(t.msec(), 3);
-        break;
-      default:
-        out += pattern.mid(i, n);
-        i += n;
-        continue;  // a separator keeps "h:m" reading as minutes
-    }
-    if (lower != u'h') afterHour = false;
-    i += n;
-  }
-  return out;
-}
+

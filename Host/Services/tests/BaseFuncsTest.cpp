@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Platform/Exceptions.h"
+
 #include <minizip/zip.h>
 
 namespace {
@@ -91,12 +93,22 @@ TEST_F(BaseFuncs_, DatesAndMonths) {
     const char* expected;
   };
   for (const Case c : {Case{"202401", "yyyy年MM月", "2024年01月"}, Case{"20240105", "yyyy-mm-dd", "2024-01-05"},
-                       Case{"2024年1月5日", "yyyymmdd", "20240105"}, Case{"2024.1.5", "d/m/yy", "5/1/24"},
+                       Case{"2024年1月5日", "yyyymmdd", "20240105"}, Case{"2024.1.5", "d.m.yy", "5.1.24"},
                        Case{"2024-01-05 09:07:03", "hh:nn:ss", "09:07:03"}, Case{"2024-01-05 09:07:03", "hh:mm", "09:07"},
                        Case{"2024-02", "yyyy-mm-dd", "2024-02-01"}, Case{"2024-13-01", "yyyy", ""}, Case{"abc", "yyyy", ""}})
     EXPECT_EQ(funcs->FormatDate(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
         << c.text;
   EXPECT_EQ(funcs->GetCurrentIncomeMonth(QStringLiteral("202401")), QStringLiteral("202312"));
+  EXPECT_EQ(funcs->GetCurrentIncomeMonth(QStringLiteral("202407")), QStringLiteral("202406"));
+  EXPECT_EQ(funcs->PeriodStart(QStringLiteral("202402")), EncodeDate(2024, 2, 1));
+  EXPECT_EQ(funcs->PeriodEnd(QStringLiteral("202402")), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(funcs->PeriodEnd(QStringLiteral("202312")), EncodeDate(2023, 12, 31));
+  EXPECT_THROW(funcs->PeriodStart(QStringLiteral("2024-02")), EConvertError);
+  EXPECT_EQ(funcs->StrToDate(QStringLiteral("20240105")), EncodeDate(2024, 1, 5));
+  EXPECT_EQ(funcs->StrToDate(QString()), TDateTime(0));
+  EXPECT_EQ(funcs->StrToDateDef(QStringLiteral("no date"), MinDateTime), MinDateTime);
+  EXPECT_EQ(funcs->ConvertToDate(QStringLiteral("2024-01-05 08:30:00")), EncodeDateTime(2024, 1, 5, 8, 30, 0, 0));
+  EXPECT_THROW(funcs->ConvertToDate(QStringLiteral("2024-01-05x")), EConvertError);
   EXPECT_EQ(funcs->GetCurrentIncomeMonth(QStringLiteral("2024")), QString());
 }
 

@@ -64,6 +64,7 @@ TEST_F(DBMechanism, ValuesMakeTheRoundTripWithTheirTypes) {
   EXPECT_TRUE(query->FieldByName(QStringLiteral("BZ"))->IsNull());
   EXPECT_EQ(query->FieldByName(QStringLiteral("BZ"))->AsString(), QString());
   EXPECT_EQ(row->IndexOf(QStringLiteral("missing")), -1);
+  EXPECT_EQ(query->FieldByName(QStringLiteral("SRE"))->AsCurrency(), Currency::Parse(u"1234.5"));
 
   // A value object follows the query to the next row.
   const IntfPtr<IDBValue> name = query->FieldByName(QStringLiteral("XM"));
@@ -75,6 +76,18 @@ TEST_F(DBMechanism, ValuesMakeTheRoundTripWithTheirTypes) {
   EXPECT_TRUE(query->Eof());
   query->First();
   EXPECT_EQ(name->AsString().left(7), QStringLiteral("O'Brien"));
+}
+
+TEST_F(DBMechanism, DatesAndMoneyAsTheTablesKeepThem) {
+  const IntfPtr<IDBQuery> query = db->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT '2024-01-31' AS QSRQ, '2024-01-31 08:30:00' AS GXSJ, "
+                                            "'1234.5678' AS SRE, 0.07 AS SL, 12 AS RS, NULL AS ZZRQ")));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("QSRQ"))->AsDateTime(), EncodeDate(2024, 1, 31));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("GXSJ"))->AsDateTime(), EncodeDateTime(2024, 1, 31, 8, 30, 0, 0));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("SRE"))->AsCurrency().ToString(), QStringLiteral("1234.5678"));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("SL"))->AsCurrency().ToString(), QStringLiteral("0.07"));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("RS"))->AsCurrency().ToString(), QStringLiteral("12"));
+  EXPECT_EQ(query->FieldByName(QStringLiteral("ZZRQ"))->AsDateTime(), TDateTime(0));
 }
 
 TEST_F(DBMechanism, AnInnerRollbackUndoesTheEnclosingWork) {
@@ -118,6 +131,8 @@ TEST_F(DBMechanism, FailuresComeBackAsResultsWithTheirText) {
   EXPECT_EQ(Count(), 1);
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT 'abc' AS T")));
   EXPECT_THROW(query->Fields(0)->AsInteger(), EConvertError);
+  EXPECT_THROW(query->Fields(0)->AsDateTime(), EConvertError);
+  EXPECT_THROW(query->Fields(0)->AsCurrency(), EConvertError);
   EXPECT_THROW(query->FieldByName(QStringLiteral("NOPE")), Exception);
 }
 
