@@ -3,6 +3,10 @@
 // The business framework: entry points, the module's service registry and the
 // business-object base.
 
+#include "FileHelpers.h"
+#include "FillStatus.h"
+#include "ObjectHelpers.h"
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
+#include "SqlFormat.h"
 #include "TraceHelpers.h"

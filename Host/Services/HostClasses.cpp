@@ -1,5 +1,8 @@
 #include "HostClasses.h"
 
+#include "ColumnDescriptions.h"
+#include "Paging.h"
+
 #include <QHash>
 
 namespace {
@@ -22,4 +25,6 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
 
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
+  RegisterColumnDescriptionClasses();
+  RegisterPagingClasses();
 }
