@@ -16,13 +16,13 @@ struct TDecimal {
   int point = 0;       // digits before the decimal point
 };
 
+// The value to 18 significant digits, as the class library takes a
+// floating-point number before it rounds it for text.
 TDecimal DecimalOfDouble(double value) {
   TDecimal d;
   d.negative = std::signbit(value);
-  // The shortest text that reads back as the same double, so that 2.675
-  // rounds as the 2.675 a person wrote and not as its binary neighbour.
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
   const std::string text(buffer, result.ptr);
   const std::size_t e = text.find('e');
   for (std::size_t i = 0; i < e; ++i)

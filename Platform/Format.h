@@ -93,8 +93,9 @@ class TFormatArgs {
 // Fills the placeholders "%[-][width][.precision]type" of a format with the
 // arguments in order. Types: d (decimal; precision is the least number of
 // digits), u (unsigned decimal), x (upper-case hexadecimal), f (fixed point;
-// precision the decimals, 2 by default, rounded half away from zero), n (as f
-// with "," between thousands), s (text; precision the most characters).
+// precision the decimals, 2 by default; a floating-point value is taken to 18
+// significant digits, then rounded half away from zero; money is exact), n
+// (as f with "," between thousands), s (text; precision the most characters).
 // "%%" is one "%". Decimal separator is always ".". A missing argument or one
 // of the wrong kind raises EConvertError.
 PLATFORM_API QString Format(const QString& format, TFormatArgs args);

@@ -25,9 +25,11 @@ TEST(Format, Placeholders) {
       {"%x %x %.4x %u", {255, -1, 10, -1}, "FF FFFFFFFF 000A 4294967295"},
       {"%x", {int64_t{-1}}, "FFFFFFFFFFFFFFFF"},
       {"%f|%.2f|%.0f|%.3f", {1.5, 1234.5, 2.5, -0.0005}, "1.50|1234.50|3|-0.001"},
-      // Rounding is half away from zero on the value as written, not on its binary neighbour.
-      {"%.2f %.2f %.2f %.2f", {2.675, 1.005, -2.675, 0.125}, "2.68 1.01 -2.68 0.13"},
-      {"%.2f %.2f %.1f", {9.995, 0.0, 99.96}, "10.00 0.00 100.0"},
+      // Halves round away from zero; a double is taken to 18 significant digits first,
+      // so 2.675 (stored as 2.67499999999999982...) gives 2.67 while money gives 2.68.
+      {"%.2f %.2f %.2f %.1f", {0.125, -0.125, 2.675, 0.45}, "0.13 -0.13 2.67 0.5"},
+      {"%.2f %.2f", {0.1 + 0.2, 1.0 / 3}, "0.30 0.33"},
+      {"%.2f %.2f %.1f", {9.999, 0.0, 99.96}, "10.00 0.00 100.0"},
       {"%.2f", {-0.001}, "0.00"},  // no sign in front of a zero
       {"%.2f %f", {1e20, 1e-7}, "100000000000000000000.00 0.00"},
       {"%n %.0n %n", {1234567.891, 999.0, -1000.0}, "1,234,567.89 999 -1,000.00"},
