@@ -3,6 +3,8 @@
 // The business framework: entry points, the module's service registry and the
 // business-object base.
 
+#include "BusinessObject.h"
+#include "DateParsing.h"
 #include "FileHelpers.h"
 #include "FillStatus.h"
 #include "ObjectHelpers.h"
