@@ -1,92 +1,27 @@
 #include "Format.h"
 
 #include "Exceptions.h"
+#include "FloatText.h"
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
 
-// A number as decimal digits: value = 0.digits × 10^point, sign apart.
-struct TDecimal {
-  bool negative = false;
-  std::string digits;  // no leading zeros; empty for zero
-  int point = 0;       // digits before the decimal point
-};
-
-// The value to 18 significant digits, as the class library takes a
-// floating-point number before it rounds it for text.
-TDecimal DecimalOfDouble(double value) {
-  TDecimal d;
-  d.negative = std::signbit(value);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
-  const std::string text(buffer, result.ptr);
-  const std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') d.digits += text[i];
-  d.point = std::stoi(text.substr(e + 1)) + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.point = 0;
-  return d;
-}
-
-TDecimal DecimalOfScaled(int64_t scaled, int scale) {
-  TDecimal d;
-  d.negative = scaled < 0;
-  const uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-  d.digits = std::to_string(magnitude);
-  d.point = static_cast<int>(d.digits.size()) - scale;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits == "0" || d.digits.empty()) d = TDecimal{d.negative, {}, 0};
-  return d;
-}
-
-// Fixed-point text with the given number of decimals, rounded half away from zero.
-std::string FixedText(TDecimal d, int decimals, bool thousands) {
-  const int keep = d.point + decimals;  // digits that stay
-  if (keep < 0) {
-    d.digits.clear();
-  } else if (keep < static_cast<int>(d.digits.size())) {
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
-    if (up) {
-      int i = keep - 1;
-      while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
-      if (i >= 0) {
-        ++d.digits[static_cast<std::size_t>(i)];
-      } else {
-        d.digits.insert(d.digits.begin(), '1');
-        ++d.point;
-      }
-    }
+// Fixed-point text of a floating-point or money argument, with "," between
+// thousands when asked.
+QString FixedText(const TFormatArg& arg, int decimals, bool thousands) {
+  QString text = arg.Kind() == TFormatArg::TKind::Currency ? Currency::FromRaw(arg.Integer()).ToFixed(decimals)
+                                                            : FormatFloatFixed(arg.Extended(), decimals);
+  if (thousands) {
+    const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0) point = text.size();
+    if (text.size() > first && text[first].isDigit())
+      for (qsizetype i = point - 3; i > first; i -= 3) text.insert(i, QLatin1Char(','));
   }
-  const auto digitAt = [&d](int i) {
-    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
-  };
-  std::string whole;
-  for (int i = 0; i < d.point; ++i) whole += digitAt(i);
-  if (whole.empty()) whole = "0";
-  if (thousands)
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), 1, ',');
-  std::string fraction;
-  for (int i = 0; i < decimals; ++i) fraction += digitAt(d.point + i);
-
-  const bool allZero = d.digits.find_first_not_of('0') == std::string::npos;
-  std::string text = d.negative && !allZero ? "-" : "";
-  text += whole;
-  if (decimals > 0) text += '.' + fraction;
   return text;
-}
-
-std::string FixedText(const TFormatArg& arg, int decimals, bool thousands) {
-  if (arg.Kind() == TFormatArg::TKind::Currency) return FixedText(DecimalOfScaled(arg.Integer(), 4), decimals, thousands);
-  const double value = arg.Extended();
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  return FixedText(DecimalOfDouble(value), decimals, thousands);
 }
 
 std::string ShortestText(double value) {
@@ -96,12 +31,6 @@ std::string ShortestText(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
-}
-
-std::string CurrencyText(int64_t scaled) {
-  const TDecimal d = DecimalOfScaled(scaled, 4);
-  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.point);
-  return FixedText(d, decimals, false);
 }
 
 // The digits of an integer, with at least minDigits of them.
@@ -178,8 +107,7 @@ QString Convert(const TSpec& spec, const TFormatArg& arg, const QString& format)
     case 'f':
     case 'n':
       if (!isNumber) InvalidFormat(format);
-      return QString::fromStdString(
-          FixedText(arg, precision < 0 ? 2 : std::min(precision, 18), spec.type == QLatin1Char('n')));
+      return FixedText(arg, precision < 0 ? 2 : std::min(precision, 18), spec.type == QLatin1Char('n'));
     case 's':
       if (arg.Kind() != K::String) InvalidFormat(format);
       return precision >= 0 ? arg.String().left(precision) : arg.String();
@@ -198,7 +126,7 @@ QString TFormatArg::ToString() const {
     case TKind::Extended:
       return QString::fromStdString(ShortestText(FExtended));
     case TKind::Currency:
-      return QString::fromStdString(CurrencyText(FInteger));
+      return Currency::FromRaw(FInteger).ToString();
     case TKind::String:
       break;
   }

@@ -3,6 +3,7 @@
 // The class library's format routine: "%s", "%d", "%u", "%x", "%f", "%n"
 // with widths, precision and "%%", independent of the machine's locale.
 
+#include "Currency.h"
 #include "PlatformExport.h"
 
 #include <QChar>
@@ -48,17 +49,11 @@ class PLATFORM_API TFormatArg {
   TFormatArg(const char* utf8) : FKind(TKind::String), FString(QString::fromUtf8(utf8)) {}
   TFormatArg(const char16_t* text) : FKind(TKind::String), FString(QString::fromUtf16(text)) {}
   TFormatArg(QChar value) : FKind(TKind::String), FString(value) {}
+  TFormatArg(Currency value) : FKind(TKind::Currency), FInteger(value.Raw()) {}
   TFormatArg(bool) = delete;  // as in the class library, Booleans do not format
-  // Money given as its scaled value (the amount times 10,000). The money type
-  // converts to an argument through this.
-  static TFormatArg FromCurrency(int64_t scaled) {
-    TFormatArg arg(scaled);
-    arg.FKind = TKind::Currency;
-    return arg;
-  }
 
   TKind Kind() const { return FKind; }
-  // Integer, Int64 and the scaled value of Currency.
+  // Integer, Int64, and the value times 10,000 of Currency.
   int64_t Integer() const { return FInteger; }
   double Extended() const { return FExtended; }
   const QString& String() const { return FString; }

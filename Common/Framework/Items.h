@@ -39,7 +39,7 @@ class IItems : public virtual IInterface {
   // (index)" outside 0 .. count - 1 and leave the list unchanged.
   virtual void SetItem(int index, IInterface* item) = 0;
   // The list object itself.
-  virtual TInterfacedObject* GetObject() = 0;
+  virtual TObject* GetObject() = 0;
   // Releases every entry and empties the list.
   virtual void Clear() = 0;
   virtual void Delete(int index) = 0;
@@ -58,7 +58,7 @@ class TItems : public TInterfaced<TInterfacedObject, IItems> {
   TItemsNotifyEvent GetOnNotify() override { return FList.OnNotify; }
   void SetOnNotify(const TItemsNotifyEvent& handler) override { FList.OnNotify = handler; }
   void SetItem(int index, IInterface* item) override;
-  TInterfacedObject* GetObject() final { return this; }
+  TObject* GetObject() final { return this; }
   void Clear() override;
   void Delete(int index) override;
   void Exchange(int index1, int index2) override { FList.Exchange(index1, index2); }

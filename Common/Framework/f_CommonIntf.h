@@ -8,3 +8,4 @@
 #include "HostObjects.h"
 #include "Items.h"
 #include "PageInfo.h"
+#include "QueryCondition.h"

@@ -35,10 +35,10 @@ TEST(Format, Placeholders) {
       {"%n %.0n %n", {1234567.891, 999.0, -1000.0}, "1,234,567.89 999 -1,000.00"},
       {"%8.2f|%-8.2f|", {3.14159, 3.14159}, "    3.14|3.14    |"},
       // Money, exact from its scaled value.
-      {"%.2f %.2f %f %.4f", {TFormatArg::FromCurrency(26750), TFormatArg::FromCurrency(-26750),
-                             TFormatArg::FromCurrency(12345678901234), TFormatArg::FromCurrency(1)},
+      {"%.2f %.2f %f %.4f", {Currency::FromRaw(26750), Currency::FromRaw(-26750),
+                             Currency::FromRaw(12345678901234), Currency::FromRaw(1)},
        "2.68 -2.68 1234567890.12 0.0001"},
-      {"%.2f", {TFormatArg::FromCurrency(std::numeric_limits<int64_t>::min())}, "-922337203685477.58"},
+      {"%.2f", {Currency::FromRaw(std::numeric_limits<int64_t>::min())}, "-922337203685477.58"},
       {"%s %S %D", {QStringLiteral("中文"), "a", 3}, "中文 a 3"},
       {"%s", {QChar(u'x')}, "x"},
   };
@@ -71,8 +71,8 @@ TEST(FormatArg, PlainText) {
   EXPECT_EQ(TFormatArg(7).ToString(), QStringLiteral("7"));
   EXPECT_EQ(TFormatArg(int64_t{-12}).ToString(), QStringLiteral("-12"));
   EXPECT_EQ(TFormatArg(12.5).ToString(), QStringLiteral("12.5"));
-  EXPECT_EQ(TFormatArg::FromCurrency(125000).ToString(), QStringLiteral("12.5"));
-  EXPECT_EQ(TFormatArg::FromCurrency(-5).ToString(), QStringLiteral("-0.0005"));
-  EXPECT_EQ(TFormatArg::FromCurrency(0).ToString(), QStringLiteral("0"));
+  EXPECT_EQ(TFormatArg(Currency::FromRaw(125000)).ToString(), QStringLiteral("12.5"));
+  EXPECT_EQ(TFormatArg(Currency::FromRaw(-5)).ToString(), QStringLiteral("-0.0005"));
+  EXPECT_EQ(TFormatArg(Currency::FromRaw(0)).ToString(), QStringLiteral("0"));
   EXPECT_EQ(TFormatArg("O'Brien").ToString(), QStringLiteral("O'Brien"));
 }

@@ -17,7 +17,7 @@ TEST(FormatSQL, QuotesTheTokensValuesAndFormatsTheRest) {
       {"VALUES(%Q, %q)", {"''", ""}, "VALUES('''''', '')"},  // the token's letters match in either case
       {"%s.%q", {"T", "a%sb%%c"}, "T.'a%sb%%c'"},           // a "%" in a value is never a placeholder
       {"XM LIKE %q ESCAPE '\\' AND RATE = 100%%", {"%张%"}, "XM LIKE '%张%' ESCAPE '\\' AND RATE = 100%"},
-      {"JE = %.2f, N = %q", {TFormatArg::FromCurrency(26750), 12}, "JE = 2.68, N = '12'"},
+      {"JE = %.2f, N = %q", {Currency::FromRaw(26750), 12}, "JE = 2.68, N = '12'"},
       {"%q", {"Robert'); DROP TABLE CSB;--"}, "'Robert''); DROP TABLE CSB;--'"},
   };
   for (const Case& c : cases)
