@@ -49,7 +49,7 @@ std::string IntegerText(bool negative, uint64_t magnitude, int base, int minDigi
   throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
 }
 
-struct TSpec {
+struct TPlaceholder {
   bool leftJustify = false;
   int width = 0;
   int precision = -1;  // none
@@ -57,7 +57,7 @@ struct TSpec {
 };
 
 // Parses the placeholder that starts at format[pos] ("%"); pos moves behind it.
-bool ParseSpec(const QString& format, qsizetype& pos, TSpec& spec) {
+bool ParsePlaceholder(const QString& format, qsizetype& pos, TPlaceholder& placeholder) {
   const qsizetype n = format.size();
   const auto number = [&]() {
     int value = 0;
@@ -70,27 +70,27 @@ bool ParseSpec(const QString& format, qsizetype& pos, TSpec& spec) {
   };
   ++pos;
   if (pos < n && format[pos] == QLatin1Char('-')) {
-    spec.leftJustify = true;
+    placeholder.leftJustify = true;
     ++pos;
   }
-  spec.width = number();
-  if (spec.width < 0) return false;
+  placeholder.width = number();
+  if (placeholder.width < 0) return false;
   if (pos < n && format[pos] == QLatin1Char('.')) {
     ++pos;
-    spec.precision = number();
-    if (spec.precision < 0) return false;
+    placeholder.precision = number();
+    if (placeholder.precision < 0) return false;
   }
   if (pos >= n) return false;
-  spec.type = format[pos++].toLower();
+  placeholder.type = format[pos++].toLower();
   return true;
 }
 
-QString Convert(const TSpec& spec, const TFormatArg& arg, const QString& format) {
+QString Convert(const TPlaceholder& placeholder, const TFormatArg& arg, const QString& format) {
   using K = TFormatArg::TKind;
   const bool isInteger = arg.Kind() == K::Integer || arg.Kind() == K::Int64;
   const bool isNumber = arg.Kind() == K::Extended || arg.Kind() == K::Currency;
-  const int precision = spec.precision;
-  switch (spec.type.unicode()) {
+  const int precision = placeholder.precision;
+  switch (placeholder.type.unicode()) {
     case 'd':
       if (!isInteger) InvalidFormat(format);
       return QString::fromStdString(
@@ -102,12 +102,12 @@ QString Convert(const TSpec& spec, const TFormatArg& arg, const QString& format)
       if (!isInteger) InvalidFormat(format);
       const uint64_t bits = arg.Kind() == K::Integer ? static_cast<uint32_t>(arg.Integer())
                                                      : static_cast<uint64_t>(arg.Integer());
-      return QString::fromStdString(IntegerText(false, bits, spec.type == QLatin1Char('x') ? 16 : 10, precision));
+      return QString::fromStdString(IntegerText(false, bits, placeholder.type == QLatin1Char('x') ? 16 : 10, precision));
     }
     case 'f':
     case 'n':
       if (!isNumber) InvalidFormat(format);
-      return FixedText(arg, precision < 0 ? 2 : std::min(precision, 18), spec.type == QLatin1Char('n'));
+      return FixedText(arg, precision < 0 ? 2 : std::min(precision, 18), placeholder.type == QLatin1Char('n'));
     case 's':
       if (arg.Kind() != K::String) InvalidFormat(format);
       return precision >= 0 ? arg.String().left(precision) : arg.String();
@@ -152,16 +152,16 @@ QString Format(const QString& format, TFormatArgs args) {
       pos += 2;
       continue;
     }
-    TSpec spec;
-    if (!ParseSpec(format, pos, spec)) InvalidFormat(format);
+    TPlaceholder placeholder;
+    if (!ParsePlaceholder(format, pos, placeholder)) InvalidFormat(format);
     if (next >= args.size()) throw EConvertError(QStringLiteral("No argument for format '%1'").arg(format));
-    const QString text = Convert(spec, args[next++], format);
-    if (text.size() >= spec.width)
+    const QString text = Convert(placeholder, args[next++], format);
+    if (text.size() >= placeholder.width)
       result += text;
-    else if (spec.leftJustify)
-      result += text.leftJustified(spec.width);
+    else if (placeholder.leftJustify)
+      result += text.leftJustified(placeholder.width);
     else
-      result += text.rightJustified(spec.width);
+      result += text.rightJustified(placeholder.width);
   }
   return result;
 }
