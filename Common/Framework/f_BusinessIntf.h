@@ -5,8 +5,12 @@
 
 #include "BusinessObject.h"
 #include "DateParsing.h"
+#include "FileHelpers.h"
+#include "FillStatus.h"
+#include "ObjectHelpers.h"
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
+#include "SqlFormat.h"
 #include "TraceHelpers.h"
 #include "CodeDictGetters.h"
 #include "GlobalVarsGetters.h"

@@ -1,6 +1,8 @@
 #include "HostClasses.h"
 
+#include "ColumnDescriptions.h"
 #include "GlobalVars.h"
+#include "Paging.h"
 
 #include <QHash>
 
@@ -25,4 +27,6 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
   RegisterGlobalVarsClasses();
+  RegisterColumnDescriptionClasses();
+  RegisterPagingClasses();
 }
