@@ -20,7 +20,6 @@
 
 class IKjywrInfo;
 class IKjywrInfos;
-class IProgressView;
 
 // The period the user works in: the income month and the withholding month
 // in which its tax is declared, both "yyyyMM".

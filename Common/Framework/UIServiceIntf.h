@@ -4,13 +4,13 @@
 // progress and wait views. Managers never show anything themselves; views
 // and the few operations that talk to the user go through this service.
 
+#include "ProgressView.h"
+
 #include "Platform/IntfPtr.h"
 
 #include <QString>
 
 #include <cstdint>
-
-class IProgressView;
 
 // A box that shows a long text or the content of a result file with buttons.
 class IMessageDialog : public virtual IInterface {

@@ -11,6 +11,7 @@
 #include "NetProtocol.h"
 #include "OperationLog.h"
 #include "ParamText.h"
+#include "RecordingUIService.h"
 #include "SessionInfo.h"
 #include "SubAppInfo.h"
 #include "SysConfig.h"
@@ -21,6 +22,19 @@ IntfPtr<IUIService>& HostUIService() {
   static IntfPtr<IUIService> service;
   return service;
 }
+
+// The service the host set, else the recording one.
+IntfPtr<IUIService> CurrentUIService() {
+  if (HostUIService()) return HostUIService();
+  return THostSingleton<TRecordingUIService>::Instance();
+}
+
+// The factory's named user-interface service is the global-access service's.
+class TUIServiceClass final : public TClassRef {
+ public:
+  QString ClassName() const override { return QStringLiteral("TUIService"); }
+  IInterface* CreateInstance() const override { return static_cast<IInterface*>(CurrentUIService().Detach()); }
+};
 
 // Makes a member on first use.
 template <class Intf, class Impl, class... Args>
@@ -41,7 +55,10 @@ IntfPtr<IDBMechanism> TGlobalVars::GetDBMechanism() {
   return Lazy<IDBMechanism, TDBMechanism>(FDBMechanism, HostDatabaseFile());
 }
 
-IntfPtr<IUIService> TGlobalVars::GetUIService() { return HostUIService(); }
+IntfPtr<IUIService> TGlobalVars::GetUIService() {
+  if (!FUIService) FUIService = CurrentUIService();
+  return FUIService;
+}
 
 IntfPtr<IBaseFuncs> TGlobalVars::GetBaseFuncs() {
   // The factory's named instance is the same object.
@@ -104,6 +121,8 @@ IntfPtr<IDBQuery> TGlobalVars::GetDBQuery() {
 void RegisterGlobalVarsClasses() {
   static const THostSingleton<TGlobalVars> globalVars("TGlobalVars");
   static const THostSingleton<TBaseFuncs> baseFuncs("TBaseFuncs");
+  static const TUIServiceClass uiService;
   RegisterHostClass(IGlobalVars::IID, &globalVars);
   RegisterHostClass(IBaseFuncs::IID, &baseFuncs);
+  RegisterHostClass(IUIService::IID, &uiService);
 }

@@ -48,6 +48,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
  private:
   IntfPtr<IDBMechanism> FDBMechanism;
   IntfPtr<IBaseFuncs> FBaseFuncs;
+  IntfPtr<IUIService> FUIService;
   IntfPtr<ISubAppInfo> FSubAppInfo;
   IntfPtr<ISysConfig> FSysConfig;
   IntfPtr<IUserConfig> FUserConfig;
@@ -62,8 +63,8 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   QString FStartFlag = QStringLiteral("0");
 };
 
-// The user-interface service the host hands out; a window-less host keeps
-// the recording one. Set before the first request for it.
+// The user-interface service the host hands out in place of the recording
+// one of a host without windows; set before the first request for it.
 void SetHostUIService(IUIService* service);
 
 // Enters the global-access service and the host's named services into the

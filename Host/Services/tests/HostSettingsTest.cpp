@@ -4,6 +4,7 @@
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/HostPaths.h"
 #include "Host/Services/OperationLog.h"
+#include "Host/Services/RecordingUIService.h"
 
 #include <QDate>
 #include <QDir>
@@ -110,4 +111,48 @@ TEST_F(HostTest, StartParameters) {
   EXPECT_EQ(GlobalVars()->GetStartFlag(), QStringLiteral("0"));
   EXPECT_EQ(GlobalVars()->InitGlobalVars(QStringLiteral("STARTTYPE=1;")), 0);
   EXPECT_EQ(GlobalVars()->GetStartFlag(), QStringLiteral("1"));
+}
+
+TEST_F(HostTest, TheRecordingUserInterfaceKeepsWhatItShowsAndTakesQueuedAnswers) {
+  const IntfPtr<IUIService> ui = GetUIService();
+  ASSERT_TRUE(ui);
+  EXPECT_EQ(UIService(), ui) << "the factory's named instance is the global-access service's";
+  const IntfPtr<IUIRecorder> recorder = ui.As<IUIRecorder>();
+  ASSERT_TRUE(recorder);
+
+  ui->ShowInfo(QStringLiteral("模板下载成功"), QString());
+  EXPECT_FALSE(ui->Confirm(QStringLiteral("是否继续？"), QString())) << "no answer is no";
+  recorder->QueueAnswer(QStringLiteral("1"));
+  EXPECT_TRUE(ui->Confirm(QStringLiteral("是否继续？"), QString()));
+  recorder->QueueAnswer(QStringLiteral("2"));
+  EXPECT_EQ(ui->AskButtons(QStringLiteral("提示"), QStringLiteral("请选择"), QStringLiteral("是;否;取消")), 2);
+  QString file = QStringLiteral("非居民劳务报酬所得.xls");
+  EXPECT_FALSE(ui->SaveFileDialog(file, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls")));
+  EXPECT_EQ(file, QStringLiteral("非居民劳务报酬所得.xls")) << "a cancelled dialog leaves the name";
+  recorder->QueueAnswer(QStringLiteral("/tmp/out.xls"));
+  EXPECT_TRUE(ui->SaveFileDialog(file, QStringLiteral("保存"), QString()));
+  EXPECT_EQ(file, QStringLiteral("/tmp/out.xls"));
+
+  const IntfPtr<IProgressView> progress = ui->NewProgressView();
+  EXPECT_EQ(ui->NewProgressView(), progress) << "one visible view";
+  progress->Start(QStringLiteral("正在清除[202401]月份数据"), 100, QStringLiteral("进度"));
+  progress->SetRange(40, 95);
+  EXPECT_EQ(progress->GetPosition(), 40);
+  progress->StepIt();
+  EXPECT_EQ(progress->GetPosition(), 95);
+  progress->Finish();
+  EXPECT_FALSE(progress->IsShowing());
+
+  const QString report = WriteFile(root.Path() + QStringLiteral("/report.~tmp"), QByteArrayLiteral("第1行错误"));
+  recorder->QueueAnswer(QStringLiteral("1"));
+  EXPECT_EQ(ui->NewMessageDialog()->Execute(report, QStringLiteral("确定"), QStringLiteral("结果")), 1);
+
+  EXPECT_EQ(recorder->Shown(),
+            (QStringList{QStringLiteral("ShowInfo||模板下载成功"), QStringLiteral("Confirm||是否继续？"),
+                         QStringLiteral("Confirm||是否继续？"), QStringLiteral("AskButtons|提示|请选择|是;否;取消"),
+                         QStringLiteral("SaveFileDialog|保存|非居民劳务报酬所得.xls"),
+                         QStringLiteral("SaveFileDialog|保存|非居民劳务报酬所得.xls"),
+                         QStringLiteral("Progress.Start|正在清除[202401]月份数据|100|进度"),
+                         QStringLiteral("Progress.Finish|正在清除[202401]月份数据|"),
+                         QStringLiteral("MessageDialog|结果|第1行错误|确定")}));
 }
