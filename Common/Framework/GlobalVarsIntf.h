@@ -6,6 +6,7 @@
 
 #include "BaseFuncsIntf.h"
 #include "DBMechanismIntf.h"
+#include "ErrorInfo.h"
 #include "HostServiceIntfs.h"
 #include "NetManagerIntf.h"
 #include "SubAppInfoIntf.h"
@@ -29,8 +30,10 @@ class ICurrentPeriod : public virtual IInterface {
   virtual QString GetIncomeMonth() = 0;
   virtual QString GetWithholdingMonth() = 0;
   // Makes a month "yyyyMM" current (its withholding month is the month after);
-  // false for text that is no month, the period then stays as it was.
+  // false for text that is no month, the period then stays as it was and the
+  // reason is in the error list.
   virtual bool ChangeIncomeMonth(const QString& month, int32_t flags, IProgressView* progress) = 0;
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
 };
 
 // The login session.
@@ -53,6 +56,8 @@ class IDeclareConfig : public virtual IInterface {
 class IGlobalVars : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{5C139B2E-E55D-406F-918F-31B4A9740291}")
+  // The reasons of the last failed operation.
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
   // "0" for a normal start.
   virtual QString GetStartState() = 0;
   // The client database.
@@ -81,7 +86,8 @@ class IGlobalVars : public virtual IInterface {
   virtual IntfPtr<IDeclareConfig> GetDeclareConfig() = 0;
   virtual IntfPtr<ICurrentPeriod> GetCurrentPeriod() = 0;
   virtual IntfPtr<ISessionInfo> GetSessionInfo() = 0;
-  // Takes the start parameters ("STARTTYPE=1;"); 0 on success.
+  // Takes the start parameters ("STARTTYPE=1;"); 0 on success, else the
+  // reason is in the error list.
   virtual int32_t InitGlobalVars(const QString& params) = 0;
   // "1" for a start by the portal or by another program, else "0".
   virtual QString GetStartFlag() = 0;

@@ -5,6 +5,7 @@
 // KJYWRXXB.
 
 #include "BusinessObject.h"
+#include "Items.h"
 
 class IKjywrInfo : public virtual IBusinessObject {
  public:
@@ -38,14 +39,12 @@ class IKjywrInfo : public virtual IBusinessObject {
   virtual bool GetYXBZ() = 0;
 };
 
-class IKjywrInfos : public virtual IInterface {
+// A list of companies (count, add and clear are those of the item list).
+class IKjywrInfos : public virtual IItems {
  public:
-  BREVIK_INTERFACE(IInterface, "{05856CE9-1A45-47B5-8A97-F050A576687E}")
-  virtual int32_t GetCount() = 0;
+  BREVIK_INTERFACE(IItems, "{05856CE9-1A45-47B5-8A97-F050A576687E}")
   // Null outside 0 to count - 1.
-  virtual IntfPtr<IKjywrInfo> GetItem(int32_t index) = 0;
-  virtual int32_t Add(IKjywrInfo* company) = 0;
-  virtual void Clear() = 0;
+  virtual IntfPtr<IKjywrInfo> GetKjywrInfo(int32_t index) = 0;
   // -1 when absent.
   virtual int32_t IndexOfKJYWRID(int32_t id) = 0;
   virtual int32_t IndexOfKJYWRBM(const QString& code) = 0;

@@ -4,6 +4,8 @@
 // business code, with head values, a request text and files going up, and an
 // answer text and files coming back.
 
+#include "ErrorInfo.h"
+
 #include "Platform/IntfPtr.h"
 
 #include <QString>
@@ -81,4 +83,7 @@ class INetManager : public virtual IInterface {
   virtual int32_t Send(INetRequest* request) = 0;
   // The text of the last failure; empty after a success.
   virtual QString GetLastError() = 0;
+  // The same as an error list: one entry with the result code and the text
+  // after a failure, none after a success.
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
 };

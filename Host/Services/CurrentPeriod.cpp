@@ -1,5 +1,7 @@
 #include "CurrentPeriod.h"
 
+#include "Common/Framework/HostObjects.h"
+
 namespace {
 
 QString MonthText(const QDate& firstDay) { return firstDay.toString(QStringLiteral("yyyyMM")); }
@@ -23,9 +25,19 @@ QString TCurrentPeriod::GetIncomeMonth() { return MonthText(FIncomeMonth); }
 
 QString TCurrentPeriod::GetWithholdingMonth() { return MonthText(FIncomeMonth.addMonths(1)); }
 
+IntfPtr<IErrorInfo> TCurrentPeriod::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
+
 bool TCurrentPeriod::ChangeIncomeMonth(const QString& month, int32_t, IProgressView*) {
+  const IntfPtr<IErrorInfo> errors = GetErrorInfo();
+  if (errors) errors->Clear();
   const QDate firstDay = ParseMonth(month);
-  if (!firstDay.isValid()) return false;
+  if (!firstDay.isValid()) {
+    if (errors) errors->Add(kMessageErrorCode, QStringLiteral("所得月份[%1]无效，应为六位的年月。").arg(month));
+    return false;
+  }
   FIncomeMonth = firstDay;
   return true;
 }

@@ -13,10 +13,12 @@ class TCurrentPeriod final : public TInterfaced<TInterfacedObject, ICurrentPerio
   QString GetIncomeMonth() override;
   QString GetWithholdingMonth() override;
   bool ChangeIncomeMonth(const QString& month, int32_t flags, IProgressView* progress) override;
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
 
   // The first day of a month "yyyyMM"; invalid for text that is no month.
   static QDate ParseMonth(const QString& month);
 
  private:
   QDate FIncomeMonth;  // the first day of the month
+  IntfPtr<IErrorInfo> FErrorInfo;
 };

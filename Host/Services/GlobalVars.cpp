@@ -16,6 +16,8 @@
 #include "SubAppInfo.h"
 #include "SysConfig.h"
 
+#include "Common/Framework/HostObjects.h"
+
 namespace {
 
 IntfPtr<IUIService>& HostUIService() {
@@ -50,6 +52,11 @@ void SetHostUIService(IUIService* service) { HostUIService() = service; }
 TGlobalVars::TGlobalVars() = default;
 
 TGlobalVars::~TGlobalVars() { THostSingleton<TGlobalVars>::Detach(this); }
+
+IntfPtr<IErrorInfo> TGlobalVars::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
 
 IntfPtr<IDBMechanism> TGlobalVars::GetDBMechanism() {
   return Lazy<IDBMechanism, TDBMechanism>(FDBMechanism, HostDatabaseFile());
@@ -95,6 +102,7 @@ IntfPtr<ICurrentPeriod> TGlobalVars::GetCurrentPeriod() { return Lazy<ICurrentPe
 IntfPtr<ISessionInfo> TGlobalVars::GetSessionInfo() { return Lazy<ISessionInfo, TSessionInfo>(FSessionInfo); }
 
 int32_t TGlobalVars::InitGlobalVars(const QString& params) {
+  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Clear();
   bool found = false;
   const QString startType = ReadParam(params, QStringLiteral("STARTTYPE"), &found);
   if (found) FStartFlag = startType.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");

@@ -15,6 +15,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   TGlobalVars();
   ~TGlobalVars() override;
 
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
   QString GetStartState() override { return QStringLiteral("0"); }
   IntfPtr<IDBMechanism> GetDBMechanism() override;
   IntfPtr<IUIService> GetUIService() override;
@@ -60,6 +61,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<ISessionInfo> FSessionInfo;
   IntfPtr<IKjywrInfo> FCurrentKjywr;
   IntfPtr<IDBQuery> FDBQuery;
+  IntfPtr<IErrorInfo> FErrorInfo;
   QString FStartFlag = QStringLiteral("0");
 };
 

@@ -57,24 +57,25 @@ BREVIK_PROPERTIES(TKjywrInfo) {
   Field("BZ", &Self::FBZ);
 }
 
-IntfPtr<IKjywrInfo> TKjywrInfos::GetItem(int32_t index) {
-  if (index < 0 || index >= GetCount()) return nullptr;
-  return FItems[static_cast<size_t>(index)];
+IntfPtr<IKjywrInfo> TKjywrInfos::GetKjywrInfo(int32_t index) {
+  IntfPtr<IInterface> item;
+  GetItem(index, item);
+  return item.As<IKjywrInfo>();
 }
 
-int32_t TKjywrInfos::Add(IKjywrInfo* company) {
-  FItems.emplace_back(company);
-  return GetCount() - 1;
+template <class F>
+int32_t TKjywrInfos::IndexWhere(F match) {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    const IntfPtr<IKjywrInfo> company = GetKjywrInfo(i);
+    if (company && match(*company)) return i;
+  }
+  return -1;
 }
 
 int32_t TKjywrInfos::IndexOfKJYWRID(int32_t id) {
-  for (int32_t i = 0; i < GetCount(); ++i)
-    if (FItems[static_cast<size_t>(i)]->GetKJYWRID() == id) return i;
-  return -1;
+  return IndexWhere([id](IKjywrInfo& company) { return company.GetKJYWRID() == id; });
 }
 
 int32_t TKjywrInfos::IndexOfKJYWRBM(const QString& code) {
-  for (int32_t i = 0; i < GetCount(); ++i)
-    if (FItems[static_cast<size_t>(i)]->GetKJYWRBM() == code) return i;
-  return -1;
+  return IndexWhere([&code](IKjywrInfo& company) { return company.GetKJYWRBM() == code; });
 }

@@ -4,7 +4,6 @@
 #include "Platform/Currency.h"
 #include "Platform/DateTime.h"
 
-#include <vector>
 
 // A withholding-agent record: the columns of the company table KJYWRXXB as
 // published properties.
@@ -89,15 +88,14 @@ class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   QString FBZ;
 };
 
-class TKjywrInfos final : public TInterfaced<TInterfacedObject, IKjywrInfos> {
+class TKjywrInfos final : public TInterfaced<TItems, IKjywrInfos> {
  public:
-  int32_t GetCount() override { return static_cast<int32_t>(FItems.size()); }
-  IntfPtr<IKjywrInfo> GetItem(int32_t index) override;
-  int32_t Add(IKjywrInfo* company) override;
-  void Clear() override { FItems.clear(); }
+  IntfPtr<IKjywrInfo> GetKjywrInfo(int32_t index) override;
   int32_t IndexOfKJYWRID(int32_t id) override;
   int32_t IndexOfKJYWRBM(const QString& code) override;
 
  private:
-  std::vector<IntfPtr<IKjywrInfo>> FItems;
+  // The index of the first company for which match holds, or -1.
+  template <class F>
+  int32_t IndexWhere(F match);
 };

@@ -7,6 +7,7 @@
 #include "ParamText.h"
 #include "SubAppInfo.h"
 
+#include "Common/Framework/HostObjects.h"
 #include "Platform/Exceptions.h"
 
 #include <QDir>
@@ -94,13 +95,20 @@ IntfPtr<INetRequest> TNetManager::NewRequest(const QString& businessCode) {
   return IntfPtr<INetRequest>(new TNetRequest(businessCode.trimmed()));
 }
 
+IntfPtr<IErrorInfo> TNetManager::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
+
 int32_t TNetManager::Fail(int32_t code, const QString& text) {
   FLastError = text;
+  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Add(code, text);
   return code;
 }
 
 int32_t TNetManager::Send(INetRequest* request) {
   FLastError.clear();
+  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Clear();
   auto* req = dynamic_cast<TNetRequest*>(request);
   if (!req) return Fail(nrFailed, QStringLiteral("请求不是由本通道创建的。"));
   if (req->GetBusinessCode().isEmpty()) return Fail(nrFailed, QStringLiteral("请求缺少业务代码。"));

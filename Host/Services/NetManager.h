@@ -75,10 +75,12 @@ class TNetManager final : public TInterfaced<TInterfacedObject, INetManager> {
   IntfPtr<INetRequest> NewRequest(const QString& businessCode) override;
   int32_t Send(INetRequest* request) override;
   QString GetLastError() override { return FLastError; }
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
 
  private:
   int32_t Fail(int32_t code, const QString& text);
 
   QString FChannel;
   QString FLastError;
+  IntfPtr<IErrorInfo> FErrorInfo;
 };

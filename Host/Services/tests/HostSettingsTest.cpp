@@ -74,6 +74,7 @@ TEST_F(HostTest, TheCurrentPeriodAndAgent) {
   EXPECT_EQ(period->GetWithholdingMonth(), QStringLiteral("202401"));
   for (const char* bad : {"2023-12", "202313", "", "20231"})
     EXPECT_FALSE(period->ChangeIncomeMonth(QLatin1String(bad), 0, nullptr)) << bad;
+  EXPECT_EQ(period->GetErrorInfo()->GetText(), QStringLiteral("所得月份[20231]无效，应为六位的年月。"));
   EXPECT_EQ(period->GetIncomeMonth(), QStringLiteral("202312"));
 
   const IntfPtr<IKjywrInfo> current = GetCurrentKjywr();
@@ -88,6 +89,14 @@ TEST_F(HostTest, TheCurrentPeriodAndAgent) {
   EXPECT_EQ(current->GetKJYWRID(), 12);
   EXPECT_EQ(current->GetNSRSBH(), QStringLiteral("91310000MA1FL0XX2B"));
   EXPECT_EQ(current->GetValue(QStringLiteral("kjywrmc")), QStringLiteral("示例公司"));
+
+  const IntfPtr<IKjywrInfos> companies = GlobalVars()->GetKjywrInfos();
+  companies->Add(GlobalVars()->NewKjywrInfo().get());
+  companies->Add(company.get());
+  EXPECT_EQ(companies->IndexOfKJYWRBM(QStringLiteral("91310000MA1FL0XX2B")), 1);
+  EXPECT_EQ(companies->IndexOfKJYWRID(99), -1);
+  EXPECT_EQ(companies->GetKjywrInfo(1), company);
+  EXPECT_FALSE(companies->GetKjywrInfo(2));
 }
 
 TEST_F(HostTest, OperationLogAndFileKey) {

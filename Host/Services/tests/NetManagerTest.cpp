@@ -106,6 +106,7 @@ TEST_F(NetManager_, ARequestReachesTheServerAndItsAnswerFilesComeBack) {
 
   ASSERT_EQ(net->Send(request.get()), 0) << net->GetLastError().toStdString();
   EXPECT_TRUE(net->GetLastError().isEmpty());
+  EXPECT_EQ(net->GetErrorInfo()->GetCount(), 0);
 
   const TReceived got = server.Received();
   EXPECT_EQ(got.path, "/quillon/file");
@@ -142,6 +143,8 @@ TEST_F(NetManager_, FailuresGiveTheirCodeAndAClearText) {
     const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("6029"));
     EXPECT_EQ(net->Send(request.get()), 2);
     EXPECT_EQ(net->GetLastError(), QStringLiteral("原密码错误"));
+    EXPECT_EQ(net->GetErrorInfo()->GetCode(), 2);
+    EXPECT_EQ(net->GetErrorInfo()->GetText(), QStringLiteral("原密码错误"));
   }
   {
     TTestServer slow(Answer(0, {}), 2500);
