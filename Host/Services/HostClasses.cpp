@@ -1,5 +1,8 @@
 #include "HostClasses.h"
 
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Host/Excel/ExcelService.h"
+
 #include <QHash>
 
 namespace {
@@ -20,6 +23,10 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
   return cls;
 }
 
+// The Excel service (Host/Excel).
+static void RegisterExcelClasses() { RegisterHostClass(IExcelService::IID, TExcelService::ClassRef()); }
+
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
+  RegisterExcelClasses();
 }
