@@ -11,8 +11,9 @@
 class IExcelCell : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{80B15A40-2D87-44C2-9DE3-2053FE425072}")
-  // The cell's text: empty for an empty cell, a number in its shortest decimal
-  // form, a date as "yyyy-MM-dd" (with " hh:mm:ss" when it has a time).
+  // The cell's text: empty for an empty cell; a number with at most 15
+  // significant digits and no exponent; a date as "yyyy-MM-dd", a time as
+  // "hh:mm:ss", both as "yyyy-MM-dd hh:mm:ss"; a formula's last result.
   virtual QString GetText() = 0;
   virtual void SetText(const QString& text) = 0;
   virtual void SetNumber(double value) = 0;

@@ -52,9 +52,10 @@ TBiffData& TBiffData::String(QStringView text) {
 
 void TBiffStream::Record(uint16_t id, const TBiffData& data) {
   assert(data.Size() <= kBiffMaxRecordData);
-  TBiffData header;
-  header.U16(id).U16(static_cast<uint16_t>(data.Size()));
-  FBytes.append(header.Bytes());
+  const auto size = static_cast<uint16_t>(data.Size());
+  const char header[4] = {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8), static_cast<char>(size & 0xFF),
+                          static_cast<char>(size >> 8)};
+  FBytes.append(header, 4);
   FBytes.append(data.Bytes());
 }
 

@@ -40,11 +40,16 @@ class TExcelSheet final : public TInterfaced<TInterfacedObject, IExcelSheet> {
   int GetColumnCount() override { return FSheet->ColumnCount(); }
   bool IsRowEmpty(int row) override {
     if (row < 0 || row >= FSheet->RowCount()) return true;
-    for (const TExcelCellEntry& entry : FSheet->Rows()[static_cast<size_t>(row)])
-      if (!ExcelValueText(entry.value).trimmed().isEmpty()) return false;
+    for (const TExcelCellEntry& entry : FSheet->Rows()[static_cast<size_t>(row)]) {
+      const auto* text = std::get_if<QString>(&entry.value);
+      if (!text || !text->trimmed().isEmpty()) return false;
+    }
     return true;
   }
-  QString GetCellText(int column, int row) override { return GetCell(column, row)->GetText(); }
+  QString GetCellText(int column, int row) override {
+    const TExcelValue* value = FSheet->Find(column, row);
+    return value ? ExcelValueText(*value) : QString();
+  }
   IntfPtr<IExcelCell> GetCell(int column, int row) override { return new TExcelCell(FSheet, column, row); }
   void SetCellText(int column, int row, const QString& text) override { GetCell(column, row)->SetText(text); }
   void SetCellNumber(int column, int row, double value) override { GetCell(column, row)->SetNumber(value); }
@@ -104,36 +109,37 @@ void TExcelService::NewWorkBook() {
   FLastError.clear();
 }
 
-bool TExcelService::OpenFile(const QString& fileName) {
-  FBook.reset();
-  FLastError.clear();
+namespace {
+
+// Runs a file operation; a failure leaves its reason in lastError.
+template <class F>
+bool Attempt(QString& lastError, const QString& fileName, F operation) {
+  lastError.clear();
   try {
-    FBook = ReadWorkbookFile(fileName);
+    operation();
     return true;
   } catch (const Exception& e) {
-    FLastError = e.Message();
+    lastError = e.Message();
   } catch (const std::bad_alloc&) {
-    FLastError = QStringLiteral("内存不足，无法读取文件[%1]。").arg(fileName);
+    lastError = QStringLiteral("内存不足，无法处理文件[%1]。").arg(fileName);
   } catch (...) {
-    FLastError = QStringLiteral("读取文件[%1]出错：%2").arg(fileName, ExceptionMessage(std::current_exception()));
+    lastError = QStringLiteral("处理文件[%1]出错：%2").arg(fileName, ExceptionMessage(std::current_exception()));
   }
   return false;
 }
 
+}  // namespace
+
+bool TExcelService::OpenFile(const QString& fileName) {
+  FBook.reset();
+  return Attempt(FLastError, fileName, [&] { FBook = ReadWorkbookFile(fileName); });
+}
+
 bool TExcelService::SaveFile(const QString& fileName) {
-  FLastError.clear();
-  try {
+  return Attempt(FLastError, fileName, [&] {
     if (!FBook) FBook = TExcelWorkbookData::NewEmpty();
     WriteWorkbookFile(*FBook, fileName);
-    return true;
-  } catch (const Exception& e) {
-    FLastError = e.Message();
-  } catch (const std::bad_alloc&) {
-    FLastError = QStringLiteral("内存不足，无法保存文件[%1]。").arg(fileName);
-  } catch (...) {
-    FLastError = QStringLiteral("保存文件[%1]出错：%2").arg(fileName, ExceptionMessage(std::current_exception()));
-  }
-  return false;
+  });
 }
 
 void TExcelService::CloseFile() { FBook.reset(); }

@@ -11,6 +11,9 @@ namespace {
 QString NumberText(double value) {
   if (!std::isfinite(value)) return QString::number(value);
   if (value == 0) return QStringLiteral("0");
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+  QString general = QString::number(value, 'g', 15);
+  if (!general.contains(u'e')) return general;
   // Scientific form with 15 significant digits: d.dddddddddddddde±x
   const QString sci = QString::number(std::fabs(value), 'e', 14);
   const qsizetype ePos = sci.indexOf(u'e');

@@ -1,5 +1,6 @@
 #include "XlsReader.h"
 
+#include "BiffStream.h"
 #include "CompoundDocument.h"
 #include "ExcelDates.h"
 #include "ExcelFiles.h"
@@ -12,37 +13,14 @@
 #include <cstring>
 
 // The workbook stream (BIFF8 of Excel 97 to 2003, or BIFF5/7 of Excel 5 and
-// 95) is taken out of the compound document and read record by record. Every read is checked against the record's length, so that a damaged
-// file ends with a reason instead of reading past its data.
+// 95) is taken out of the compound document and read record by record.
+// Every read is checked against the record's length, so that a damaged file
+// ends with a reason instead of reading past its data.
 
 namespace {
 
 // A workbook stream larger than this is taken for a damaged or hostile file.
 constexpr qint64 kMaxStreamSize = 512LL * 1024 * 1024;
-
-enum : uint16_t {
-  kBOF = 0x0809,
-  kEOF = 0x000A,
-  kFilePass = 0x002F,
-  kCodePage = 0x0042,
-  kDateMode = 0x0022,
-  kWindow1 = 0x003D,
-  kFormat = 0x041E,
-  kXF = 0x00E0,
-  kBoundSheet = 0x0085,
-  kSST = 0x00FC,
-  kContinue = 0x003C,
-  kLabelSST = 0x00FD,
-  kLabel = 0x0204,
-  kRString = 0x00D6,
-  kNumber = 0x0203,
-  kRK = 0x027E,
-  kMulRK = 0x00BD,
-  kBoolErr = 0x0205,
-  kFormula = 0x0006,
-  kString = 0x0207,
-  kMergedCells = 0x00E5,
-};
 
 class EBiffError : public std::exception {
  public:

@@ -16,41 +16,6 @@
 
 namespace {
 
-enum : uint16_t {
-  kBOF = 0x0809,
-  kEOF = 0x000A,
-  kInterfaceHdr = 0x00E1,
-  kMms = 0x00C1,
-  kInterfaceEnd = 0x00E2,
-  kWriteAccess = 0x005C,
-  kCodePage = 0x0042,
-  kDsf = 0x0161,
-  kTabId = 0x013D,
-  kWindowProtect = 0x0019,
-  kProtect = 0x0012,
-  kPassword = 0x0013,
-  kWindow1 = 0x003D,
-  kBackup = 0x0040,
-  kHideObj = 0x008D,
-  kDateMode = 0x0022,
-  kPrecision = 0x000E,
-  kBookBool = 0x00DA,
-  kFont = 0x0031,
-  kXF = 0x00E0,
-  kStyle = 0x0293,
-  kBoundSheet = 0x0085,
-  kSST = 0x00FC,
-  kContinue = 0x003C,
-  kExtSST = 0x00FF,
-  kDefColWidth = 0x0055,
-  kColInfo = 0x007D,
-  kDimensions = 0x0200,
-  kLabelSST = 0x00FD,
-  kNumber = 0x0203,
-  kWindow2 = 0x023E,
-  kMergedCells = 0x00E5,
-};
-
 constexpr uint16_t kCellXF = 15;  // the default cell format, after the fifteen style formats
 constexpr int kMaxMergesPerRecord = 1026;
 

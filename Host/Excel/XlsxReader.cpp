@@ -217,16 +217,17 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
       if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r));
       column = -1;
     } else if (xml.AtStart(u"c")) {
-      const QString ref = xml.Attr("r");
+      const QXmlStreamAttributes attributes = xml.attributes();
+      const QStringView ref = attributes.value(QLatin1StringView("r"));
       if (ref.isEmpty()) {
         ++column;
         row = std::max(row, 0);
       } else if (!ParseCellRef(ref, column, row)) {
         xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));
       }
-      const QString type = xml.Attr("t");
+      const QString type = attributes.value(QLatin1StringView("t")).toString();
       bool styled = false;
-      const int style = xml.Attr("s").toInt(&styled);
+      const int style = attributes.value(QLatin1StringView("s")).toInt(&styled);
       QString raw;
       while (xml.Next() && !xml.AtEnd(u"c")) {
         if (xml.AtStart(u"v")) raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
