@@ -5,6 +5,7 @@
 // operations are declared with the parts of the system that use them.
 
 #include "CodeDictIntf.h"
+#include "ExcelServiceIntf.h"
 
 #include "Platform/IntfPtr.h"
 
@@ -12,12 +13,6 @@
 class IPlatformManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
-};
-
-// Excel workbooks: open, read, write and save.
-class IExcelService : public virtual IInterface {
- public:
-  BREVIK_INTERFACE(IInterface, "{580C2705-B3F5-4ACA-9D8E-9A870658781E}")
 };
 
 // The basic HTTP client of the gateway.

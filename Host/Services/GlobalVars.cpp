@@ -1,6 +1,7 @@
 #include "GlobalVars.h"
 
 #include "BaseFuncs.h"
+#include "Host/Excel/ExcelService.h"
 #include "CurrentPeriod.h"
 #include "DBMechanism.h"
 #include "FileCryptKey.h"
@@ -65,6 +66,12 @@ IntfPtr<IDBMechanism> TGlobalVars::GetDBMechanism() {
 IntfPtr<IUIService> TGlobalVars::GetUIService() {
   if (!FUIService) FUIService = CurrentUIService();
   return FUIService;
+}
+
+IntfPtr<IExcelService> TGlobalVars::GetExcelService() {
+  if (!FExcelService)
+    FExcelService = IntfPtr<IInterface>::Attach(TExcelService::ClassRef()->CreateInstance()).As<IExcelService>();
+  return FExcelService;
 }
 
 IntfPtr<IBaseFuncs> TGlobalVars::GetBaseFuncs() {

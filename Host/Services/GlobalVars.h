@@ -19,7 +19,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   QString GetStartState() override { return QStringLiteral("0"); }
   IntfPtr<IDBMechanism> GetDBMechanism() override;
   IntfPtr<IUIService> GetUIService() override;
-  IntfPtr<IExcelService> GetExcelService() override { return nullptr; }
+  IntfPtr<IExcelService> GetExcelService() override;
   IntfPtr<ITextService> GetTextService() override { return nullptr; }
   IntfPtr<IBaseFuncs> GetBaseFuncs() override;
   IntfPtr<IVersionStore> GetVersionStore() override { return nullptr; }
@@ -49,6 +49,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
  private:
   IntfPtr<IDBMechanism> FDBMechanism;
   IntfPtr<IBaseFuncs> FBaseFuncs;
+  IntfPtr<IExcelService> FExcelService;
   IntfPtr<IUIService> FUIService;
   IntfPtr<ISubAppInfo> FSubAppInfo;
   IntfPtr<ISysConfig> FSysConfig;

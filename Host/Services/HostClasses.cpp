@@ -3,6 +3,8 @@
 #include "ColumnDescriptions.h"
 #include "GlobalVars.h"
 #include "Paging.h"
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Host/Excel/ExcelService.h"
 
 #include <QHash>
 
@@ -24,9 +26,13 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
   return cls;
 }
 
+// The Excel service (Host/Excel).
+static void RegisterExcelClasses() { RegisterHostClass(IExcelService::IID, TExcelService::ClassRef()); }
+
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
   RegisterGlobalVarsClasses();
   RegisterColumnDescriptionClasses();
   RegisterPagingClasses();
+  RegisterExcelClasses();
 }

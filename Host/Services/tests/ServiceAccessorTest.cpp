@@ -74,7 +74,7 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
   };
   const Case cases[] = {
       {[] { return IntfPtr<IInterface>(CodeDictManager().get()); }, "创建编码字典访问接口失败！"},
-      {[] { return IntfPtr<IInterface>(ExcelService().get()); }, "创建Excel管理组件接口失败！"},
+      {[] { return IntfPtr<IInterface>(HttpClient().get()); }, "创建基础网络通信组件接口失败！"},
   };
   for (const Case& c : cases) {
     try {
