@@ -12,3 +12,8 @@
 #include "ServiceRegistry.h"
 #include "SqlFormat.h"
 #include "TraceHelpers.h"
+#include "CodeDictGetters.h"
+#include "GlobalVarsGetters.h"
+#include "KeyColumnName.h"
+#include "ManagerDispatch.h"
+#include "ServiceAccessors.h"
