@@ -101,9 +101,7 @@ QString TKel_DeclareInfo::GetSBZTText() {
 }
 
 void TKel_DeclareInfos::GetItem(int index, IntfPtr<IKel_DeclareInfo>& info) {
-  IntfPtr<IInterface> item;
-  TItems::GetItem(index, item);
-  info = item.As<IKel_DeclareInfo>();
+  info = ItemAs<IKel_DeclareInfo>(*this, index);
 }
 
 int TKel_DeclareInfos::IndexOfWYSBH(const QString& wysbh) {
