@@ -5,6 +5,7 @@
 // the part of the system that builds the service.
 
 #include "BusinessObject.h"
+#include "TaxNsrManagerIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)   \
   class Name : public virtual IBusinessObject { \
@@ -12,8 +13,6 @@
     BREVIK_INTERFACE(IBusinessObject, guid)     \
   };
 
-// The taxpayer store of the host.
-BREVIK_BUSINESS_SERVICE(ITaxNsrManager, "{523BB025-5142-4072-9513-CB89218CAE6A}")
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
 // The resident prepayment category manager.

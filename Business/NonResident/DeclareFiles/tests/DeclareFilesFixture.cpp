@@ -11,15 +11,6 @@
 
 namespace {
 
-const char* const kCreateTables =
-    "CREATE TABLE IF NOT EXISTS Kel_FJM_LDSDB (KJYWRID INTEGER, NSRID TEXT, QSRQ TEXT, ZZRQ TEXT, SDYF TEXT, "
-    "SDXM TEXT, SRE REAL, LJXQSR REAL, MSSD REAL, YXKCSF REAL, QT REAL, ZYCB REAL, SQKCXMHJ REAL, JCFY REAL, "
-    "ZYKCDJZE REAL, YNSSDE REAL, SL REAL, SSKCS REAL, YNSE REAL, JMSE REAL, YKJSE REAL, YBTSE REAL, BZ TEXT, "
-    "FY REAL, XDSL REAL);"
-    "CREATE TABLE IF NOT EXISTS Kel_FJM_FLDSDB (WYID TEXT, KJYWRID INTEGER, NSRID TEXT, SDYF TEXT, SDXM TEXT, "
-    "SRE REAL, MSSD REAL, CCYZ REAL, YXKCSF REAL, QT REAL, SQKCXMHJ REAL, JCFY REAL, ZYKCDJZE REAL, YNSSDE REAL, "
-    "SL REAL, YNSE REAL, JMSE REAL, YKJSE REAL, YBTSE REAL, BZ TEXT, XDSL REAL, JJBL REAL)";
-
 TDeclarePerson Person(const char* nsrid, const QString& name, const char* zzhm) {
   return {QLatin1String(nsrid), name,          QStringLiteral("208"),     QStringLiteral("外国护照"),
           QLatin1String(zzhm),  QStringLiteral("840"), QStringLiteral("美国"), QStringLiteral("1000") + QLatin1String(nsrid),
@@ -62,8 +53,6 @@ QString TFakeDeclareSource::IncomeItemCaption(const QString& sdxm) {
 
 void DeclareFiles::SetUp() {
   HostTest::SetUp();
-  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
-  ASSERT_TRUE(command->ExecuteSQL(QLatin1String(kCreateTables))) << command->GetLastError().toStdString();
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(7);
   agent->SetNSRSBH(QStringLiteral("91310000X"));
@@ -85,10 +74,14 @@ void DeclareFiles::AddRows(bool labour, const QList<TIncomeRow>& rows) {
   const IntfPtr<IDBMechanism> db = GetDBMechanism();
   const IntfPtr<IDBCommand> command = db->NewCommand();
   command->SetSQL(labour ? QStringLiteral(
-                               "INSERT INTO Kel_FJM_LDSDB VALUES (7, :NSRID, '2024-01-01', '2024-01-31', '202401', "
+                               "INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, QSRQ, ZZRQ, SDYF, SDXM, SRE, LJXQSR, MSSD, "
+                               "YXKCSF, QT, ZYCB, SQKCXMHJ, JCFY, ZYKCDJZE, YNSSDE, SL, SSKCS, YNSE, JMSE, YKJSE, YBTSE, "
+                               "BZ, FY, XDSL) VALUES (7, :NSRID, '2024-01-01', '2024-01-31', '202401', "
                                ":SDXM, :SRE, NULL, 0, 0, 10, 5, 0, 0, 0, :SRE, :SL, 0, 1.5, 0, 1.5, 0, :BZ, :FY, :XDSL)")
                          : QStringLiteral(
-                               "INSERT INTO Kel_FJM_FLDSDB VALUES (:WYID, 7, :NSRID, '202401', :SDXM, :SRE, 0, 2.25, "
+                               "INSERT INTO Kel_FJM_FLDSDB (WYID, KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, CCYZ, YXKCSF, "
+                               "QT, SQKCXMHJ, JCFY, ZYKCDJZE, YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE, BZ, XDSL, JJBL) "
+                               "VALUES (:WYID, 7, :NSRID, '202401', :SDXM, :SRE, 0, 2.25, "
                                "0, 0, 0, 0, 0, :SRE, :SL, 1.5, 0, 1.5, 0, :BZ, :XDSL, :JJBL)"));
   ASSERT_TRUE(db->BeginTransaction());
   int n = 0;
