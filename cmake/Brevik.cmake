@@ -30,6 +30,9 @@ function(brevik_test name)
     "BREVIK_DATA_ROOT=${CMAKE_BINARY_DIR}/testroot/${name};BREVIK_STAGE_DIR=${BREVIK_STAGE_DIR};QT_QPA_PLATFORM=offscreen")
   # Pictures that tests save for a person to look at.
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVIK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  if(BREVIK_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
 endfunction()
 
 # One deliverable: a plug-in library exporting only the names in its export list.

@@ -14,6 +14,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 
 QWidget* TButton::CreateWindowWidget(const TCreateParams& params, QWidget* parentWidget) {
   auto* button = new TControlWidget<QPushButton>(this, params.Caption, parentWidget);
+  button->setShortcut(QKeySequence());  // accelerators are the form's business (CM_DIALOGCHAR)
   button->setFocusPolicy(Qt::ClickFocus);
   QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
   return button;
@@ -28,7 +29,10 @@ void TButton::Click() {
 void TButton::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CM_TEXTCHANGED:
-      if (auto* b = qobject_cast<QPushButton*>(Widget())) b->setText(Caption());
+      if (auto* b = qobject_cast<QPushButton*>(Widget())) {
+        b->setText(Caption());
+        b->setShortcut(QKeySequence());
+      }
       return;
     case CM_DIALOGKEY: {
       const auto key = static_cast<uint16_t>(message.WParam);

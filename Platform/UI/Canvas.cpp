@@ -76,6 +76,16 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle style) {
   }
 }
 
+// The text as shown with accelerator marks: a single "&" disappears, "&&" becomes "&".
+QString WithoutAccelMarks(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown.append(text[i]);
+  }
+  return shown;
+}
+
 int QtTextFlags(uint32_t flags) {
   int q = 0;
   if (flags & DT_CENTER)
@@ -342,7 +352,15 @@ int TCanvas::DrawText(const QString& text, TRect& rect, uint32_t flags) {
   const QRect box = ToQRect(rect);
   const QRect measureBox = (flags & DT_WORDBREAK) ? QRect(box.x(), box.y(), std::max(1, box.width()), 100000)
                                                   : QRect(box.x(), box.y(), 100000, 100000);
-  const QRect needed = fm.boundingRect(measureBox, qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), shown);
+  QRect needed;
+  if (flags & DT_SINGLELINE) {
+    // One line measures as TextExtent does: the advance and the font's height.
+    const QString plain = (flags & DT_NOPREFIX) ? shown : WithoutAccelMarks(shown);
+    needed = QRect(box.x(), box.y(), fm.horizontalAdvance(plain), fm.height());
+  } else {
+    needed = fm.boundingRect(measureBox, qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
+                             shown);
+  }
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + needed.width();
     rect.Bottom = rect.Top + needed.height();

@@ -6,6 +6,7 @@
 #include "WinUser.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QWidget>
 
 TCustomForm::TCustomForm(TComponent* owner) : TCustomControl(owner) {
@@ -148,7 +149,8 @@ void TCustomForm::SetVisible(bool visible) {
 void TCustomForm::Show() {
   SetVisible(true);
   if (QWidget* w = Widget(); w && w->isWindow()) {
-    w->raise();
+    // The display-less platform of the tests has no stacking of windows.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
   }
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QInputMethodEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,7 @@ QPoint Centre(TControl* control) { return QPoint(control->Width() / 2, control->
 QWidget* KeyTarget() {
   if (QWidget* w = QApplication::focusWidget()) return w;
   if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
   throw EInvalidOperation(QStringLiteral("no window has the focus"));
 }
 
@@ -141,8 +143,17 @@ void TFormDriver::KeyPress(uint16_t key, TShiftState shift) {
 }
 
 void TFormDriver::TypeText(const QString& text) {
-  QTest::keyClicks(KeyTarget(), text);
-  ProcessMessages();
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(KeyTarget(), c.toLatin1());
+    } else {
+      // Other characters come as an input method's committed text, as a Chinese input method sends them.
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QApplication::sendEvent(KeyTarget(), &commit);
+    }
+    ProcessMessages();
+  }
 }
 
 TWinControl* TFormDriver::Focused() {
@@ -176,7 +187,11 @@ TModalResult TFormDriver::RunModal(TCustomForm* form, const std::function<void()
   EnsureApplication();
   auto finished = std::make_shared<bool>(false);
   QTimer::singleShot(0, [script, form] {
-    if (QWidget* w = form->Widget()) (void)QTest::qWaitForWindowExposed(w, 2000);
+    if (QWidget* w = form->Widget()) {
+      (void)QTest::qWaitForWindowExposed(w, 2000);
+      QApplication::setActiveWindow(w);
+    }
+    ProcessMessages();
     script();
   });
   QTimer::singleShot(timeoutMs, [form, finished] {
