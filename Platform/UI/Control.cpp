@@ -143,11 +143,11 @@ void TControl::Dispatch(TMessage& message) {
     }
     case CM_MOUSEENTER:
       FMouseInControl = true;
-      if (OnMouseEnter) OnMouseEnter(this);
+      MouseEnter();
       return;
     case CM_MOUSELEAVE:
       FMouseInControl = false;
-      if (OnMouseLeave) OnMouseLeave(this);
+      MouseLeave();
       return;
     case WM_CONTEXTMENU: {
       const TPoint screen = PointFromLParam(message.LParam);
@@ -231,6 +231,14 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TControl::Click() {

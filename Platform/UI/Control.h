@@ -172,6 +172,9 @@ class PLATFORM_API TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
+  // The mouse-enter and mouse-leave notifications (CM_MOUSEENTER, CM_MOUSELEAVE).
+  virtual void MouseEnter();
+  virtual void MouseLeave();
   virtual void Resize();
   virtual void Changed();
   void Loaded() override;
