@@ -26,10 +26,6 @@ struct TMessage {
 // A window procedure of a control: replaceable and chainable from outside.
 using TWndMethod = std::function<void(TMessage&)>;
 
-// The routine a posted or sent message can carry when a thread asks the
-// user-interface thread to run code (see SendMessage from worker threads).
-using TThreadRoutine = intptr_t (*)(void* data);
-
 // Operating-system messages.
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;

@@ -20,6 +20,15 @@ TScreen& Screen() {
   return screen;
 }
 
+TComponent* TUIApplication::Owner() {
+  if (!FOwner) FOwner = std::make_unique<TComponent>(nullptr);
+  return FOwner.get();
+}
+
+void TUIApplication::DestroyComponents() {
+  if (FOwner) FOwner->DestroyComponents();
+}
+
 HWND TUIApplication::Handle() const { return Application().Handle(); }
 
 void TUIApplication::Run() {

@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <exception>
+#include <memory>
 
 class TCustomForm;
 
@@ -19,6 +20,11 @@ using TExceptionEvent = std::function<void(TObject* sender, const QString& messa
 
 class PLATFORM_API TUIApplication {
  public:
+  // The owner of the forms the modules create for the application; its
+  // components go when DestroyComponents is called (before the modules unload).
+  TComponent* Owner();
+  void DestroyComponents();
+
   TCustomForm* MainForm() const { return FMainForm; }
   void SetMainForm(TCustomForm* form) { FMainForm = form; }
   // The application's own window handle (the owner of the modules' forms).
@@ -47,6 +53,7 @@ class PLATFORM_API TUIApplication {
   void SetHintHidePause(int ms) { FHintHidePause = ms; }
 
  private:
+  std::unique_ptr<TComponent> FOwner;
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
   QString FTitle;
