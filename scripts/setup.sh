@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libsqlite3-dev libssl-dev zlib1g-dev libminizip-dev
   libcpp-httplib-dev libqrencode-dev
   libgtest-dev libgmock-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb
+  qt6-qpa-plugins xauth
 )
 
 missing=()
