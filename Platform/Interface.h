@@ -34,6 +34,7 @@ namespace intf_detail {
 
 template <class I, class T>
 bool QueryOne(T* self, const TGUID& iid, void** obj) {
+  if (!self) return false;
   if (iid == I::IID) {
     I* p = self;
     p->_AddRef();

@@ -68,30 +68,13 @@ TColor HlsToRgb(int hue, int saturation, int luminance) {
   const double m = 2 * l - v;
   int k = static_cast<int>(std::trunc(6 * h));
   const double f = 6 * h - k;
-  if (k >= 6) k = 0;
+  if (k < 0 || k >= 6) k = 0;
   const double t = m + (v - m) * f;
   const double q = v - (v - m) * f;
-  double red, green, blue;
-  switch (k) {
-    case 0:
-      red = v, green = t, blue = m;
-      break;
-    case 1:
-      red = q, green = v, blue = m;
-      break;
-    case 2:
-      red = m, green = v, blue = t;
-      break;
-    case 3:
-      red = m, green = q, blue = v;
-      break;
-    case 4:
-      red = t, green = m, blue = v;
-      break;
-    default:
-      red = v, green = m, blue = q;
-      break;
-  }
+  // Which of v, t, m and q each channel takes, by sector.
+  static constexpr int kSectors[6][3] = {{0, 1, 2}, {3, 0, 2}, {2, 0, 1}, {2, 3, 0}, {1, 2, 0}, {0, 2, 3}};
+  const double values[4] = {v, t, m, q};
+  const double red = values[kSectors[k][0]], green = values[kSectors[k][1]], blue = values[kSectors[k][2]];
   const auto channel = [](double c) { return RoundEven(std::min(c, 1.0) * 255); };
   return RGB(channel(red), channel(green), channel(blue));
 }

@@ -21,7 +21,7 @@ void ClickWhenShown(const QString& caption) {
       auto* box = dynamic_cast<TMessageBoxForm*>(Screen().Forms(i));
       if (!box || !box->Visible()) continue;
       for (int b = 0; b < box->ButtonCount(); ++b)
-        if (box->Buttons(b)->Caption() == caption) TFormDriver::Click(box->Buttons(b));
+        if (TButton* button = box->Buttons(b); button && button->Caption() == caption) TFormDriver::Click(button);
     }
   });
 }
@@ -41,7 +41,8 @@ TEST_F(DialogForms, KindsCaptionsAndButtons) {
     TMessageBoxForm box(nullptr, k.kind, QStringLiteral("文本"));
     EXPECT_EQ(box.Caption(), QString::fromUtf8(k.caption));
     QStringList captions;
-    for (int i = 0; i < box.ButtonCount(); ++i) captions << box.Buttons(i)->Caption();
+    for (int i = 0; i < box.ButtonCount(); ++i)
+      if (TButton* button = box.Buttons(i)) captions << button->Caption();
     EXPECT_EQ(captions, k.buttons);
   }
   TMessageBoxForm titled(nullptr, mkInformation, QStringLiteral("文本"), QStringLiteral("导入结果"));

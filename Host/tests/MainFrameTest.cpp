@@ -90,7 +90,9 @@ TEST_F(MainFrame, EmbedsAViewThroughTheViewMessages) {
   view->Close();
   EXPECT_EQ(containerHeard.last(), HM_VIEW_CLOSING) << "closing sends the closing notice";
   EXPECT_EQ(frame->Container()->CurrentView(), 0u);
-  EXPECT_TRUE(frame->FindComponent(QStringLiteral("pnlHome")) && dynamic_cast<TControl*>(frame->FindComponent(QStringLiteral("pnlHome")))->Visible());
+  const auto* home = TFormDriver::Find<TPanel>(frame, QStringLiteral("pnlHome"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->Visible()) << "the home page is back";
 }
 
 TEST_F(MainFrame, FunctionsWithoutAViewAreReported) {

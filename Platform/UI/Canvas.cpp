@@ -250,30 +250,23 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   LineTo(r.Left, r.Top);
 }
 
+QPainter* TCanvas::ShapePainter() {
+  QPainter* p = PenPainter();
+  if (p) p->setBrush(QBrush(ToQColor(FBrush->Color()), ToQtBrushStyle(FBrush->Style())));
+  return p;
+}
+
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
   const TRect r = Normalized(left, top, right, bottom);
   if (r.IsEmpty()) return;
-  QPainter* p = Painter();
-  if (!p) return;
-  QPen pen(ToQColor(FPen->Color()));
-  pen.setWidth(std::max(1, FPen->Width()));
-  pen.setStyle(ToQtPenStyle(FPen->Style()));
-  p->setPen(pen);
-  p->setBrush(QBrush(ToQColor(FBrush->Color()), ToQtBrushStyle(FBrush->Style())));
-  p->drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0, cornerHeight / 2.0);
+  if (QPainter* p = ShapePainter())
+    p->drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0, cornerHeight / 2.0);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   const TRect r = Normalized(left, top, right, bottom);
   if (r.IsEmpty()) return;
-  QPainter* p = Painter();
-  if (!p) return;
-  QPen pen(ToQColor(FPen->Color()));
-  pen.setWidth(std::max(1, FPen->Width()));
-  pen.setStyle(ToQtPenStyle(FPen->Style()));
-  p->setPen(pen);
-  p->setBrush(QBrush(ToQColor(FBrush->Color()), ToQtBrushStyle(FBrush->Style())));
-  p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  if (QPainter* p = ShapePainter()) p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
 }
 
 void TCanvas::FillRect(const TRect& rect) { FillWithBrush(ToQRect(rect)); }

@@ -102,6 +102,8 @@ class PLATFORM_API TCanvas : public TPersistent {
  private:
   QPainter* PenPainter();
   QPainter* BrushPainter();
+  // The pen for the outline and the brush for the inside.
+  QPainter* ShapePainter();
   void FillWithBrush(const QRect& r);
   bool HasPen() const;
 

@@ -8,7 +8,7 @@ namespace {
 void Build(QMenu* menu, const TMenuItem* item) {
   for (int i = 0; i < item->Count(); ++i) {
     TMenuItem* sub = item->Items(i);
-    if (!sub->Visible()) continue;
+    if (!sub || !sub->Visible()) continue;
     if (sub->Caption() == QStringLiteral("-")) {
       menu->addSeparator();
       continue;

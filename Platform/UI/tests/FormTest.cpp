@@ -130,20 +130,15 @@ TEST_F(Forms, EnterAndEscapePressTheDefaultAndCancelButtons) {
   ok->SetModalResult(mrOk);
   cancel->SetCancel(true);
   cancel->SetModalResult(mrCancel);
-  EXPECT_EQ(TFormDriver::RunModal(form,
-                                  [&] {
-                                    edit->SetFocus();
-                                    TFormDriver::WaitFor([&] { return edit->Focused(); });
-                                    TFormDriver::KeyPress(VK_RETURN);
-                                  }),
-            mrOk);
-  EXPECT_EQ(TFormDriver::RunModal(form,
-                                  [&] {
-                                    edit->SetFocus();
-                                    TFormDriver::WaitFor([&] { return edit->Focused(); });
-                                    TFormDriver::KeyPress(VK_ESCAPE);
-                                  }),
-            mrCancel);
+  for (const auto& [key, result] : {std::pair{VK_RETURN, mrOk}, {VK_ESCAPE, mrCancel}}) {
+    EXPECT_EQ(TFormDriver::RunModal(form,
+                                    [&] {
+                                      edit->SetFocus();
+                                      TFormDriver::WaitFor([&] { return edit->Focused(); });
+                                      TFormDriver::KeyPress(key);
+                                    }),
+              result);
+  }
 }
 
 TEST_F(Forms, TypedTextReachesTheEditThroughItsWindowProcedure) {
@@ -221,4 +216,16 @@ TEST_F(Forms, AcceleratorsAndParentFontsReachTheirControls) {
   TFormDriver::KeyPress('S', ssAlt);
   EXPECT_EQ(clicks, 1);
   TFormDriver::SavePng(form, QStringLiteral("platform-form.png"));
+}
+
+TEST_F(Forms, ClosingTheMainFormEndsTheMainLoop) {
+  TForm* main = NewForm();
+  UIApplication().SetMainForm(main);
+  TFormDriver::Show(main);
+  // The window system's close button, as a user presses it.
+  QTimer::singleShot(0, [main] { main->Widget()->close(); });
+  UIApplication().Run();
+  EXPECT_TRUE(UIApplication().Terminated());
+  EXPECT_TRUE(main->Visible()) << "the main form stays until the application takes it down";
+  UIApplication().SetMainForm(nullptr);
 }
