@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QToolTip>
 
@@ -341,6 +342,17 @@ bool TWidgetBridge::HandleInputMethod(QInputMethodEvent* event) {
 }
 
 bool TWidgetBridge::HandlePaint(QPaintEvent* event) {
+  uint8_t alpha = 255;
+  if (const QImage layered = LayeredWindowImage(Handle(), &alpha); !layered.isNull()) {
+    // A layered window shows the picture it was given, not a paint of its own.
+    QPainter painter(Self());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(Self()->rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(alpha / 255.0);
+    painter.drawImage(0, 0, layered);
+    return true;
+  }
   TDeviceContext context(Self());
   TDeviceContext* outer = std::exchange(FPaintContext, &context);
   const bool windowed = dynamic_cast<TWinControl*>(FControl) != nullptr;

@@ -3,12 +3,17 @@
 #include "MessageQueue.h"
 #include "WindowHandles.h"
 
+#include "DeviceContext.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <mutex>
 
 namespace {
 
@@ -385,6 +390,50 @@ TRect GetWorkArea() {
   if (!s) return Rect(0, 0, 1024, 768);
   const QRect r = s->availableGeometry();
   return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+namespace {
+
+struct TLayered {
+  QImage image;
+  uint8_t alpha = 255;
+};
+
+std::mutex gLayeredLock;
+QHash<HWND, TLayered> gLayered;
+
+}  // namespace
+
+bool UpdateLayeredWindow(HWND window, const TPoint* position, const TSize* size, HDC source, const TPoint* sourcePos,
+                         uint8_t constantAlpha) {
+  QWidget* w = WidgetOf(window);
+  TDeviceContext* context = FindDeviceContext(source);
+  if (!w || !context || !context->Image()) return false;
+  context->Suspend();
+  const QImage& from = *context->Image();
+  const TPoint at = sourcePos ? *sourcePos : TPoint{};
+  const QSize extent = size ? QSize(size->cx, size->cy) : from.size();
+  {
+    std::lock_guard guard(gLayeredLock);
+    gLayered[window] = {from.copy(at.X, at.Y, extent.width(), extent.height()), constantAlpha};
+  }
+  if (position) w->move(position->X, position->Y);
+  if (w->size() != extent) w->resize(extent);
+  w->update();
+  return true;
+}
+
+QImage LayeredWindowImage(HWND window, uint8_t* constantAlpha) {
+  std::lock_guard guard(gLayeredLock);
+  auto it = gLayered.constFind(window);
+  if (it == gLayered.constEnd()) return {};
+  if (constantAlpha) *constantAlpha = it->alpha;
+  return it->image;
+}
+
+void ForgetLayeredWindow(HWND window) {
+  std::lock_guard guard(gLayeredLock);
+  gLayered.remove(window);
 }
 
 void DefWindowProc(HWND handle, TMessage& message) {

@@ -4,10 +4,12 @@
 // table and the widgets behind the handles. Call them on the user-interface
 // thread, except IsWindow, PostMessage and SendMessage (MessageQueue.h).
 
+#include "DeviceContext.h"
 #include "Messages.h"
 #include "Platform/PlatformExport.h"
 #include "Types.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -112,6 +114,15 @@ PLATFORM_API TPoint GetCursorPos();
 PLATFORM_API int GetSystemMetrics(int index);
 // The work area of the primary screen (the screen without the task bar).
 PLATFORM_API TRect GetWorkArea();
+
+// Layered windows: the window shows the picture of an image-backed device
+// context (from sourcePos, size pixels) with its alpha, times constantAlpha / 255;
+// position moves the window. Its own painting is not shown while it is layered.
+PLATFORM_API bool UpdateLayeredWindow(HWND window, const TPoint* position, const TSize* size, HDC source,
+                                      const TPoint* sourcePos, uint8_t constantAlpha);
+// The picture a layered window shows now, or an empty image when it is not layered.
+PLATFORM_API QImage LayeredWindowImage(HWND window, uint8_t* constantAlpha = nullptr);
+PLATFORM_API void ForgetLayeredWindow(HWND window);
 
 // Moves, sizes, orders, shows or hides a widget as a position record says
 // (no messages); the default of TWindowTarget::ApplyWindowPos.

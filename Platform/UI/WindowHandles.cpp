@@ -1,6 +1,7 @@
 #include "WindowHandles.h"
 
 #include "MessageQueue.h"
+#include "Regions.h"
 #include "WinUser.h"
 
 #include <QHash>
@@ -78,6 +79,8 @@ void ReleaseWindowHandle(HWND handle) {
     }
   }
   KillWindowTimers(handle);
+  ForgetWindowRegion(handle);
+  ForgetLayeredWindow(handle);
 }
 
 TWindowTarget* FindWindowTarget(HWND handle) {
