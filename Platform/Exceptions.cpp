@@ -9,6 +9,9 @@ EInvalidPointer::~EInvalidPointer() = default;
 EListError::~EListError() = default;
 EIntfCastError::~EIntfCastError() = default;
 EInOutError::~EInOutError() = default;
+EOverflow::~EOverflow() = default;
+EZeroDivide::~EZeroDivide() = default;
+EPropertyError::~EPropertyError() = default;
 
 QString ExceptionMessage(const std::exception_ptr& error) {
   try {

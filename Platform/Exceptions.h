@@ -33,6 +33,9 @@ BREVIK_DECLARE_EXCEPTION(EInvalidPointer, Exception)
 BREVIK_DECLARE_EXCEPTION(EListError, Exception)
 BREVIK_DECLARE_EXCEPTION(EIntfCastError, Exception)
 BREVIK_DECLARE_EXCEPTION(EInOutError, Exception)
+BREVIK_DECLARE_EXCEPTION(EOverflow, Exception)
+BREVIK_DECLARE_EXCEPTION(EZeroDivide, Exception)
+BREVIK_DECLARE_EXCEPTION(EPropertyError, Exception)
 
 // The message of any exception: ours, the standard library's, or an unknown one.
 PLATFORM_API QString ExceptionMessage(const std::exception_ptr& error);

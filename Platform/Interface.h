@@ -34,7 +34,6 @@ namespace intf_detail {
 
 template <class I, class T>
 bool QueryOne(T* self, const TGUID& iid, void** obj) {
-  if (!self) return false;
   if (iid == I::IID) {
     I* p = self;
     p->_AddRef();

@@ -2,13 +2,14 @@
 
 #include "PlatformExport.h"
 #include "Interface.h"
+#include "Object.h"
 
 #include <atomic>
 
 // The implementing base of counted objects: the count starts at 0 once
 // construction has finished, and the object destroys itself when the last
 // reference goes. Descendants answer their interfaces in GetInterface.
-class TInterfacedObject : public virtual IInterface {
+class TInterfacedObject : public TObject, public virtual IInterface {
  public:
   TInterfacedObject() = default;
   TInterfacedObject(const TInterfacedObject&) = delete;
@@ -28,10 +29,10 @@ class TInterfacedObject : public virtual IInterface {
   }
   int32_t RefCount() const { return FRefCount; }
 
- protected:
   // Fills obj with a counted reference for iid; false when unsupported.
-  virtual bool GetInterface(const TGUID& iid, void** obj) { return QueryInterfaces<IInterface>(this, iid, obj); }
+  bool GetInterface(const TGUID& iid, void** obj) override { return QueryInterfaces<IInterface>(this, iid, obj); }
 
+ protected:
   std::atomic<int32_t> FRefCount{0};
 };
 
@@ -42,7 +43,6 @@ class TInterfaced : public Base, public virtual Is... {
  public:
   using Base::Base;
 
- protected:
   bool GetInterface(const TGUID& iid, void** obj) override {
     return QueryInterfaces<Is...>(this, iid, obj) || Base::GetInterface(iid, obj);
   }

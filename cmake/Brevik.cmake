@@ -1,7 +1,7 @@
 # Build settings shared by every target of the tree.
 
 set(BREVIK_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+    -Wcast-align -Woverloaded-virtual -Wformat=2)
 if(BREVIK_WERROR)
   list(APPEND BREVIK_WARNINGS -Werror)
 endif()

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libsqlite3-dev libssl-dev zlib1g-dev libminizip-dev
   libcpp-httplib-dev libqrencode-dev
+  libgsf-1-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei xvfb
   qt6-qpa-plugins xauth

@@ -1,6 +1,9 @@
 #include "TraceHelpers.h"
 
+#include "ErrorInfo.h"
 #include "f_ServiceIntf.h"
+
+#include "Platform/Exceptions.h"
 
 namespace {
 
@@ -16,18 +19,45 @@ IntfPtr<IDebugger> Debugger(bool traceOnly) {
   return debugger;
 }
 
+// A log line is never lost to a format that does not fit its arguments:
+// the format is written as it stands.
+QString SafeFormat(const QString& format, TFormatArgs args) {
+  try {
+    return Format(format, args);
+  } catch (...) {
+    return format;
+  }
+}
+
+QString OneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+void WriteMessage(IDebugger* debugger, bool asError, const QString& message, const QString& source, int level) {
+  if (asError)
+    debugger->WriteError(message, source, level);
+  else
+    debugger->WriteLog(message.toUtf8(), source.toUtf8(), level);
+}
+
+bool IsErrorText(const QString& text) { return text.startsWith(QLatin1Char('[')); }
+
 }  // namespace
 
 void TraceMsg(const QString& message, const QString& source, int level) {
   if (IntfPtr<IDebugger> d = Debugger(true)) d->Trace(message.toUtf8(), source.toUtf8(), level);
 }
 
+void TraceFmt(const QString& format, TFormatArgs args, const QString& source, int level) {
+  if (IntfPtr<IDebugger> d = Debugger(true)) d->Trace(SafeFormat(format, args).toUtf8(), source.toUtf8(), level);
+}
+
 void TraceSQL(const QString& sql, const QString& source, int level) {
-  if (IntfPtr<IDebugger> d = Debugger(true)) {
-    QString oneLine = sql;
-    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    d->Trace(QStringLiteral("SQL:%1").arg(oneLine).toUtf8(), source.toUtf8(), level);
-  }
+  if (IntfPtr<IDebugger> d = Debugger(true))
+    d->Trace((QStringLiteral("SQL:") + OneLine(sql)).toUtf8(), source.toUtf8(), level);
 }
 
 void TraceSeparator() {
@@ -43,12 +73,23 @@ void LogLeave(const QString& methodName, const QString& source) {
 }
 
 void LogMessage(const QString& message, const QString& source, int level) {
-  IntfPtr<IDebugger> d = Debugger(false);
-  if (!d) return;
-  if (message.startsWith(QLatin1Char('[')))
-    d->WriteError(message, source, level);
-  else
-    d->WriteLog(message.toUtf8(), source.toUtf8(), level);
+  if (IntfPtr<IDebugger> d = Debugger(false)) WriteMessage(d.get(), IsErrorText(message), message, source, level);
+}
+
+void LogMessageFmt(const QString& format, TFormatArgs args, const QString& source, int level) {
+  if (IntfPtr<IDebugger> d = Debugger(false))
+    WriteMessage(d.get(), IsErrorText(format), SafeFormat(format, args), source, level);
+}
+
+void LogSQLError(const QString& sql, const QString& message, const QString& source, int level) {
+  if (IntfPtr<IDebugger> d = Debugger(false))
+    d->WriteText(QStringLiteral("【") + OneLine(sql) + QStringLiteral("】:") + message, source, level);
+}
+
+QString FailureText(const QString& methodName, const std::exception_ptr& error) {
+  QString text = QLatin1Char('[') + methodName + QLatin1Char(']');
+  if (error) text += ExceptionMessage(error);
+  return text;
 }
 
 TLogScope::TLogScope(QString methodName, QString source)
@@ -57,3 +98,10 @@ TLogScope::TLogScope(QString methodName, QString source)
 }
 
 TLogScope::~TLogScope() { LogLeave(FMethodName, FSource); }
+
+QString TLogScope::LogFailure(IErrorInfo* errorInfo) const {
+  const QString text = FailureText(FMethodName, std::current_exception());
+  LogMessage(text, FSource);
+  if (errorInfo) errorInfo->Add(kExceptionErrorCode, text);
+  return text;
+}

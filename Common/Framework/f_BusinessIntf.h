@@ -3,6 +3,17 @@
 // The business framework: entry points, the module's service registry and the
 // business-object base.
 
+#include "BusinessObject.h"
+#include "DateParsing.h"
+#include "FileHelpers.h"
+#include "FillStatus.h"
+#include "ObjectHelpers.h"
 #include "PluginEntryPoints.h"
 #include "ServiceRegistry.h"
+#include "SqlFormat.h"
 #include "TraceHelpers.h"
+#include "CodeDictGetters.h"
+#include "GlobalVarsGetters.h"
+#include "KeyColumnName.h"
+#include "ManagerDispatch.h"
+#include "ServiceAccessors.h"

@@ -2,22 +2,15 @@
 
 #include "Platform/Windows.h"
 
-namespace {
-
-// The factory's entry pair, cached once found; the module keeps it for its lifetime.
-TServiceFactoryEntry gEntry{nullptr, nullptr};
-
-}  // namespace
-
 void GetServiceFactory(IntfPtr<IServiceFactory>& factory) {
   factory = nullptr;
-  if (!gEntry.GetInstance) {
-    LONG_PTR field = 0;
-    if (GetWindowClassInfo(QString::fromUtf16(kServiceFactoryClassName), field) && field != 0) {
-      gEntry = *reinterpret_cast<const TServiceFactoryEntry*>(field);
-    }
-  }
-  if (gEntry.GetInstance) gEntry.GetInstance(factory);
+  // The class is looked up on every call rather than cached: a service library
+  // that was unloaded and loaded again must not leave this module calling into
+  // code that is gone.
+  LONG_PTR field = 0;
+  if (!GetWindowClassInfo(QString::fromUtf16(kServiceFactoryClassName), field) || field == 0) return;
+  const auto* entry = reinterpret_cast<const TServiceFactoryEntry*>(field);
+  if (entry->GetInstance) entry->GetInstance(factory);
 }
 
 bool HasServiceFactory() {

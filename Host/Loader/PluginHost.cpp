@@ -2,6 +2,7 @@
 
 #include "Host/Hollin/Hollin.h"
 #include "Host/Services/HostClasses.h"
+#include "Host/Services/HostPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ bool TPluginHost::StartServiceLibrary(const QString& appCode) {
     return false;
   }
   // The host's own classes come first, as the host is loaded before any plug-in.
+  SetHostInstallDir(FInstallDir);
   RegisterHostClasses();
   if (const auto add = FHollin.Proc<THollinServiceLibraryProc>("HollinAddServiceLibrary")) add(&HostGetServiceClass);
   return true;

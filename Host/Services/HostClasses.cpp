@@ -1,5 +1,11 @@
 #include "HostClasses.h"
 
+#include "ColumnDescriptions.h"
+#include "GlobalVars.h"
+#include "Paging.h"
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Host/Excel/ExcelService.h"
+
 #include <QHash>
 
 namespace {
@@ -20,6 +26,13 @@ const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
   return cls;
 }
 
+// The Excel service (Host/Excel).
+static void RegisterExcelClasses() { RegisterHostClass(IExcelService::IID, TExcelService::ClassRef()); }
+
 void RegisterHostClasses() {
   // One line per host unit that offers classes to the factory.
+  RegisterGlobalVarsClasses();
+  RegisterColumnDescriptionClasses();
+  RegisterPagingClasses();
+  RegisterExcelClasses();
 }

@@ -1,38 +1,13 @@
 #include "Classes.h"
 
-#include <QHash>
 #include <QRegularExpression>
-
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <mutex>
-#include <typeinfo>
 
 EInvalidOperation::~EInvalidOperation() = default;
 EComponentError::~EComponentError() = default;
 
-TObject::~TObject() = default;
-
-QString TObject::ClassName() const {
-  // Demangled once per class: window look-ups compare class names often.
-  static std::mutex lock;
-  static QHash<const std::type_info*, QString> names;
-  const std::type_info& type = typeid(*this);
-  std::lock_guard guard(lock);
-  auto it = names.constFind(&type);
-  if (it != names.constEnd()) return it.value();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  const QString name = QString::fromLatin1(status == 0 && demangled ? demangled : type.name());
-  std::free(demangled);
-  names.insert(&type, name);
-  return name;
-}
-
 void FreeObject(TObject* object) {
   if (!object) return;
-  object->BeforeDestruction();
+  if (auto* persistent = dynamic_cast<TPersistent*>(object)) persistent->BeforeDestruction();
   delete object;
 }
 

@@ -4,6 +4,7 @@
 // objects that copy each other, and components with an owner, a name and a tag.
 
 #include "Platform/Exceptions.h"
+#include "Platform/Object.h"
 #include "Platform/PlatformExport.h"
 
 #include <QList>
@@ -15,20 +16,8 @@
 BREVIK_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 BREVIK_DECLARE_EXCEPTION(EComponentError, Exception)
 
-class PLATFORM_API TObject {
- public:
-  TObject() = default;
-  TObject(const TObject&) = delete;
-  TObject& operator=(const TObject&) = delete;
-  virtual ~TObject();
-
-  // The name of the object's own class ("TKelSpeedButton").
-  QString ClassName() const;
-  // Runs while the object is still whole, before the destructor; Free calls it.
-  virtual void BeforeDestruction() {}
-};
-
-// Destroys an object the way the class library does: BeforeDestruction, then delete.
+// Destroys an object the way the class library does: a persistent object's
+// BeforeDestruction (while the object is still whole), then delete.
 PLATFORM_API void FreeObject(TObject* object);
 
 template <class T, class U>
@@ -44,8 +33,14 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 class PLATFORM_API TPersistent : public TObject {
  public:
+  TPersistent() = default;
+  TPersistent(const TPersistent&) = delete;
+  TPersistent& operator=(const TPersistent&) = delete;
+
   // Copies the source's state; raises EConvertError when the classes do not fit.
   virtual void Assign(const TPersistent* source);
+  // Runs while the object is still whole, before the destructor; FreeObject calls it.
+  virtual void BeforeDestruction() {}
 
  protected:
   virtual void AssignTo(TPersistent* dest) const;

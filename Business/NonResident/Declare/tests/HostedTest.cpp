@@ -1,0 +1,59 @@
+#include "HostedTest.h"
+
+#include "Common/Framework/f_ServiceIntf.h"
+
+BREVIK_PROPERTIES(TTestPerson) {
+  Field("NSRID", &Self::FNSRID);
+  Field("GJ", &Self::FGJ);
+}
+
+namespace {
+
+class TTestSDXMCodeDict final : public TInterfaced<TInterfacedObject, ISDXMCodeDict> {
+ public:
+  QString GetGCSDCode() override { return QString::fromUtf16(kTestGCSDCode); }
+};
+
+class TTestJMXXCodeDict final : public TInterfaced<TInterfacedObject, IJMXXCodeDict> {
+ public:
+  QString GetSSXDMCJTK(const QString& ssxddm) override {
+    return ssxddm == QStringView(kTestTreatyCode) ? QString::fromUtf16(kTestTreatyName) : QString();
+  }
+};
+
+// Only the members the reduction and treaty items read.
+class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictManager> {
+ public:
+  IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override { return nullptr; }
+  IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override { return FSDXM; }
+  IntfPtr<ICodeDict> GetCodeDictByCode(const QString&) override { return nullptr; }
+  IntfPtr<IRateCodeDict> GetRateCodeDict() override { return nullptr; }
+  IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override { return nullptr; }
+  IntfPtr<IListCodeDict> GetListCodeDict() override { return nullptr; }
+  IntfPtr<ISDXMParamCodeDict> GetSDXMParamCodeDict() override { return nullptr; }
+  IntfPtr<IJMXXCodeDict> GetJMXXCodeDict() override { return FJMXX; }
+  IntfPtr<ICountCodeDict> GetCountCodeDict() override { return nullptr; }
+  IntfPtr<ITreeCodeDict> GetTreeCodeDict() override { return nullptr; }
+  IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override { return nullptr; }
+
+ private:
+  IntfPtr<ISDXMCodeDict> FSDXM{new TTestSDXMCodeDict()};
+  IntfPtr<IJMXXCodeDict> FJMXX{new TTestJMXXCodeDict()};
+};
+
+}  // namespace
+
+IntfPtr<INsrItem> NewPerson(const QString& nsrid, const QString& gj) {
+  return IntfPtr<INsrItem>(new TTestPerson(nsrid, gj));
+}
+
+void HostedTest::SetUp() {
+  ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  ASSERT_TRUE(factory);
+  const IntfPtr<ICodeDictManager> dictionaries(new TTestCodeDictManager());
+  factory->RegisterService(ICodeDictManager::IID, dictionaries.get());
+}
+
+void HostedTest::TearDown() { host.Shutdown(); }

@@ -1,0 +1,62 @@
+#pragma once
+
+// The business services that the accessors reach, declared with their
+// identities. Each is a business object; its operations are declared with
+// the part of the system that builds the service.
+
+#include "BusinessObject.h"
+
+#define BREVIK_BUSINESS_SERVICE(Name, guid)   \
+  class Name : public virtual IBusinessObject { \
+   public:                                      \
+    BREVIK_INTERFACE(IBusinessObject, guid)     \
+  };
+
+// The taxpayer store of the host.
+BREVIK_BUSINESS_SERVICE(ITaxNsrManager, "{523BB025-5142-4072-9513-CB89218CAE6A}")
+// The restricted-share-transfer declaration service.
+BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
+// The resident prepayment category manager.
+BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CategoryManager, "{0688C2F6-B7AE-4D0F-9565-F680E8C8BF2E}")
+// The resident cumulative tax calculation.
+BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CalcManager, "{972B290D-71ED-4B56-8E55-90C86EC47CDC}")
+// The download of earlier months' resident totals.
+BREVIK_BUSINESS_SERVICE(IYKYJPreviousTaxManager, "{3B83108F-6F1A-40AA-857B-951B44250C2D}")
+// The special additional deductions.
+BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-909B23986A15}")
+// The non-resident report-category manager.
+BREVIK_BUSINESS_SERVICE(IKel_FJM_CategoryManager, "{9C4607D7-F45C-45F6-932D-9F5899968B93}")
+// The classified-income category manager.
+BREVIK_BUSINESS_SERVICE(IKel_FLSD_CategoryManager, "{C08742A4-FBF6-4C21-909F-2BF5A2AAF5A4}")
+// The non-resident reduction and tax-treaty manager.
+BREVIK_BUSINESS_SERVICE(IKel_FJM_JMXXManager, "{AB13F46D-58A5-46F5-877C-AC30164CC0C3}")
+// The non-resident equity-transfer schedule manager.
+BREVIK_BUSINESS_SERVICE(IFJM_GQZRFB_Manager, "{F8B20374-0CC2-450D-8B65-AC6D7A8DC306}")
+// The notice centre.
+BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
+// The withholding-agent company manager.
+BREVIK_BUSINESS_SERVICE(IDKDJCompanyManager, "{D68E0B5B-4805-4120-9E24-DFAF1E6903EA}")
+// The menu codes.
+BREVIK_BUSINESS_SERVICE(IMenuManager, "{A2FFA8D3-1399-48B4-BE4B-E17E584261FB}")
+// The operators.
+BREVIK_BUSINESS_SERVICE(ICZYManager, "{847FD422-DE46-450E-AED2-368BF7E2837E}")
+// The identity verification.
+BREVIK_BUSINESS_SERVICE(IIdentityManager, "{130938BC-8308-4043-84CE-E8C94D1CC504}")
+
+// The managers of the fourteen non-resident income kinds.
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerWJRZCGZXJ, "{01B335A8-6DC7-4238-9743-8894A91ABC23}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerWJRYSYJJ, "{212A2EEB-2278-4341-8553-AA1FDF8E812A}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerJCLDHTYCXBC, "{1950365F-9807-4470-A81C-B500F1539593}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerGPQQXQSR, "{E355C807-28EF-4C49-9341-19E904453424}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerLWBC, "{F67DA4AB-BB58-4EC2-A601-63C61560CA11}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerGCSD, "{70143A2A-09CF-4BEE-823C-D814B7873275}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerTXQSYFSD, "{853EF1BA-B769-4F21-A187-424BF3986DD6}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerLGH, "{5C41F2A3-5C1E-493F-B4D2-912026F678B5}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerQTCCZL, "{CEBBDFFB-1B6B-4577-B5B9-2240B769313A}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerPMSD, "{58CAC878-EC50-4BF4-905B-141E2061117E}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerGQZR, "{9F23A4C1-0EBF-4D43-82AC-0DECD939A3B8}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerCCZR, "{4E8E5ECA-AEAF-484D-BE84-C808281E22EC}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerORSD, "{4B879CEC-647C-42A7-B305-F5FD576DE4D1}")
+BREVIK_BUSINESS_SERVICE(IKel_FJM_TaxItemManagerQNJ, "{33640ED8-CACC-4628-A5CB-D6BFC6915335}")
+
+#undef BREVIK_BUSINESS_SERVICE

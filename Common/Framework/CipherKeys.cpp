@@ -1,0 +1,14 @@
+#include "CipherKeys.h"
+
+namespace {
+
+QString Setting(const char* name, const char* defaultValue) {
+  const QString value = qEnvironmentVariable(name);
+  return value.isEmpty() ? QString::fromLatin1(defaultValue) : value;
+}
+
+}  // namespace
+
+QString ConfigCipherKey() { return Setting("BREVIK_CONFIG_CIPHER_KEY", "WqtnKR47BASELN"); }
+
+QString GatewayCipherKey() { return Setting("BREVIK_GATEWAY_CIPHER_KEY", "qmvr7316"); }

@@ -1,0 +1,52 @@
+#pragma once
+
+// Further services of the host, declared with their identities so that the
+// accessors and the global-access service can hand them out. Their
+// operations are declared with the parts of the system that use them.
+
+#include "CodeDictIntf.h"
+#include "ExcelServiceIntf.h"
+
+#include "Platform/IntfPtr.h"
+
+// The hosting platform: paths, start parameters, functions of the host.
+class IPlatformManager : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
+};
+
+// The basic HTTP client of the gateway.
+class IHttpClient : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{B090CDDC-4970-4487-9A80-11BCEC534A97}")
+};
+
+// Upgrades the client database from an upgrade file.
+class IDBUpgradeService : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{DCF6BA48-7A22-409A-9E72-954E7B1BC88D}")
+};
+
+// Certificates of the current login.
+class ICAManager : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{0996DAD6-FDDE-42CF-9050-CBCB42F31148}")
+};
+
+// The regional certificate manager.
+class ISHCAManager : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{8D2B8DD8-3DC9-4414-B137-7CB7C4674727}")
+};
+
+// Texts of the host.
+class ITextService : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{0D908B38-952F-456E-82D0-C3B47F0F5CFC}")
+};
+
+// Versions recorded in the parameter table.
+class IVersionStore : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{7BB9F124-488E-45B3-8CC8-C284471F6EF0}")
+};

@@ -1,0 +1,214 @@
+#include "ExcelWorkbook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A number as a spreadsheet shows it in a wide column of the general format:
+// at most 15 significant digits, no exponent, no trailing zeros.
+QString NumberText(double value) {
+  if (!std::isfinite(value)) return QString::number(value);
+  if (value == 0) return QStringLiteral("0");
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+  QString general = QString::number(value, 'g', 15);
+  if (!general.contains(u'e')) return general;
+  // Scientific form with 15 significant digits: d.dddddddddddddde±x
+  const QString sci = QString::number(std::fabs(value), 'e', 14);
+  const qsizetype ePos = sci.indexOf(u'e');
+  QString digits = sci.left(ePos);
+  digits.remove(u'.');
+  const int exponent = sci.mid(ePos + 1).toInt();
+  while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
+  QString text;
+  const int pointAt = exponent + 1;  // digits before the decimal point
+  if (pointAt <= 0) {
+    text = QStringLiteral("0.") + QString(-pointAt, u'0') + digits;
+  } else if (pointAt >= digits.size()) {
+    text = digits + QString(pointAt - digits.size(), u'0');
+  } else {
+    text = digits.left(pointAt) + u'.' + digits.mid(pointAt);
+  }
+  return value < 0 ? u'-' + text : text;
+}
+
+// The area with its corners in order and inside the grid; nothing when it
+// covers less than two cells.
+std::optional<TExcelArea> MergeableArea(TExcelArea area) {
+  if (area.firstColumn > area.lastColumn) std::swap(area.firstColumn, area.lastColumn);
+  if (area.firstRow > area.lastRow) std::swap(area.firstRow, area.lastRow);
+  area.firstColumn = std::max(area.firstColumn, 0);
+  area.firstRow = std::max(area.firstRow, 0);
+  area.lastColumn = std::min(area.lastColumn, kExcelMaxColumns - 1);
+  area.lastRow = std::min(area.lastRow, kExcelMaxRows - 1);
+  if (area.firstColumn > area.lastColumn || area.firstRow > area.lastRow) return std::nullopt;
+  if (area.firstColumn == area.lastColumn && area.firstRow == area.lastRow) return std::nullopt;
+  return area;
+}
+
+}  // namespace
+
+QString ExcelValueText(const TExcelValue& value) {
+  if (const auto* text = std::get_if<QString>(&value)) return *text;
+  if (const auto* number = std::get_if<double>(&value)) return NumberText(*number);
+  return {};
+}
+
+int TExcelSheetData::ColumnCount() const {
+  if (!FColumnCountKnown) {
+    FColumnCount = 0;
+    for (const TExcelRow& row : FRows)
+      if (!row.empty()) FColumnCount = std::max(FColumnCount, row.back().column + 1);
+    FColumnCountKnown = true;
+  }
+  return FColumnCount;
+}
+
+const TExcelValue* TExcelSheetData::Find(int column, int row) const {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  const TExcelRow& cells = FRows[static_cast<size_t>(row)];
+  const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                   [](const TExcelCellEntry& e, int c) { return e.column < c; });
+  return it != cells.end() && it->column == column ? &it->value : nullptr;
+}
+
+void TExcelSheetData::Set(int column, int row, TExcelValue value) {
+  if (column < 0 || column >= kExcelMaxColumns || row < 0 || row >= kExcelMaxRows) return;
+  const bool empty = std::holds_alternative<std::monostate>(value);
+  if (row >= RowCount()) {
+    if (empty) return;
+    FRows.resize(static_cast<size_t>(row) + 1);
+  }
+  TExcelRow& cells = FRows[static_cast<size_t>(row)];
+  const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                   [](const TExcelCellEntry& e, int c) { return e.column < c; });
+  const bool present = it != cells.end() && it->column == column;
+  if (empty) {
+    if (!present) return;
+    const bool wasLast = std::next(it) == cells.end();
+    cells.erase(it);
+    if (wasLast) FColumnCountKnown = false;
+    if (row == RowCount() - 1) TrimTrailingRows();
+    return;
+  }
+  if (present) {
+    it->value = std::move(value);
+  } else {
+    cells.insert(it, TExcelCellEntry{column, std::move(value)});
+    if (FColumnCountKnown) FColumnCount = std::max(FColumnCount, column + 1);
+  }
+}
+
+bool TExcelSheetData::Append(int column, int row, TExcelValue value) {
+  if (column < 0 || column >= kExcelMaxColumns || row < 0 || row >= kExcelMaxRows) return false;
+  if (std::holds_alternative<std::monostate>(value)) return true;
+  if (row >= RowCount()) FRows.resize(static_cast<size_t>(row) + 1);
+  TExcelRow& cells = FRows[static_cast<size_t>(row)];
+  if (!cells.empty() && cells.back().column >= column) return false;
+  cells.push_back(TExcelCellEntry{column, std::move(value)});
+  if (FColumnCountKnown) FColumnCount = std::max(FColumnCount, column + 1);
+  return true;
+}
+
+void TExcelSheetData::TrimTrailingRows() {
+  while (!FRows.empty() && FRows.back().empty()) FRows.pop_back();
+}
+
+void TExcelSheetData::InsertRows(int row, int count) {
+  if (row < 0 || count <= 0) return;
+  if (row < RowCount()) {
+    const size_t keep = static_cast<size_t>(std::max(0, kExcelMaxRows - count));
+    FRows.insert(FRows.begin() + row, static_cast<size_t>(count), TExcelRow{});
+    // Rows pushed past the end of the grid are lost, as in a spreadsheet program.
+    if (FRows.size() > keep) FRows.resize(keep);
+    TrimTrailingRows();
+    FColumnCountKnown = false;
+  }
+  for (TExcelArea& area : FMerges) {
+    if (area.firstRow >= row) {
+      area.firstRow += count;
+      area.lastRow += count;
+    } else if (area.lastRow >= row) {
+      area.lastRow += count;
+    }
+  }
+  std::erase_if(FMerges, [](const TExcelArea& a) { return a.lastRow >= kExcelMaxRows; });
+}
+
+void TExcelSheetData::AddMerge(TExcelArea area) {
+  const std::optional<TExcelArea> merged = MergeableArea(area);
+  if (!merged) return;
+  // Overlapping areas would make the file invalid: the new area replaces them.
+  std::erase_if(FMerges, [&](const TExcelArea& a) { return a.Intersects(*merged); });
+  FMerges.push_back(*merged);
+}
+
+void TExcelSheetData::Merge(TExcelArea area) {
+  const std::optional<TExcelArea> merged = MergeableArea(area);
+  if (!merged) return;
+  AddMerge(*merged);
+  for (int r = merged->firstRow; r <= std::min(merged->lastRow, RowCount() - 1); ++r) {
+    std::erase_if(FRows[static_cast<size_t>(r)], [&](const TExcelCellEntry& e) {
+      return e.column >= merged->firstColumn && e.column <= merged->lastColumn &&
+             (r != merged->firstRow || e.column != merged->firstColumn);
+    });
+  }
+  FColumnCountKnown = false;
+  TrimTrailingRows();
+}
+
+void TExcelSheetData::AutoFit(int column) {
+  if (column < 0 || column >= kExcelMaxColumns) return;
+  int widest = 0;
+  for (int r = 0; r < RowCount(); ++r) {
+    const TExcelValue* value = Find(column, r);
+    if (!value) continue;
+    int width = 0;
+    for (const QChar ch : ExcelValueText(*value)) width += ch.unicode() >= 0x2E80 ? 2 : 1;
+    widest = std::max(widest, width);
+  }
+  FColumnWidths[column] = std::clamp(widest + 2, 8, 100);
+}
+
+std::shared_ptr<TExcelWorkbookData> TExcelWorkbookData::NewEmpty() {
+  auto book = std::make_shared<TExcelWorkbookData>();
+  book->sheets.push_back(std::make_shared<TExcelSheetData>(QStringLiteral("Sheet1")));
+  return book;
+}
+
+QString TExcelWorkbookData::UnusedSheetName(const QString& base) const {
+  const auto used = [this](const QString& name) {
+    return std::any_of(sheets.begin(), sheets.end(),
+                       [&](const auto& s) { return s->Name().compare(name, Qt::CaseInsensitive) == 0; });
+  };
+  if (!base.isEmpty() && !used(base)) return base;
+  const QString stem = base.isEmpty() ? QStringLiteral("Sheet") : base;
+  for (int n = base.isEmpty() ? 1 : 2;; ++n) {
+    const QString name = base.isEmpty() ? stem + QString::number(n) : QStringLiteral("%1 (%2)").arg(stem).arg(n);
+    if (!used(name)) return name;
+  }
+}
+
+std::vector<QString> TExcelWorkbookData::FileSheetNames() const {
+  std::vector<QString> names;
+  const auto taken = [&names](const QString& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+  };
+  for (const auto& sheet : sheets) {
+    QString name = sheet->Name();
+    for (QChar& ch : name)
+      if (QStringView(u"[]:*?/\\").contains(ch)) ch = u'_';
+    name = name.trimmed().left(31);
+    if (name.startsWith(u'\'')) name[0] = u'_';
+    if (name.endsWith(u'\'')) name.back() = u'_';
+    const QString base = name.isEmpty() ? QStringLiteral("Sheet") : name;
+    for (int n = 1; name.isEmpty() || taken(name); ++n) {
+      const QString suffix = QStringLiteral("(%1)").arg(n);
+      name = base.left(31 - suffix.size()) + suffix;
+    }
+    names.push_back(name);
+  }
+  return names;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "ExcelWorkbook.h"
+
+// Reads the sheets of an .xls workbook (BIFF5 to BIFF8) into book; raises
+// EExcelFileError with the reason when the file cannot be read.
+void ReadXls(const QString& fileName, TExcelWorkbookData& book);

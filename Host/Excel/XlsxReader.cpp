@@ -1,0 +1,293 @@
+#include "XlsxReader.h"
+
+#include "ExcelDates.h"
+#include "ExcelFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <minizip/unzip.h>
+
+#include <optional>
+
+namespace {
+
+// No part of a workbook we accept unpacks to more than this; a larger one is
+// taken for a damaged or hostile file rather than read into memory.
+constexpr qint64 kMaxPartSize = 256LL * 1024 * 1024;
+
+class TZipArchive {
+ public:
+  explicit TZipArchive(const QString& fileName) : FFileName(fileName) {
+    FZip = unzOpen64(QFile::encodeName(fileName).constData());
+    if (!FZip) RaiseUnreadableWorkbook(fileName, QStringLiteral("压缩结构错误"));
+  }
+  ~TZipArchive() { unzClose(FZip); }
+  TZipArchive(const TZipArchive&) = delete;
+  TZipArchive& operator=(const TZipArchive&) = delete;
+
+  // The part's content; nothing when the archive has no such part. Part names
+  // are compared without regard to case.
+  std::optional<QByteArray> Part(const QString& name) {
+    if (unzLocateFile(FZip, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(FZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(FZip) != UNZ_OK)
+      Fail(name);
+    if (info.uncompressed_size > static_cast<ZPOS64_T>(kMaxPartSize)) Fail(name);
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(info.uncompressed_size));
+    char buffer[65536];
+    int got = 0;
+    while ((got = unzReadCurrentFile(FZip, buffer, sizeof buffer)) > 0) {
+      if (data.size() + got > kMaxPartSize) break;
+      data.append(buffer, got);
+    }
+    const bool intact = got == 0 && unzCloseCurrentFile(FZip) == UNZ_OK;
+    if (!intact) Fail(name);
+    return data;
+  }
+
+ private:
+  [[noreturn]] void Fail(const QString& part) {
+    RaiseUnreadableWorkbook(FFileName, QStringLiteral("无法解压[%1]").arg(part));
+  }
+
+  QString FFileName;
+  unzFile FZip = nullptr;
+};
+
+// A stream reader over a part that refuses document type declarations, so
+// that no entity of the file is ever expanded.
+class TPartReader : public QXmlStreamReader {
+ public:
+  TPartReader(const QByteArray& data, const QString& fileName, const QString& part)
+      : QXmlStreamReader(data), FFileName(fileName), FPart(part) {}
+
+  bool Next() {
+    const TokenType token = readNext();
+    if (token == DTD) Fail(QStringLiteral("含有文档类型定义"));
+    if (token == Invalid) Fail(errorString());
+    return token != EndDocument;
+  }
+  bool AtStart(QStringView localName) const { return isStartElement() && name() == localName; }
+  bool AtEnd(QStringView localName) const { return isEndElement() && name() == localName; }
+  QString Attr(const char* name) const { return attributes().value(QLatin1StringView(name)).toString(); }
+  // The text of all `t` elements below the current element, outside phonetic runs.
+  QString InlineText() {
+    const QString element = name().toString();
+    QString text;
+    int phonetic = 0;
+    while (Next() && !AtEnd(element)) {
+      if (AtStart(u"rPh")) ++phonetic;
+      if (AtEnd(u"rPh")) --phonetic;
+      if (AtStart(u"t") && phonetic == 0) text += readElementText(IncludeChildElements);
+    }
+    return text;
+  }
+  [[noreturn]] void Fail(const QString& reason) const {
+    RaiseUnreadableWorkbook(FFileName, QStringLiteral("[%1] 第%2行：%3").arg(FPart).arg(lineNumber()).arg(reason));
+  }
+
+ private:
+  QString FFileName;
+  QString FPart;
+};
+
+QString RelsPartOf(const QString& part) {
+  const qsizetype slash = part.lastIndexOf(u'/');
+  return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// Relationship id -> (type, resolved part name).
+struct TRelation {
+  QString type;
+  QString part;
+};
+
+QHash<QString, TRelation> ReadRelations(TZipArchive& zip, const QString& fileName, const QString& sourcePart) {
+  QHash<QString, TRelation> relations;
+  const QString relsPart = RelsPartOf(sourcePart);
+  const std::optional<QByteArray> data = zip.Part(relsPart);
+  if (!data) return relations;
+  const QString baseDir = sourcePart.left(sourcePart.lastIndexOf(u'/') + 1);
+  TPartReader xml(*data, fileName, relsPart);
+  while (xml.Next()) {
+    if (!xml.AtStart(u"Relationship") || xml.Attr("TargetMode") == u"External") continue;
+    QString target = xml.Attr("Target");
+    target = target.startsWith(u'/') ? target.mid(1) : QDir::cleanPath(baseDir + target);
+    relations.insert(xml.Attr("Id"), TRelation{xml.Attr("Type"), target});
+  }
+  return relations;
+}
+
+QString PartOfType(const QHash<QString, TRelation>& relations, QStringView typeSuffix) {
+  for (const TRelation& r : relations)
+    if (r.type.endsWith(typeSuffix)) return r.part;
+  return {};
+}
+
+QStringList ReadSharedStrings(TZipArchive& zip, const QString& fileName, const QString& part) {
+  QStringList strings;
+  if (part.isEmpty()) return strings;
+  const std::optional<QByteArray> data = zip.Part(part);
+  if (!data) return strings;
+  TPartReader xml(*data, fileName, part);
+  while (xml.Next())
+    if (xml.AtStart(u"si")) strings.append(xml.InlineText());
+  return strings;
+}
+
+std::vector<TDateKind> ReadStyleDateKinds(TZipArchive& zip, const QString& fileName, const QString& part) {
+  std::vector<TDateKind> kinds;
+  if (part.isEmpty()) return kinds;
+  const std::optional<QByteArray> data = zip.Part(part);
+  if (!data) return kinds;
+  QHash<int, TDateKind> custom;
+  TPartReader xml(*data, fileName, part);
+  bool inCellXfs = false;
+  while (xml.Next()) {
+    if (xml.AtStart(u"numFmt")) custom.insert(xml.Attr("numFmtId").toInt(), CustomDateKind(xml.Attr("formatCode")));
+    if (xml.AtStart(u"cellXfs")) inCellXfs = true;
+    if (xml.AtEnd(u"cellXfs")) inCellXfs = false;
+    if (inCellXfs && xml.AtStart(u"xf")) {
+      const int id = xml.Attr("numFmtId").toInt();
+      kinds.push_back(custom.contains(id) ? custom.value(id) : BuiltInDateKind(id));
+    }
+  }
+  return kinds;
+}
+
+// "BC12" -> column 54, row 11; false when malformed.
+bool ParseCellRef(QStringView ref, int& column, int& row) {
+  qsizetype i = 0;
+  int c = 0;
+  while (i < ref.size() && ref[i].isLetter()) {
+    c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    if (c > kExcelMaxColumns) return false;
+    ++i;
+  }
+  bool ok = false;
+  const int r = ref.mid(i).toInt(&ok);
+  if (i == 0 || !ok || r < 1 || r > kExcelMaxRows) return false;
+  column = c - 1;
+  row = r - 1;
+  return true;
+}
+
+struct TBookContext {
+  QStringList sharedStrings;
+  std::vector<TDateKind> styleDateKinds;
+  bool date1904 = false;
+};
+
+TExcelValue CellValue(const QString& type, const QString& raw, int style, const TBookContext& book) {
+  if (type == u"s") {
+    bool ok = false;
+    const int index = raw.toInt(&ok);
+    if (!ok || index < 0 || index >= book.sharedStrings.size()) return std::monostate{};
+    const QString& text = book.sharedStrings[index];
+    return text.isEmpty() ? TExcelValue{} : TExcelValue{text};
+  }
+  if (raw.isEmpty()) return std::monostate{};
+  if (type == u"b") return QString(raw == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+  if (type == u"str" || type == u"inlineStr" || type == u"e") return raw;
+  if (type == u"d") return QString(raw).replace(u'T', u' ');
+  bool ok = false;
+  const double number = raw.toDouble(&ok);
+  if (!ok) return raw;
+  const TDateKind kind =
+      style >= 0 && static_cast<size_t>(style) < book.styleDateKinds.size() ? book.styleDateKinds[style] : TDateKind::None;
+  return DatedValue(number, kind, book.date1904);
+}
+
+void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, const TBookContext& book,
+               TExcelSheetData& sheet) {
+  const std::optional<QByteArray> data = zip.Part(part);
+  if (!data) return;
+  TPartReader xml(*data, fileName, part);
+  int row = -1;
+  int column = -1;
+  while (xml.Next()) {
+    if (xml.AtStart(u"row")) {
+      const QString r = xml.Attr("r");
+      row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+      if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r));
+      column = -1;
+    } else if (xml.AtStart(u"c")) {
+      const QXmlStreamAttributes attributes = xml.attributes();
+      const QStringView ref = attributes.value(QLatin1StringView("r"));
+      if (ref.isEmpty()) {
+        ++column;
+        row = std::max(row, 0);
+      } else if (!ParseCellRef(ref, column, row)) {
+        xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));
+      }
+      const QString type = attributes.value(QLatin1StringView("t")).toString();
+      bool styled = false;
+      const int style = attributes.value(QLatin1StringView("s")).toInt(&styled);
+      QString raw;
+      while (xml.Next() && !xml.AtEnd(u"c")) {
+        if (xml.AtStart(u"v")) raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (xml.AtStart(u"is")) raw = xml.InlineText();
+      }
+      TExcelValue value = CellValue(type, raw, styled ? style : -1, book);
+      // Cells come in order as a rule; one that does not is placed all the same.
+      if (!sheet.Append(column, row, value)) sheet.Set(column, row, std::move(value));
+    } else if (xml.AtStart(u"mergeCell")) {
+      const QStringList ends = xml.Attr("ref").split(u':');
+      TExcelArea area{};
+      if (ends.size() == 2 && ParseCellRef(ends[0], area.firstColumn, area.firstRow) &&
+          ParseCellRef(ends[1], area.lastColumn, area.lastRow))
+        sheet.AddMerge(area);
+    }
+  }
+}
+
+}  // namespace
+
+void ReadXlsx(const QString& fileName, TExcelWorkbookData& book) {
+  TZipArchive zip(fileName);
+  QString workbookPart = PartOfType(ReadRelations(zip, fileName, QString()), u"/officeDocument");
+  if (workbookPart.isEmpty()) workbookPart = QStringLiteral("xl/workbook.xml");
+  const std::optional<QByteArray> workbookXml = zip.Part(workbookPart);
+  if (!workbookXml) RaiseUnreadableWorkbook(fileName, QStringLiteral("找不到工作簿数据"));
+
+  const QHash<QString, TRelation> relations = ReadRelations(zip, fileName, workbookPart);
+  TBookContext context;
+  context.sharedStrings = ReadSharedStrings(zip, fileName, PartOfType(relations, u"/sharedStrings"));
+  context.styleDateKinds = ReadStyleDateKinds(zip, fileName, PartOfType(relations, u"/styles"));
+
+  struct TSheetRef {
+    QString name;
+    QString part;
+  };
+  std::vector<TSheetRef> sheetRefs;
+  TPartReader xml(*workbookXml, fileName, workbookPart);
+  while (xml.Next()) {
+    if (xml.AtStart(u"workbookPr")) {
+      const QString flag = xml.Attr("date1904");
+      context.date1904 = flag == u"1" || flag == u"true";
+    } else if (xml.AtStart(u"workbookView")) {
+      book.activeSheet = xml.Attr("activeTab").toInt();
+    } else if (xml.AtStart(u"sheet")) {
+      QString id;
+      for (const QXmlStreamAttribute& a : xml.attributes())
+        if (a.name() == u"id" && !a.namespaceUri().isEmpty()) id = a.value().toString();
+      const TRelation relation = relations.value(id);
+      // A chart or dialog sheet keeps its place in the tab order, without cells.
+      sheetRefs.push_back(
+          TSheetRef{xml.Attr("name"), relation.type.endsWith(u"/worksheet") ? relation.part : QString()});
+    }
+  }
+  if (sheetRefs.empty()) RaiseUnreadableWorkbook(fileName, QStringLiteral("工作簿中没有工作表"));
+
+  for (const TSheetRef& ref : sheetRefs) {
+    auto sheet = std::make_shared<TExcelSheetData>(ref.name.isEmpty() ? book.UnusedSheetName({}) : ref.name);
+    if (!ref.part.isEmpty()) ReadSheet(zip, fileName, ref.part, context, *sheet);
+    book.sheets.push_back(std::move(sheet));
+  }
+  if (book.activeSheet < 0 || book.activeSheet >= static_cast<int>(book.sheets.size())) book.activeSheet = 0;
+}

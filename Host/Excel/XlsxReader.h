@@ -1,0 +1,7 @@
+#pragma once
+
+#include "ExcelWorkbook.h"
+
+// Reads the sheets of an .xlsx workbook into book; raises EExcelFileError with
+// the reason when the file cannot be read.
+void ReadXlsx(const QString& fileName, TExcelWorkbookData& book);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "HostSingleton.h"
+
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Platform/InterfacedObject.h"
+
+class TKjywrInfo;
+
+// The host's global-access service: one per process while the factory holds
+// it, with the sub-services made on first use.
+class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
+ public:
+  TGlobalVars();
+  ~TGlobalVars() override;
+
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
+  QString GetStartState() override { return QStringLiteral("0"); }
+  IntfPtr<IDBMechanism> GetDBMechanism() override;
+  IntfPtr<IUIService> GetUIService() override;
+  IntfPtr<IExcelService> GetExcelService() override;
+  IntfPtr<ITextService> GetTextService() override { return nullptr; }
+  IntfPtr<IBaseFuncs> GetBaseFuncs() override;
+  IntfPtr<IVersionStore> GetVersionStore() override { return nullptr; }
+  IntfPtr<IPlatformManager> GetPlatform() override { return nullptr; }
+  IntfPtr<IKjywrInfo> GetCurrentKjywr() override;
+  void SetCurrentKjywr(IKjywrInfo* company) override;
+  IntfPtr<ISubAppInfo> GetSubAppInfo() override;
+  IntfPtr<ISubAppInfo> GetMainAppInfo() override { return GetSubAppInfo(); }
+  IntfPtr<ISysConfig> GetSysConfig() override;
+  IntfPtr<IUserConfig> GetUserConfig() override;
+  IntfPtr<INetManager> GetNetManager() override;
+  IntfPtr<INetManager> GetNetManager2() override;
+  IntfPtr<INetManager> GetJsonNetManager() override;
+  IntfPtr<ICAManager> GetCAManager() override { return nullptr; }
+  IntfPtr<IDeclareConfig> GetDeclareConfig() override;
+  IntfPtr<ICurrentPeriod> GetCurrentPeriod() override;
+  IntfPtr<ISessionInfo> GetSessionInfo() override;
+  int32_t InitGlobalVars(const QString& params) override;
+  QString GetStartFlag() override { return FStartFlag; }
+  bool IsPublicComputer() override;
+  void WriteOperLog(const QString& text) override;
+  IntfPtr<IKjywrInfo> NewKjywrInfo() override;
+  IntfPtr<IKjywrInfos> GetKjywrInfos() override;
+  QString GetFileCryptKey() override;
+  IntfPtr<IDBQuery> GetDBQuery() override;
+
+ private:
+  IntfPtr<IDBMechanism> FDBMechanism;
+  IntfPtr<IBaseFuncs> FBaseFuncs;
+  IntfPtr<IExcelService> FExcelService;
+  IntfPtr<IUIService> FUIService;
+  IntfPtr<ISubAppInfo> FSubAppInfo;
+  IntfPtr<ISysConfig> FSysConfig;
+  IntfPtr<IUserConfig> FUserConfig;
+  IntfPtr<INetManager> FNetManager;
+  IntfPtr<INetManager> FNetManager2;
+  IntfPtr<INetManager> FJsonNetManager;
+  IntfPtr<IDeclareConfig> FDeclareConfig;
+  IntfPtr<ICurrentPeriod> FCurrentPeriod;
+  IntfPtr<ISessionInfo> FSessionInfo;
+  IntfPtr<IKjywrInfo> FCurrentKjywr;
+  IntfPtr<IDBQuery> FDBQuery;
+  IntfPtr<IErrorInfo> FErrorInfo;
+  QString FStartFlag = QStringLiteral("0");
+};
+
+// The user-interface service the host hands out in place of the recording
+// one of a host without windows; set before the first request for it.
+void SetHostUIService(IUIService* service);
+
+// Enters the global-access service and the host's named services into the
+// host class table.
+void RegisterGlobalVarsClasses();

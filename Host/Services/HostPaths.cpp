@@ -1,0 +1,35 @@
+#include "HostPaths.h"
+
+#include "Platform/DataRoot.h"
+
+#include <QDir>
+
+namespace {
+
+QString& InstallDirSetting() {
+  static QString folder;
+  return folder;
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+}  // namespace
+
+QString HostInstallDir() {
+  if (!InstallDirSetting().isEmpty()) return InstallDirSetting();
+  const QString stage = qEnvironmentVariable("BREVIK_STAGE_DIR");
+  return WithSlash(QDir(stage.isEmpty() ? QDir::currentPath() : stage).absolutePath());
+}
+
+void SetHostInstallDir(const QString& folder) {
+  InstallDirSetting() = folder.isEmpty() ? QString() : WithSlash(QDir(folder).absolutePath());
+}
+
+QString HostInstallFolder(const QString& name) { return HostInstallDir() + name + QLatin1Char('/'); }
+
+QString HostDataFolder(const QString& name) { return DataFolder(name); }
+
+QString HostDatabaseFile() { return HostDataFolder(QStringLiteral("database")) + QStringLiteral("brevik.db"); }

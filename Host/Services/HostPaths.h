@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the host keeps things. The installation folder holds what ships with
+// the client (Config/, Templates/, Help/, Images/, Report/, Update/); the
+// data root (Platform's DataRoot) holds the user's data:
+//
+//   database/brevik.db     the client database
+//   config/SysConfig.ini   the user's configuration (read after the installation's Config/SysConfig.ini)
+//   config/UserConfig.ini  the user's per-company settings
+//   config/FileCrypt.key   the file-encryption key, owner-only, when not set in the environment
+//   logs/debug.log         the debugger's log, only while it is enabled
+//   logs/operation.log     the operation log
+//   KelKHD/, UserData/, Work/, Query/, temp/   data, column settings, request and temporary files
+//
+// Every folder text ends with "/".
+
+#include <QString>
+
+// The installation folder; set by the loader when it starts the service
+// library, else the setting BREVIK_STAGE_DIR, else the current folder.
+QString HostInstallDir();
+void SetHostInstallDir(const QString& folder);
+// A folder of the installation (not created).
+QString HostInstallFolder(const QString& name);
+// A folder under the data root, created on first use.
+QString HostDataFolder(const QString& name);
+// The client database file.
+QString HostDatabaseFile();

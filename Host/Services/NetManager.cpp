@@ -1,0 +1,201 @@
+#include "NetManager.h"
+
+#include "BaseFuncs.h"
+#include "HostConfig.h"
+#include "HostPaths.h"
+#include "NetProtocol.h"
+#include "ParamText.h"
+#include "SubAppInfo.h"
+
+#include "Common/Framework/HostObjects.h"
+#include "Platform/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <arpa/inet.h>
+#include <httplib.h>
+
+namespace {
+
+struct TServerAddress {
+  QString host;
+  int port = kNetDefaultPort;
+  int timeout = kNetDefaultTimeoutSeconds;
+};
+
+TServerAddress ServerAddress() {
+  const QString section = QLatin1String(kNetConfigSection);
+  TServerAddress address;
+  address.host = ReadConfigValue(section, QStringLiteral("Host"), QStringLiteral("127.0.0.1")).trimmed();
+  bool ok = false;
+  const int port = ReadConfigValue(section, QStringLiteral("Port"), QString()).toInt(&ok);
+  if (ok) address.port = port;
+  const int timeout = ReadConfigValue(section, QStringLiteral("Timeout"), QString()).toInt(&ok);
+  if (ok && timeout > 0) address.timeout = timeout;
+  return address;
+}
+
+bool IsLoopback(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  const QByteArray text = host.toLatin1();
+  in_addr v4{};
+  if (::inet_pton(AF_INET, text.constData(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// The file name of an answer's file, without any folder; empty when unusable.
+QString SafeFileName(const QString& name) {
+  QString base = name;
+  base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  base = base.section(QLatin1Char('/'), -1);
+  if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) return {};
+  return base;
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+IntfPtr<INetFileItem> TNetFileItems::GetItem(int32_t index) {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return FItems[static_cast<size_t>(index)];
+}
+
+void TNetFileItems::Add(INetFileItem* item) {
+  if (item) FItems.emplace_back(item);
+}
+
+void THttpHead::SetParams(const QString& params) {
+  for (const QString& pair : params.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const qsizetype eq = pair.indexOf(QLatin1Char('='));
+    if (eq > 0) SetValue(pair.left(eq).trimmed(), UnescapeParamValue(pair.mid(eq + 1)));
+  }
+}
+
+QString THttpHead::GetParams() {
+  QString params;
+  for (auto it = FValues.cbegin(); it != FValues.cend(); ++it) WriteParam(params, it.key(), it.value());
+  return params;
+}
+
+TNetRequest::TNetRequest(QString businessCode)
+    : FBusinessCode(std::move(businessCode)),
+      FUploadFiles(new TNetFileItems()),
+      FResponseFiles(new TNetFileItems()),
+      FHead(new THttpHead()) {}
+
+IntfPtr<INetRequest> TNetManager::NewRequest(const QString& businessCode) {
+  return IntfPtr<INetRequest>(new TNetRequest(businessCode.trimmed()));
+}
+
+IntfPtr<IErrorInfo> TNetManager::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
+
+int32_t TNetManager::Fail(int32_t code, const QString& text) {
+  FLastError = text;
+  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Add(code, text);
+  return code;
+}
+
+int32_t TNetManager::Send(INetRequest* request) {
+  FLastError.clear();
+  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Clear();
+  auto* req = dynamic_cast<TNetRequest*>(request);
+  if (!req) return Fail(nrFailed, QStringLiteral("请求不是由本通道创建的。"));
+  if (req->GetBusinessCode().isEmpty()) return Fail(nrFailed, QStringLiteral("请求缺少业务代码。"));
+  try {
+    req->SetResponseText(QString());
+    req->GetResponseFiles()->Clear();
+
+    const TServerAddress server = ServerAddress();
+    if (!IsLoopback(server.host))
+      return Fail(nrFailed, QStringLiteral("税务机关服务器地址%1不是本机地址，请求未发送。").arg(server.host));
+
+    httplib::MultipartFormDataItems items;
+    items.push_back({kNetFieldBusinessCode, Utf8(req->GetBusinessCode()), "", ""});
+    QJsonObject head;
+    for (auto it = req->Head().Values().cbegin(); it != req->Head().Values().cend(); ++it)
+      head.insert(it.key(), it.value());
+    items.push_back({kNetFieldHead, QJsonDocument(head).toJson(QJsonDocument::Compact).toStdString(), "",
+                     "application/json"});
+    items.push_back({kNetFieldRequest, Utf8(req->GetRequestText()), "", "text/plain; charset=utf-8"});
+    const IntfPtr<INetFileItems> uploads = req->GetUploadFiles();
+    for (int32_t i = 0; i < uploads->GetCount(); ++i) {
+      const IntfPtr<INetFileItem> item = uploads->GetItem(i);
+      QFile file(item->GetLocalPath());
+      if (!file.open(QIODevice::ReadOnly))
+        return Fail(nrFailed, QStringLiteral("上传文件%1不存在或无法读取。").arg(item->GetLocalPath()));
+      const QString name = item->GetName().isEmpty() ? QFileInfo(item->GetLocalPath()).fileName() : item->GetName();
+      items.push_back({kNetFieldFile, file.readAll().toStdString(), Utf8(name), "application/octet-stream"});
+    }
+
+    httplib::Client client(Utf8(server.host), server.port);
+    client.set_connection_timeout(server.timeout, 0);
+    client.set_read_timeout(server.timeout, 0);
+    client.set_write_timeout(server.timeout, 0);
+    const std::string path = std::string(kNetPathPrefix) + Utf8(FChannel);
+    const httplib::Result result = client.Post(path, items);
+    if (!result) {
+      const QString where = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+      switch (result.error()) {
+        case httplib::Error::Connection:
+        case httplib::Error::ConnectionTimeout:
+          return Fail(nrNoConnection, QStringLiteral("无法连接到税务机关服务器%1，请检查网络设置。").arg(where));
+        case httplib::Error::Read:
+          return Fail(nrTimeout, QStringLiteral("税务机关服务器%1未在%2秒内应答。").arg(where).arg(server.timeout));
+        default:
+          return Fail(nrUnexpected, QStringLiteral("与税务机关服务器%1通讯失败：%2")
+                                        .arg(where, QString::fromStdString(httplib::to_string(result.error()))));
+      }
+    }
+    if (result->status != 200)
+      return Fail(nrBadAnswer, QStringLiteral("税务机关服务器返回了错误状态%1。").arg(result->status));
+
+    QJsonParseError parseError{};
+    const QJsonDocument answer = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !answer.isObject())
+      return Fail(nrBadAnswer, QStringLiteral("税务机关服务器的应答无法识别。"));
+    const QJsonObject body = answer.object();
+    req->SetResponseText(body.value(QLatin1String(kNetAnswerResponse)).toString());
+
+    const QJsonArray files = body.value(QLatin1String(kNetAnswerFiles)).toArray();
+    if (!files.isEmpty()) {
+      const QString folder = HostDataFolder(QStringLiteral("Work")) + QStringLiteral("Net/") +
+                             QUuid::createUuid().toString(QUuid::Id128).toUpper() + QLatin1Char('/');
+      if (!QDir().mkpath(folder)) return Fail(nrUnexpected, QStringLiteral("无法创建应答文件夹%1。").arg(folder));
+      for (const QJsonValue& value : files) {
+        const QJsonObject entry = value.toObject();
+        const QString name = SafeFileName(entry.value(QLatin1String(kNetAnswerFileName)).toString());
+        if (name.isEmpty()) return Fail(nrBadAnswer, QStringLiteral("税务机关服务器的应答文件名无效。"));
+        const auto decoded = QByteArray::fromBase64Encoding(entry.value(QLatin1String(kNetAnswerFileData)).toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) return Fail(nrBadAnswer, QStringLiteral("税务机关服务器的应答文件%1无法识别。").arg(name));
+        QFile out(folder + name);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(decoded.decoded) != decoded.decoded.size())
+          return Fail(nrUnexpected, QStringLiteral("无法保存应答文件%1。").arg(out.fileName()));
+        const IntfPtr<INetFileItem> item = req->GetResponseFiles()->NewItem();
+        item->SetName(name);
+        item->SetLocalPath(out.fileName());
+        req->GetResponseFiles()->Add(item.get());
+      }
+    }
+
+    const int code = body.value(QLatin1String(kNetAnswerCode)).toInt(nrBadAnswer);
+    if (code != nrSuccess) {
+      const QString message = body.value(QLatin1String(kNetAnswerMessage)).toString();
+      return Fail(code, message.isEmpty() ? QStringLiteral("税务机关服务器返回失败代码%1。").arg(code) : message);
+    }
+    return nrSuccess;
+  } catch (...) {
+    return Fail(nrUnexpected, ExceptionMessage(std::current_exception()));
+  }
+}

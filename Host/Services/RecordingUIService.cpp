@@ -1,0 +1,167 @@
+#include "RecordingUIService.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+// A progress view that keeps its state and reports starting, texts and
+// finishing to the service's record.
+class TRecordingProgressView final : public TInterfaced<TInterfacedObject, IProgressView> {
+ public:
+  explicit TRecordingProgressView(TRecordingUIService* service) : FService(service) {}
+  void Detach() { FService = nullptr; }
+
+  QString GetCaption() override { return FCaption; }
+  void SetCaption(const QString& caption) override { FCaption = caption; }
+  int GetPosition() override { return FPosition; }
+  int GetMax() override { return FMax; }
+  void SetMax(int max) override { FMax = max; }
+  int GetMin() override { return FMin; }
+  void SetMin(int min) override { FMin = min; }
+  int GetProgress() override { return FPosition; }
+  QString GetHint() override { return FHint; }
+  void SetHint(const QString& hint) override { FHint = hint; }
+  QString GetTitle() override { return FTitle; }
+  void SetTitle(const QString& title) override { FTitle = title; }
+  int GetStep() override { return FStep; }
+  void SetStep(int step) override { FStep = step; }
+  void StepIt() override { SetPosition(StageBound(FStageTo)); }
+  bool IsShowing() override { return FShowing; }
+  int GetStageIndex() override { return FStage; }
+  void SetValue(int value) override { SetPosition(value); }
+  void Step() override { SetPosition(FPosition + FStep); }
+  void SetStepCount(int count) override { FStepCount = count; }
+  int GetStepCount() override { return FStepCount; }
+  void SetPosition(int position) override { FPosition = std::clamp(position, FMin, std::max(FMin, FMax)); }
+  void SetRange(int from, int to) override {
+    ++FStage;
+    FStageTo = to;
+    SetPosition(StageBound(from));
+  }
+  void ProcessMessages() override {}
+  bool IsCancelled() override { return false; }
+  void SetCancelEnabled(bool) override {}
+  void ShowText(const QString& text) override {
+    FHint = text;
+    Note(u"Progress.Text", FCaption, text);
+  }
+  void Hide() override { FShowing = false; }
+  void BringToFront() override {}
+  void SetTopMost(bool) override {}
+  void Show() override { FShowing = true; }
+  void Start(const QString& caption, int max, const QString& hint) override {
+    FCaption = caption;
+    FHint = hint;
+    FMin = 0;
+    FMax = max;
+    FPosition = 0;
+    FStage = -1;
+    FShowing = true;
+    Note(u"Progress.Start", caption, QStringLiteral("%1|%2").arg(max).arg(hint));
+  }
+  void Finish() override {
+    FShowing = false;
+    FStage = -1;
+    Note(u"Progress.Finish", FCaption, QString());
+  }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void BeginBatch() override {}
+  void SetProgress(int from, int to) override {
+    FRunTo = to;
+    SetPosition(from);
+  }
+  void EndProgress() override { SetPosition(FRunTo); }
+
+ private:
+  // A percentage of the bar as a position.
+  int StageBound(int percent) const { return FMin + (FMax - FMin) * percent / 100; }
+  void Note(const char16_t* kind, const QString& caption, const QString& text) {
+    if (FService) FService->Record(kind, caption, text);
+  }
+
+  TRecordingUIService* FService;
+  QString FCaption, FHint, FTitle;
+  int FMin = 0, FMax = 100, FPosition = 0, FStep = 1, FStepCount = 0;
+  int FStage = -1, FStageTo = 100, FRunTo = 0;
+  bool FShowing = false;
+};
+
+namespace {
+
+class TRecordingMessageDialog final : public TInterfaced<TInterfacedObject, IMessageDialog> {
+ public:
+  explicit TRecordingMessageDialog(IntfPtr<TRecordingUIService> service) : FService(std::move(service)) {}
+  int32_t Execute(const QString& fileName, const QString& buttons, const QString& caption) override {
+    QFile file(fileName);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : fileName;
+    return ExecuteText(text, buttons, caption);
+  }
+  int32_t ExecuteText(const QString& text, const QString& buttons, const QString& caption) override {
+    FService->Record(u"MessageDialog", caption, text + QLatin1Char('|') + buttons);
+    return FService->NextNumber();
+  }
+
+ private:
+  IntfPtr<TRecordingUIService> FService;
+};
+
+class TRecordingWaitView final : public TInterfaced<TInterfacedObject, IWaitView> {
+ public:
+  explicit TRecordingWaitView(IntfPtr<TRecordingUIService> service) : FService(std::move(service)) {}
+  void Show(const QString& text) override { FService->Record(u"Wait.Show", QString(), text); }
+  void Hide() override { FService->Record(u"Wait.Hide", QString(), QString()); }
+
+ private:
+  IntfPtr<TRecordingUIService> FService;
+};
+
+}  // namespace
+
+TRecordingUIService::TRecordingUIService() : FProgress(new TRecordingProgressView(this)) {}
+
+TRecordingUIService::~TRecordingUIService() {
+  FProgress->Detach();  // a caller may still hold the view
+  THostSingleton<TRecordingUIService>::Detach(this);
+}
+
+void TRecordingUIService::Record(const char16_t* kind, const QString& caption, const QString& text) {
+  FShown << QString::fromUtf16(kind) + QLatin1Char('|') + caption + QLatin1Char('|') + text;
+}
+
+bool TRecordingUIService::NextAnswer(QString& answer) {
+  if (FAnswers.isEmpty()) return false;
+  answer = FAnswers.takeFirst();
+  return true;
+}
+
+int32_t TRecordingUIService::NextNumber() {
+  QString answer;
+  return NextAnswer(answer) ? answer.toInt() : 0;
+}
+
+bool TRecordingUIService::Confirm(const QString& question, const QString& caption) {
+  Record(u"Confirm", caption, question);
+  QString answer;
+  return NextAnswer(answer) && answer == QLatin1String("1");
+}
+
+int32_t TRecordingUIService::AskButtons(const QString& caption, const QString& text, const QString& buttons) {
+  Record(u"AskButtons", caption, text + QLatin1Char('|') + buttons);
+  return NextNumber();
+}
+
+bool TRecordingUIService::Choose(const char16_t* kind, const QString& caption, QString& value) {
+  Record(kind, caption, value);
+  return NextAnswer(value);
+}
+
+IntfPtr<IProgressView> TRecordingUIService::NewProgressView() { return FProgress; }
+
+IntfPtr<IMessageDialog> TRecordingUIService::NewMessageDialog() {
+  return IntfPtr<IMessageDialog>(new TRecordingMessageDialog(IntfPtr<TRecordingUIService>(this)));
+}
+
+IntfPtr<IWaitView> TRecordingUIService::NewWaitView() {
+  return IntfPtr<IWaitView>(new TRecordingWaitView(IntfPtr<TRecordingUIService>(this)));
+}

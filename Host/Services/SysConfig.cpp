@@ -1,0 +1,78 @@
+#include "SysConfig.h"
+
+#include "HostConfig.h"
+#include "HostPaths.h"
+
+namespace {
+
+const QString kSysConfig = QStringLiteral("SysConfig");
+const QString kRouting = QStringLiteral("Routing");
+
+QString UserSettingsFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
+
+}  // namespace
+
+QString TSysConfig::ReadString(const QString& section, const QString& key, const QString& defaultValue) {
+  return ReadConfigValue(section, key, defaultValue);
+}
+
+int32_t TSysConfig::ReadInteger(const QString& section, const QString& key, int32_t defaultValue) {
+  bool ok = false;
+  const int32_t value = ReadConfigValue(section, key, QString()).trimmed().toInt(&ok);
+  return ok ? value : defaultValue;
+}
+
+bool TSysConfig::ReadBool(const QString& section, const QString& key, bool defaultValue) {
+  const QString text = ReadConfigValue(section, key, QString()).trimmed().toUpper();
+  if (text == QLatin1String("1") || text == QLatin1String("TRUE") || text == QLatin1String("YES")) return true;
+  if (text == QLatin1String("0") || text == QLatin1String("FALSE") || text == QLatin1String("NO")) return false;
+  return defaultValue;
+}
+
+// The named settings: section, key and default of each.
+int32_t TSysConfig::GetPageSize() { return ReadInteger(kSysConfig, QStringLiteral("PageSize"), 1000); }
+int32_t TSysConfig::GetDeleteSegmentSize() {
+  return std::max(1, ReadInteger(kSysConfig, QStringLiteral("DeleteSegmentSize"), 10000));
+}
+bool TSysConfig::IsIncomeKindEnabled(const QString& kindCode) {
+  return ReadBool(QStringLiteral("IncomeKinds"), kindCode.toUpper(), true);
+}
+QString TSysConfig::GetDeclareChannelCode() { return ReadString(kRouting, QStringLiteral("DeclareChannel"), QStringLiteral("SBQD")); }
+QString TSysConfig::GetDeclareTransCode() { return ReadString(kRouting, QStringLiteral("DeclareTrans"), QStringLiteral("SWZJ.GSGL.SB.SBXXBC")); }
+QString TSysConfig::GetVoidChannelCode() { return ReadString(kRouting, QStringLiteral("VoidChannel"), QStringLiteral("SBQD")); }
+QString TSysConfig::GetVoidTransCode() { return ReadString(kRouting, QStringLiteral("VoidTrans"), QStringLiteral("SWZJ.GSGL.SB.SBZF")); }
+int32_t TSysConfig::GetDeclareOnlyMode() { return ReadInteger(kSysConfig, QStringLiteral("DeclareOnly"), 0); }
+bool TSysConfig::GetPortalMode() { return ReadBool(kSysConfig, QStringLiteral("PortalMode"), false); }
+bool TSysConfig::GetMultiCompanyLogin() { return ReadBool(kSysConfig, QStringLiteral("MultiCompanyLogin"), false); }
+bool TSysConfig::GetCertCheckShowsProgress() { return ReadBool(kSysConfig, QStringLiteral("CertCheckProgress"), true); }
+bool TSysConfig::GetCheckDeclarePassword() { return ReadBool(kSysConfig, QStringLiteral("CheckDeclarePassword"), false); }
+bool TSysConfig::GetUpdateDJXH() { return ReadBool(kSysConfig, QStringLiteral("UpdateDJXH"), false); }
+QString TSysConfig::GetMinIncomeMonth() { return ReadString(kSysConfig, QStringLiteral("MinIncomeMonth"), QString()); }
+bool TSysConfig::GetHistoryMonthWarning() { return ReadBool(kSysConfig, QStringLiteral("HistoryMonthWarning"), true); }
+bool TSysConfig::GetKeepMenu300_07_03() { return ReadBool(kSysConfig, QStringLiteral("KeepMenu300_07_03"), true); }
+int32_t TSysConfig::GetPayMenuMode() { return ReadInteger(kSysConfig, QStringLiteral("PayMenuMode"), 0); }
+bool TSysConfig::GetAskOnlineTaxAccount() { return ReadBool(kSysConfig, QStringLiteral("AskOnlineTaxAccount"), false); }
+bool TSysConfig::GetCheckPasswordRule() { return ReadBool(kSysConfig, QStringLiteral("CheckPasswordRule"), false); }
+QString TSysConfig::GetWebSiteURL() { return ReadString(kSysConfig, QStringLiteral("WebSiteURL"), QString()); }
+bool TSysConfig::GetShowHousingFundCap() { return ReadBool(kSysConfig, QStringLiteral("ShowHousingFundCap"), false); }
+int32_t TSysConfig::GetRegisterModeScope() { return ReadInteger(kSysConfig, QStringLiteral("RegisterModeScope"), 0); }
+bool TSysConfig::GetUseDeclarePassword() { return ReadBool(kSysConfig, QStringLiteral("UseDeclarePassword"), false); }
+bool TSysConfig::GetCompanyLimitOn() { return ReadBool(kSysConfig, QStringLiteral("CompanyLimitOn"), false); }
+int32_t TSysConfig::GetMaxCompanyCount() { return ReadInteger(kSysConfig, QStringLiteral("MaxCompanyCount"), 0); }
+bool TSysConfig::GetDBBackupStep() { return ReadBool(kSysConfig, QStringLiteral("DBBackupStep"), true); }
+bool TSysConfig::GetTaxDeferredPension() { return ReadBool(kSysConfig, QStringLiteral("TaxDeferredPension"), false); }
+int32_t TSysConfig::GetDynamicPasswordSeconds() { return ReadInteger(kSysConfig, QStringLiteral("DynamicPasswordSeconds"), 60); }
+
+QString TUserConfig::ReadValue(const QString& section, const QString& key, const QString& defaultValue) {
+  return ReadIniText(UserSettingsFile(), section, key, defaultValue);
+}
+
+void TUserConfig::WriteValue(const QString& section, const QString& key, const QString& value) {
+  WriteIniText(UserSettingsFile(), section, key, value);
+}
+
+QString TUserConfig::ReadText(const QString& key) { return ReadValue(QStringLiteral("Texts"), key, QString()); }
+
+void TUserConfig::WriteText(const QString& key, const QString& text) { WriteValue(QStringLiteral("Texts"), key, text); }
+
+QString TUserConfig::GetHiddenMenus() { return ReadValue(QStringLiteral("Menu"), QStringLiteral("Hidden"), QString()); }

@@ -1,0 +1,94 @@
+#include "HostTestSupport.h"
+
+#include "Platform/Windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+TCountingFactory* gPublished = nullptr;
+
+void GetPublished(IntfPtr<IServiceFactory>& factory) { factory = gPublished; }
+void ReleasePublished() {}
+const TServiceFactoryEntry gCountingEntry{&GetPublished, &ReleasePublished};
+
+}  // namespace
+
+QString StageDir() { return qEnvironmentVariable("BREVIK_STAGE_DIR"); }
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+  return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  FPath = QString::fromLocal8Bit(FBase) + QLatin1Char('/') + QLatin1String(test->test_suite_name()) +
+          QLatin1Char('.') + QLatin1String(test->name());
+  QDir(FPath).removeRecursively();
+  QDir().mkpath(FPath);
+  qputenv("BREVIK_DATA_ROOT", FPath.toLocal8Bit());
+}
+
+TFreshDataRoot::~TFreshDataRoot() { qputenv("BREVIK_DATA_ROOT", FBase); }
+
+bool TCountingFactory::GetService(const TGUID& iid, void** service) {
+  ++FAsked[GUIDToString(iid)];
+  return FReal->GetService(iid, service);
+}
+
+bool TCountingFactory::GetNamedService(const TGUID& iid, const QString& name, void** service) {
+  ++FAsked[GUIDToString(iid)];
+  return FReal->GetNamedService(iid, name, service);
+}
+
+bool TCountingFactory::CreateObject(const QString& className, const TGUID& iid, void** obj) {
+  ++FAsked[GUIDToString(iid)];
+  const bool created = FReal->CreateObject(className, iid, obj);
+  if (created) ++FCreated[GUIDToString(iid)];
+  return created;
+}
+
+bool TCountingFactory::CreateNamedObject(const QString& className, const TGUID& iid, void** obj, const QString& name) {
+  ++FAsked[GUIDToString(iid)];
+  const bool created = FReal->CreateNamedObject(className, iid, obj, name);
+  if (created) ++FCreated[GUIDToString(iid)];
+  return created;
+}
+
+void HostTest::SetUp() { ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString(); }
+
+void HostTest::UseCountingFactory() {
+  const QString name = QString::fromUtf16(kServiceFactoryClassName);
+  ASSERT_TRUE(GetWindowClassInfo(name, FRealEntry));
+  IntfPtr<IServiceFactory> real;
+  GetServiceFactory(real);
+  FCounter = IntfPtr<TCountingFactory>(new TCountingFactory(real));
+  gPublished = FCounter.get();
+  UnregisterWindowClass(name);
+  RegisterWindowClass(name, reinterpret_cast<LONG_PTR>(&gCountingEntry));
+}
+
+void HostTest::TearDown() {
+  // The real factory comes back, and the wrapper lets go of it, before the
+  // service library is unloaded.
+  const QString name = QString::fromUtf16(kServiceFactoryClassName);
+  LONG_PTR current = 0;
+  if (FCounter && GetWindowClassInfo(name, current) && current == reinterpret_cast<LONG_PTR>(&gCountingEntry)) {
+    UnregisterWindowClass(name);
+    RegisterWindowClass(name, FRealEntry);
+  }
+  gPublished = nullptr;
+  FCounter = nullptr;
+  host.Shutdown();
+}

@@ -1,0 +1,141 @@
+#include "PropInfo.h"
+
+#include "Exceptions.h"
+#include "Published.h"
+
+namespace {
+
+[[noreturn]] void RaiseInvalidPropertyType() { throw EPropertyError(QStringLiteral("Invalid property type")); }
+
+}  // namespace
+
+// ---- TPropAccess ------------------------------------------------------------
+
+TPropAccess::~TPropAccess() = default;
+int64_t TPropAccess::GetOrd(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetOrd(TObject&, int64_t) const { RaiseInvalidPropertyType(); }
+double TPropAccess::GetFloat(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetFloat(TObject&, double) const { RaiseInvalidPropertyType(); }
+Currency TPropAccess::GetCurr(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetCurr(TObject&, Currency) const { RaiseInvalidPropertyType(); }
+QString TPropAccess::GetStr(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetStr(TObject&, const QString&) const { RaiseInvalidPropertyType(); }
+TObject* TPropAccess::GetObject(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetObject(TObject&, TObject*) const { RaiseInvalidPropertyType(); }
+IntfPtr<IInterface> TPropAccess::GetInterface(const TObject&) const { RaiseInvalidPropertyType(); }
+void TPropAccess::SetInterface(TObject&, const IntfPtr<IInterface>&) const { RaiseInvalidPropertyType(); }
+
+// ---- TPropInfo --------------------------------------------------------------
+
+TPropInfo::TPropInfo(QString name, const TTypeInfo& type, bool readable, bool writable,
+                     std::unique_ptr<TPropAccess> access)
+    : FName(std::move(name)), FType(&type), FReadable(readable), FWritable(writable), FAccess(std::move(access)) {}
+
+TPropInfo::~TPropInfo() = default;
+
+void TPropInfo::CheckReadable() const {
+  if (!FReadable) throw EPropertyError(QStringLiteral("Property %1 is write-only").arg(FName));
+}
+
+void TPropInfo::CheckWritable() const {
+  if (!FWritable) throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(FName));
+}
+
+int64_t TPropInfo::GetOrd(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetOrd(obj);
+}
+
+void TPropInfo::SetOrd(TObject& obj, int64_t value) const {
+  CheckWritable();
+  FAccess->SetOrd(obj, value);
+}
+
+double TPropInfo::GetFloat(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetFloat(obj);
+}
+
+void TPropInfo::SetFloat(TObject& obj, double value) const {
+  CheckWritable();
+  FAccess->SetFloat(obj, value);
+}
+
+Currency TPropInfo::GetCurr(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetCurr(obj);
+}
+
+void TPropInfo::SetCurr(TObject& obj, Currency value) const {
+  CheckWritable();
+  FAccess->SetCurr(obj, value);
+}
+
+QString TPropInfo::GetStr(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetStr(obj);
+}
+
+void TPropInfo::SetStr(TObject& obj, const QString& value) const {
+  CheckWritable();
+  FAccess->SetStr(obj, value);
+}
+
+TObject* TPropInfo::GetObject(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetObject(obj);
+}
+
+void TPropInfo::SetObject(TObject& obj, TObject* value) const {
+  CheckWritable();
+  FAccess->SetObject(obj, value);
+}
+
+IntfPtr<IInterface> TPropInfo::GetInterface(const TObject& obj) const {
+  CheckReadable();
+  return FAccess->GetInterface(obj);
+}
+
+void TPropInfo::SetInterface(TObject& obj, const IntfPtr<IInterface>& value) const {
+  CheckWritable();
+  FAccess->SetInterface(obj, value);
+}
+
+// ---- TClassInfo -------------------------------------------------------------
+
+TClassInfo::TClassInfo(QString className, const TClassInfo* parent, const std::type_info& type)
+    : FClassName(std::move(className)), FParent(parent), FTypeId(&type) {
+  if (FParent) {
+    FProperties = FParent->FProperties;
+    FIndexByName = FParent->FIndexByName;
+  }
+}
+
+TClassInfo::TClassInfo(TClassInfo&&) noexcept = default;
+TClassInfo::~TClassInfo() = default;
+
+bool TClassInfo::InheritsFrom(const TClassInfo& cls) const {
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    if (c == &cls) return true;
+  return false;
+}
+
+int TClassInfo::IndexOfProperty(QStringView name) const {
+  return FIndexByName.value(name.toString().toCaseFolded(), -1);
+}
+
+const TPropInfo* TClassInfo::FindProperty(QStringView name) const {
+  const int index = IndexOfProperty(name);
+  return index < 0 ? nullptr : FProperties[static_cast<std::size_t>(index)];
+}
+
+void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop) {
+  const QString key = prop->Name().toCaseFolded();
+  if (!FIndexByName.contains(key)) FIndexByName.insert(key, static_cast<int>(FProperties.size()));
+  FProperties.push_back(prop.get());
+  FOwnProperties.push_back(std::move(prop));
+}
+
+// ---- Published.h --------------------------------------------------------------
+
+void published_detail::RaiseInvalidPropertyValue() { throw EPropertyError(QStringLiteral("Invalid property value")); }
