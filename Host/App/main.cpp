@@ -4,7 +4,9 @@
 
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
+#include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
+#include "Host/Services/GlobalVars.h"
 
 #include "Platform/Application.h"
 #include "Platform/UI/UIApplication.h"
@@ -51,9 +53,12 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   UIApplication().SetTitle(QStringLiteral("Brevik"));
 
+  // The libraries talk to the user through the host's windows.
+  SetHostUIService(new TWindowedUIService());
   TPluginHost host(QCoreApplication::applicationDirPath());
   if (!host.StartServiceLibrary()) {
     err << "brevik: " << host.LastError() << Qt::endl;
+    SetHostUIService(nullptr);
     return 1;
   }
   // The application's own window, which the libraries take as theirs.
@@ -71,6 +76,7 @@ int main(int argc, char* argv[]) {
       err << "brevik: " << name << ": " << host.LastError() << Qt::endl;
       FreeObject(frame);
       host.Shutdown();
+      SetHostUIService(nullptr);
       return 1;
     }
   }
@@ -92,6 +98,7 @@ int main(int argc, char* argv[]) {
   UIApplication().SetMainForm(nullptr);
   FreeObject(frame);
   host.Shutdown();
+  SetHostUIService(nullptr);  // its windows go while the toolkit is still there
   Application().SetHandle(0);
   DeallocateHWnd(appWindow);
   return 0;

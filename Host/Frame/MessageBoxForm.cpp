@@ -1,5 +1,6 @@
 #include "MessageBoxForm.h"
 
+#include "Platform/UI/Edit.h"
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/UIApplication.h"
 
@@ -166,8 +167,8 @@ void TProgressForm::SetProgress(int position) {
   Refresh();
 }
 
-void TProgressForm::SetMaximum(int maximum) {
-  FBar->SetRange(0, std::max(0, maximum));
+void TProgressForm::SetProgressRange(int minimum, int maximum) {
+  FBar->SetRange(minimum, std::max(minimum, maximum));
   Refresh();
 }
 
@@ -176,3 +177,43 @@ void TProgressForm::ShowText(const QString& text) {
   FText->SetCaption(text);
   Refresh();
 }
+
+TInputQueryForm::TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value) : TForm(owner) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poMainFormCenter);
+  SetColor(clWhite);
+  HouseFont(Font(), -14, 0x333333);
+  SetCaption(QStringLiteral("输入"));
+  SetClientSize(400, 150);
+  auto* label = new TLabel(this);
+  label->SetName(QStringLiteral("lblPrompt"));
+  label->SetParent(this);
+  label->SetTransparent(true);
+  label->SetBounds(24, 20, 352, 20);
+  label->SetCaption(prompt);
+  FEdit = new TEdit(this);
+  FEdit->SetName(QStringLiteral("edtValue"));
+  FEdit->SetParent(this);
+  FEdit->SetBounds(24, 48, 352, 28);
+  FEdit->SetText(value);
+  const struct {
+    const char* caption;
+    TModalResult result;
+    int left;
+  } buttons[] = {{"确定", mrOk, 188}, {"取消", mrCancel, 288}};
+  for (const auto& b : buttons) {
+    auto* button = new TButton(this);
+    button->SetParent(this);
+    button->SetCaption(QString::fromUtf8(b.caption));
+    button->SetModalResult(b.result);
+    button->SetBounds(b.left, 98, 88, 32);
+    button->SetDefault(b.result == mrOk);
+    button->SetCancel(b.result == mrCancel);
+  }
+  OnShow = [this](TObject*) {
+    FEdit->SetFocus();
+    FEdit->SelectAll();
+  };
+}
+
+QString TInputQueryForm::Value() const { return FEdit->GetText(); }

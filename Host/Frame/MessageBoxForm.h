@@ -5,6 +5,7 @@
 // the host's user-interface service.
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Edit.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ProgressBar.h"
@@ -42,6 +43,16 @@ TModalResult ShowMessageBox(TMessageKind kind, const QString& text, const QStrin
 // Shows a box with the button captions; the chosen one's index, or -1.
 int AskButtons(const QString& text, const QStringList& buttons, const QString& caption = {});
 
+// A one-line input with OK and Cancel.
+class TInputQueryForm : public TForm {
+ public:
+  TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value);
+  QString Value() const;
+
+ private:
+  TEdit* FEdit = nullptr;
+};
+
 class TProgressForm : public TForm {
  public:
   explicit TProgressForm(TComponent* owner);
@@ -52,7 +63,9 @@ class TProgressForm : public TForm {
   int Progress() const { return FBar->Position(); }
   void SetProgress(int position);
   void StepIt() { SetProgress(Progress() + 1); }
-  void SetMaximum(int maximum);
+  void SetMaximum(int maximum) { SetProgressRange(Minimum(), maximum); }
+  void SetProgressRange(int minimum, int maximum);
+  int Minimum() const { return FBar->Min(); }
   int Maximum() const { return FBar->Max(); }
   void ShowText(const QString& text);
   const QString& Text() const { return FTextValue; }

@@ -1,4 +1,5 @@
 #include "Host/Frame/MessageBoxForm.h"
+#include "Host/Frame/WindowedUIService.h"
 
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
@@ -87,4 +88,45 @@ TEST_F(DialogForms, ProgressView) {
   TFormDriver::SavePng(&progress, QStringLiteral("host-progress.png"));
   progress.Finish();
   EXPECT_FALSE(progress.Showing());
+}
+
+TEST_F(DialogForms, TheWindowedUserInterfaceService) {
+  IntfPtr<IUIService> ui(new TWindowedUIService());
+  ClickWhenShown(QStringLiteral("是"));
+  EXPECT_TRUE(ui->Confirm(QStringLiteral("是否删除当前数据？"), QString()));
+  ClickWhenShown(QStringLiteral("否"));
+  EXPECT_FALSE(ui->Confirm(QStringLiteral("是否删除当前数据？"), QString()));
+  ClickWhenShown(QStringLiteral("跳过"));
+  EXPECT_EQ(ui->AskButtons(QStringLiteral("导入"), QStringLiteral("文件已存在。"), QStringLiteral("覆盖;跳过;取消")), 2)
+      << "buttons count from 1";
+  ClickWhenShown(QStringLiteral("关闭"));
+  ui->NewMessageDialog()->ExecuteText(QStringLiteral("删除成功 3 条。"), QStringLiteral("关闭"), QStringLiteral("删除结果"));
+  ClickWhenShown(QStringLiteral("确定"));
+  ui->ShowInfo(QStringLiteral("已成功清除无效数据。"), QString());
+
+  QString value = QStringLiteral("旧值");
+  QTimer::singleShot(0, [] {
+    TFormDriver::WaitFor([] { return TFormDriver::Focused() != nullptr; });
+    TFormDriver::TypeText(QStringLiteral("123"));
+    TFormDriver::KeyPress(VK_RETURN);
+  });
+  EXPECT_TRUE(ui->InputQuery(QStringLiteral("请输入编号"), value));
+  EXPECT_EQ(value, QStringLiteral("123")) << "the proposed text is selected and typed over";
+
+  IntfPtr<IProgressView> progress = ui->NewProgressView();
+  EXPECT_EQ(progress.get(), ui->NewProgressView().get()) << "one visible view for an operation";
+  progress->Start(QStringLiteral("导入"), 200, QStringLiteral("正在导入，请稍后..."));
+  EXPECT_TRUE(progress->IsShowing());
+  progress->SetRange(0, 50);
+  progress->StepIt();
+  EXPECT_EQ(progress->GetPosition(), 100) << "the first half of the bar";
+  progress->Step();
+  EXPECT_EQ(progress->GetPosition(), 101);
+  progress->ShowText(QStringLiteral("正在保存..."));
+  EXPECT_EQ(progress->GetHint(), QStringLiteral("正在保存..."));
+  progress->Finish();
+  EXPECT_FALSE(progress->IsShowing());
+
+  EXPECT_EQ(TWindowedUIService::DialogFilter(QStringLiteral("Excel 文件|*.xls;*.xlsx|所有文件|*.*")),
+            QStringLiteral("Excel 文件 (*.xls *.xlsx);;所有文件 (*.*)"));
 }
