@@ -5,6 +5,7 @@
 #include "Paging.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Host/Excel/ExcelService.h"
+#include "Host/CodeDict/CodeDictManager.h"
 
 #include <QHash>
 
@@ -35,4 +36,5 @@ void RegisterHostClasses() {
   RegisterColumnDescriptionClasses();
   RegisterPagingClasses();
   RegisterExcelClasses();
+  RegisterCodeDictClasses();
 }
