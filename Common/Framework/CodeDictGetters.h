@@ -8,7 +8,7 @@
 #define BREVIK_CODE_DICT_GETTERS(X)            \
   X(GetZZLXCodeDict, IZZLXCodeDict)            \
   X(GetSDXMCodeDict, ISDXMCodeDict)            \
-  X(GetRateCodeDict, IRateCodeDict)            \
+  X(GetRateCodeDict, ISLCodeDict)            \
   X(GetAmountCodeDict, IZHCSCodeDict)          \
   X(GetListCodeDict, IListCodeDict)            \
   X(GetSDXMParamCodeDict, ISDXMParamCodeDict)  \

@@ -3,20 +3,66 @@
 // The host's code dictionaries and their members. The members' operations
 // are declared with the parts of the system that read them.
 
+#include "Platform/Currency.h"
 #include "Platform/IntfPtr.h"
+#include "Platform/TypeInfo.h"
 
 #include <QString>
+
+#include <cstdint>
+
+// The codes the income-item dictionary names for particular income items.
+BREVIK_ENUM(TSDXMMember,
+            smZCGZXJ,          // regular wages and salaries
+            smWJRZCGZXJ,       // foreign nationals' regular wages and salaries
+            smWJRYSYJJ,        // foreign nationals' bonus covering several months
+            smJCLDHTYCXBC,     // one-off compensation for ending a labour contract
+            smTQTXYCXBT,       // early-retirement lump sum
+            smNBTYYCXBT,       // lump sum of an internal retirement, checked like the two before
+            smGPQQXQSR,        // equity-incentive (stock option) income
+            smLWBC,            // labour remuneration
+            smLWBC1,           // its four sub-items
+            smLWBC2,
+            smLWBC3,
+            smLWBC4,
+            smGCSD,            // author's remuneration
+            smTXQSYFSD,        // royalties
+            smLGH,             // interest, dividends and bonuses
+            smLGH2,            // the second interest and dividend item, taxed at the reduction ratio too
+            smQTCCZL,          // lease of other property
+            smPMSD,            // auction income
+            smGQZR,            // equity transfer
+            smCCZR,            // transfer of other property
+            smORSD,            // incidental income
+            smQNJ,             // annual one-off bonus
+            smQNJGZ)           // the wage item whose table taxes the annual bonus
+
+// The employment types the employment-type dictionary names.
+BREVIK_ENUM(TRZSGCYLXMember,
+            rmGY,     // employee
+            rmBXYXY,  // insurance salesperson
+            rmZQJJR,  // securities broker
+            rmQT)     // other
 
 // A member dictionary: codes and their captions.
 class ICodeDict : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{CA307074-3D59-423E-9182-05625A5A9052}")
+  // Empty for an unknown code or caption.
+  virtual QString GetCaption(const QString& code) = 0;
+  virtual QString GetCode(const QString& caption) = 0;
+  // The captions in the dictionary's order, one a line.
+  virtual QString GetCaptionList() = 0;
+  // -1 for an unknown code.
+  virtual int32_t IndexOfCode(const QString& code) = 0;
 };
 
 // The dictionary of identity-document types.
 class IZZLXCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{A486CEF8-EBDA-4F9A-B221-5040157C66AA}")
+  // The document type of the special interest payee's rows.
+  virtual QString GetNCXYSZZLX() = 0;
 };
 
 // The dictionary of income items.
@@ -25,18 +71,35 @@ class ISDXMCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{B065088D-62EC-4CD8-96EA-A085554AE0AB}")
   // The income-item code of author's remuneration.
   virtual QString GetGCSDCode() = 0;
+  // The code of a particular income item.
+  virtual QString GetMemberCode(TSDXMMember member) = 0;
 };
 
-// The dictionary of tax rates.
-class IRateCodeDict : public virtual ICodeDict {
+// The dictionary of tax rates. Rates are in percent, written "0.00", one a line.
+class ISLCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{08C0AFB8-D25E-483F-A9E1-2CA1CB3831C6}")
+  // The rates an income item is taxed at in an income month "yyyyMM".
+  virtual QString GetSLList(const QString& sdxm, const QString& month) = 0;
+  // The tax-treaty rates of the income item.
+  virtual QString GetXDSLList(const QString& sdxm, const QString& month) = 0;
+  // The position of a rate in GetSLList; -1 when it is not there.
+  virtual int32_t IndexOfSL(const QString& rate, const QString& sdxm, const QString& month) = 0;
 };
 
 // The dictionary of amounts and general parameters.
 class IZHCSCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{08914AF9-205C-4649-BC2D-6C35ACD263D4}")
+  // The standard monthly deductions, general and for persons from abroad, of
+  // the current income month and of a given one "yyyyMM".
+  virtual Currency GetStandardDeduction() = 0;
+  virtual Currency GetForeignDeduction() = 0;
+  virtual Currency GetStandardDeductionOf(const QString& month) = 0;
+  virtual Currency GetForeignDeductionOf(const QString& month) = 0;
+  // The base amount of the tax-free part of a compensation for ending a
+  // labour contract: the region's average annual wage.
+  virtual Currency GetCompensationBase() = 0;
 };
 
 // The dictionary of plain lists.
@@ -49,6 +112,23 @@ class IListCodeDict : public virtual ICodeDict {
 class ISDXMParamCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{6FC1F117-A20B-4474-AAD6-FCA346A9CDFD}")
+  // The tax of a taxable base by the income item's table of a kind ("1",
+  // "19") in an income month "yyyyMM": 0 when a table was found, with the
+  // tax, the rate as a fraction (0.2 for 20 %) and the quick deduction; any
+  // other answer when there is none, the out values then untouched.
+  virtual int32_t CalcTaxByTable(const QString& sdxm, Currency& tax, Currency base, Currency& rate, Currency& quick,
+                                 const QString& month, const QString& tableKind, int32_t flags) = 0;
+  // The rate in percent and the quick deduction of a base in the table of a
+  // kind that is the same for every income item (3: labour remuneration,
+  // author's remuneration, royalties); 0 when found, else both are 0.
+  virtual int32_t GetRateByTable(int32_t tableKind, const QString& month, double base, Currency& rate,
+                                 Currency& quick) = 0;
+  // The first rate of the income item's table, as a fraction; 0 when it has none.
+  virtual Currency GetDefaultRate(const QString& sdxm, const QString& month) = 0;
+  // True when the general and the from-abroad standard deductions of the month are one amount.
+  virtual bool IsUnifiedDeductionMonth(const QString& month) = 0;
+  // The rates of the income item's table, in percent, one a line.
+  virtual QString GetRateList(const QString& sdxm, const QString& month) = 0;
 };
 
 // The dictionary of reduction matters and treaties.
@@ -75,7 +155,22 @@ class ITreeCodeDict : public virtual ICodeDict {
 class IRZSGCYLXCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{0A170213-365F-4E09-B2F2-086FC7116FE3}")
+  virtual QString GetMemberCode(TRZSGCYLXMember member) = 0;
+  // The employment type a labour-remuneration sub-item (1 to 4) requires; empty for another number.
+  virtual QString GetLWBCRequiredType(int32_t subItem) = 0;
 };
+
+// The dictionary of donation kinds, reached by its code "YXLZJZE".
+class IYXLZJZECodeDict : public virtual ICodeDict {
+ public:
+  BREVIK_INTERFACE(ICodeDict, "{ED07A008-8A69-4B6A-B1EB-8D536BAE7D1F}")
+  // The kind deducted up to 30 % of the income, and the kind deducted in full.
+  virtual int32_t GetProportionalKind() = 0;
+  virtual int32_t GetFullKind() = 0;
+};
+
+// The code under which GetCodeDictByCode gives the donation kinds.
+inline constexpr const char16_t* kYXLZJZECodeDictCode = u"YXLZJZE";
 
 class ICodeDictManager : public virtual IInterface {
  public:
@@ -84,7 +179,7 @@ class ICodeDictManager : public virtual IInterface {
   virtual IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() = 0;
   virtual IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() = 0;
   virtual IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) = 0;
-  virtual IntfPtr<IRateCodeDict> GetRateCodeDict() = 0;
+  virtual IntfPtr<ISLCodeDict> GetRateCodeDict() = 0;
   virtual IntfPtr<IZHCSCodeDict> GetAmountCodeDict() = 0;
   virtual IntfPtr<IListCodeDict> GetListCodeDict() = 0;
   virtual IntfPtr<ISDXMParamCodeDict> GetSDXMParamCodeDict() = 0;

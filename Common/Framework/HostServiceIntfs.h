@@ -13,6 +13,8 @@
 class IPlatformManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
+  // The administrative region code of the installation ("310000").
+  virtual QString GetCurrentXZQHDM() = 0;
 };
 
 // The basic HTTP client of the gateway.

@@ -54,6 +54,10 @@ class ISysConfig : public virtual IInterface {
   virtual bool GetTaxDeferredPension() = 0;
   // Seconds before another dynamic password may be requested.
   virtual int32_t GetDynamicPasswordSeconds() = 0;
+  // The interest of the special interest payee is taxed on half of it ("NonResident"/"NCXYSHalfTax", false).
+  virtual bool GetNCXYSHalfTax() = 0;
+  // Labour remuneration may not have more tax withheld than is due ("NonResident"/"CheckLWBCYKJSE", false).
+  virtual bool GetCheckLWBCYKJSE() = 0;
 };
 
 // The user's own settings, an ini-style store; per-company settings use the

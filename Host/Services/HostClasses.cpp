@@ -6,6 +6,7 @@
 #include "TaxNsrManager.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Host/Excel/ExcelService.h"
+#include "Host/CodeDict/CodeDictManager.h"
 
 #include <QHash>
 
@@ -37,4 +38,5 @@ void RegisterHostClasses() {
   RegisterPagingClasses();
   RegisterExcelClasses();
   RegisterTaxNsrClasses();
+  RegisterCodeDictClasses();
 }

@@ -62,6 +62,8 @@ int32_t TSysConfig::GetMaxCompanyCount() { return ReadInteger(kSysConfig, QStrin
 bool TSysConfig::GetDBBackupStep() { return ReadBool(kSysConfig, QStringLiteral("DBBackupStep"), true); }
 bool TSysConfig::GetTaxDeferredPension() { return ReadBool(kSysConfig, QStringLiteral("TaxDeferredPension"), false); }
 int32_t TSysConfig::GetDynamicPasswordSeconds() { return ReadInteger(kSysConfig, QStringLiteral("DynamicPasswordSeconds"), 60); }
+bool TSysConfig::GetNCXYSHalfTax() { return ReadBool(QStringLiteral("NonResident"), QStringLiteral("NCXYSHalfTax"), false); }
+bool TSysConfig::GetCheckLWBCYKJSE() { return ReadBool(QStringLiteral("NonResident"), QStringLiteral("CheckLWBCYKJSE"), false); }
 
 QString TUserConfig::ReadValue(const QString& section, const QString& key, const QString& defaultValue) {
   return ReadIniText(UserSettingsFile(), section, key, defaultValue);

@@ -38,6 +38,8 @@ class TSysConfig final : public TInterfaced<TInterfacedObject, ISysConfig> {
   bool GetDBBackupStep() override;
   bool GetTaxDeferredPension() override;
   int32_t GetDynamicPasswordSeconds() override;
+  bool GetNCXYSHalfTax() override;
+  bool GetCheckLWBCYKJSE() override;
 };
 
 // The user's own settings: config/UserConfig.ini under the data root.

@@ -77,7 +77,7 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
     const char* text;
   };
   const Case cases[] = {
-      {[] { return IntfPtr<IInterface>(CodeDictManager().get()); }, "创建编码字典访问接口失败！"},
+      {[] { return IntfPtr<IInterface>(Kel_XSGZR_DeclareManager().get()); }, "创建限售股转让所得扣缴表管理接口失败！"},
       {[] { return IntfPtr<IInterface>(HttpClient().get()); }, "创建基础网络通信组件接口失败！"},
   };
   for (const Case& c : cases) {

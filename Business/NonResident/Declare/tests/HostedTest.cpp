@@ -6,12 +6,23 @@
 
 namespace {
 
-class TTestSDXMCodeDict final : public TInterfaced<TInterfacedObject, ISDXMCodeDict> {
+// A dictionary without entries; the test dictionaries answer only what the items read.
+template <class I>
+class TEmptyCodeDict : public TInterfaced<TInterfacedObject, I> {
  public:
-  QString GetGCSDCode() override { return QString::fromUtf16(kTestGCSDCode); }
+  QString GetCaption(const QString&) override { return {}; }
+  QString GetCode(const QString&) override { return {}; }
+  QString GetCaptionList() override { return {}; }
+  int32_t IndexOfCode(const QString&) override { return -1; }
 };
 
-class TTestJMXXCodeDict final : public TInterfaced<TInterfacedObject, IJMXXCodeDict> {
+class TTestSDXMCodeDict final : public TEmptyCodeDict<ISDXMCodeDict> {
+ public:
+  QString GetGCSDCode() override { return QString::fromUtf16(kTestGCSDCode); }
+  QString GetMemberCode(TSDXMMember member) override { return member == smGCSD ? GetGCSDCode() : QString(); }
+};
+
+class TTestJMXXCodeDict final : public TEmptyCodeDict<IJMXXCodeDict> {
  public:
   QString GetSSXDMCJTK(const QString& ssxddm) override {
     return ssxddm == QStringView(kTestTreatyCode) ? QString::fromUtf16(kTestTreatyName) : QString();
@@ -24,7 +35,7 @@ class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDi
   IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override { return nullptr; }
   IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override { return FSDXM; }
   IntfPtr<ICodeDict> GetCodeDictByCode(const QString&) override { return nullptr; }
-  IntfPtr<IRateCodeDict> GetRateCodeDict() override { return nullptr; }
+  IntfPtr<ISLCodeDict> GetRateCodeDict() override { return nullptr; }
   IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override { return nullptr; }
   IntfPtr<IListCodeDict> GetListCodeDict() override { return nullptr; }
   IntfPtr<ISDXMParamCodeDict> GetSDXMParamCodeDict() override { return nullptr; }

@@ -1,0 +1,80 @@
+#include "ExactAmount.h"
+
+#include "Platform/Exceptions.h"
+
+namespace {
+
+using Mantissa = TExactAmount::Mantissa;
+
+[[noreturn]] void RaiseOverflow() { throw EOverflow(QStringLiteral("Floating point overflow")); }
+
+Mantissa Checked(bool overflowed, Mantissa value) {
+  if (overflowed) RaiseOverflow();
+  return value;
+}
+
+Mantissa Scaled(Mantissa value, int decimals) {
+  Mantissa result = value;
+  for (int i = 0; i < decimals; ++i) result = Checked(__builtin_mul_overflow(result, 10, &result), result);
+  return result;
+}
+
+Mantissa PowerOfTen(int decimals) { return Scaled(1, decimals); }
+
+}  // namespace
+
+void TExactAmount::Align(const TExactAmount& a, const TExactAmount& b, Mantissa& ma, Mantissa& mb, int& decimals) {
+  decimals = a.FDecimals > b.FDecimals ? a.FDecimals : b.FDecimals;
+  ma = Scaled(a.FMantissa, decimals - a.FDecimals);
+  mb = Scaled(b.FMantissa, decimals - b.FDecimals);
+}
+
+TExactAmount TExactAmount::Hundredth() const { return TExactAmount(FMantissa, FDecimals + 2); }
+
+Currency TExactAmount::Stored() const {
+  Mantissa raw = 0;
+  if (FDecimals <= 4) {
+    raw = Scaled(FMantissa, 4 - FDecimals);
+  } else {
+    const Mantissa divisor = PowerOfTen(FDecimals - 4);
+    raw = FMantissa / divisor;
+    const Mantissa rest = FMantissa % divisor;
+    const Mantissa twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > divisor || (twice == divisor && (raw & 1) != 0)) raw += FMantissa < 0 ? -1 : 1;
+  }
+  if (raw > INT64_MAX || raw < INT64_MIN) RaiseOverflow();
+  return Currency::FromRaw(static_cast<int64_t>(raw));
+}
+
+double TExactAmount::ToDouble() const {
+  return static_cast<double>(static_cast<long double>(FMantissa) / static_cast<long double>(PowerOfTen(FDecimals)));
+}
+
+TExactAmount operator+(const TExactAmount& a, const TExactAmount& b) {
+  Mantissa ma = 0, mb = 0, sum = 0;
+  int decimals = 0;
+  TExactAmount::Align(a, b, ma, mb, decimals);
+  return TExactAmount(Checked(__builtin_add_overflow(ma, mb, &sum), sum), decimals);
+}
+
+TExactAmount operator-(const TExactAmount& a, const TExactAmount& b) {
+  Mantissa ma = 0, mb = 0, difference = 0;
+  int decimals = 0;
+  TExactAmount::Align(a, b, ma, mb, decimals);
+  return TExactAmount(Checked(__builtin_sub_overflow(ma, mb, &difference), difference), decimals);
+}
+
+TExactAmount operator*(const TExactAmount& a, const TExactAmount& b) {
+  Mantissa product = 0;
+  return TExactAmount(Checked(__builtin_mul_overflow(a.FMantissa, b.FMantissa, &product), product),
+                      a.FDecimals + b.FDecimals);
+}
+
+std::strong_ordering operator<=>(const TExactAmount& a, const TExactAmount& b) {
+  Mantissa ma = 0, mb = 0;
+  int decimals = 0;
+  TExactAmount::Align(a, b, ma, mb, decimals);
+  return ma <=> mb;
+}
+
+TExactAmount Max0(const TExactAmount& value) { return value < TExactAmount(0) ? TExactAmount(0) : value; }

@@ -1,0 +1,27 @@
+#include "MonthCount.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kMonthUnit = QStringLiteral("个月");
+const QString kAboveTwelve = QStringLiteral("12个月以上");
+
+}  // namespace
+
+int32_t MonthCountFromText(const QString& text) {
+  QString number = text == kAboveTwelve ? QStringLiteral("13") : text;
+  number.remove(kMonthUnit);
+  bool ok = false;
+  const int value = number.trimmed().toInt(&ok);
+  return ok ? std::clamp(value, 0, 13) : 0;
+}
+
+void MonthCountToText(int32_t months, QString& text) {
+  if (months <= 0)
+    text.clear();
+  else if (months <= 12)
+    text = QString::number(months) + kMonthUnit;
+  else
+    text = kAboveTwelve;
+}

@@ -1,0 +1,152 @@
+#include "CodeDict.h"
+
+#include "Host/Services/GlobalVars.h"
+
+#include "Platform/Exceptions.h"
+
+namespace {
+
+const QString kItems = QStringLiteral("Items");
+const QString kMembers = QStringLiteral("Members");
+
+}  // namespace
+
+QString HostIncomeMonth() { return THostSingleton<TGlobalVars>::Instance()->GetCurrentPeriod()->GetIncomeMonth(); }
+
+// ---- codes and captions --------------------------------------------------
+
+TCodeDict::TCodeDict(const TCodeDictFile& file) : FFileName(file.FileName()) {
+  for (const QStringList& row : file.Rows(kItems)) {
+    CheckFields(row, 2);
+    FIndex.insert(row[0], static_cast<int>(FCodes.size()));
+    FCodes << row[0];
+    FCaptions << row[1];
+  }
+  for (const QStringList& row : file.Rows(kMembers)) {
+    CheckFields(row, 2);
+    FMembers.insert(row[0], row[1]);
+  }
+}
+
+QString TCodeDict::GetCaption(const QString& code) {
+  const int index = FIndex.value(code, -1);
+  return index < 0 ? QString() : FCaptions[index];
+}
+
+QString TCodeDict::GetCode(const QString& caption) {
+  const qsizetype index = FCaptions.indexOf(caption);
+  return index < 0 ? QString() : FCodes[index];
+}
+
+void TCodeDict::CheckFields(const QStringList& row, int count) const {
+  if (row.size() < count)
+    throw EConvertError(QStringLiteral("编码字典文件%1的行[%2]应有%3项。").arg(FFileName, row.join(QLatin1Char('|'))).arg(count));
+}
+
+Currency TCodeDict::Amount(const QString& text) const {
+  Currency value;
+  if (!Currency::TryParse(text, value))
+    throw EConvertError(QStringLiteral("编码字典文件%1中[%2]不是金额。").arg(FFileName, text));
+  return value;
+}
+
+int TCodeDict::StartMonth(const QString& text) const {
+  const int month = MonthNumber(text);
+  if (month == 0) throw EConvertError(QStringLiteral("编码字典文件%1中[%2]不是月份。").arg(FFileName, text));
+  return month;
+}
+
+template <class E, std::size_t N>
+std::array<QString, N> TCodeDict::EnumMembers() const {
+  const TTypeInfo& type = BrevikEnumTypeInfo(static_cast<E*>(nullptr));
+  std::array<QString, N> codes;
+  for (auto it = FMembers.constBegin(); it != FMembers.constEnd(); ++it) {
+    const int64_t element = type.EnumValue(type.EnumName(0).left(2) + it.key());
+    if (element < 0 || static_cast<std::size_t>(element) >= N)
+      throw EConvertError(QStringLiteral("编码字典文件%1中没有成员%2。").arg(FFileName, it.key()));
+    codes[static_cast<std::size_t>(element)] = it.value();
+  }
+  return codes;
+}
+
+// ---- income items and employment types ------------------------------------
+
+TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
+    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smQNJGZ + 1>()) {}
+
+TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
+    : TInterfaced(file), FMemberCodes(EnumMembers<TRZSGCYLXMember, rmQT + 1>()) {
+  for (const QStringList& row : file.Rows(QStringLiteral("LWBC"))) {
+    CheckFields(row, 2);
+    FLWBCTypes.insert(row[0].toInt(), row[1]);
+  }
+}
+
+// ---- rates ----------------------------------------------------------------
+
+TSLCodeDict::TSLCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  Read(file, QStringLiteral("Rates"), FRates);
+  Read(file, QStringLiteral("TreatyRates"), FTreatyRates);
+}
+
+void TSLCodeDict::Read(const TCodeDictFile& file, const QString& section, TLists& lists) const {
+  for (const QStringList& row : file.Rows(section)) {
+    CheckFields(row, 3);
+    QStringList rates = row[2].split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& rate : rates) rate = Amount(rate.trimmed()).ToFixed(2);
+    lists[row[0]].Add(StartMonth(row[1]), rates);
+  }
+}
+
+QStringList TSLCodeDict::Find(const TLists& lists, const QString& sdxm, const QString& month) {
+  for (const QString& key : {sdxm, QStringLiteral("*")}) {
+    const auto found = lists.constFind(key);
+    if (found == lists.constEnd()) continue;
+    if (const QStringList* rates = found->At(MonthNumber(month))) return *rates;
+  }
+  return {};
+}
+
+QString TSLCodeDict::GetSLList(const QString& sdxm, const QString& month) {
+  return Find(FRates, sdxm, month).join(QStringLiteral("\r\n"));
+}
+
+QString TSLCodeDict::GetXDSLList(const QString& sdxm, const QString& month) {
+  return Find(FTreatyRates, sdxm, month).join(QStringLiteral("\r\n"));
+}
+
+int32_t TSLCodeDict::IndexOfSL(const QString& rate, const QString& sdxm, const QString& month) {
+  return static_cast<int32_t>(Find(FRates, sdxm, month).indexOf(rate));
+}
+
+// ---- amounts --------------------------------------------------------------
+
+TZHCSCodeDict::TZHCSCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(QStringLiteral("Deductions"))) {
+    CheckFields(row, 3);
+    FDeductions.Add(StartMonth(row[0]), TDeductions{Amount(row[1]), Amount(row[2])});
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("CompensationBase"))) {
+    CheckFields(row, 2);
+    FCompensationBase.Add(StartMonth(row[0]), Amount(row[1]));
+  }
+}
+
+Currency TZHCSCodeDict::GetStandardDeduction() { return GetStandardDeductionOf(HostIncomeMonth()); }
+
+Currency TZHCSCodeDict::GetForeignDeduction() { return GetForeignDeductionOf(HostIncomeMonth()); }
+
+Currency TZHCSCodeDict::GetStandardDeductionOf(const QString& month) {
+  const TDeductions* deductions = DeductionsOf(month);
+  return deductions ? deductions->General : Currency(0);
+}
+
+Currency TZHCSCodeDict::GetForeignDeductionOf(const QString& month) {
+  const TDeductions* deductions = DeductionsOf(month);
+  return deductions ? deductions->Foreign : Currency(0);
+}
+
+Currency TZHCSCodeDict::GetCompensationBase() {
+  const Currency* base = FCompensationBase.At(MonthNumber(HostIncomeMonth()));
+  return base ? *base : Currency(0);
+}

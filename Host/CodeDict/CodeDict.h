@@ -1,0 +1,123 @@
+#pragma once
+
+// The host's code dictionaries, each read once from its data file
+// (CodeDictFile.h): the codes and captions of the section [Items], the named
+// codes of [Members], and what each member dictionary adds.
+
+#include "CodeDictFile.h"
+#include "MonthlyValues.h"
+
+#include "Common/Framework/CodeDictIntf.h"
+
+#include "Platform/InterfacedObject.h"
+
+#include <array>
+
+class TCodeDict : public TInterfaced<TInterfacedObject, ICodeDict> {
+ public:
+  explicit TCodeDict(const TCodeDictFile& file);
+
+  QString GetCaption(const QString& code) override;
+  QString GetCode(const QString& caption) override;
+  QString GetCaptionList() override { return FCaptions.join(QStringLiteral("\r\n")); }
+  int32_t IndexOfCode(const QString& code) override { return FIndex.value(code, -1); }
+
+ protected:
+  // The code of a row of [Members]; empty when there is none.
+  QString Member(const QString& name) const { return FMembers.value(name); }
+  // Raises EConvertError, naming the file, for a row with too few fields.
+  void CheckFields(const QStringList& row, int count) const;
+  // An amount of the file; raises EConvertError for text that is no amount.
+  Currency Amount(const QString& text) const;
+  int StartMonth(const QString& text) const;
+  // The [Members] rows named after the elements of an enumeration (without
+  // its two-letter prefix), one code per element; an unknown name raises.
+  template <class E, std::size_t N>
+  std::array<QString, N> EnumMembers() const;
+
+  const QString FFileName;
+
+ private:
+  QStringList FCodes;
+  QStringList FCaptions;
+  QHash<QString, int> FIndex;
+  QHash<QString, QString> FMembers;
+};
+
+class TZZLXCodeDict final : public TInterfaced<TCodeDict, IZZLXCodeDict> {
+ public:
+  using TInterfaced::TInterfaced;
+  QString GetNCXYSZZLX() override { return Member(QStringLiteral("NCXYSZZLX")); }
+};
+
+class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
+ public:
+  explicit TSDXMCodeDict(const TCodeDictFile& file);
+  QString GetMemberCode(TSDXMMember member) override { return FMemberCodes.at(member); }
+  QString GetGCSDCode() override { return GetMemberCode(smGCSD); }
+
+ private:
+  std::array<QString, smQNJGZ + 1> FMemberCodes;
+};
+
+class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict> {
+ public:
+  explicit TRZSGCYLXCodeDict(const TCodeDictFile& file);
+  QString GetMemberCode(TRZSGCYLXMember member) override { return FMemberCodes.at(member); }
+  QString GetLWBCRequiredType(int32_t subItem) override { return FLWBCTypes.value(subItem); }
+
+ private:
+  std::array<QString, rmQT + 1> FMemberCodes;
+  QHash<int32_t, QString> FLWBCTypes;  // sub-item -> employment type
+};
+
+class TYXLZJZECodeDict final : public TInterfaced<TCodeDict, IYXLZJZECodeDict> {
+ public:
+  using TInterfaced::TInterfaced;
+  int32_t GetProportionalKind() override { return Member(QStringLiteral("Proportional")).toInt(); }
+  int32_t GetFullKind() override { return Member(QStringLiteral("Full")).toInt(); }
+};
+
+// The rates and treaty rates offered per income item ("*": any) and month.
+class TSLCodeDict final : public TInterfaced<TCodeDict, ISLCodeDict> {
+ public:
+  explicit TSLCodeDict(const TCodeDictFile& file);
+  QString GetSLList(const QString& sdxm, const QString& month) override;
+  QString GetXDSLList(const QString& sdxm, const QString& month) override;
+  int32_t IndexOfSL(const QString& rate, const QString& sdxm, const QString& month) override;
+
+ private:
+  using TLists = QHash<QString, TMonthlyValues<QStringList>>;
+  static QStringList Find(const TLists& lists, const QString& sdxm, const QString& month);
+  void Read(const TCodeDictFile& file, const QString& section, TLists& lists) const;
+
+  TLists FRates;
+  TLists FTreatyRates;
+};
+
+// The amounts that hold from a month on: the standard deductions and the
+// base of the tax-free part of a contract-termination compensation.
+class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
+ public:
+  struct TDeductions {
+    Currency General;
+    Currency Foreign;
+  };
+
+  explicit TZHCSCodeDict(const TCodeDictFile& file);
+  Currency GetStandardDeduction() override;
+  Currency GetForeignDeduction() override;
+  Currency GetStandardDeductionOf(const QString& month) override;
+  Currency GetForeignDeductionOf(const QString& month) override;
+  Currency GetCompensationBase() override;
+
+  // None before the first month with deductions.
+  const TDeductions* DeductionsOf(const QString& month) const { return FDeductions.At(MonthNumber(month)); }
+
+ private:
+  TMonthlyValues<TDeductions> FDeductions;
+  TMonthlyValues<Currency> FCompensationBase;
+};
+
+// The income month the host works in.
+QString HostIncomeMonth();

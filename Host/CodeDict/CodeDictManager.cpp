@@ -1,0 +1,86 @@
+#include "CodeDictManager.h"
+
+#include "RateTables.h"
+
+#include "Host/Services/HostClasses.h"
+#include "Host/Services/HostSingleton.h"
+
+#include "Common/Framework/TraceHelpers.h"
+
+#include "Platform/Exceptions.h"
+
+TCodeDictManager::~TCodeDictManager() { THostSingleton<TCodeDictManager>::Detach(this); }
+
+template <class T, class Make>
+IntfPtr<T> TCodeDictManager::Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make) {
+  if (!tried) {
+    tried = true;
+    try {
+      member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName)));
+    } catch (...) {
+      LogMessage(FailureText(QStringLiteral("TCodeDictManager.Load"), std::current_exception()));
+    }
+  }
+  return member;
+}
+
+namespace {
+
+// Makes a member that needs nothing but its file.
+template <class T>
+auto Plain() {
+  return [](const TCodeDictFile& file) { return IntfPtr<T>(new T(file)); };
+}
+
+}  // namespace
+
+IntfPtr<IZZLXCodeDict> TCodeDictManager::GetZZLXCodeDict() {
+  return Member(FZZLX, FTriedZZLX, "ZZLX.txt", Plain<TZZLXCodeDict>());
+}
+
+IntfPtr<ISDXMCodeDict> TCodeDictManager::GetSDXMCodeDict() {
+  return Member(FSDXM, FTriedSDXM, "SDXM.txt", Plain<TSDXMCodeDict>());
+}
+
+IntfPtr<ISLCodeDict> TCodeDictManager::GetRateCodeDict() {
+  return Member(FSL, FTriedSL, "SL.txt", Plain<TSLCodeDict>());
+}
+
+IntfPtr<TZHCSCodeDict> TCodeDictManager::Amounts() {
+  return Member(FZHCS, FTriedZHCS, "ZHCS.txt", Plain<TZHCSCodeDict>());
+}
+
+IntfPtr<IZHCSCodeDict> TCodeDictManager::GetAmountCodeDict() { return Amounts(); }
+
+IntfPtr<ISDXMParamCodeDict> TCodeDictManager::GetSDXMParamCodeDict() {
+  const IntfPtr<TZHCSCodeDict> amounts = Amounts();
+  if (!amounts) return nullptr;
+  return Member(FSDXMParam, FTriedSDXMParam, "SDXMParam.txt", [&](const TCodeDictFile& file) {
+    return IntfPtr<ISDXMParamCodeDict>(new TSDXMParamCodeDict(file, amounts));
+  });
+}
+
+IntfPtr<IRZSGCYLXCodeDict> TCodeDictManager::GetRZSGCYLXCodeDict() {
+  return Member(FRZSGCYLX, FTriedRZSGCYLX, "RZSGCYLX.txt", Plain<TRZSGCYLXCodeDict>());
+}
+
+IntfPtr<IYXLZJZECodeDict> TCodeDictManager::GetYXLZJZECodeDict() {
+  return Member(FYXLZJZE, FTriedYXLZJZE, "YXLZJZE.txt", Plain<TYXLZJZECodeDict>());
+}
+
+IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
+  const QString name = code.toUpper();
+  if (name == QLatin1String("ZZLX")) return GetZZLXCodeDict();
+  if (name == QLatin1String("SDXM")) return GetSDXMCodeDict();
+  if (name == QLatin1String("SL")) return GetRateCodeDict();
+  if (name == QLatin1String("ZHCS")) return GetAmountCodeDict();
+  if (name == QLatin1String("SDXMPARAM")) return GetSDXMParamCodeDict();
+  if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
+  if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
+  return nullptr;
+}
+
+void RegisterCodeDictClasses() {
+  static const THostSingleton<TCodeDictManager> manager("TCodeDictManager");
+  RegisterHostClass(ICodeDictManager::IID, &manager);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The host's code-dictionary service: each member dictionary is read from its
+// data file the first time it is asked for and kept for the process.
+
+#include "CodeDict.h"
+
+#include "Platform/InterfacedObject.h"
+
+class TSDXMParamCodeDict;
+
+class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictManager> {
+ public:
+  TCodeDictManager() = default;
+  ~TCodeDictManager() override;
+
+  IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override;
+  IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override;
+  // By the member's code: "ZZLX", "SDXM", "SL", "ZHCS", "SDXMPARAM",
+  // "RZSGCYLX" or "YXLZJZE", without regard to case.
+  IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) override;
+  IntfPtr<ISLCodeDict> GetRateCodeDict() override;
+  IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override;
+  IntfPtr<IListCodeDict> GetListCodeDict() override { return nullptr; }
+  IntfPtr<ISDXMParamCodeDict> GetSDXMParamCodeDict() override;
+  IntfPtr<IJMXXCodeDict> GetJMXXCodeDict() override { return nullptr; }
+  IntfPtr<ICountCodeDict> GetCountCodeDict() override { return nullptr; }
+  IntfPtr<ITreeCodeDict> GetTreeCodeDict() override { return nullptr; }
+  IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override;
+  IntfPtr<IYXLZJZECodeDict> GetYXLZJZECodeDict();
+
+ private:
+  // A member read once; a file that fails to load leaves it empty for good,
+  // the reason logged.
+  template <class T, class Make>
+  IntfPtr<T> Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make);
+
+  IntfPtr<TZHCSCodeDict> Amounts();
+
+  IntfPtr<IZZLXCodeDict> FZZLX;
+  IntfPtr<ISDXMCodeDict> FSDXM;
+  IntfPtr<ISLCodeDict> FSL;
+  IntfPtr<TZHCSCodeDict> FZHCS;
+  IntfPtr<ISDXMParamCodeDict> FSDXMParam;
+  IntfPtr<IRZSGCYLXCodeDict> FRZSGCYLX;
+  IntfPtr<IYXLZJZECodeDict> FYXLZJZE;
+  bool FTriedZZLX = false, FTriedSDXM = false, FTriedSL = false, FTriedZHCS = false, FTriedSDXMParam = false,
+       FTriedRZSGCYLX = false, FTriedYXLZJZE = false;
+};
+
+// Enters the code-dictionary service into the host class table.
+void RegisterCodeDictClasses();
