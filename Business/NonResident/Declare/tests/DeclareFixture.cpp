@@ -6,8 +6,12 @@
 
 namespace {
 
+// A back-up table has the same columns, without the key.
 const char* const kItemColumns =
     "(ID INTEGER PRIMARY KEY, KJYWRID INTEGER, SDYF TEXT, NSRID INTEGER, SDXM TEXT, SRE REAL, YNSE REAL, "
+    "YINGKJSE REAL, YKJSE REAL, YBTSE REAL)";
+const char* const kBackupItemColumns =
+    "(ID INTEGER, KJYWRID INTEGER, SDYF TEXT, NSRID INTEGER, SDXM TEXT, SRE REAL, YNSE REAL, "
     "YINGKJSE REAL, YKJSE REAL, YBTSE REAL)";
 const char* const kSummaryColumns = "(KJYWRID INTEGER, SDYF TEXT, SDXM TEXT, SRE REAL)";
 
@@ -37,7 +41,7 @@ void DeclareFixture::SetUp() {
     Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table).section(QLatin1Char(' '), 0, 0));
   }
   for (const char* table : kItemTables) {
-    Exec(Create(QLatin1String(table), kItemColumns));
+    Exec(Create(QLatin1String(table), QLatin1String(table).endsWith(QLatin1String("BG")) ? kBackupItemColumns : kItemColumns));
     Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   }
   for (const char* table : kSummaryTables) {
