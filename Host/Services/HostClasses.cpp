@@ -3,6 +3,7 @@
 #include "ColumnDescriptions.h"
 #include "GlobalVars.h"
 #include "Paging.h"
+#include "TaxNsrManager.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Host/Excel/ExcelService.h"
 
@@ -35,4 +36,5 @@ void RegisterHostClasses() {
   RegisterColumnDescriptionClasses();
   RegisterPagingClasses();
   RegisterExcelClasses();
+  RegisterTaxNsrClasses();
 }

@@ -1,11 +1,8 @@
 #include "HostedTest.h"
 
-#include "Common/Framework/f_ServiceIntf.h"
+#include "Host/Services/NsrItem.h"
 
-BREVIK_PROPERTIES(TTestPerson) {
-  Field("NSRID", &Self::FNSRID);
-  Field("GJ", &Self::FGJ);
-}
+#include "Common/Framework/f_ServiceIntf.h"
 
 namespace {
 
@@ -44,7 +41,10 @@ class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDi
 }  // namespace
 
 IntfPtr<INsrItem> NewPerson(const QString& nsrid, const QString& gj) {
-  return IntfPtr<INsrItem>(new TTestPerson(nsrid, gj));
+  IntfPtr<INsrItem> person(new TNsrItem());
+  person->SetNSRID(nsrid);
+  person->SetGJ(gj);
+  return person;
 }
 
 void HostedTest::SetUp() {

@@ -20,19 +20,7 @@ inline constexpr const char16_t* kTestGCSDCode = u"0403";
 inline constexpr const char16_t* kTestTreatyCode = u"XD156";
 inline constexpr const char16_t* kTestTreatyName = u"中新税收协定第十二条";
 
-class TTestPerson final : public TInterfaced<TBusinessObject, INsrItem> {
-  BREVIK_PUBLISHED(TTestPerson, TBusinessObject)
-
- public:
-  TTestPerson(QString nsrid, QString gj) : FNSRID(std::move(nsrid)), FGJ(std::move(gj)) {}
-  QString GetNSRID() override { return FNSRID; }
-  QString GetGJ() override { return FGJ; }
-
- private:
-  QString FNSRID;
-  QString FGJ;
-};
-
+// A person of the host's taxpayer store, not saved.
 IntfPtr<INsrItem> NewPerson(const QString& nsrid, const QString& gj = QString());
 
 class HostedTest : public ::testing::Test {
