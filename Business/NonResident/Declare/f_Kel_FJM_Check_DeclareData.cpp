@@ -21,7 +21,7 @@ bool TFJMDeclareDataChecker::DOcheckNSRDjxh() {
     const QString sql = FormatSQL(
         QStringLiteral("select NSRID from NSRJCXXZB where NSRID in (select nsrid from Kel_FJM_LDSDB where KJYWRID=%d "
                        "and sdyf=%q UNION  select nsrid from Kel_FJM_FLDSDB where KJYWRID=%d and sdyf=%q ) "
-                       "AND IFNULL(zzrdjxh,'')=''"),
+                       "AND IFNULL(ZZRDJXH,'')=''"),
         {kjywrid, FSDYF, kjywrid, FSDYF});
     TraceSQL(sql);
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();

@@ -26,12 +26,8 @@ class AmendDeclare : public DeclareFixture {
       AddItem(table, kOtherAgent, kMonthText, 3, 300);
       AddItem(table, kAgent, kOtherMonthText, 4, 400);
       // Back-ups of other agents and months that no walk may touch.
-      Exec(QStringLiteral("INSERT INTO %1BG (KJYWRID, SDYF, NSRID, SRE) VALUES (%2, '%3', 5, 5), (%4, '%5', 6, 6)")
-               .arg(table)
-               .arg(kOtherAgent)
-               .arg(kMonthText)
-               .arg(kAgent)
-               .arg(kOtherMonthText));
+      AddItem(table + QStringLiteral("BG"), kOtherAgent, kMonthText, 5, 5);
+      AddItem(table + QStringLiteral("BG"), kAgent, kOtherMonthText, 6, 6);
     }
     AddSummary(kAgent, kMonthText, QStringLiteral("0101"), 300);
     AddSummary(kOtherAgent, kMonthText, QStringLiteral("0101"), 900);

@@ -52,9 +52,9 @@ TEST_F(DeclareDataCheck, PersonsWithoutARegistrationNumberBlockTheMonth) {
 TEST_F(DeclareDataCheck, AMonthWithAQuoteIsQueriedSafelyAndAMissingTableFailsWithTheDatabaseMessage) {
   IntfPtr<IErrorInfo> errors;
   EXPECT_TRUE(Check(errors, QStringLiteral("2019'01"))) << errors->GetText().toStdString();
-  Exec(QStringLiteral("ALTER TABLE NSRJCXXZB RENAME TO NSRJCXXZB_SAVED"));
+  Exec(QStringLiteral("ALTER TABLE Kel_FJM_FLDSDB RENAME TO Kel_FJM_FLDSDB_SAVED"));
   EXPECT_FALSE(Check(errors));
-  Exec(QStringLiteral("ALTER TABLE NSRJCXXZB_SAVED RENAME TO NSRJCXXZB"));
+  Exec(QStringLiteral("ALTER TABLE Kel_FJM_FLDSDB_SAVED RENAME TO Kel_FJM_FLDSDB"));
   ASSERT_EQ(errors->GetCount(), 1);
   EXPECT_EQ(errors->GetErrorText(0), QStringLiteral("执行数据库操作失败，请联系服务商。"));
 }

@@ -6,28 +6,9 @@
 
 namespace {
 
-// A back-up table has the same columns, without the key.
-const char* const kItemColumns =
-    "(ID INTEGER PRIMARY KEY, KJYWRID INTEGER, SDYF TEXT, NSRID INTEGER, SDXM TEXT, SRE REAL, YNSE REAL, "
-    "YINGKJSE REAL, YKJSE REAL, YBTSE REAL)";
-const char* const kBackupItemColumns =
-    "(ID INTEGER, KJYWRID INTEGER, SDYF TEXT, NSRID INTEGER, SDXM TEXT, SRE REAL, YNSE REAL, "
-    "YINGKJSE REAL, YKJSE REAL, YBTSE REAL)";
-const char* const kSummaryColumns = "(KJYWRID INTEGER, SDYF TEXT, SDXM TEXT, SRE REAL)";
-
-const char* const kSchema[] = {
-    "NSRJCXXZB (NSRID INTEGER PRIMARY KEY, XM TEXT, zzrdjxh TEXT)",
-    "Kel_FJM_SBZB (KJYWRID INTEGER, SDYF TEXT, KJYF TEXT, WYSBH TEXT, SBRS INTEGER, SBRC INTEGER, SBCS INTEGER, "
-    "SRE REAL, YNSE REAL, YINGKJSE REAL, YKJSE REAL, YBTSE REAL, SBLX INTEGER, SBBZ INTEGER, SBSJ TEXT, "
-    "SBFKBZ INTEGER, FKSJ TEXT, SBFKXX TEXT, ZFBZ INTEGER, ZFPCH TEXT, KKFKBZ INTEGER, KKFKXX TEXT, YZPZXH TEXT, "
-    "YHDZSPHM TEXT, MD5BM TEXT, SCSJ TEXT, ZFSJ TEXT, MARK INTEGER, UNIQUE (KJYWRID, SDYF, SBCS))",
-};
-const char* const kItemTables[] = {"Kel_FJM_LDSDB", "Kel_FJM_LDSDBBG", "Kel_FJM_FLDSDB", "Kel_FJM_FLDSDBBG"};
-const char* const kSummaryTables[] = {"Kel_FJM_SBCB", "Kel_FJM_SBCBBG"};
-
-QString Create(const QString& table, const char* columns) {
-  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 %2").arg(table, QLatin1String(columns));
-}
+// The tables of the host's schema that the tests fill.
+const char* const kTables[] = {"NSRJCXXZB",      "Kel_FJM_SBZB",     "Kel_FJM_LDSDB", "Kel_FJM_LDSDBBG",
+                               "Kel_FJM_FLDSDB", "Kel_FJM_FLDSDBBG", "Kel_FJM_SBCB",  "Kel_FJM_SBCBBG"};
 
 }  // namespace
 
@@ -35,19 +16,10 @@ void DeclareFixture::SetUp() {
   HostedTest::SetUp();
   db = GetDBMechanism();
   ASSERT_TRUE(db);
-  for (const char* table : kSchema) {
-    const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(table);
-    Exec(sql);
-    Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table).section(QLatin1Char(' '), 0, 0));
-  }
-  for (const char* table : kItemTables) {
-    Exec(Create(QLatin1String(table), QLatin1String(table).endsWith(QLatin1String("BG")) ? kBackupItemColumns : kItemColumns));
-    Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-  }
-  for (const char* table : kSummaryTables) {
-    Exec(Create(QLatin1String(table), kSummaryColumns));
-    Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-  }
+  for (const char* table : kTables) Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+  // The registration number of a person, which the tax authority gives.
+  if (!db->FieldExists(QStringLiteral("NSRJCXXZB"), QStringLiteral("ZZRDJXH")))
+    Exec(QStringLiteral("ALTER TABLE NSRJCXXZB ADD COLUMN ZZRDJXH TEXT"));
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kAgent);
   agent->SetNSRSBH(QString::fromUtf16(kAgentNSRSBH));
@@ -82,13 +54,16 @@ int DeclareFixture::Count(const QString& table, const QString& where) {
 void DeclareFixture::AddItem(const QString& table, int32_t agent, const QString& month, int32_t nsrid, double sre,
                              double ynse, double ykjse) {
   const IntfPtr<IDBCommand> command = db->NewCommand();
-  command->SetSQL(QStringLiteral("INSERT INTO %1 (KJYWRID, SDYF, NSRID, SDXM, SRE, YNSE, YINGKJSE, YKJSE, YBTSE) "
-                                 "VALUES (:A, :M, :N, '0101', :S, :Y, :Y, :K, :Y - :K)")
-                      .arg(table));
+  // The property kinds' table keys its rows by WYID.
+  const bool keyed = db->FieldExists(table, QStringLiteral("WYID"));
+  command->SetSQL(QStringLiteral("INSERT INTO %1 (%2KJYWRID, SDYF, NSRID, SDXM, SRE, YNSE, YINGKJSE, YKJSE, YBTSE) "
+                                 "VALUES (%3:A, :M, :N, '0101', :S, :Y, :Y, :K, :Y - :K)")
+                      .arg(table, keyed ? QStringLiteral("WYID, ") : QString(),
+                           keyed ? QStringLiteral("lower(hex(randomblob(16))), ") : QString()));
   const IntfPtr<IDBParams> params = command->GetParams();
   params->SetParam(QStringLiteral("A"), agent);
   params->SetParam(QStringLiteral("M"), month);
-  params->SetParam(QStringLiteral("N"), nsrid);
+  params->SetParam(QStringLiteral("N"), QString::number(nsrid));
   params->SetParam(QStringLiteral("S"), sre);
   params->SetParam(QStringLiteral("Y"), ynse);
   params->SetParam(QStringLiteral("K"), ykjse);
@@ -108,8 +83,9 @@ void DeclareFixture::AddSummary(int32_t agent, const QString& month, const QStri
 
 void DeclareFixture::AddPerson(int32_t nsrid, const std::optional<QString>& zzrdjxh) {
   const IntfPtr<IDBCommand> command = db->NewCommand();
-  command->SetSQL(QStringLiteral("INSERT INTO NSRJCXXZB (NSRID, XM, zzrdjxh) VALUES (:N, 'X', :D)"));
-  command->GetParams()->SetParam(QStringLiteral("N"), nsrid);
+  command->SetSQL(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZRDJXH) VALUES (:A, :N, 'X', :D)"));
+  command->GetParams()->SetParam(QStringLiteral("A"), kAgent);
+  command->GetParams()->SetParam(QStringLiteral("N"), QString::number(nsrid));
   command->GetParams()->SetParam(QStringLiteral("D"), zzrdjxh ? QVariant(*zzrdjxh) : QVariant());
   ASSERT_TRUE(command->Execute()) << command->GetLastError().toStdString();
 }
