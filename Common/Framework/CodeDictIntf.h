@@ -8,6 +8,7 @@
 #include "Platform/TypeInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -63,6 +64,9 @@ class IZZLXCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{A486CEF8-EBDA-4F9A-B221-5040157C66AA}")
   // The document type of the special interest payee's rows.
   virtual QString GetNCXYSZZLX() = 0;
+  // The reserved taxpayer identifiers of the group taxpayers A, B and C,
+  // whose rows have no person in the taxpayer store.
+  virtual QStringList GetGroupNSRIDs() = 0;
 };
 
 // The dictionary of income items.

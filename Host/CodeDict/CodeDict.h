@@ -48,6 +48,9 @@ class TZZLXCodeDict final : public TInterfaced<TCodeDict, IZZLXCodeDict> {
  public:
   using TInterfaced::TInterfaced;
   QString GetNCXYSZZLX() override { return Member(QStringLiteral("NCXYSZZLX")); }
+  QStringList GetGroupNSRIDs() override {
+    return {Member(QStringLiteral("JTNSRA")), Member(QStringLiteral("JTNSRB")), Member(QStringLiteral("JTNSRC"))};
+  }
 };
 
 class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
