@@ -3,6 +3,7 @@
 #include "ItemsTestSupport.h"
 
 #include "Business/NonResident/Items/ExactAmount.h"
+#include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Items/MonthCount.h"
 
 #include "Host/Services/HostConfig.h"
@@ -229,4 +230,29 @@ TEST(ExactAmount, RoundsOnceWhenStored) {
             Currency::FromRaw(2086));
   EXPECT_EQ(Max0(TExactAmount(Currency(-5))).Stored(), 0);
   EXPECT_THROW((TExactAmount(Currency::Max()) + Currency::FromRaw(1)).Stored(), EOverflow);
+}
+
+TEST_F(ItemsTest, NewItemsAndConditionsTakeTheCurrentMonths) {
+  QString month;
+  FJMPublic().GetSDYF(month);
+  EXPECT_EQ(month, QStringLiteral("201903"));
+  FJMPublic().GetKJYF(month);
+  EXPECT_EQ(month, QStringLiteral("201904"));
+
+  const IntfPtr<IKel_FJM_TaxQueryCondition> condition(new TKel_FJM_TaxQueryCondition());
+  EXPECT_EQ(condition->GetSDXM(), QString());
+  EXPECT_EQ(condition->GetNSRID(), QString());
+  EXPECT_EQ(condition->GetSDYF_Q(), QStringLiteral("201903"));
+  EXPECT_EQ(condition->GetSDYF_Z(), QStringLiteral("201903"));
+  EXPECT_EQ(static_cast<double>(condition->GetQSRQ()), static_cast<double>(MinDateTime));
+  EXPECT_EQ(condition->GetSE_Z(), -1);
+  condition->SetSDXM(QStringLiteral("0102"));
+  condition->SetNSRID(QStringLiteral("P001"));
+  condition->SetXM(QStringLiteral("John"));
+  condition->ResetValues(false);
+  EXPECT_EQ(condition->GetSDXM(), QStringLiteral("0102"));
+  EXPECT_EQ(condition->GetNSRID(), QString());
+  EXPECT_EQ(condition->GetXM(), QString());
+  condition->Reset();
+  EXPECT_EQ(condition->GetSDXM(), QString());
 }
