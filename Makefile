@@ -19,7 +19,11 @@ build-run: setup
 	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 
+# The client with the tax office stand-in on loopback beside it; the stand-in
+# stops when the client does.
 run: build-run
+	@$(RUN_BUILD)/stage/taxoffice --port 7301 & office=$$!; \
+	trap 'kill $$office 2>/dev/null' EXIT INT TERM; \
 	$(RUN_BUILD)/stage/brevik
 
 clean:

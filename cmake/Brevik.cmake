@@ -28,6 +28,11 @@ function(brevik_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "BREVIK_DATA_ROOT=${CMAKE_BINARY_DIR}/testroot/${name};BREVIK_STAGE_DIR=${BREVIK_STAGE_DIR};QT_QPA_PLATFORM=offscreen")
+  # Pictures that tests save for a person to look at.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVIK_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  if(BREVIK_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
 endfunction()
 
 # One deliverable: a plug-in library exporting only the names in its export list.
@@ -57,3 +62,18 @@ set(BREVIK_PLUGIN_ENTRY_POINTS
   SetServiceFactory_50F165E61988
   ServicesInit_50F165E61988
   ServicesFinal_50F165E61988)
+
+# Pictures compiled into a library as resources of one type ("PNG", "BITMAP"),
+# found by their file names without extension, in upper case.
+function(brevik_add_resources target)
+  cmake_parse_arguments(ARG "" "TYPE" "FILES" ${ARGN})
+  string(TOUPPER "${ARG_TYPE}" type)
+  set(files "")
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(stem "${file}" NAME_WE)
+    string(TOUPPER "${stem}" alias)
+    set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${alias}")
+    list(APPEND files "${file}")
+  endforeach()
+  qt_add_resources(${target} "${target}_${type}" PREFIX "/resources/${type}" FILES ${files})
+endfunction()

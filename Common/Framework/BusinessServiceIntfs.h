@@ -5,6 +5,11 @@
 // the part of the system that builds the service.
 
 #include "BusinessObject.h"
+#include "TaxNsrManagerIntf.h"
+
+#include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
+#include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)   \
   class Name : public virtual IBusinessObject { \
@@ -12,8 +17,6 @@
     BREVIK_INTERFACE(IBusinessObject, guid)     \
   };
 
-// The taxpayer store of the host.
-BREVIK_BUSINESS_SERVICE(ITaxNsrManager, "{523BB025-5142-4072-9513-CB89218CAE6A}")
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
 // The resident prepayment category manager.
@@ -24,14 +27,8 @@ BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CalcManager, "{972B290D-71ED-4B56-8E55-90C86EC
 BREVIK_BUSINESS_SERVICE(IYKYJPreviousTaxManager, "{3B83108F-6F1A-40AA-857B-951B44250C2D}")
 // The special additional deductions.
 BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-909B23986A15}")
-// The non-resident report-category manager.
-BREVIK_BUSINESS_SERVICE(IKel_FJM_CategoryManager, "{9C4607D7-F45C-45F6-932D-9F5899968B93}")
 // The classified-income category manager.
 BREVIK_BUSINESS_SERVICE(IKel_FLSD_CategoryManager, "{C08742A4-FBF6-4C21-909F-2BF5A2AAF5A4}")
-// The non-resident reduction and tax-treaty manager.
-BREVIK_BUSINESS_SERVICE(IKel_FJM_JMXXManager, "{AB13F46D-58A5-46F5-877C-AC30164CC0C3}")
-// The non-resident equity-transfer schedule manager.
-BREVIK_BUSINESS_SERVICE(IFJM_GQZRFB_Manager, "{F8B20374-0CC2-450D-8B65-AC6D7A8DC306}")
 // The notice centre.
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 // The withholding-agent company manager.

@@ -12,3 +12,5 @@ QString Setting(const char* name, const char* defaultValue) {
 QString ConfigCipherKey() { return Setting("BREVIK_CONFIG_CIPHER_KEY", "WqtnKR47BASELN"); }
 
 QString GatewayCipherKey() { return Setting("BREVIK_GATEWAY_CIPHER_KEY", "qmvr7316"); }
+
+QString CategoryConfigCipherKey() { return Setting("BREVIK_CATEGORY_CONFIG_KEY", "Kel#FJM8"); }

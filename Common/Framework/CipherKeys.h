@@ -12,3 +12,6 @@ QString ConfigCipherKey();
 // BREVIK_GATEWAY_CIPHER_KEY: the key of the request gateway's enciphered
 // request and answer fields and of its configuration file.
 QString GatewayCipherKey();
+// BREVIK_CATEGORY_CONFIG_KEY: the key of the shipped report-category
+// configuration, with which the build enciphers it.
+QString CategoryConfigCipherKey();

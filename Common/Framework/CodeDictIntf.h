@@ -69,6 +69,8 @@ class IZZLXCodeDict : public virtual ICodeDict {
 class ISDXMCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{B065088D-62EC-4CD8-96EA-A085554AE0AB}")
+  // The income-item code of author's remuneration.
+  virtual QString GetGCSDCode() = 0;
   // The code of a particular income item.
   virtual QString GetMemberCode(TSDXMMember member) = 0;
 };
@@ -133,6 +135,8 @@ class ISDXMParamCodeDict : public virtual ICodeDict {
 class IJMXXCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{4915430E-BFB8-4A18-865C-73C5028A9FB1}")
+  // The name and article of the treaty of a treaty code; empty for an unknown code.
+  virtual QString GetSSXDMCJTK(const QString& ssxddm) = 0;
 };
 
 // The dictionary of counts.

@@ -61,7 +61,8 @@ class IColumnInfos : public virtual IInterface {
   // The description at index, or none outside the list.
   virtual void GetItem(int index, IntfPtr<IColumnInfo>& column) = 0;
   // Reads the descriptions of a column file in place of the present ones;
-  // false when the file cannot be read.
+  // false when the file cannot be read, and the present ones stay. The
+  // host's column files are described in Host/Services/ColumnFile.h.
   virtual bool LoadFromFile(const QString& fileName) = 0;
   virtual void Clear() = 0;
   // -1 when absent. Field names compare without regard to case, captions exactly.

@@ -71,3 +71,12 @@ class TItems : public TInterfaced<TInterfacedObject, IItems> {
  private:
   TInternalList FList;
 };
+
+// The entry at index as the interface I; none outside the list, and none for
+// an entry that does not offer I.
+template <class I>
+IntfPtr<I> ItemAs(IItems& items, int index) {
+  IntfPtr<IInterface> item;
+  items.GetItem(index, item);
+  return item.As<I>();
+}

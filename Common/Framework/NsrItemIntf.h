@@ -1,30 +1,116 @@
 #pragma once
 
-// A person of the host's taxpayer store: the register entry of one taxpayer of
-// the withholding agent, as the tax items and their managers read it.
+// The person records of the host's taxpayer store: one person of a
+// withholding agent's register, the person's record of an income month, the
+// lists of persons and the filter of a person query.
 
 #include "BusinessObject.h"
+#include "Items.h"
+#include "QueryCondition.h"
 
-#include <QString>
+#include "Platform/DateTime.h"
 
-#include <cstdint>
+// What a person's record is in one income month.
+class INsrMonthInfo : public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IBusinessObject, "{2C7D5C0E-4F1B-4B8A-9E63-5A0D7B2E91C4}")
+  // The income month, "yyyyMM".
+  virtual QString GetSDYF() = 0;
+  // The person's state in the month: 0 normal, any other value abnormal.
+  virtual int32_t GetNSRZT() = 0;
+  virtual bool IsAbnormal() = 0;
+  // The employment type in the month (a code of the employment-type dictionary).
+  virtual int32_t GetRZSGCYLX() = 0;
+};
 
 class INsrItem : public virtual IBusinessObject {
  public:
   BREVIK_INTERFACE(IBusinessObject, "{88B9B252-510A-45D7-9BD7-C9BB8F8FB03F}")
-  // The taxpayer identification number.
-  virtual QString GetNSRSBH() = 0;
-  // The identity-document type code and number.
-  virtual QString GetZZLX() = 0;
-  virtual QString GetZZHM() = 0;
-  // The taxpayer identifier of the register.
+  virtual int32_t GetKJYWRID() = 0;
+  virtual void SetKJYWRID(int32_t id) = 0;
+  // The taxpayer identifier that the tax tables carry.
   virtual QString GetNSRID() = 0;
-  // Employee number, name, country code.
+  virtual void SetNSRID(const QString& id) = 0;
+  virtual QString GetNSRSBH() = 0;
+  virtual void SetNSRSBH(const QString& number) = 0;
+  // Employee number, name, identity-document type code and number, country code.
   virtual QString GetGH() = 0;
+  virtual void SetGH(const QString& number) = 0;
   virtual QString GetXM() = 0;
+  virtual void SetXM(const QString& name) = 0;
+  virtual QString GetZZLX() = 0;
+  virtual void SetZZLX(const QString& code) = 0;
+  virtual QString GetZZHM() = 0;
+  virtual void SetZZHM(const QString& number) = 0;
   virtual QString GetGJ() = 0;
-  // True for a person from abroad.
-  virtual bool GetSFWJR() = 0;
-  // The employment type, a code of the employment-type dictionary as a number.
+  virtual void SetGJ(const QString& code) = 0;
+  // 1 male, 2 female, -1 unknown.
+  virtual int32_t GetXB() = 0;
+  virtual void SetXB(int32_t sex) = 0;
+  // The birth date; 0 when unknown.
+  virtual TDate GetCSNY() = 0;
+  virtual void SetCSNY(TDate date) = 0;
+  // Whole years from the birth date to the given day; -1 without a birth date.
+  virtual int32_t AgeAt(TDate day) = 0;
+  // The person state: 0 normal, any other value abnormal ("非正常").
+  virtual int32_t GetNSRZT() = 0;
+  virtual void SetNSRZT(int32_t state) = 0;
+  virtual bool IsAbnormal() = 0;
+  // The employee flag (1 employee) and the employment type code.
+  virtual int32_t GetSFGY() = 0;
+  virtual void SetSFGY(int32_t flag) = 0;
   virtual int32_t GetRZSGCYLX() = 0;
+  virtual void SetRZSGCYLX(int32_t type) = 0;
+  // First and last day of employment, "yyyy-MM-dd"; empty when open.
+  virtual QString GetRZSGRQ() = 0;
+  virtual void SetRZSGRQ(const QString& date) = 0;
+  virtual QString GetLZRQ() = 0;
+  virtual void SetLZRQ(const QString& date) = 0;
+  // Shareholder or investor; disabled person, martyr's family or lonely elderly; person from abroad.
+  virtual bool GetSFGDTZZ() = 0;
+  virtual void SetSFGDTZZ(bool value) = 0;
+  virtual bool GetSFCJLSGL() = 0;
+  virtual void SetSFCJLSGL(bool value) = 0;
+  virtual bool GetSFWJR() = 0;
+  virtual void SetSFWJR(bool value) = 0;
+  // The person takes the fixed regular-wage reduction.
+  virtual bool GetGDJMBZ() = 0;
+  virtual void SetGDJMBZ(bool value) = 0;
+  // The registration sequence number and the natural-person archive number.
+  virtual QString GetDJXH() = 0;
+  virtual void SetDJXH(const QString& number) = 0;
+  virtual QString GetZRRDAH() = 0;
+  virtual void SetZRRDAH(const QString& number) = 0;
+  // The report state: "0" never sent, "1" sent. The identity-verification
+  // state: "0" not checked yet, "1" verified, "2" the check failed.
+  virtual QString GetSBZT() = 0;
+  virtual void SetSBZT(const QString& state) = 0;
+  virtual QString GetRZZT() = 0;
+  virtual void SetRZZT(const QString& state) = 0;
+  // The person's record of an income month ("yyyyMM" or "yyyy-MM"): there is
+  // one for every month in which the person was employed; none otherwise or
+  // for a text that is no month.
+  virtual IntfPtr<INsrMonthInfo> GetMonthInfo(const QString& month) = 0;
+};
+
+// A list of persons, keyed by taxpayer identifier and by document type and number.
+class INsrItems : public virtual IItems {
+ public:
+  BREVIK_INTERFACE(IItems, "{6098BC96-829C-43A9-8BEA-EE8616A5F162}")
+  // Null outside 0 to count - 1.
+  virtual IntfPtr<INsrItem> GetNsrItem(int32_t index) = 0;
+  // -1 when absent. Identifiers and document numbers compare exactly.
+  virtual int32_t IndexOfNSRID(const QString& nsrid) = 0;
+  virtual int32_t IndexOfZZHM(const QString& zzlx, const QString& zzhm) = 0;
+  // Appends every person of another list.
+  virtual void AddItems(INsrItems* other) = 0;
+};
+
+// The filter of a person query (the query condition's filters) with the
+// advanced flag of the taxpayer views.
+class INsrQueryCondition : public virtual IQueryCondition {
+ public:
+  BREVIK_INTERFACE(IQueryCondition, "{B3E0A8D4-6C21-4F7E-8A59-0D4C7E1F2B36}")
+  virtual bool GetAdvanced() = 0;
+  virtual void SetAdvanced(bool value) = 0;
 };

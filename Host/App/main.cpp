@@ -1,34 +1,105 @@
 // The host application stand-in: starts the service library, loads the
-// deliverables in order and takes them down again.
+// deliverables in order, shows the main frame and, once it is closed, takes
+// everything down again.
 
+#include "Host/Frame/MainFrame.h"
+#include "Host/Frame/MessageBoxForm.h"
+#include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
+#include "Host/Services/GlobalVars.h"
 
 #include "Platform/Application.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/WindowHandles.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// The library whose view centre serves a view code: resident views ("06-") or non-resident ones ("09-").
+TPluginLibrary* ViewLibrary(const TPluginHost& host, const QString& viewCode) {
+  const QString name = viewCode.startsWith(QStringLiteral("06-")) ? QStringLiteral("Wendle") : QStringLiteral("Tolvane");
+  for (const auto& library : host.Deliverables())
+    if (QFileInfo(library->Path()).completeBaseName() == name) return library.get();
+  return nullptr;
+}
+
+// BREVIK_SCREENSHOT=<file>: saves what the screen shows of the main window once it is up, then closes it.
+void ScheduleScreenshot(Tfrm_MainFrame* frame) {
+  const QString file = qEnvironmentVariable("BREVIK_SCREENSHOT");
+  if (file.isEmpty()) return;
+  QTimer::singleShot(1000, [frame, file] {
+    QWidget* w = frame->Widget();
+    QPixmap shot;
+    if (QScreen* screen = w->screen(); screen && QGuiApplication::platformName() != QLatin1String("offscreen"))
+      shot = screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height());
+    if (shot.isNull()) shot = w->grab();
+    if (!shot.save(file, "PNG")) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
+    frame->Close();
+  });
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  QTextStream out(stdout);
+  QApplication app(argc, argv);
   QTextStream err(stderr);
+  UIApplication().SetTitle(QStringLiteral("Brevik"));
 
+  // The libraries talk to the user through the host's windows.
+  SetHostUIService(new TWindowedUIService());
   TPluginHost host(QCoreApplication::applicationDirPath());
   if (!host.StartServiceLibrary()) {
     err << "brevik: " << host.LastError() << Qt::endl;
+    SetHostUIService(nullptr);
     return 1;
   }
-  const HWND hostWindow = 1;  // the main frame's handle, until the host window exists
-  Application().SetHandle(hostWindow);
-  host.SetAppHandle(hostWindow);
+  // The application's own window, which the libraries take as theirs.
+  const HWND appWindow = AllocateHWnd([](TMessage&) {});
+  Application().SetHandle(appWindow);
+  host.SetAppHandle(appWindow);
+
+  auto* frame = CreateForm<Tfrm_MainFrame>(nullptr);
+  UIApplication().SetMainForm(frame);
+  UIApplication().OnException = [](TObject*, const QString& message) { ShowMessageBox(mkError, message); };
+  frame->OnInformation = [](const QString& text) { ShowMessageBox(mkInformation, text); };
+
   for (const QString& name : TPluginHost::DeliverableNames()) {
     if (!host.LoadDeliverable(name)) {
       err << "brevik: " << name << ": " << host.LastError() << Qt::endl;
+      FreeObject(frame);
+      host.Shutdown();
+      SetHostUIService(nullptr);
       return 1;
     }
-    out << "loaded " << name << Qt::endl;
   }
-  out << "All eight deliverables are loaded. The main window is not built yet; shutting down." << Qt::endl;
+  frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
+  frame->SetViewCenter([&host, frame](const QString& viewCode, const QString& params) -> HWND {
+    TPluginLibrary* library = ViewLibrary(host, viewCode);
+    const auto center = library ? reinterpret_cast<TInternalViewCenterProc>(library->Symbol("InternalViewCenter")) : nullptr;
+    if (!center) return 0;
+    const intptr_t view = center(static_cast<int32_t>(frame->Handle()), viewCode, params);
+    return view > 0 ? static_cast<HWND>(view) : 0;
+  });
+
+  frame->Show();
+  ScheduleScreenshot(frame);
+  UIApplication().Run();
+
+  // The modules' forms go while their code is still loaded.
+  UIApplication().DestroyComponents();
+  UIApplication().SetMainForm(nullptr);
+  FreeObject(frame);
   host.Shutdown();
+  SetHostUIService(nullptr);  // its windows go while the toolkit is still there
+  Application().SetHandle(0);
+  DeallocateHWnd(appWindow);
   return 0;
 }

@@ -54,6 +54,7 @@ class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
  public:
   explicit TSDXMCodeDict(const TCodeDictFile& file);
   QString GetMemberCode(TSDXMMember member) override { return FMemberCodes.at(member); }
+  QString GetGCSDCode() override { return GetMemberCode(smGCSD); }
 
  private:
   std::array<QString, smQNJGZ + 1> FMemberCodes;

@@ -1,8 +1,10 @@
 #include "ColumnDescriptions.h"
 
+#include "ColumnFile.h"
 #include "HostClasses.h"
 
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/TraceHelpers.h"
 #include "Platform/Exceptions.h"
 
 void TColumnInfo::Assign(IColumnInfo* source) {
@@ -20,8 +22,17 @@ void TColumnInfos::GetItem(int index, IntfPtr<IColumnInfo>& column) {
   column = index >= 0 && index < GetCount() ? FColumns[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// No column file format is defined yet: no file loads.
-bool TColumnInfos::LoadFromFile(const QString&) { return false; }
+// The present columns stay when the file cannot be read; the reason goes to the log.
+bool TColumnInfos::LoadFromFile(const QString& fileName) {
+  std::vector<IntfPtr<IColumnInfo>> columns;
+  QString error;
+  if (!ReadColumnFile(fileName, columns, error)) {
+    LogMessage(QStringLiteral("[TColumnInfos.LoadFromFile]") + error);
+    return false;
+  }
+  FColumns = std::move(columns);
+  return true;
+}
 
 int TColumnInfos::IndexOfFieldName(const QString& fieldName) {
   for (std::size_t i = 0; i < FColumns.size(); ++i)

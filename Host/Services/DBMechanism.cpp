@@ -2,6 +2,7 @@
 
 #include "DBCommand.h"
 #include "DBQuery.h"
+#include "HostSchema.h"
 
 #include "Platform/Exceptions.h"
 
@@ -13,7 +14,9 @@ const QString kProviderPrefix = QStringLiteral("Provider=SQLITE;Data Source=");
 
 }  // namespace
 
-TDBMechanism::TDBMechanism(const QString& path) : FDb(std::make_shared<TSqliteDatabase>(path)) {}
+TDBMechanism::TDBMechanism(const QString& path) : FDb(std::make_shared<TSqliteDatabase>(path)) {
+  FDb->SetOpenHook(&CreateHostSchema);
+}
 
 QString TDBMechanism::GetConnectionText() { return kProviderPrefix + FDb->Path(); }
 

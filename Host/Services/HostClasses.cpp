@@ -3,6 +3,7 @@
 #include "ColumnDescriptions.h"
 #include "GlobalVars.h"
 #include "Paging.h"
+#include "TaxNsrManager.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Host/Excel/ExcelService.h"
 #include "Host/CodeDict/CodeDictManager.h"
@@ -36,5 +37,6 @@ void RegisterHostClasses() {
   RegisterColumnDescriptionClasses();
   RegisterPagingClasses();
   RegisterExcelClasses();
+  RegisterTaxNsrClasses();
   RegisterCodeDictClasses();
 }

@@ -48,6 +48,10 @@ bool TSqliteDatabase::Open(QString& error) {
   if (!existed) QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QString ignored;
   Exec("PRAGMA journal_mode=WAL", ignored);
+  if (FOpenHook && !FOpenHook(*this, error)) {
+    Close();
+    return false;
+  }
   return true;
 }
 

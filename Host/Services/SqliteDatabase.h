@@ -24,6 +24,10 @@ class TSqliteDatabase {
   bool SetPath(const QString& path);
 
   bool IsOpen() const { return FHandle != nullptr; }
+  // Run each time the file has been opened, before anything else uses it;
+  // when it fails, the file is closed again and the open fails with its reason.
+  using TOpenHook = bool (*)(TSqliteDatabase& db, QString& error);
+  void SetOpenHook(TOpenHook hook) { FOpenHook = hook; }
   // Opens the file (creating it and its folder, readable by the owner only).
   bool Open(QString& error);
   // Closes the file; an open transaction is rolled back.
@@ -49,6 +53,7 @@ class TSqliteDatabase {
   void KeepTransactionOpen();
 
   QString FPath;
+  TOpenHook FOpenHook = nullptr;
   sqlite3* FHandle = nullptr;
   uint64_t FGeneration = 0;
   int FDepth = 0;

@@ -57,13 +57,17 @@ TEST_F(ServiceAccessor, AnotherLibrarysInstanceIsTakenAndNothingCreated) {
   EXPECT_EQ(Counter().Created(IGlobalVars::IID), 1);
 }
 
-TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
-  // Logged: nothing registered under the GUID; the tag and the text are logged, none is given.
+TEST_F(ServiceAccessor, TheHostsTaxpayerStoreIsOneInstanceForEveryModule) {
   TPluginLibrary* a = host.LoadDeliverable(PluginPath("AccessorPluginA"));
   ASSERT_TRUE(a);
-  EXPECT_EQ(Probe(a, "AccessorProbeTaxNsrManager"), nullptr);
-  EXPECT_EQ(TaxNsrManager(), nullptr);
-  EXPECT_EQ(Counter().Logged().count(QStringLiteral("[TaxNsrManager]创建纳税人管理接口失败！")), 2);
+  void* fromA = Probe(a, "AccessorProbeTaxNsrManager");
+  ASSERT_NE(fromA, nullptr);
+  EXPECT_EQ(TaxNsrManager().get(), fromA);
+  EXPECT_EQ(Counter().Created(ITaxNsrManager::IID), 1);
+}
+
+TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
+  // Logged: nothing registered under the GUID; the tag and the text are logged, none is given.
   EXPECT_EQ(Kel_FLSD_CategoryManager(), nullptr);
   EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[CategoryManager]创建填写报表模式管理接口失败！")));
 

@@ -1,0 +1,58 @@
+#include "HostMenu.h"
+
+#include <QRegularExpression>
+
+THostMenu THostMenu::Default() {
+  struct TEntry {
+    const char* suffix;
+    const char* caption;
+    const char* group;
+  };
+  static const TEntry kEntries[] = {
+      {"100-01-00-00-00", "首页", ""},
+      {"300-06-01-00-00", "综合所得预扣预缴", "综合所得申报"},
+      {"300-06-03-01-00", "个人所得税减免事项报告表", "综合所得申报"},
+      {"300-09-01-00-00", "非居民申报中心", "非居民所得申报"},
+      {"300-09-02-01-00", "非居民正常工资薪金所得", "非居民所得申报"},
+      {"300-09-02-02-00", "外籍人员数月奖金", "非居民所得申报"},
+      {"300-09-02-05-00", "非居民劳务报酬所得", "非居民所得申报"},
+      {"300-09-02-08-00", "非居民利息股息红利所得", "非居民所得申报"},
+      {"300-09-02-11-00", "非居民股权转让所得", "非居民所得申报"},
+      {"300-09-02-14-00", "减免事项及税收协定", "非居民所得申报"},
+  };
+  THostMenu menu;
+  for (const TEntry& e : kEntries)
+    menu.Add({SubAppCode() + QString::fromLatin1(e.suffix), QString::fromUtf8(e.caption), QString::fromUtf8(e.group)});
+  return menu;
+}
+
+const THostMenuItem* THostMenu::Find(const QString& code) const {
+  for (const THostMenuItem& item : FItems)
+    if (item.Code.compare(code, Qt::CaseInsensitive) == 0) return &item;
+  return nullptr;
+}
+
+QStringList THostMenu::Codes() const {
+  QStringList codes;
+  for (const THostMenuItem& item : FItems) codes << item.Code;
+  return codes;
+}
+
+int THostMenu::SetMenuVisible(const QString& commaCodes, int flag) {
+  static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+  const QStringList codes = commaCodes.split(separators, Qt::SkipEmptyParts);
+  int changed = 0;
+  for (THostMenuItem& item : FItems) {
+    if (!codes.contains(item.Code, Qt::CaseInsensitive)) continue;
+    const bool visible = flag == 1;
+    if (item.Visible != visible) ++changed;
+    item.Visible = visible;
+  }
+  return changed;
+}
+
+QString THostMenu::ViewCodeOf(const QString& functionCode) {
+  static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9]*?\\d{3}-((?:0[69])-\\d{2}-\\d{2}-\\d{2})$"));
+  const QRegularExpressionMatch m = code.match(functionCode);
+  return m.hasMatch() ? m.captured(1) : QString();
+}

@@ -1,0 +1,128 @@
+#include "HostNavigator.h"
+
+namespace {
+
+constexpr TColor kBackground = 0xF9F6F4;
+constexpr TColor kHeading = 0x8C8C8C;
+constexpr TColor kText = 0x333333;
+constexpr TColor kHotFill = 0xF2EAE4;
+constexpr TColor kSelectedFill = 0xF48542;
+
+}  // namespace
+
+THostNavigator::THostNavigator(TComponent* owner) : TCustomControl(owner) {
+  SetColor(kBackground);
+  SetTabStop(true);
+  SetCursor(crHandPoint);
+  Font()->SetName(QStringLiteral("微软雅黑"));
+  Font()->SetHeight(-14);
+  Font()->SetColor(kText);
+}
+
+void THostNavigator::SetMenu(const THostMenu* menu) {
+  FMenu = menu;
+  MenuChanged();
+}
+
+void THostNavigator::MenuChanged() {
+  BuildRows();
+  Invalidate();
+}
+
+void THostNavigator::BuildRows() {
+  FRows.clear();
+  if (!FMenu) return;
+  QString group;
+  for (const THostMenuItem& item : FMenu->Items()) {
+    if (!item.Visible) continue;
+    if (!item.Group.isEmpty() && item.Group != group) FRows.append({item.Group, QString()});
+    group = item.Group;
+    FRows.append({item.Caption, item.Code});
+  }
+}
+
+void THostNavigator::SetSelectedCode(const QString& code) {
+  FSelected = code;
+  Invalidate();
+}
+
+int THostNavigator::SelectedIndex() const {
+  for (qsizetype i = 0; i < FRows.size(); ++i)
+    if (!FRows[i].Code.isEmpty() && FRows[i].Code == FSelected) return static_cast<int>(i);
+  return -1;
+}
+
+QString THostNavigator::CodeAt(int x, int y) const {
+  if (x < 0 || x >= Width() || y < 0) return {};
+  const int row = y / RowHeight;
+  return row < FRows.size() ? FRows[row].Code : QString();
+}
+
+void THostNavigator::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(ClientRect());
+  canvas->SetFont(Font());
+  for (qsizetype i = 0; i < FRows.size(); ++i) {
+    const TRow& row = FRows[i];
+    const TRect r = Bounds(0, static_cast<int>(i) * RowHeight, Width(), RowHeight);
+    const bool selected = !row.Code.isEmpty() && row.Code == FSelected;
+    if (selected || (i == FHotRow && !row.Code.isEmpty())) {
+      canvas->Brush()->SetColor(selected ? kSelectedFill : kHotFill);
+      canvas->FillRect(r);
+    }
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(row.Code.isEmpty() ? kHeading : selected ? clWhite : kText);
+    canvas->Font()->SetStyle(row.Code.isEmpty() ? TFontStyles(fsBold) : TFontStyles());
+    TRect text = r;
+    text.Left += row.Code.isEmpty() ? 16 : 32;
+    canvas->DrawText(row.Text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+}
+
+void THostNavigator::MouseMove(TShiftState shift, int x, int y) {
+  TCustomControl::MouseMove(shift, x, y);
+  const int row = y / RowHeight;
+  if (row != FHotRow) {
+    FHotRow = row;
+    Invalidate();
+  }
+}
+
+void THostNavigator::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseUp(button, shift, x, y);
+  if (button != mbLeft) return;
+  const QString code = CodeAt(x, y);
+  if (code.isEmpty()) return;
+  SetSelectedCode(code);
+  if (OnItemClick) OnItemClick(code);
+}
+
+void THostNavigator::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_UP || key == VK_DOWN) {
+    int i = SelectedIndex();
+    const int step = key == VK_DOWN ? 1 : -1;
+    for (int next = i + step; next >= 0 && next < FRows.size(); next += step) {
+      if (!FRows[next].Code.isEmpty()) {
+        SetSelectedCode(FRows[next].Code);
+        break;
+      }
+    }
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN && !FSelected.isEmpty()) {
+    if (OnItemClick) OnItemClick(FSelected);
+    key = 0;
+    return;
+  }
+  TCustomControl::KeyDown(key, shift);
+}
+
+void THostNavigator::Dispatch(TMessage& message) {
+  if (message.Msg == CM_MOUSELEAVE) {
+    FHotRow = -1;
+    Invalidate();
+  }
+  TCustomControl::Dispatch(message);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The host's navigation list: the visible menu entries under their group
+// headings, one row each; clicking or Enter on an entry runs its function.
+
+#include "HostMenu.h"
+
+#include "Platform/UI/WinControl.h"
+
+class THostNavigator : public TCustomControl {
+ public:
+  explicit THostNavigator(TComponent* owner);
+
+  void SetMenu(const THostMenu* menu);
+  // Lays the rows out again after the menu's entries changed.
+  void MenuChanged();
+  const QString& SelectedCode() const { return FSelected; }
+  void SetSelectedCode(const QString& code);
+  // The code of the entry at a client point, or empty.
+  QString CodeAt(int x, int y) const;
+
+  std::function<void(const QString& code)> OnItemClick;
+
+  static constexpr int RowHeight = 36;
+
+ protected:
+  void Paint() override;
+  void Dispatch(TMessage& message) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  LRESULT DialogCode() override { return DLGC_WANTARROWS; }
+
+ private:
+  struct TRow {
+    QString Text;
+    QString Code;  // empty for a heading
+  };
+  void BuildRows();
+  int SelectedIndex() const;
+
+  const THostMenu* FMenu = nullptr;
+  QList<TRow> FRows;
+  QString FSelected;
+  int FHotRow = -1;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// The host's main frame: the title bar of the client, the navigation menu
+// on the left, the container the business views are embedded in, and the
+// status line. Modules reach it by its class name; it runs routines on the
+// user-interface thread for threads that ask by message 1366.
+
+#include "HostMenu.h"
+#include "HostNavigator.h"
+#include "ViewContainer.h"
+
+#include "Platform/UI/Form.h"
+#include "Platform/UI/Label.h"
+
+// Run a routine on the user-interface thread: wParam the routine, lParam its
+// data; the message's result is the routine's.
+inline constexpr UINT HM_RUNONUITHREAD = 1366;
+using TUIThreadRoutine = intptr_t (*)(void* data);
+
+// The view-centre export of the view libraries: the host's argument, a view
+// code ("09-01-00-00") and a parameter text; the new view's window handle, or -1.
+using TInternalViewCenterProc = intptr_t (*)(int32_t hostArgument, const QString& functionCode, const QString& params);
+
+// A function code's view, created by the library of its business: the view's window, or 0.
+using TViewCenter = std::function<HWND(const QString& viewCode, const QString& params)>;
+
+class Tfrm_MainFrame : public TForm {
+ public:
+  explicit Tfrm_MainFrame(TComponent* owner);
+
+  THostMenu& Menu() { return FMenu; }
+  // After the menu's entries changed (SetMenuVisible of the platform manager).
+  void MenuChanged();
+  void SetViewCenter(TViewCenter center) { FViewCenter = std::move(center); }
+  // Runs the function of a menu code: opens its view in the container. False when nothing opened.
+  bool RunFunction(const QString& functionCode, const QString& params = {});
+  void SetStatus(const QString& text);
+  void SetCompany(const QString& text);
+
+  THostViewContainer* Container() const { return FContainer; }
+  THostNavigator* Navigator() const { return FNavigator; }
+  TLabel* StatusLabel() const { return FStatus; }
+
+  // What the frame tells the user (a function that is not there); the status line when not set.
+  std::function<void(const QString& text)> OnInformation;
+  // Copy-data notices of the modules (kind, text).
+  std::function<void(uintptr_t kind, const QByteArray& text)> OnNotice;
+
+ protected:
+  void WndProc(TMessage& message) override;
+
+ private:
+  void Inform(const QString& text);
+  void ShowHome(bool show);
+
+  THostMenu FMenu;
+  TViewCenter FViewCenter;
+  TPanel* FTitleBar = nullptr;
+  TLabel* FCompany = nullptr;
+  THostNavigator* FNavigator = nullptr;
+  THostViewContainer* FContainer = nullptr;
+  TPanel* FHome = nullptr;
+  TLabel* FStatus = nullptr;
+};

@@ -1,0 +1,208 @@
+#include "WindowedUIService.h"
+
+#include "MessageBoxForm.h"
+
+#include "Platform/UI/UIApplication.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QStringList ButtonCaptions(const QString& buttons) { return buttons.split(QLatin1Char(';'), Qt::SkipEmptyParts); }
+
+// A box with the captions; the 1-based number of the pressed button, 0 when closed otherwise.
+int32_t Choose(const QString& text, const QString& buttons, const QString& caption) {
+  QStringList captions = ButtonCaptions(buttons);
+  if (captions.isEmpty()) captions << QStringLiteral("确定");
+  return ::AskButtons(text, captions, caption) + 1;
+}
+
+QWidget* DialogParent() {
+  TCustomForm* main = UIApplication().MainForm();
+  return main ? main->Widget() : nullptr;
+}
+
+// The forms of the views are freed whatever the way out.
+struct TFormFree {
+  void operator()(TObject* form) const { FreeObject(form); }
+};
+
+}  // namespace
+
+// The progress view on the host's progress form. Positions run from Min to
+// Max; SetRange names the percentages of the bar the coming phase covers.
+class TWindowedProgressView final : public TInterfaced<TInterfacedObject, IProgressView> {
+ public:
+  TWindowedProgressView() : FForm(CreateForm<TProgressForm>(nullptr)) {}
+
+  QString GetCaption() override { return FCaption; }
+  void SetCaption(const QString& caption) override { FCaption = caption; }
+  int GetPosition() override { return FForm->Progress(); }
+  int GetMax() override { return FForm->Maximum(); }
+  void SetMax(int max) override { FForm->SetProgressRange(FForm->Minimum(), max); }
+  int GetMin() override { return FForm->Minimum(); }
+  void SetMin(int min) override { FForm->SetProgressRange(min, FForm->Maximum()); }
+  int GetProgress() override { return FForm->Progress(); }
+  QString GetHint() override { return FForm->Text(); }
+  void SetHint(const QString& hint) override { FForm->ShowText(hint); }
+  QString GetTitle() override { return FForm->Caption(); }
+  void SetTitle(const QString& title) override { FForm->SetCaption(title); }
+  int GetStep() override { return FStep; }
+  void SetStep(int step) override { FStep = step; }
+  void StepIt() override { SetPosition(StageBound(FStageTo)); }
+  bool IsShowing() override { return FForm->Showing(); }
+  int GetStageIndex() override { return FStage; }
+  void SetValue(int value) override { SetPosition(value); }
+  void Step() override { SetPosition(GetPosition() + FStep); }
+  void SetStepCount(int count) override { FStepCount = count; }
+  int GetStepCount() override { return FStepCount; }
+  void SetPosition(int position) override { FForm->SetProgress(position); }
+  void SetRange(int from, int to) override {
+    ++FStage;
+    FStageTo = to;
+    SetPosition(StageBound(from));
+  }
+  void ProcessMessages() override { UIApplication().ProcessMessages(); }
+  bool IsCancelled() override { return false; }
+  void SetCancelEnabled(bool) override {}
+  void ShowText(const QString& text) override { FForm->ShowText(text); }
+  void Hide() override { FForm->Hide(); }
+  void BringToFront() override { FForm->BringToFront(); }
+  void SetTopMost(bool topMost) override { FForm->SetFormStyle(topMost ? fsStayOnTop : fsNormal); }
+  void Show() override { FForm->Show(); }
+  void Start(const QString& caption, int max, const QString& hint) override {
+    FCaption = caption;
+    FStage = -1;
+    FForm->Start(caption, max, hint);
+  }
+  void Finish() override {
+    FStage = -1;
+    FForm->Finish();
+  }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void BeginBatch() override {}
+  void SetProgress(int from, int to) override {
+    FRunTo = to;
+    SetPosition(from);
+  }
+  void EndProgress() override { SetPosition(FRunTo); }
+
+ private:
+  int StageBound(int percent) const {
+    return FForm->Minimum() + (FForm->Maximum() - FForm->Minimum()) * percent / 100;
+  }
+
+  std::unique_ptr<TProgressForm, TFormFree> FForm;
+  QString FCaption;
+  int FStep = 1, FStepCount = 0, FStage = -1, FStageTo = 100, FRunTo = 0;
+};
+
+namespace {
+
+class TWindowedMessageDialog final : public TInterfaced<TInterfacedObject, IMessageDialog> {
+ public:
+  int32_t Execute(const QString& fileName, const QString& buttons, const QString& caption) override {
+    QFile file(fileName);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : fileName;
+    return ExecuteText(text, buttons, caption);
+  }
+  int32_t ExecuteText(const QString& text, const QString& buttons, const QString& caption) override {
+    return Choose(text, buttons, caption);
+  }
+};
+
+class TWindowedWaitView final : public TInterfaced<TInterfacedObject, IWaitView> {
+ public:
+  TWindowedWaitView() : FForm(CreateForm<TProgressForm>(nullptr)) {}
+  void Show(const QString& text) override { FForm->Start(text, 0, QStringLiteral("请稍候")); }
+  void Hide() override { FForm->Finish(); }
+
+ private:
+  std::unique_ptr<TProgressForm, TFormFree> FForm;
+};
+
+}  // namespace
+
+TWindowedUIService::TWindowedUIService() : FProgress(new TWindowedProgressView()) {}
+
+TWindowedUIService::~TWindowedUIService() = default;
+
+void TWindowedUIService::ShowInfo(const QString& text, const QString& caption) {
+  ShowMessageBox(mkInformation, text, caption);
+}
+
+void TWindowedUIService::ShowWarning(const QString& text, const QString& caption) {
+  ShowMessageBox(mkWarning, text, caption);
+}
+
+void TWindowedUIService::ShowError(const QString& text, const QString& caption) {
+  ShowMessageBox(mkError, text, caption);
+}
+
+bool TWindowedUIService::Confirm(const QString& question, const QString& caption) {
+  return ShowMessageBox(mkConfirmation, question, caption) == mrYes;
+}
+
+int32_t TWindowedUIService::AskButtons(const QString& caption, const QString& text, const QString& buttons) {
+  return Choose(text, buttons, caption);
+}
+
+void TWindowedUIService::ShowReminder(const QString& caption, const QString& text, const QString& button) {
+  Choose(text, button, caption);
+}
+
+void TWindowedUIService::ShowResultText(const QString& text, const QString& button, const QString& caption) {
+  Choose(text, button, caption);
+}
+
+bool TWindowedUIService::InputQuery(const QString& prompt, QString& value) {
+  std::unique_ptr<TInputQueryForm, TFormFree> form(CreateForm<TInputQueryForm>(nullptr, prompt, value));
+  if (form->ShowModal() != mrOk) return false;
+  value = form->Value();
+  return true;
+}
+
+QString TWindowedUIService::DialogFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+bool TWindowedUIService::OpenFileDialog(QString& fileName, const QString& caption, const QString& filter) {
+  const QString chosen = QFileDialog::getOpenFileName(DialogParent(), caption, fileName, DialogFilter(filter));
+  if (chosen.isEmpty()) return false;
+  fileName = chosen;
+  return true;
+}
+
+bool TWindowedUIService::SaveFileDialog(QString& fileName, const QString& caption, const QString& filter) {
+  const QString chosen = QFileDialog::getSaveFileName(DialogParent(), caption, fileName, DialogFilter(filter));
+  if (chosen.isEmpty()) return false;
+  fileName = chosen;
+  return true;
+}
+
+bool TWindowedUIService::SelectDirectory(QString& folder, const QString& caption) {
+  const QString chosen = QFileDialog::getExistingDirectory(DialogParent(), caption, folder);
+  if (chosen.isEmpty()) return false;
+  folder = chosen;
+  return true;
+}
+
+IntfPtr<IProgressView> TWindowedUIService::NewProgressView() { return FProgress; }
+
+IntfPtr<IMessageDialog> TWindowedUIService::NewMessageDialog() {
+  return IntfPtr<IMessageDialog>(new TWindowedMessageDialog());
+}
+
+IntfPtr<IWaitView> TWindowedUIService::NewWaitView() { return IntfPtr<IWaitView>(new TWindowedWaitView()); }

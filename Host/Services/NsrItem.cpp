@@ -1,0 +1,177 @@
+#include "NsrItem.h"
+
+#include "DateText.h"
+
+#include <cmath>
+
+BREVIK_PROPERTIES(TNsrMonthInfo) {
+  Field("SDYF", &Self::FSDYF);
+  Field("NSRZT", &Self::FNSRZT);
+  Field("RZSGCYLX", &Self::FRZSGCYLX);
+}
+
+// The columns of the register NSRJCXXZB, in its order.
+BREVIK_PROPERTIES(TNsrItem) {
+  Field("KJYWRID", &Self::FKJYWRID);
+  Field("NSRID", &Self::FNSRID);
+  Field("NSRSBH", &Self::FNSRSBH);
+  Field("GH", &Self::FGH);
+  Field("XM", &Self::FXM);
+  Field("ZZLX", &Self::FZZLX);
+  Field("ZZHM", &Self::FZZHM);
+  Field("GJ", &Self::FGJ);
+  Field("XB", &Self::FXB);
+  Field("CSNY", &Self::FCSNY);
+  Field("NSRZT", &Self::FNSRZT);
+  Field("SFGY", &Self::FSFGY);
+  Field("RZSGCYLX", &Self::FRZSGCYLX);
+  Field("RZSGRQ", &Self::FRZSGRQ);
+  Field("LZRQ", &Self::FLZRQ);
+  Field("SFGDTZZ", &Self::FSFGDTZZ);
+  Field("SFCJLSGL", &Self::FSFCJLSGL);
+  Field("SFWJR", &Self::FSFWJR);
+  Field("GDJMBZ", &Self::FGDJMBZ);
+  Field("DJXH", &Self::FDJXH);
+  Field("ZRRDAH", &Self::FZRRDAH);
+  Field("SBZT", &Self::FSBZT);
+  Field("RZZT", &Self::FRZZT);
+  Field("LXDH", &Self::FLXDH);
+  Field("BZ", &Self::FBZ);
+}
+
+namespace {
+
+QString IsoDate(int year, int month, int day) {
+  return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+int32_t TNsrItem::AgeAt(TDate day) {
+  if (static_cast<double>(FCSNY) == 0) return -1;
+  return static_cast<int32_t>(std::trunc((static_cast<double>(day) - static_cast<double>(FCSNY)) / 365.25));
+}
+
+IntfPtr<INsrMonthInfo> TNsrItem::GetMonthInfo(const QString& month) {
+  TDateTime first;
+  const QString text = month.trimmed();
+  if ((text.size() != 6 && text.size() != 7) || !ParseDateText(text, first)) return nullptr;
+  int year = 0, mon = 0, day = 0;
+  DecodeDate(first, year, mon, day);
+  const QString firstDay = IsoDate(year, mon, 1);
+  const QString lastDay = IsoDate(year, mon, DaysInAMonth(year, mon));
+  // ISO dates compare as texts.
+  if (!FRZSGRQ.isEmpty() && FRZSGRQ > lastDay) return nullptr;
+  if (!FLZRQ.isEmpty() && FLZRQ < firstDay) return nullptr;
+  return IntfPtr<INsrMonthInfo>(new TNsrMonthInfo(firstDay.left(4) + firstDay.mid(5, 2), FNSRZT, FRZSGCYLX));
+}
+
+TNsrItems::TNsrItems() {
+  TItems::SetOnNotify([this](void* cell, TListNotification action) {
+    FIndexStale = true;
+    if (FUserNotify) FUserNotify(cell, action);
+  });
+}
+
+void TNsrItems::SetItem(int index, IInterface* item) {
+  TItems::SetItem(index, item);
+  FIndexStale = true;
+}
+
+void TNsrItems::Exchange(int index1, int index2) {
+  TItems::Exchange(index1, index2);
+  FIndexStale = true;
+}
+
+IntfPtr<INsrItem> TNsrItems::GetNsrItem(int32_t index) {
+  IntfPtr<IInterface> item;
+  GetItem(index, item);
+  return item ? item.As<INsrItem>() : nullptr;
+}
+
+void TNsrItems::BuildIndex() {
+  FByNsrId.clear();
+  FByDocument.clear();
+  const int count = GetCount();
+  FByNsrId.reserve(count);
+  FByDocument.reserve(count);
+  // The first of several equal keys wins, as a walk from the front finds it.
+  for (int i = count - 1; i >= 0; --i) {
+    const IntfPtr<INsrItem> person = GetNsrItem(i);
+    if (!person) continue;
+    FByNsrId.insert(person->GetNSRID(), i);
+    FByDocument.insert(DocumentKey(person->GetZZLX(), person->GetZZHM()), i);
+  }
+  FIndexStale = false;
+}
+
+template <class Key, class Matches>
+int32_t TNsrItems::Find(const QHash<QString, int32_t>& index, const Key& key, Matches matches) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (FIndexStale) BuildIndex();
+    const auto it = index.constFind(key);
+    if (it == index.constEnd()) return -1;
+    const IntfPtr<INsrItem> person = GetNsrItem(it.value());
+    if (person && matches(*person)) return it.value();
+    FIndexStale = true;  // a listed person changed its key: look again over fresh hashes
+  }
+  return -1;
+}
+
+int32_t TNsrItems::IndexOfNSRID(const QString& nsrid) {
+  return Find(FByNsrId, nsrid, [&](INsrItem& p) { return p.GetNSRID() == nsrid; });
+}
+
+int32_t TNsrItems::IndexOfZZHM(const QString& zzlx, const QString& zzhm) {
+  return Find(FByDocument, DocumentKey(zzlx, zzhm),
+              [&](INsrItem& p) { return p.GetZZLX() == zzlx && p.GetZZHM() == zzhm; });
+}
+
+void TNsrItems::AddItems(INsrItems* other) {
+  if (!other) return;
+  const int count = other->GetCount();
+  for (int i = 0; i < count; ++i) {
+    IntfPtr<IInterface> item;
+    other->GetItem(i, item);
+    Add(item.get());
+  }
+}
+
+namespace {
+
+// An empty pattern passes; exact matching compares ignoring case, partial
+// matching looks for the pattern inside the value.
+bool TextMatches(const QString& value, const QString& pattern, bool precise) {
+  if (pattern.isEmpty()) return true;
+  return precise ? value.compare(pattern, Qt::CaseInsensitive) == 0 : value.contains(pattern, Qt::CaseInsensitive);
+}
+
+// A byte filter of 255 passes everything; otherwise 1 asks for the flag set, any other value for it cleared.
+bool FlagMatches(uint8_t filter, bool flag) { return filter == 255 || (filter == 1) == flag; }
+
+}  // namespace
+
+bool NsrMatches(INsrItem& person, IQueryCondition& condition, TDate today) {
+  const bool precise = condition.GetPreciseQuery();
+  if (!TextMatches(person.GetGH(), condition.GetGH(), precise)) return false;
+  if (!TextMatches(person.GetXM(), condition.GetXM(), precise)) return false;
+  if (!condition.GetZZLX().isEmpty() && person.GetZZLX() != condition.GetZZLX()) return false;
+  if (!TextMatches(person.GetZZHM(), condition.GetZZHM(), precise)) return false;
+  if (!condition.GetGJ().isEmpty() && person.GetGJ() != condition.GetGJ()) return false;
+  if (!condition.GetNSRSBH().isEmpty() && person.GetNSRSBH() != condition.GetNSRSBH()) return false;
+  if (!condition.GetGH_Q().isEmpty() && person.GetGH() < condition.GetGH_Q()) return false;
+  if (!condition.GetGH_Z().isEmpty() && person.GetGH() > condition.GetGH_Z()) return false;
+  if (condition.GetNSRZT() != -1 && person.GetNSRZT() != condition.GetNSRZT()) return false;
+  if (condition.GetSFGY() != -1 && person.GetSFGY() != condition.GetSFGY()) return false;
+  if (condition.GetXB() != -1 && person.GetXB() != condition.GetXB()) return false;
+  if (!FlagMatches(condition.GetByteFilter1(), person.GetSFCJLSGL())) return false;
+  if (!FlagMatches(condition.GetByteFilter2(), person.GetSFGDTZZ())) return false;
+  if (!FlagMatches(condition.GetByteFilter4(), person.GetSFWJR())) return false;
+  if (condition.GetRZZT() != QLatin1String("-1") && person.GetRZZT() != condition.GetRZZT()) return false;
+  if (condition.GetSBZT() != QLatin1String("-1") && person.GetSBZT() != condition.GetSBZT()) return false;
+  // Without a birth date the age is unknown and only the unbounded range lets the person through.
+  const int32_t age = person.AgeAt(today);
+  const bool unbounded = condition.GetAGE_Q() <= 0 && condition.GetAGE_Z() >= 300;
+  if (!unbounded && (age < condition.GetAGE_Q() || age > condition.GetAGE_Z())) return false;
+  return true;
+}

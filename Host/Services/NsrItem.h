@@ -1,0 +1,150 @@
+#pragma once
+
+// The person records of the taxpayer store: a person is a row of the
+// register NSRJCXXZB, its published properties being the row's columns.
+
+#include "Common/Framework/NsrItemIntf.h"
+
+#include <QHash>
+
+class TNsrMonthInfo final : public TInterfaced<TBusinessObject, INsrMonthInfo> {
+  BREVIK_PUBLISHED(TNsrMonthInfo, TBusinessObject)
+
+ public:
+  TNsrMonthInfo(QString month, int32_t state, int32_t employmentType)
+      : FSDYF(std::move(month)), FNSRZT(state), FRZSGCYLX(employmentType) {}
+  QString GetSDYF() override { return FSDYF; }
+  int32_t GetNSRZT() override { return FNSRZT; }
+  bool IsAbnormal() override { return FNSRZT != 0; }
+  int32_t GetRZSGCYLX() override { return FRZSGCYLX; }
+
+ private:
+  QString FSDYF;
+  int32_t FNSRZT = 0;
+  int32_t FRZSGCYLX = 0;
+};
+
+class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
+  BREVIK_PUBLISHED(TNsrItem, TBusinessObject)
+
+ public:
+  int32_t GetKJYWRID() override { return FKJYWRID; }
+  void SetKJYWRID(int32_t id) override { FKJYWRID = id; }
+  QString GetNSRID() override { return FNSRID; }
+  void SetNSRID(const QString& id) override { FNSRID = id; }
+  QString GetNSRSBH() override { return FNSRSBH; }
+  void SetNSRSBH(const QString& number) override { FNSRSBH = number; }
+  QString GetGH() override { return FGH; }
+  void SetGH(const QString& number) override { FGH = number; }
+  QString GetXM() override { return FXM; }
+  void SetXM(const QString& name) override { FXM = name; }
+  QString GetZZLX() override { return FZZLX; }
+  void SetZZLX(const QString& code) override { FZZLX = code; }
+  QString GetZZHM() override { return FZZHM; }
+  void SetZZHM(const QString& number) override { FZZHM = number; }
+  QString GetGJ() override { return FGJ; }
+  void SetGJ(const QString& code) override { FGJ = code; }
+  int32_t GetXB() override { return FXB; }
+  void SetXB(int32_t sex) override { FXB = sex; }
+  TDate GetCSNY() override { return FCSNY; }
+  void SetCSNY(TDate date) override { FCSNY = date; }
+  int32_t AgeAt(TDate day) override;
+  int32_t GetNSRZT() override { return FNSRZT; }
+  void SetNSRZT(int32_t state) override { FNSRZT = state; }
+  bool IsAbnormal() override { return FNSRZT != 0; }
+  int32_t GetSFGY() override { return FSFGY; }
+  void SetSFGY(int32_t flag) override { FSFGY = flag; }
+  int32_t GetRZSGCYLX() override { return FRZSGCYLX; }
+  void SetRZSGCYLX(int32_t type) override { FRZSGCYLX = type; }
+  QString GetRZSGRQ() override { return FRZSGRQ; }
+  void SetRZSGRQ(const QString& date) override { FRZSGRQ = date; }
+  QString GetLZRQ() override { return FLZRQ; }
+  void SetLZRQ(const QString& date) override { FLZRQ = date; }
+  bool GetSFGDTZZ() override { return FSFGDTZZ; }
+  void SetSFGDTZZ(bool value) override { FSFGDTZZ = value; }
+  bool GetSFCJLSGL() override { return FSFCJLSGL; }
+  void SetSFCJLSGL(bool value) override { FSFCJLSGL = value; }
+  bool GetSFWJR() override { return FSFWJR; }
+  void SetSFWJR(bool value) override { FSFWJR = value; }
+  bool GetGDJMBZ() override { return FGDJMBZ; }
+  void SetGDJMBZ(bool value) override { FGDJMBZ = value; }
+  QString GetDJXH() override { return FDJXH; }
+  void SetDJXH(const QString& number) override { FDJXH = number; }
+  QString GetZRRDAH() override { return FZRRDAH; }
+  void SetZRRDAH(const QString& number) override { FZRRDAH = number; }
+  QString GetSBZT() override { return FSBZT; }
+  void SetSBZT(const QString& state) override { FSBZT = state; }
+  QString GetRZZT() override { return FRZZT; }
+  void SetRZZT(const QString& state) override { FRZZT = state; }
+  IntfPtr<INsrMonthInfo> GetMonthInfo(const QString& month) override;
+
+ private:
+  int32_t FKJYWRID = 0;
+  QString FNSRID;
+  QString FNSRSBH;
+  QString FGH;
+  QString FXM;
+  QString FZZLX;
+  QString FZZHM;
+  QString FGJ;
+  int32_t FXB = -1;
+  TDate FCSNY;
+  int32_t FNSRZT = 0;
+  int32_t FSFGY = 0;
+  int32_t FRZSGCYLX = 0;
+  QString FRZSGRQ;
+  QString FLZRQ;
+  bool FSFGDTZZ = false;
+  bool FSFCJLSGL = false;
+  bool FSFWJR = false;
+  bool FGDJMBZ = false;
+  QString FDJXH;
+  QString FZRRDAH;
+  QString FSBZT = QStringLiteral("0");
+  QString FRZZT = QStringLiteral("0");
+  QString FLXDH;
+  QString FBZ;
+};
+
+// The look-ups hash the list's persons and are built again after the list
+// changed; a person whose identifier or document changes while listed is
+// found under its new values once the list changes next (or after Reset of
+// the store).
+class TNsrItems final : public TInterfaced<TItems, INsrItems> {
+ public:
+  TNsrItems();
+
+  TItemsNotifyEvent GetOnNotify() override { return FUserNotify; }
+  void SetOnNotify(const TItemsNotifyEvent& handler) override { FUserNotify = handler; }
+  void SetItem(int index, IInterface* item) override;
+  void Exchange(int index1, int index2) override;
+
+  IntfPtr<INsrItem> GetNsrItem(int32_t index) override;
+  int32_t IndexOfNSRID(const QString& nsrid) override;
+  int32_t IndexOfZZHM(const QString& zzlx, const QString& zzhm) override;
+  void AddItems(INsrItems* other) override;
+
+ private:
+  static QString DocumentKey(const QString& zzlx, const QString& zzhm) { return zzlx + QChar(0x1F) + zzhm; }
+  void BuildIndex();
+  // The index the hash gives, checked against the person there.
+  template <class Key, class Matches>
+  int32_t Find(const QHash<QString, int32_t>& index, const Key& key, Matches matches);
+
+  TItemsNotifyEvent FUserNotify;
+  QHash<QString, int32_t> FByNsrId;
+  QHash<QString, int32_t> FByDocument;
+  bool FIndexStale = true;
+};
+
+class TNsrQueryCondition final : public TInterfaced<TQueryCondition, INsrQueryCondition> {
+ public:
+  bool GetAdvanced() override { return FAdvanced; }
+  void SetAdvanced(bool value) override { FAdvanced = value; }
+
+ private:
+  bool FAdvanced = false;
+};
+
+// Whether a person passes the filters of a query condition (at the given day for ages).
+bool NsrMatches(INsrItem& person, IQueryCondition& condition, TDate today);

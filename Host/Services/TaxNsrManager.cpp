@@ -1,0 +1,237 @@
+#include "TaxNsrManager.h"
+
+#include "HostClasses.h"
+#include "ParamText.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/HostObjects.h"
+#include "Platform/Exceptions.h"
+
+#include <QStringList>
+#include <QUuid>
+
+namespace {
+
+const QString kRegisterTable = QStringLiteral("NSRJCXXZB");
+
+// The register's columns are the published properties of a person, so the
+// statements are built once from them.
+struct TRegisterStatements {
+  QStringList Columns;
+  QString Insert;  // a person already in the register is updated in place, keeping its position
+  QString Update;
+  QString Delete;
+
+  TRegisterStatements() {
+    const IntfPtr<INsrItem> prototype(new TNsrItem());
+    for (int32_t i = 0; i < prototype->GetPropCount(); ++i) Columns << prototype->GetPropName(i);
+    QStringList values, assignments;
+    for (const QString& column : Columns) {
+      values << QLatin1Char(':') + column;
+      if (!IsKey(column)) assignments << QStringLiteral("%1 = :%1").arg(column);
+    }
+    QStringList fromExcluded;
+    for (const QString& column : Columns)
+      if (!IsKey(column)) fromExcluded << QStringLiteral("%1 = excluded.%1").arg(column);
+    const QString where = QStringLiteral(" WHERE KJYWRID = :KJYWRID AND NSRID = :NSRID");
+    Insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (KJYWRID, NSRID) DO UPDATE SET %4")
+                 .arg(kRegisterTable, Columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                      fromExcluded.join(QStringLiteral(", ")));
+    Update = QStringLiteral("UPDATE %1 SET %2").arg(kRegisterTable, assignments.join(QStringLiteral(", "))) + where;
+    Delete = QStringLiteral("DELETE FROM %1").arg(kRegisterTable) + where;
+  }
+
+  static bool IsKey(const QString& column) {
+    return column == QLatin1String("KJYWRID") || column == QLatin1String("NSRID");
+  }
+};
+
+const TRegisterStatements& Statements() {
+  static const TRegisterStatements statements;
+  return statements;
+}
+
+int32_t CurrentAgentId() {
+  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+  return agent ? agent->GetKJYWRID() : 0;
+}
+
+// Binds every column of a person; a birth date that is not set is stored as NULL.
+void BindPerson(IDBParams& params, INsrItem& person) {
+  const QStringList& columns = Statements().Columns;
+  for (int32_t i = 0; i < columns.size(); ++i) {
+    if (columns[i] == QLatin1String("CSNY") && static_cast<double>(person.GetCSNY()) == 0)
+      params.SetParam(columns[i], QVariant());
+    else
+      params.SetTextParam(columns[i], person.GetPropValue(i));
+  }
+}
+
+}  // namespace
+
+IntfPtr<IErrorInfo> TTaxNsrManager::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
+
+IntfPtr<INsrItems> TTaxNsrManager::GetNsrItems() {
+  if (!FRegister) {
+    IntfPtr<INsrItems> items;
+    if (!LoadRegister(items)) return NewNsrItems();
+    FRegister = items;
+  }
+  return FRegister;
+}
+
+bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
+  items = NewNsrItems();
+  try {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    query->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID ORDER BY GH, rowid").arg(kRegisterTable));
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
+    if (!query->Open()) {
+      GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
+      return false;
+    }
+    // Which property each result column fills, found once for the whole result.
+    const IntfPtr<TNsrItem> prototype(new TNsrItem());
+    std::vector<std::pair<int32_t, int32_t>> mapped;  // (column, property)
+    for (int32_t c = 0; c < query->FieldCount(); ++c) {
+      const int32_t prop = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
+      if (prop >= 0) mapped.emplace_back(c, prop);
+    }
+    for (; !query->Eof(); query->Next()) {
+      const IntfPtr<IDBRecord> record = query->GetRecord();
+      const IntfPtr<INsrItem> person(new TNsrItem());
+      for (const auto& [column, prop] : mapped) {
+        const IntfPtr<IDBValue> value = record->GetValue(column);
+        if (!value->IsNull()) person->SetPropValue(prop, value->AsString());
+      }
+      items->Add(person.get());
+    }
+    return true;
+  } catch (const Exception& e) {
+    GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(e.Message()));
+    return false;
+  }
+}
+
+int32_t TTaxNsrManager::QueryNsrItems(INsrItems* items, int32_t clear, int32_t, IQueryCondition* condition) {
+  GetErrorInfo()->Clear();
+  if (!items) {
+    GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("未指定接收查询结果的人员列表。"));
+    return -1;
+  }
+  if (clear != 0) items->Clear();
+  const IntfPtr<INsrItems> persons = GetNsrItems();
+  if (!FRegister) return -1;
+  const TDate today = Date();
+  const int32_t count = persons->GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const IntfPtr<INsrItem> person = persons->GetNsrItem(i);
+    if (person && (!condition || NsrMatches(*person, *condition, today))) items->Add(person.get());
+  }
+  return 0;
+}
+
+void TTaxNsrManager::FindNsrItem(const QString& nsrid, IntfPtr<INsrItem>& item) {
+  const IntfPtr<INsrItems> persons = GetNsrItems();
+  item = persons->GetNsrItem(persons->IndexOfNSRID(nsrid));
+}
+
+QString TTaxNsrManager::GetNsrValue(INsrItem* item, const QString& name) { return item ? item->GetValue(name) : QString(); }
+
+void TTaxNsrManager::SetNsrValue(INsrItem* item, const QString& name, const QString& value) {
+  if (item) item->SetValue(name, value);
+}
+
+int32_t TTaxNsrManager::SaveNsrItems(INsrItems* items, const QString& options, int32_t, int32_t) {
+  GetErrorInfo()->Clear();
+  const QString saveType = ReadParam(options, QStringLiteral("SAVETYPE")).trimmed().toUpper();
+  const TRegisterStatements& statements = Statements();
+  QString sql;
+  if (saveType == QLatin1String("INSERT")) sql = statements.Insert;
+  else if (saveType == QLatin1String("UPDATE")) sql = statements.Update;
+  else if (saveType == QLatin1String("DELETE")) sql = statements.Delete;
+  else {
+    GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("不支持的保存方式[%1]。").arg(saveType));
+    return -1;
+  }
+  if (!items || items->GetCount() == 0) return 0;
+  try {
+    const IntfPtr<IDBMechanism> db = GetDBMechanism();
+    const bool ownTransaction = !db->InTransaction();
+    if (ownTransaction && !db->BeginTransaction()) {
+      GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("保存纳税人信息失败：%1").arg(db->GetLastError()));
+      return -1;
+    }
+    const auto fail = [&](const QString& text) {
+      GetErrorInfo()->Add(kMessageErrorCode, text);
+      if (ownTransaction) db->Rollback();
+      return -1;
+    };
+    const int32_t agent = CurrentAgentId();
+    const IntfPtr<IDBCommand> command = db->NewCommand();
+    command->SetSQL(sql);
+    const IntfPtr<IDBParams> params = command->GetParams();
+    for (int32_t i = 0; i < items->GetCount(); ++i) {
+      const IntfPtr<INsrItem> person = items->GetNsrItem(i);
+      if (!person) continue;
+      if (person->GetKJYWRID() == 0) person->SetKJYWRID(agent);
+      if (person->GetNSRID().isEmpty() && saveType == QLatin1String("INSERT"))
+        person->SetNSRID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+      BindPerson(*params, *person);
+      if (!command->Execute())
+        return fail(QStringLiteral("保存纳税人[%1]的信息失败：%2").arg(person->GetXM(), command->GetLastError()));
+      if (saveType == QLatin1String("UPDATE") && command->RowsAffected() == 0)
+        return fail(QStringLiteral("纳税人[%1]不在人员信息中，无法修改。").arg(person->GetXM()));
+    }
+    if (ownTransaction && !db->Commit())
+      return fail(QStringLiteral("保存纳税人信息失败：%1").arg(db->GetLastError()));
+  } catch (const Exception& e) {
+    GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("保存纳税人信息失败：%1").arg(e.Message()));
+    return -1;
+  }
+  Reset();
+  return 0;
+}
+
+int32_t TTaxNsrManager::Reload(QString& message, IProgressView*) {
+  GetErrorInfo()->Clear();
+  Reset();
+  IntfPtr<INsrItems> items;
+  if (!LoadRegister(items)) {
+    message = GetErrorInfo()->GetText();
+    return -1;
+  }
+  FRegister = items;
+  return 0;
+}
+
+QString TTaxNsrManager::GetIncomeMonth() {
+  if (!FIncomeMonth.isEmpty()) return FIncomeMonth;
+  const IntfPtr<ICurrentPeriod> period = GetCurrentPeriod();
+  return period ? period->GetIncomeMonth().remove(QLatin1Char('-')) : QString();
+}
+
+int32_t TTaxNsrManager::CountWhere(bool (*test)(INsrItem&)) {
+  const IntfPtr<INsrItems> persons = GetNsrItems();
+  int32_t count = 0;
+  for (int32_t i = 0; i < persons->GetCount(); ++i)
+    if (const IntfPtr<INsrItem> person = persons->GetNsrItem(i); person && test(*person)) ++count;
+  return count;
+}
+
+int32_t TTaxNsrManager::GetUnsentCount() {
+  return CountWhere([](INsrItem& p) { return p.GetSBZT().isEmpty() || p.GetSBZT() == QLatin1String("0"); });
+}
+
+int32_t TTaxNsrManager::GetUnverifiedCount() {
+  return CountWhere([](INsrItem& p) { return p.GetRZZT() == QLatin1String("2"); });
+}
+
+void RegisterTaxNsrClasses() {
+  RegisterHostClass(ITaxNsrManager::IID, BREVIK_CLASS_REF(TTaxNsrManager));
+  RegisterHostClass(INsrItem::IID, BREVIK_CLASS_REF(TNsrItem));
+  RegisterHostClass(INsrItems::IID, BREVIK_CLASS_REF(TNsrItems));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The host's taxpayer store over the register NSRJCXXZB of the local database.
+
+#include "NsrItem.h"
+
+#include "Common/Framework/TaxNsrManagerIntf.h"
+
+class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager> {
+ public:
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
+  IntfPtr<INsrItems> GetNsrItems() override;
+  IntfPtr<INsrItems> GetKeyedNsrItems() override { return GetNsrItems(); }
+  IntfPtr<INsrItems> NewNsrItems() override { return IntfPtr<INsrItems>(new TNsrItems()); }
+  IntfPtr<INsrItem> NewNsrItem() override { return IntfPtr<INsrItem>(new TNsrItem()); }
+  IntfPtr<INsrQueryCondition> NewQueryCondition() override {
+    return IntfPtr<INsrQueryCondition>(new TNsrQueryCondition());
+  }
+  int32_t QueryNsrItems(INsrItems* items, int32_t clear, int32_t reserved, IQueryCondition* condition) override;
+  void FindNsrItem(const QString& nsrid, IntfPtr<INsrItem>& item) override;
+  QString GetNsrValue(INsrItem* item, const QString& name) override;
+  void SetNsrValue(INsrItem* item, const QString& name, const QString& value) override;
+  int32_t SaveNsrItems(INsrItems* items, const QString& options, int32_t reserved1, int32_t reserved2) override;
+  int32_t Reload(QString& message, IProgressView* progress) override;
+  void Reset() override { FRegister = nullptr; }
+  QString GetIncomeMonth() override;
+  void SetIncomeMonth(const QString& month) override { FIncomeMonth = month; }
+  int32_t GetUnsentCount() override;
+  int32_t GetUnverifiedCount() override;
+
+ private:
+  // Reads the current agent's register; false with the reason in the error list.
+  bool LoadRegister(IntfPtr<INsrItems>& items);
+  int32_t CountWhere(bool (*test)(INsrItem&));
+
+  IntfPtr<IErrorInfo> FErrorInfo;
+  IntfPtr<INsrItems> FRegister;
+  QString FIncomeMonth;
+};
+
+// Enters the taxpayer store into the host class table.
+void RegisterTaxNsrClasses();

@@ -1,0 +1,231 @@
+#include "HostTestSupport.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+
+#include <chrono>
+
+namespace {
+
+class TaxNsrStore : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    GetCurrentKjywr()->SetKJYWRID(7);
+    store = TaxNsrManager();
+    ASSERT_TRUE(store);
+  }
+  void TearDown() override {
+    store = nullptr;
+    HostTest::TearDown();
+  }
+
+  IntfPtr<INsrItem> Person(const QString& nsrid, const QString& name, const QString& zzhm) {
+    const IntfPtr<INsrItem> person = store->NewNsrItem();
+    person->SetNSRID(nsrid);
+    person->SetXM(name);
+    person->SetZZLX(QStringLiteral("A"));
+    person->SetZZHM(zzhm);
+    return person;
+  }
+  void Save(std::initializer_list<IntfPtr<INsrItem>> persons, const char* type = "INSERT") {
+    const IntfPtr<INsrItems> list = store->NewNsrItems();
+    for (const IntfPtr<INsrItem>& p : persons) list->Add(p.get());
+    ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=%1;").arg(QLatin1String(type)), 0, 0), 0)
+        << store->GetErrorInfo()->GetText().toStdString();
+  }
+  QStringList Names(INsrItems& list) {
+    QStringList names;
+    for (int i = 0; i < list.GetCount(); ++i) names << list.GetNsrItem(i)->GetXM();
+    return names;
+  }
+
+  IntfPtr<ITaxNsrManager> store;
+};
+
+}  // namespace
+
+TEST_F(TaxNsrStore, PersonsMakeTheRoundTripThroughTheRegister) {
+  const IntfPtr<INsrItem> person = Person(QStringLiteral("N1"), QStringLiteral("O'Neil"), QStringLiteral("P100"));
+  person->SetGH(QStringLiteral("002"));
+  person->SetSFWJR(true);
+  person->SetCSNY(EncodeDate(1980, 6, 1));
+  person->SetRZSGCYLX(3);
+  person->SetRZSGRQ(QStringLiteral("2019-02-10"));
+  Save({person, Person({}, QStringLiteral("First"), QStringLiteral("P200"))});
+
+  QString message;
+  ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+  const IntfPtr<INsrItems> persons = store->GetNsrItems();
+  ASSERT_EQ(persons->GetCount(), 2);
+  // Display order: employee number first.
+  EXPECT_EQ(Names(*persons), (QStringList{QStringLiteral("First"), QStringLiteral("O'Neil")}));
+  const IntfPtr<INsrItem> read = persons->GetNsrItem(1);
+  EXPECT_EQ(read->GetKJYWRID(), 7);
+  EXPECT_EQ(read->GetGH(), QStringLiteral("002"));
+  EXPECT_TRUE(read->GetSFWJR());
+  EXPECT_FALSE(read->GetSFGDTZZ());
+  EXPECT_EQ(static_cast<double>(read->GetCSNY()), static_cast<double>(EncodeDate(1980, 6, 1)));
+  EXPECT_EQ(read->GetRZSGCYLX(), 3);
+  EXPECT_EQ(read->GetXB(), -1);
+  // A person saved without an identifier got one.
+  EXPECT_FALSE(persons->GetNsrItem(0)->GetNSRID().isEmpty());
+  EXPECT_EQ(store->GetNsrValue(read.get(), QStringLiteral("zzhm")), QStringLiteral("P100"));
+
+  // The same list until the store is reset; an update keeps the person's place.
+  EXPECT_EQ(store->GetNsrItems().get(), persons.get());
+  read->SetXM(QStringLiteral("Renamed"));
+  Save({read}, "UPDATE");
+  EXPECT_NE(store->GetNsrItems().get(), persons.get());
+  EXPECT_EQ(Names(*store->GetNsrItems()), (QStringList{QStringLiteral("First"), QStringLiteral("Renamed")}));
+
+  Save({read}, "DELETE");
+  EXPECT_EQ(Names(*store->GetNsrItems()), QStringList{QStringLiteral("First")});
+  // Another agent sees none of them.
+  GetCurrentKjywr()->SetKJYWRID(8);
+  store->Reset();
+  EXPECT_EQ(store->GetNsrItems()->GetCount(), 0);
+}
+
+TEST_F(TaxNsrStore, SavingRefusesWhatItCannotDoAndWritesNothing) {
+  const IntfPtr<INsrItems> list = store->NewNsrItems();
+  list->Add(Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("1")).get());
+  EXPECT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=MERGE;"), 0, 0), -1);
+  EXPECT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=UPDATE;"), 0, 0), -1);
+  EXPECT_TRUE(store->GetErrorInfo()->GetText().contains(QStringLiteral("无法修改")));
+  // The second person's update fails: the first one's is undone with it.
+  Save({Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("1"))});
+  list->Clear();
+  list->Add(Person(QStringLiteral("N1"), QStringLiteral("Changed"), QStringLiteral("1")).get());
+  list->Add(Person(QStringLiteral("N9"), QStringLiteral("Missing"), QStringLiteral("9")).get());
+  EXPECT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=UPDATE;"), 0, 0), -1);
+  store->Reset();
+  EXPECT_EQ(Names(*store->GetNsrItems()), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(TaxNsrStore, LookUpsByIdentifierAndByDocument) {
+  Save({Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("100")),
+        Person(QStringLiteral("N2"), QStringLiteral("B"), QStringLiteral("200"))});
+  const IntfPtr<INsrItems> persons = store->GetKeyedNsrItems();
+  EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("N2")), persons->IndexOfZZHM(QStringLiteral("A"), QStringLiteral("200")));
+  EXPECT_EQ(persons->GetNsrItem(persons->IndexOfNSRID(QStringLiteral("N2")))->GetXM(), QStringLiteral("B"));
+  EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("n2")), -1);
+  EXPECT_EQ(persons->IndexOfZZHM(QStringLiteral("B"), QStringLiteral("200")), -1);
+  IntfPtr<INsrItem> found;
+  store->FindNsrItem(QStringLiteral("N1"), found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->GetXM(), QStringLiteral("A"));
+  store->FindNsrItem(QStringLiteral("none"), found);
+  EXPECT_FALSE(found);
+
+  // A list of the caller's follows its changes.
+  const IntfPtr<INsrItems> own = store->NewNsrItems();
+  own->Add(Person(QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("1")).get());
+  EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("X")), 0);
+  own->Add(Person(QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("2")).get());
+  own->Exchange(0, 1);
+  EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("X")), 1);
+  own->Delete(0);
+  EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("X")), 0);
+  EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("Y")), -1);
+  own->GetNsrItem(0)->SetNSRID(QStringLiteral("Z"));
+  EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("X")), -1);
+}
+
+TEST_F(TaxNsrStore, FillByCondition) {
+  const IntfPtr<INsrItem> quoted = Person(QStringLiteral("N1"), QStringLiteral("D'Arcy"), QStringLiteral("100"));
+  quoted->SetSFWJR(true);
+  quoted->SetGH(QStringLiteral("1"));
+  const IntfPtr<INsrItem> abnormal = Person(QStringLiteral("N2"), QStringLiteral("Darcy"), QStringLiteral("200"));
+  abnormal->SetNSRZT(1);
+  abnormal->SetGH(QStringLiteral("2"));
+  const IntfPtr<INsrItem> other = Person(QStringLiteral("N3"), QStringLiteral("Li"), QStringLiteral("300"));
+  other->SetZZLX(QStringLiteral("B"));
+  other->SetGH(QStringLiteral("3"));
+  other->SetCSNY(EncodeDate(2000, 1, 1));
+  Save({quoted, abnormal, other});
+
+  struct Case {
+    const char* name;
+    void (*set)(INsrQueryCondition&);
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"no filter", [](INsrQueryCondition&) {}, {"D'Arcy", "Darcy", "Li"}},
+      {"name with a quote, partly", [](INsrQueryCondition& c) { c.SetXM(QStringLiteral("'ar")); }, {"D'Arcy"}},
+      {"name, exactly and ignoring case",
+       [](INsrQueryCondition& c) {
+         c.SetXM(QStringLiteral("d'arcy"));
+         c.SetPreciseQuery(true);
+       },
+       {"D'Arcy"}},
+      {"name partly", [](INsrQueryCondition& c) { c.SetXM(QStringLiteral("arcy")); }, {"D'Arcy", "Darcy"}},
+      {"document type", [](INsrQueryCondition& c) { c.SetZZLX(QStringLiteral("B")); }, {"Li"}},
+      {"normal state", [](INsrQueryCondition& c) { c.SetNSRZT(0); }, {"D'Arcy", "Li"}},
+      {"from abroad", [](INsrQueryCondition& c) { c.SetByteFilter4(1); }, {"D'Arcy"}},
+      {"not from abroad", [](INsrQueryCondition& c) { c.SetByteFilter4(0); }, {"Darcy", "Li"}},
+      {"employee numbers 2 to 3",
+       [](INsrQueryCondition& c) {
+         c.SetGH_Q(QStringLiteral("2"));
+         c.SetGH_Z(QStringLiteral("3"));
+       },
+       {"Darcy", "Li"}},
+      {"ages 18 to 60 (only who has a birth date)", [](INsrQueryCondition& c) { c.SetAGE_Q(18); c.SetAGE_Z(60); }, {"Li"}},
+  };
+  const IntfPtr<INsrItems> result = store->NewNsrItems();
+  for (const Case& c : cases) {
+    const IntfPtr<INsrQueryCondition> condition = store->NewQueryCondition();
+    c.set(*condition);
+    ASSERT_EQ(store->QueryNsrItems(result.get(), 1, 0, condition.get()), 0) << c.name;
+    EXPECT_EQ(Names(*result), c.expected) << c.name;
+  }
+  // Without clearing the results add up; the persons are the register's own.
+  ASSERT_EQ(store->QueryNsrItems(result.get(), 0, 0, nullptr), 0);
+  EXPECT_EQ(result->GetCount(), 4);
+  EXPECT_EQ(result->GetNsrItem(3).get(), store->GetNsrItems()->GetNsrItem(2).get());
+  EXPECT_EQ(store->QueryNsrItems(nullptr, 1, 0, nullptr), -1);
+}
+
+TEST_F(TaxNsrStore, MonthRecordsFollowTheDaysOfEmployment) {
+  const IntfPtr<INsrItem> person = store->NewNsrItem();
+  person->SetRZSGRQ(QStringLiteral("2019-02-28"));
+  person->SetLZRQ(QStringLiteral("2019-04-01"));
+  person->SetRZSGCYLX(2);
+  person->SetNSRZT(1);
+  struct Case {
+    const char* month;
+    bool exists;
+  };
+  for (const Case& c : {Case{"201901", false}, Case{"201902", true}, Case{"2019-03", true}, Case{"201904", true},
+                        Case{"201905", false}, Case{"2019", false}, Case{"", false}}) {
+    const IntfPtr<INsrMonthInfo> record = person->GetMonthInfo(QString::fromLatin1(c.month));
+    EXPECT_EQ(record != nullptr, c.exists) << c.month;
+    if (record) {
+      EXPECT_EQ(record->GetRZSGCYLX(), 2);
+      EXPECT_TRUE(record->IsAbnormal());
+      EXPECT_EQ(record->GetSDYF().size(), 6);
+    }
+  }
+  // Without dates of employment every month has a record.
+  EXPECT_TRUE(store->NewNsrItem()->GetMonthInfo(QStringLiteral("199912")));
+}
+
+TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
+  constexpr int kCount = 100000;
+  const IntfPtr<INsrItems> list = store->NewNsrItems();
+  for (int i = 0; i < kCount; ++i)
+    list->Add(Person(QStringLiteral("N%1").arg(i), QStringLiteral("P%1").arg(i), QString::number(i)).get());
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0), 0)
+      << store->GetErrorInfo()->GetText().toStdString();
+  const IntfPtr<INsrItems> persons = store->GetNsrItems();
+  ASSERT_EQ(persons->GetCount(), kCount);
+  for (int i = 0; i < kCount; i += 7) {
+    ASSERT_EQ(persons->GetNsrItem(persons->IndexOfNSRID(QStringLiteral("N%1").arg(i)))->GetXM(),
+              QStringLiteral("P%1").arg(i));
+    ASSERT_GE(persons->IndexOfZZHM(QStringLiteral("A"), QString::number(i)), 0);
+  }
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Generous for the sanitizer build; a per-row transaction or a linear look-up takes minutes.
+  EXPECT_LT(seconds, 60.0);
+}

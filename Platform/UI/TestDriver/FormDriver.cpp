@@ -1,0 +1,203 @@
+#include "FormDriver.h"
+
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/KeyCodes.h"
+#include "Platform/UI/MessageQueue.h"
+#include "Platform/UI/UIApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QInputMethodEvent>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QWidget* WidgetOf(TControl* control) {
+  if (auto* win = dynamic_cast<TWinControl*>(control)) win->HandleNeeded();
+  QWidget* w = control->Widget();
+  if (!w) throw EInvalidOperation(QStringLiteral("%1 has no window to send input to").arg(control->Name()));
+  return w;
+}
+
+Qt::MouseButton QtButton(TMouseButton button) {
+  switch (button) {
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
+  }
+}
+
+QPoint Centre(TControl* control) { return QPoint(control->Width() / 2, control->Height() / 2); }
+
+QWidget* KeyTarget() {
+  if (QWidget* w = QApplication::focusWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  throw EInvalidOperation(QStringLiteral("no window has the focus"));
+}
+
+}  // namespace
+
+void TFormDriver::EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "brevik-tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  Q_UNUSED(app);
+}
+
+void TFormDriver::Show(TCustomForm* form) {
+  EnsureApplication();
+  form->Show();
+  QWidget* w = form->Widget();
+  if (w->isWindow()) {
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowExposed(w, 2000);
+  }
+  ProcessMessages();
+}
+
+void TFormDriver::ProcessMessages() {
+  ::ProcessMessages();
+  ::ProcessMessages();
+}
+
+bool TFormDriver::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void TFormDriver::Click(TControl* control, TMouseButton button, TShiftState shift) {
+  ClickAt(control, {control->Width() / 2, control->Height() / 2}, button, shift);
+}
+
+void TFormDriver::ClickAt(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
+  MouseDown(control, at, button, shift);
+  MouseUp(control, at, button, shift);
+}
+
+void TFormDriver::DoubleClick(TControl* control, const TPoint& at) {
+  QTest::mouseDClick(WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  ProcessMessages();
+}
+
+void TFormDriver::MouseDown(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
+  QTest::mousePress(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  ProcessMessages();
+}
+
+void TFormDriver::MouseUp(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
+  QTest::mouseRelease(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  ProcessMessages();
+}
+
+void TFormDriver::MouseMove(TControl* control, const TPoint& at) {
+  QTest::mouseMove(WidgetOf(control), QPoint(at.X, at.Y));
+  ProcessMessages();
+}
+
+void TFormDriver::MouseEnter(TControl* control) {
+  QWidget* w = WidgetOf(control);
+  const QPointF local = Centre(control);
+  QEnterEvent enter(local, local, w->mapToGlobal(local));
+  QApplication::sendEvent(w, &enter);
+  ProcessMessages();
+}
+
+void TFormDriver::MouseLeave(TControl* control) {
+  QWidget* w = WidgetOf(control);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w, &leave);
+  ProcessMessages();
+}
+
+void TFormDriver::KeyDown(uint16_t key, TShiftState shift) {
+  QTest::keyPress(KeyTarget(), static_cast<Qt::Key>(QtKeyFromVirtualKey(key)), QtModifiersFromShiftState(shift));
+  ProcessMessages();
+}
+
+void TFormDriver::KeyUp(uint16_t key, TShiftState shift) {
+  QTest::keyRelease(KeyTarget(), static_cast<Qt::Key>(QtKeyFromVirtualKey(key)), QtModifiersFromShiftState(shift));
+  ProcessMessages();
+}
+
+void TFormDriver::KeyPress(uint16_t key, TShiftState shift) {
+  KeyDown(key, shift);
+  KeyUp(key, shift);
+}
+
+void TFormDriver::TypeText(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(KeyTarget(), c.toLatin1());
+    } else {
+      // Other characters come as an input method's committed text, as a Chinese input method sends them.
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QApplication::sendEvent(KeyTarget(), &commit);
+    }
+    ProcessMessages();
+  }
+}
+
+TWinControl* TFormDriver::Focused() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (TWidgetBridge* bridge = TWidgetBridge::Of(w))
+      if (auto* win = dynamic_cast<TWinControl*>(bridge->Control())) return win;
+  return nullptr;
+}
+
+QImage TFormDriver::Grab(TControl* control) {
+  ProcessMessages();
+  return WidgetOf(control)->grab().toImage();
+}
+
+QString TFormDriver::OutputDir() {
+  QString dir = qEnvironmentVariable("BREVIK_TEST_OUTPUT");
+  if (dir.isEmpty()) dir = QDir::current().filePath(QStringLiteral("test-output"));
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QString TFormDriver::SavePng(const QImage& image, const QString& fileName) {
+  const QString path = QDir(OutputDir()).filePath(fileName);
+  if (!image.save(path, "PNG")) throw EInOutError(QStringLiteral("Cannot write \"%1\"").arg(path));
+  return path;
+}
+
+QString TFormDriver::SavePng(TControl* control, const QString& fileName) { return SavePng(Grab(control), fileName); }
+
+TModalResult TFormDriver::RunModal(TCustomForm* form, const std::function<void()>& script, int timeoutMs) {
+  EnsureApplication();
+  auto finished = std::make_shared<bool>(false);
+  QTimer::singleShot(0, [script, form] {
+    if (QWidget* w = form->Widget()) {
+      (void)QTest::qWaitForWindowExposed(w, 2000);
+      QApplication::setActiveWindow(w);
+    }
+    ProcessMessages();
+    script();
+  });
+  QTimer::singleShot(timeoutMs, [form, finished] {
+    if (!*finished) form->SetModalResult(mrAbort);
+  });
+  const TModalResult result = form->ShowModal();
+  *finished = true;
+  return result;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// Runs forms without a display for tests: makes the application object,
+// shows forms, sends mouse and keyboard input through the toolkit (so it
+// reaches the controls as window messages, as a user's would), finds and
+// reads controls, and saves what a form looks like as a PNG.
+
+#include "Platform/UI/Form.h"
+
+#include <QImage>
+
+#include <functional>
+
+class TFormDriver {
+ public:
+  // The application object, made on first use (call on the main thread).
+  static void EnsureApplication();
+  // Shows the form, makes it the active window and waits until it is on the screen.
+  static void Show(TCustomForm* form);
+  static void ProcessMessages();
+  // Handles messages until the condition holds; false when the time ran out.
+  static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 2000);
+
+  // Mouse input at a client point of the control (its centre when none is given).
+  static void Click(TControl* control, TMouseButton button = mbLeft, TShiftState shift = {});
+  static void ClickAt(TControl* control, const TPoint& at, TMouseButton button = mbLeft, TShiftState shift = {});
+  static void DoubleClick(TControl* control, const TPoint& at);
+  static void MouseDown(TControl* control, const TPoint& at, TMouseButton button = mbLeft, TShiftState shift = {});
+  static void MouseUp(TControl* control, const TPoint& at, TMouseButton button = mbLeft, TShiftState shift = {});
+  static void MouseMove(TControl* control, const TPoint& at);
+  // The pointer comes over the control, or goes away from it.
+  static void MouseEnter(TControl* control);
+  static void MouseLeave(TControl* control);
+
+  // Keys to the control that has the focus (the active window when none has).
+  static void KeyDown(uint16_t key, TShiftState shift = {});
+  static void KeyUp(uint16_t key, TShiftState shift = {});
+  static void KeyPress(uint16_t key, TShiftState shift = {});
+  static void TypeText(const QString& text);
+  // The windowed control that has the input focus, or null.
+  static TWinControl* Focused();
+
+  // A component of an owner by name; null when there is none or it is of another class.
+  template <class T>
+  static T* Find(TComponent* owner, const QString& name) {
+    return dynamic_cast<T*>(owner->FindComponent(name));
+  }
+
+  // What the control shows now.
+  static QImage Grab(TControl* control);
+  // Saves what the control shows in the test output folder; returns the file's path.
+  static QString SavePng(TControl* control, const QString& fileName);
+  static QString SavePng(const QImage& image, const QString& fileName);
+  // The test output folder: BREVIK_TEST_OUTPUT, else test-output in the working folder.
+  static QString OutputDir();
+
+  // Shows the form modally and runs the script once it is up; a script that
+  // leaves the form open ends it with mrAbort after the timeout.
+  static TModalResult RunModal(TCustomForm* form, const std::function<void()>& script, int timeoutMs = 10000);
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+// The application's forms side and the screen: the main form, the main
+// loop and its end, the handling of exceptions that reach the loop, the
+// list of forms, and the screen's size and work area.
+
+#include "Classes.h"
+#include "Messages.h"
+#include "Platform/PlatformExport.h"
+#include "Types.h"
+
+#include <QList>
+
+#include <exception>
+#include <memory>
+
+class TCustomForm;
+
+using TExceptionEvent = std::function<void(TObject* sender, const QString& message)>;
+
+class PLATFORM_API TUIApplication {
+ public:
+  // The owner of the forms the modules create for the application; its
+  // components go when DestroyComponents is called (before the modules unload).
+  TComponent* Owner();
+  void DestroyComponents();
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* form) { FMainForm = form; }
+  // The application's own window handle (the owner of the modules' forms).
+  HWND Handle() const;
+
+  // Runs the main loop until Terminate; returns at once when it was already terminated.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Lets a later Run start afresh (tests run many forms in one process).
+  void ResetTerminated() { FTerminated = false; }
+  void ProcessMessages();
+  void HandleMessage();
+
+  // An exception that reached a message handler: OnException when set, else the error output.
+  void HandleException(TObject* sender, std::exception_ptr error);
+  TExceptionEvent OnException;
+
+  const QString& Title() const { return FTitle; }
+  void SetTitle(const QString& title) { FTitle = title; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool on) { FShowHint = on; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int ms) { FHintPause = ms; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int ms) { FHintHidePause = ms; }
+
+ private:
+  std::unique_ptr<TComponent> FOwner;
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  QString FTitle;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
+};
+
+PLATFORM_API TUIApplication& UIApplication();
+
+class PLATFORM_API TScreen {
+ public:
+  int Width() const;
+  int Height() const;
+  // The primary screen without the task bar.
+  TRect WorkAreaRect() const;
+  int PixelsPerInch() const { return 96; }
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int index) const { return FForms.value(index, nullptr); }
+  // The form whose window is active, or null.
+  TCustomForm* ActiveForm() const;
+
+  void AddForm(TCustomForm* form) { FForms.append(form); }
+  void RemoveForm(TCustomForm* form) { FForms.removeAll(form); }
+
+ private:
+  QList<TCustomForm*> FForms;
+};
+
+PLATFORM_API TScreen& Screen();

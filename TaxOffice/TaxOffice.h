@@ -1,0 +1,65 @@
+#pragma once
+
+// The tax office: answers the declaration requests "6012" (declare), "6022"
+// (feedback) and "6047" (void) from what it received and keeps, in its own
+// SQLite file in the data folder. Safe to call from several threads; requests
+// are handled one at a time.
+
+#include "DeclarationStore.h"
+#include "ZipPackage.h"
+
+#include <QMap>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct TTaxRequest {
+  QString businessCode;
+  QMap<QString, QString> head;
+  QString requestText;
+  std::vector<TZipEntry> files;
+};
+
+struct TTaxAnswer {
+  int code = 0;
+  QString message;
+  QString response;
+  std::vector<TZipEntry> files;
+};
+
+class TTaxOffice {
+ public:
+  // Opens or creates <dataFolder>/taxoffice.db; raises Exception when it cannot.
+  explicit TTaxOffice(const QString& dataFolder);
+
+  TTaxAnswer Handle(const TTaxRequest& request);
+
+  // The next `times` requests of the business code (of any code when empty)
+  // are answered with the failure code and message, and not processed.
+  void InjectFailure(const QString& businessCode, int code, const QString& message = {}, int times = 1);
+  void ClearFailures();
+
+  std::optional<TStoredDeclaration> Declaration(const QString& wysbh);
+  QStringList DeclarationFiles(const QString& wysbh);
+  QByteArray DeclarationFile(const QString& wysbh, const QString& name);
+  std::optional<TStoredVoid> VoidRequest(const QString& wysbh, const QString& zfpch);
+
+ private:
+  struct TFailure {
+    QString businessCode;
+    int code;
+    QString message;
+    int times;
+  };
+
+  TTaxAnswer Declare(const TTaxRequest& request);
+  TTaxAnswer Feedback(const TTaxRequest& request);
+  TTaxAnswer Void(const TTaxRequest& request);
+  std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
+
+  std::mutex FLock;
+  TDeclarationStore FStore;
+  std::vector<TFailure> FFailures;
+};

@@ -1,0 +1,64 @@
+// The tax office stand-in as a program of its own:
+//   taxoffice [--port N] [--data FOLDER]
+// listens on 127.0.0.1 (port 0 picks a free one, which is printed) until it
+// is interrupted or terminated.
+
+#include "TaxOfficeServer.h"
+
+#include "Host/Services/NetProtocol.h"
+#include "Platform/DataRoot.h"
+#include "Platform/Exceptions.h"
+
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: taxoffice [--port N] [--data FOLDER]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = kNetDefaultPort;
+  QString data;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
+      bool ok = false;
+      port = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+      if (!ok || port < 0 || port > 65535) return Usage();
+    } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
+      data = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      return Usage();
+    }
+  }
+  if (data.isEmpty()) data = DataFolder(QStringLiteral("TaxOffice"));
+
+  // The signals are waited for, not handled, so that the server stops in order.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  try {
+    TTaxOfficeServer server(data);
+    const int bound = server.Start(port);
+    std::printf("taxoffice: listening on 127.0.0.1:%d, data in %s\n", bound, data.toLocal8Bit().constData());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    server.Stop();
+  } catch (...) {
+    std::fprintf(stderr, "taxoffice: %s\n", ExceptionMessage(std::current_exception()).toLocal8Bit().constData());
+    return 1;
+  }
+  return 0;
+}
