@@ -9,11 +9,6 @@
 
 #include <functional>
 
-BREVIK_PROPERTIES(TTestNsrItem) {
-  Field("NSRID", &Self::FNSRID);
-  Field("XM", &Self::FXM);
-}
-
 int32_t TFakeWageManager::LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool /*filterNsr*/,
                                       IKel_FJM_TaxQueryCondition* condition, IProgressView* /*progress*/,
                                       IKel_FJM_TaxItems* /*invalidItems*/) {
@@ -33,6 +28,14 @@ int32_t TFakeWageManager::LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool cl
 }
 
 void ItemsTest::SetUp() {
+  person->SetNSRID(QStringLiteral("P001"));
+  person->SetXM(QStringLiteral("John Smith"));
+  person->SetZZLX(QStringLiteral("208"));
+  person->SetZZHM(QStringLiteral("E1234567"));
+  person->SetGH(QStringLiteral("007"));
+  person->SetGJ(QStringLiteral("USA"));
+  person->SetSFWJR(true);
+  person->SetRZSGCYLX(99);
   ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("201903"), 0, nullptr));
 }

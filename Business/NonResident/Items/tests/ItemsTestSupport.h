@@ -10,6 +10,7 @@
 
 #include "Common/Framework/BusinessServiceIntfs.h"
 #include "Host/Loader/PluginHost.h"
+#include "Host/Services/NsrItem.h"
 
 #include <QStringList>
 
@@ -19,31 +20,6 @@
 #include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-class TTestNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
-  BREVIK_PUBLISHED(TTestNsrItem, TBusinessObject)
-
- public:
-  QString GetNSRSBH() override { return FNSRSBH; }
-  QString GetZZLX() override { return FZZLX; }
-  QString GetZZHM() override { return FZZHM; }
-  QString GetNSRID() override { return FNSRID; }
-  QString GetGH() override { return FGH; }
-  QString GetXM() override { return FXM; }
-  QString GetGJ() override { return FGJ; }
-  bool GetSFWJR() override { return FSFWJR; }
-  int32_t GetRZSGCYLX() override { return FRZSGCYLX; }
-
-  QString FNSRSBH;
-  QString FZZLX = QStringLiteral("208");
-  QString FZZHM = QStringLiteral("E1234567");
-  QString FNSRID = QStringLiteral("P001");
-  QString FGH = QStringLiteral("007");
-  QString FXM = QStringLiteral("John Smith");
-  QString FGJ = QStringLiteral("USA");
-  bool FSFWJR = true;
-  int32_t FRZSGCYLX = 99;
-};
 
 // The regular-wage kind's manager as the annual bonus reaches it: answers
 // the rows it was given for the person the condition names.
@@ -76,7 +52,8 @@ class ItemsTest : public ::testing::Test {
   // Registers the regular-wage manager the annual bonus asks.
   TFakeWageManager& UseWageManager();
 
-  IntfPtr<TTestNsrItem> person{new TTestNsrItem()};
+  // A person from abroad of employment type "other".
+  IntfPtr<TNsrItem> person{new TNsrItem()};
   TPluginHost host{qEnvironmentVariable("BREVIK_STAGE_DIR")};
 
  private:

@@ -120,8 +120,8 @@ TEST_F(ItemsTest, InterestRatioSpecialPayeeAndAuctionRates) {
 
   // The special interest payee by its document, taxed on half when the setting says so.
   EXPECT_FALSE(interest->GetNCXYS());
-  person->FZZLX = QStringLiteral("901");
-  person->FZZHM = QStringLiteral("NCXYS0000000000");
+  person->SetZZLX(QStringLiteral("901"));
+  person->SetZZHM(QStringLiteral("NCXYS0000000000"));
   EXPECT_TRUE(interest->GetNCXYS());
   SetValues(interest.get(), QStringLiteral("SDYF=201903;SRE=10000;XDSL=-1"));
   ASSERT_EQ(interest->CalcTax(QString()), 0);

@@ -88,7 +88,7 @@ const TVerifyCase kCases[] = {
 TEST_F(ItemsTest, VerifyMessagesOfTheBaseAndTheKinds) {
   for (const TVerifyCase& c : kCases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.input);
-    person->FRZSGCYLX = c.personType;
+    person->SetRZSGCYLX(c.personType);
     const IntfPtr<IKel_FJM_TaxItem> item = NewItem(QString::fromLatin1(c.kind), c.personType >= 0);
     SetValues(item.get(), Utf8(c.input));
     EXPECT_EQ(item->Verify(QStringLiteral("7")), c.result);
