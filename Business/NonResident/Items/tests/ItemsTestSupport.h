@@ -27,6 +27,8 @@ class TFakeWageManager final
     : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManagerWJRZCGZXJ, IKel_FJM_TaxItemManager> {
  public:
   QString GetSDXM() override { return QStringLiteral("0102"); }
+  QString GetSDXMName() override { return QStringLiteral("非居民正常工资薪金所得"); }
+  void DoReSet() override {}
   IntfPtr<IErrorInfo> GetErrorInfo() override { return FErrors; }
   void NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) override { items = new TKel_FJM_TaxItems(); }
   void NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryCondition>& condition) override {
