@@ -1,10 +1,9 @@
 #include "f_Kel_FJM_CategoryImpl.h"
 
 #include "CategoryConfig.h"
-#include "TaxItemManagerIntf.h"
-
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
 #include "Business/NonResident/DeclareFiles/FJMDeclareFileGenerator.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
