@@ -24,8 +24,9 @@ enum TSaveKind { skInsert, skUpdate, skDelete, skCount };
 
 // The statements of the save types, in the order of TSaveKind.
 const std::array<QString, skCount> kStatements = {
-    QStringLiteral("INSERT INTO Kel_FJM_SBCB (KJYWRID,SDYF,SDXM,KJYF,SBRS,SBRC,SRE, YINGKJSE, YKJSE, MSSD, YBTSE,YNSE) "
-                   "VALUES(:KJYWRID, :SDYF, :SDXM, :KJYF, :SBRS, :SBRC, :SRE, :YINGKJSE, :YKJSE, :MSSD, :YBTSE, :YNSE)"),
+    QStringLiteral(
+        "INSERT INTO Kel_FJM_SBCB (KJYWRID,SDYF,SDXM,KJYF,SBRS,SBRC,SRE, YINGKJSE, YKJSE, MSSD, YBTSE,YNSE) "
+        "VALUES(:KJYWRID, :SDYF, :SDXM, :KJYF, :SBRS, :SBRC, :SRE, :YINGKJSE, :YKJSE, :MSSD, :YBTSE, :YNSE)"),
     QStringLiteral("UPDATE Kel_FJM_SBCB SET KJYF=:KJYF, SBRS=:SBRS, SBRC=:SBRC, SRE=:SRE, YINGKJSE=:YINGKJSE, "
                    "YKJSE=:YKJSE, MSSD=:MSSD, YBTSE=:YBTSE, YNSE=:YNSE "
                    "WHERE KJYWRID=:KJYWRID AND SDYF=:SDYF AND SDXM=:SDXM"),
@@ -112,12 +113,12 @@ bool TKel_FJM_SBCBManager::OpenQuery(IDBQuery& query, const QString& sql) {
   return false;
 }
 
-int32_t TKel_FJM_SBCBManager::GetSBCBItem(IntfPtr<IKel_FJM_SBCBItem>& item, const QString& sdyf,
-                                          const QString& sdxm) {
+int32_t TKel_FJM_SBCBManager::GetSBCBItem(IntfPtr<IKel_FJM_SBCBItem>& item, const QString& sdyf, const QString& sdxm) {
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.GetSBCBItem"));
   try {
-    const QString sql = FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q and SDXM = %q"),
-                                  {CurrentAgentId(), sdyf, sdxm});
+    const QString sql =
+        FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q and SDXM = %q"),
+                  {CurrentAgentId(), sdyf, sdxm});
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!OpenQuery(*query, sql)) return -1;
     item = new TKel_FJM_SBCBItem();
@@ -132,8 +133,8 @@ int32_t TKel_FJM_SBCBManager::GetSBCBItem(IntfPtr<IKel_FJM_SBCBItem>& item, cons
 int32_t TKel_FJM_SBCBManager::GetSBCBItems(IntfPtr<IKel_FJM_SBCBItems>& items, const QString& sdyf) {
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.GetSBCBItems"));
   try {
-    const QString sql =
-        FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q"), {CurrentAgentId(), sdyf});
+    const QString sql = FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q"),
+                                  {CurrentAgentId(), sdyf});
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!OpenQuery(*query, sql)) return -1;
     if (query->Eof()) return 0;
@@ -168,15 +169,16 @@ int32_t TKel_FJM_SBCBManager::DoSaveObject(IKel_FJM_SBCBItem& item, const QStrin
   int kind = SaveKindOf(saveType);
   if (kind == skInsert) {
     // The row is kept unique: an existing one is updated.
-    const QString sql = FormatSQL(QStringLiteral("SELECT * FROM Kel_FJM_SBCB WHERE KJYWRID = %d AND SDXM = %q AND SDYF = %q"),
-                                  {item.GetKJYWRID(), item.GetSDXM(), item.GetSDYF()});
+    const QString sql =
+        FormatSQL(QStringLiteral("SELECT * FROM Kel_FJM_SBCB WHERE KJYWRID = %d AND SDXM = %q AND SDYF = %q"),
+                  {item.GetKJYWRID(), item.GetSDXM(), item.GetSDYF()});
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!OpenQuery(*query, sql)) return -1;
     if (!query->Eof()) kind = skUpdate;
   }
   if (kind < 0) {
     FErrorInfo->Add(kMessageErrorCode, kSaveFailed);
-    LogSQLError(QString(), QStringLiteral("SAVETYPE[%1]").arg(saveType));
+    LogMessage(QStringLiteral("Kel_FJM_SBCBManager.SaveObject SAVETYPE[%1]").arg(saveType));
     return -1;
   }
   IDBCommand& statement = commands.For(kind);
@@ -235,9 +237,7 @@ BREVIK_PROPERTIES(TKel_FJM_SBCBManager) {}
 
 namespace {
 
-void RegisterSBCBManager() {
-  RegisterServiceClass(IKel_FJM_SBCBManager::IID, BREVIK_CLASS_REF(TKel_FJM_SBCBManager));
-}
+void RegisterSBCBManager() { RegisterServiceClass(IKel_FJM_SBCBManager::IID, BREVIK_CLASS_REF(TKel_FJM_SBCBManager)); }
 
 void UnregisterSBCBManager() { UnregisterServiceClass(IKel_FJM_SBCBManager::IID); }
 

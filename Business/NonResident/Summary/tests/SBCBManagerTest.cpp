@@ -8,7 +8,8 @@ namespace {
 
 class SBCBManagerTest : public SummaryFixture {
  protected:
-  IntfPtr<IKel_FJM_SBCBItem> NewRow(const QString& sdxm, const QString& sre, const QString& sdyf = QString::fromUtf16(kMonth)) {
+  IntfPtr<IKel_FJM_SBCBItem> NewRow(const QString& sdxm, const QString& sre,
+                                    const QString& sdyf = QString::fromUtf16(kMonth)) {
     IntfPtr<IKel_FJM_SBCBItem> row;
     manager->NewSBCBItem(row);
     row->SetKJYWRID(kAgent);
@@ -30,7 +31,8 @@ class SBCBManagerTest : public SummaryFixture {
 };
 
 TEST_F(SBCBManagerTest, SavedRowsReadBack) {
-  const auto items = ListOf({NewRow(QStringLiteral("0101"), QStringLiteral("10.005")), NewRow(QStringLiteral("0102"), QStringLiteral("20"))});
+  const auto items = ListOf(
+      {NewRow(QStringLiteral("0101"), QStringLiteral("10.005")), NewRow(QStringLiteral("0102"), QStringLiteral("20"))});
   ASSERT_EQ(manager->SaveObjects(items.get(), QStringLiteral("SAVETYPE=INSERT;")), 0) << ManagerErrors().toStdString();
   EXPECT_FALSE(db->InTransaction());
 
@@ -51,10 +53,15 @@ TEST_F(SBCBManagerTest, SavedRowsReadBack) {
   EXPECT_EQ(read->IndexOf(NewRow(QStringLiteral("0103"), QStringLiteral("0")).get()), -1);
 
   // An insert of an existing row updates it; a delete removes it.
-  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0101"), QStringLiteral("99")).get(), QStringLiteral("SAVETYPE=INSERT"), nullptr), 0);
+  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0101"), QStringLiteral("99")).get(),
+                                QStringLiteral("SAVETYPE=INSERT"), nullptr),
+            0);
   EXPECT_EQ(SummaryRows(), 2);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE SDXM = '0101'")).toString(), QStringLiteral("99.0"));
-  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0101"), QStringLiteral("0")).get(), QStringLiteral("SAVETYPE=DELETE"), nullptr), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE SDXM = '0101'")).toString(),
+            QStringLiteral("99.0"));
+  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0101"), QStringLiteral("0")).get(),
+                                QStringLiteral("SAVETYPE=DELETE"), nullptr),
+            0);
   EXPECT_EQ(SummaryRows(QStringLiteral("SDXM = '0101'")), 0);
 }
 
@@ -86,7 +93,8 @@ TEST_F(SBCBManagerTest, RefusedSaves) {
 
 TEST_F(SBCBManagerTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   ASSERT_TRUE(db->BeginTransaction());
-  const auto items = ListOf({NewRow(QStringLiteral("0101"), QStringLiteral("1")), NewRow(QStringLiteral("0102"), QStringLiteral("2"))});
+  const auto items = ListOf(
+      {NewRow(QStringLiteral("0101"), QStringLiteral("1")), NewRow(QStringLiteral("0102"), QStringLiteral("2"))});
   ASSERT_EQ(manager->SaveObjects(items.get(), QStringLiteral("SAVETYPE=INSERT")), 0);
   EXPECT_TRUE(db->InTransaction());
   ASSERT_TRUE(db->Rollback());
@@ -95,9 +103,13 @@ TEST_F(SBCBManagerTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
 
 TEST_F(SBCBManagerTest, QuotesInValuesAreText) {
   const QString code = QStringLiteral("0101' OR '1'='1");
-  ASSERT_EQ(manager->SaveObject(NewRow(code, QStringLiteral("5"), QStringLiteral("20'19")).get(), QStringLiteral("SAVETYPE=INSERT"), nullptr), 0)
+  ASSERT_EQ(manager->SaveObject(NewRow(code, QStringLiteral("5"), QStringLiteral("20'19")).get(),
+                                QStringLiteral("SAVETYPE=INSERT"), nullptr),
+            0)
       << ManagerErrors().toStdString();
-  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0102"), QStringLiteral("6")).get(), QStringLiteral("SAVETYPE=INSERT"), nullptr), 0);
+  ASSERT_EQ(manager->SaveObject(NewRow(QStringLiteral("0102"), QStringLiteral("6")).get(),
+                                QStringLiteral("SAVETYPE=INSERT"), nullptr),
+            0);
   IntfPtr<IKel_FJM_SBCBItem> row;
   ASSERT_EQ(manager->GetSBCBItem(row, QStringLiteral("20'19"), code), 0) << ManagerErrors().toStdString();
   EXPECT_EQ(row->GetSDXM(), code);
@@ -109,7 +121,8 @@ TEST_F(SBCBManagerTest, RowPropertiesAndCopy) {
   const IntfPtr<IKel_FJM_SBCBItem> row(new TKel_FJM_SBCBItem());
   QStringList names;
   for (int i = 0; i < row->GetPropCount(); ++i) names << row->GetPropName(i);
-  EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("KJYWRID,SDYF,KJYF,SDXM,SBRC,SBRS,SRE,MSSD,YNSE,YINGKJSE,YKJSE,YBTSE"));
+  EXPECT_EQ(names.join(QLatin1Char(',')),
+            QStringLiteral("KJYWRID,SDYF,KJYF,SDXM,SBRC,SBRS,SRE,MSSD,YNSE,YINGKJSE,YKJSE,YBTSE"));
   row->SetValue(QStringLiteral("SRE"), QStringLiteral("12.5"));
   row->SetValue(QStringLiteral("SDXM"), QStringLiteral("0101"));
   row->SetYBTSE(Currency(3));

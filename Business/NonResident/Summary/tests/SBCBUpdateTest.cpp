@@ -17,10 +17,11 @@ class SBCBUpdateTest : public SummaryFixture {
   }
   // "SBRS|SBRC|SRE|MSSD|YNSE|YINGKJSE|YKJSE|YBTSE|KJYF" of the row.
   QString Row(const QString& sdxm) {
-    return Scalar(FormatSQL(QStringLiteral("SELECT SBRS || '|' || SBRC || '|' || SRE || '|' || MSSD || '|' || YNSE || '|' || "
-                                           "YINGKJSE || '|' || YKJSE || '|' || YBTSE || '|' || KJYF FROM Kel_FJM_SBCB "
-                                           "WHERE KJYWRID = %d AND SDYF = %q AND SDXM = %q"),
-                            {kAgent, QString::fromUtf16(kMonth), sdxm}))
+    return Scalar(FormatSQL(
+                      QStringLiteral("SELECT SBRS || '|' || SBRC || '|' || SRE || '|' || MSSD || '|' || YNSE || '|' || "
+                                     "YINGKJSE || '|' || YKJSE || '|' || YBTSE || '|' || KJYF FROM Kel_FJM_SBCB "
+                                     "WHERE KJYWRID = %d AND SDYF = %q AND SDXM = %q"),
+                      {kAgent, QString::fromUtf16(kMonth), sdxm}))
         .toString();
   }
 
@@ -59,7 +60,8 @@ TEST_F(SBCBUpdateTest, KindOfSeveralCodesKeepsTheirTotalUnderItsOwnCode) {
   AddTaxItem(QStringLiteral("P1"), QStringLiteral("0401"), 100);
   AddTaxItem(QStringLiteral("P2"), QStringLiteral("0402"), 200);
   AddTaxItem(QStringLiteral("P3"), QStringLiteral("0403"), 400);
-  ASSERT_EQ(Update(QStringLiteral(" in ('0401','0402')"), QStringLiteral("0400")), 0) << errors->GetText().toStdString();
+  ASSERT_EQ(Update(QStringLiteral(" in ('0401','0402')"), QStringLiteral("0400")), 0)
+      << errors->GetText().toStdString();
   EXPECT_EQ(SummaryRows(), 1);
   EXPECT_EQ(Row(QStringLiteral("0400")).section(QLatin1Char('|'), 0, 2), QStringLiteral("2|2|300.0"));
 }
@@ -83,8 +85,8 @@ TEST_F(SBCBUpdateTest, QuotedCodeIsTakenAsText) {
 }
 
 TEST_F(SBCBUpdateTest, UnreadableTableIsReportedToTheCaller) {
-  EXPECT_EQ(UpdateSBCBRow(QStringLiteral("NoSuchTable"), QStringLiteral(" = '0101'"), kAgent, QString::fromUtf16(kMonth),
-                          QStringLiteral("0101"), errors.get()),
+  EXPECT_EQ(UpdateSBCBRow(QStringLiteral("NoSuchTable"), QStringLiteral(" = '0101'"), kAgent,
+                          QString::fromUtf16(kMonth), QStringLiteral("0101"), errors.get()),
             -1);
   EXPECT_EQ(errors->GetErrorCode(0), 1);
   EXPECT_EQ(errors->GetErrorText(0), QStringLiteral("数据查询出错。"));

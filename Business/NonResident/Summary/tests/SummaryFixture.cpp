@@ -10,7 +10,8 @@ void SummaryFixture::SetUp() {
   ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
   db = GetDBMechanism();
   ASSERT_TRUE(db);
-  for (const char* table : {"Kel_FJM_LDSDB", "Kel_FJM_SBCB"}) Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+  for (const char* table : {"Kel_FJM_LDSDB", "Kel_FJM_SBCB"})
+    Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kAgent);
   GlobalVars()->SetCurrentKjywr(agent.get());
@@ -44,8 +45,9 @@ int SummaryFixture::SummaryRows(const QString& where) {
 
 void SummaryFixture::AddTaxItem(const QString& nsrid, const QString& sdxm, double sre, double ynse, double ykjse) {
   const IntfPtr<IDBCommand> command = db->NewCommand();
-  command->SetSQL(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YNSE, YINGKJSE, "
-                                 "YKJSE, YBTSE) VALUES (:A, :N, :M, :X, :S, :S / 10, :Y, :Y, :K, :Y - :K)"));
+  command->SetSQL(
+      QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YNSE, YINGKJSE, "
+                     "YKJSE, YBTSE) VALUES (:A, :N, :M, :X, :S, :S / 10, :Y, :Y, :K, :Y - :K)"));
   const IntfPtr<IDBParams> params = command->GetParams();
   params->SetParam(QStringLiteral("A"), kAgent);
   params->SetParam(QStringLiteral("N"), nsrid);
