@@ -2,7 +2,7 @@
 
 #include "CategoryConfig.h"
 #include "FJMDeclareState.h"
-#include "TaxItemManagerIntf.h"
+#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"

@@ -2,6 +2,7 @@
 // the framework's accessors from inside its own module, with its own caches.
 // It also stands in for a database-component library.
 
+#include "Business/NonResident/Managers/TaxItemManagerKinds.h"
 #include "Common/Framework/DBServiceIntf.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
@@ -15,11 +16,9 @@ class TTestDBService final : public TInterfaced<TInterfacedObject, IDBService> {
   void GetMechanism(const QString&, IntfPtr<IDBMechanism>& mechanism) override { mechanism = nullptr; }
 };
 
-// A stand-in for the annual-bonus manager, so that the dispatcher has one to find.
-class TTestAnnualBonusManager final : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManagerQNJ> {};
-
+// The annual-bonus manager, so that the dispatcher has one to find.
 void RegisterManager() {
-  RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TTestAnnualBonusManager));
+  RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TKel_FJM_TaxItemManagerQNJ));
 }
 void UnregisterManager() { UnregisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID); }
 const TUnitRegistration gManagerUnit(&RegisterManager, &UnregisterManager);

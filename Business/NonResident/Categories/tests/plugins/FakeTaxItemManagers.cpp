@@ -2,7 +2,7 @@
 // income kinds. Each answers its kind's display name and notes every DoReSet
 // in the factory's variable store under "DoReSet".
 
-#include "Business/NonResident/Categories/TaxItemManagerIntf.h"
+#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
 
 namespace {
