@@ -10,7 +10,7 @@
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
-#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)   \
   class Name : public virtual IBusinessObject { \

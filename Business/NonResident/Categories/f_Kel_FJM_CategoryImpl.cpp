@@ -2,8 +2,8 @@
 
 #include "CategoryConfig.h"
 #include "FJMDeclareState.h"
-#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
 
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ManagerDispatch.h"

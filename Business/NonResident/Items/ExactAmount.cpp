@@ -8,15 +8,27 @@ using Mantissa = TExactAmount::Mantissa;
 
 [[noreturn]] void RaiseOverflow() { throw EOverflow(QStringLiteral("Floating point overflow")); }
 
-Mantissa Checked(bool overflowed, Mantissa value) {
-  if (overflowed) RaiseOverflow();
-  return value;
+Mantissa Sum(Mantissa a, Mantissa b) {
+  Mantissa result = 0;
+  if (__builtin_add_overflow(a, b, &result)) RaiseOverflow();
+  return result;
+}
+
+Mantissa Difference(Mantissa a, Mantissa b) {
+  Mantissa result = 0;
+  if (__builtin_sub_overflow(a, b, &result)) RaiseOverflow();
+  return result;
+}
+
+Mantissa Product(Mantissa a, Mantissa b) {
+  Mantissa result = 0;
+  if (__builtin_mul_overflow(a, b, &result)) RaiseOverflow();
+  return result;
 }
 
 Mantissa Scaled(Mantissa value, int decimals) {
-  Mantissa result = value;
-  for (int i = 0; i < decimals; ++i) result = Checked(__builtin_mul_overflow(result, 10, &result), result);
-  return result;
+  for (int i = 0; i < decimals; ++i) value = Product(value, 10);
+  return value;
 }
 
 Mantissa PowerOfTen(int decimals) { return Scaled(1, decimals); }
@@ -51,23 +63,21 @@ double TExactAmount::ToDouble() const {
 }
 
 TExactAmount operator+(const TExactAmount& a, const TExactAmount& b) {
-  Mantissa ma = 0, mb = 0, sum = 0;
+  Mantissa ma = 0, mb = 0;
   int decimals = 0;
   TExactAmount::Align(a, b, ma, mb, decimals);
-  return TExactAmount(Checked(__builtin_add_overflow(ma, mb, &sum), sum), decimals);
+  return TExactAmount(Sum(ma, mb), decimals);
 }
 
 TExactAmount operator-(const TExactAmount& a, const TExactAmount& b) {
-  Mantissa ma = 0, mb = 0, difference = 0;
+  Mantissa ma = 0, mb = 0;
   int decimals = 0;
   TExactAmount::Align(a, b, ma, mb, decimals);
-  return TExactAmount(Checked(__builtin_sub_overflow(ma, mb, &difference), difference), decimals);
+  return TExactAmount(Difference(ma, mb), decimals);
 }
 
 TExactAmount operator*(const TExactAmount& a, const TExactAmount& b) {
-  Mantissa product = 0;
-  return TExactAmount(Checked(__builtin_mul_overflow(a.FMantissa, b.FMantissa, &product), product),
-                      a.FDecimals + b.FDecimals);
+  return TExactAmount(Product(a.FMantissa, b.FMantissa), a.FDecimals + b.FDecimals);
 }
 
 std::strong_ordering operator<=>(const TExactAmount& a, const TExactAmount& b) {

@@ -135,7 +135,7 @@ void TKel_FJM_TaxItem::AddErrorInfo(const QString& propName, const QString& mess
 
 void TKel_FJM_TaxItem::GetErrorText(QString& text) { text = FirstErrorMessage(FErrorMsg); }
 
-void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::fromUtf8(KindSpec().SRECaption); }
+void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::fromUtf8(KindTraits().SRECaption); }
 
 // ---- rates ----------------------------------------------------------------
 
@@ -150,7 +150,7 @@ int32_t TKel_FJM_TaxItem::GetSLList(QString& list, int32_t& defaultIndex) {
 }
 
 void TKel_FJM_TaxItem::RateList(QString& list, int32_t& defaultIndex) {
-  const TTaxKindSpec& spec = KindSpec();
+  const TTaxKindTraits& spec = KindTraits();
   const bool treatyRates = list.compare(kTreatyRates, Qt::CaseInsensitive) == 0;
   defaultIndex = 0;
   switch (spec.RateList) {
@@ -235,7 +235,7 @@ Currency TKel_FJM_TaxItem::R2(const TExactAmount& value) {
 int32_t TKel_FJM_TaxItem::FinishTax() {
   const TExactAmount due = TExactAmount(FYNSE) - FJMSE;
   const TExactAmount toPay = due - FYKJSE;
-  switch (KindSpec().Tail) {
+  switch (KindTraits().Tail) {
     case TTaxTail::A:
       FYINGKJSE = due.Stored();
       FYBTSE = Max0(toPay).Stored();

@@ -5,7 +5,7 @@
 
 #include "ExactAmount.h"
 #include "TaxItemIntf.h"
-#include "TaxKindSpec.h"
+#include "TaxKindTraits.h"
 
 #include "Common/Framework/CodeDictIntf.h"
 
@@ -123,7 +123,7 @@ class TKel_FJM_TaxItem : public TInterfaced<TBusinessObject, IKel_FJM_TaxItem> {
  protected:
   // The kind the item is of; its data decides caption, rate list and tail.
   virtual TIncomeKind Kind() const { return ikTaxItem; }
-  const TTaxKindSpec& KindSpec() const { return TaxKindSpec(Kind()); }
+  const TTaxKindTraits& KindTraits() const { return TaxKindTraits(Kind()); }
   QString ClassName() const { return ClassInfo().ClassName(); }
 
   // The kind's tax computation; 0, or -1 when it stopped. The base computes
@@ -141,7 +141,7 @@ class TKel_FJM_TaxItem : public TInterfaced<TBusinessObject, IKel_FJM_TaxItem> {
 
   // The host's rounding to two decimals.
   static Currency R2(const TExactAmount& value);
-  // The kind's tail (TaxKindSpec.h), then KCJJCXMHJ = MSXMHJ - MSSD; 0.
+  // The kind's tail (TaxKindTraits.h), then KCJJCXMHJ = MSXMHJ - MSSD; 0.
   int32_t FinishTax();
   // The outcome of a failed table look-up: the item's default rate, no
   // quick deduction and no tax.

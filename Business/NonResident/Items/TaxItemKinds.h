@@ -3,7 +3,7 @@
 // The tax items of the fourteen income kinds. The labour kinds derive from
 // TKel_FJM_TaxItem and are stored in Kel_FJM_LDSDB; the others derive from
 // TKel_FJM_TaxItemFLDSD and are stored in Kel_FJM_FLDSDB. What the kinds
-// differ in by data alone is in TaxKindSpec.cpp; each class adds its fields,
+// differ in by data alone is in TaxKindTraits.cpp; each class adds its fields,
 // presets, checks and computation.
 
 #include "TaxItem.h"

@@ -6,7 +6,7 @@
 // (TaxItemManagerLoad.cpp) and the taxpayers of the kind
 // (TaxItemManagerNsr.cpp). A kind is given by its TTaxItemManagerKind.
 
-#include "TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "TaxItemManagerKind.h"
 
 #include <QSet>

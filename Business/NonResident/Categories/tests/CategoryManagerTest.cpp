@@ -1,4 +1,4 @@
-#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"

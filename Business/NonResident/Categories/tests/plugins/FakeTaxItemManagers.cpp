@@ -2,7 +2,7 @@
 // income kinds. Each answers its kind's display name and notes every DoReSet
 // in the factory's variable store under "DoReSet".
 
-#include "Business/NonResident/Managers/TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
 
 namespace {
@@ -23,6 +23,15 @@ class TFakeManager final : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemM
   static QString Name();
   QString GetSDXMName() override { return Name(); }
   void DoReSet() override { NoteReSet(Kind()); }
+  // Not asked by the report categories.
+  QString GetSDXM() override { return {}; }
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
+  void NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) override { items = nullptr; }
+  void NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryCondition>& condition) override { condition = nullptr; }
+  int32_t LoadObjects(IntfPtr<IKel_FJM_TaxItems>&, bool, bool, IKel_FJM_TaxQueryCondition*, IProgressView*,
+                      IKel_FJM_TaxItems*) override {
+    return -1;
+  }
 };
 
 #define FAKE_MANAGERS(X)                     \

@@ -1,4 +1,4 @@
-#include "TaxKindSpec.h"
+#include "TaxKindTraits.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kIncome = "收入";
 constexpr const char* kRate20 = "20.00";
 
-constexpr std::array<TTaxKindSpec, ikORSD + 1> kSpecs{{
+constexpr std::array<TTaxKindTraits, ikORSD + 1> kTraits{{
     /* ikTaxItem     */ {kIncome, TRateListKind::Base, nullptr, TTaxTail::A},
     /* ikWJRZCGZXJ   */ {kIncome, TRateListKind::Base, nullptr, TTaxTail::A},
     /* ikWJRYSYJJ    */ {"当月取得数月奖金额", TRateListKind::Base, nullptr, TTaxTail::B},
@@ -28,4 +28,4 @@ constexpr std::array<TTaxKindSpec, ikORSD + 1> kSpecs{{
 
 }  // namespace
 
-const TTaxKindSpec& TaxKindSpec(TIncomeKind kind) { return kSpecs.at(kind); }
+const TTaxKindTraits& TaxKindTraits(TIncomeKind kind) { return kTraits.at(kind); }

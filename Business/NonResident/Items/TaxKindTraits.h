@@ -42,11 +42,11 @@ enum TIncomeKind : uint8_t {
   ikORSD,
 };
 
-struct TTaxKindSpec {
+struct TTaxKindTraits {
   const char* SRECaption;  // UTF-8
   TRateListKind RateList;
   const char* FixedRates;  // the Fixed list, lines joined by CR LF
   TTaxTail Tail;
 };
 
-const TTaxKindSpec& TaxKindSpec(TIncomeKind kind);
+const TTaxKindTraits& TaxKindTraits(TIncomeKind kind);

@@ -1,0 +1,173 @@
+// The host's code dictionaries as the plug-ins reach them, and their data files.
+
+#include "Host/CodeDict/CodeDictManager.h"
+#include "Host/CodeDict/RateTables.h"
+
+#include "Common/Framework/f_BusinessIntf.h"
+#include "Host/Loader/PluginHost.h"
+
+#include "Platform/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+class CodeDicts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
+    ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("201903"), 0, nullptr));
+  }
+  void TearDown() override { host.Shutdown(); }
+
+  TPluginHost host{qEnvironmentVariable("BREVIK_STAGE_DIR")};
+};
+
+// A data file of its own for one test.
+QString WriteDataFile(const char* name, const char* text) {
+  const QString folder = QDir::temp().filePath(QStringLiteral("brevik-codedict-test"));
+  QDir().mkpath(folder);
+  QFile file(folder + QLatin1Char('/') + QString::fromLatin1(name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(text);
+  return file.fileName();
+}
+
+}  // namespace
+
+TEST_F(CodeDicts, TaxByTheTableOfAnIncomeItemKindAndMonth) {
+  const IntfPtr<ISDXMParamCodeDict> tables = GetSDXMParamCodeDict();
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(GetSDXMParamCodeDict(), tables) << "read once, kept for the process";
+  struct Case {
+    const char* sdxm;
+    const char* kind;
+    const char* month;
+    const char* base;
+    int result;
+    const char* tax;  // tax, rate, quick deduction
+  };
+  const Case cases[] = {
+      {"0102", "1", "201903", "3000", 0, "90|0.03|0"},
+      {"0102", "1", "201903", "3000.01", 0, "90.001|0.1|210"},
+      {"0102", "1", "201903", "25000", 0, "3590|0.2|1410"},
+      {"0102", "1", "201903", "1000000", 0, "434840|0.45|15160"},
+      {"0102", "1", "201809", "4500", 0, "345|0.1|105"},
+      {"0102", "19", "201810", "4500", 0, "240|0.1|210"},
+      {"0104", "1", "201905", "72000", 0, "5940|0.1|1260"},
+      {"0104", "1", "201905", "72000.06", 0, "5940.012|0.2|8460"},
+      {"0104", "1", "201812", "60000", 0, "13840|0.35|7160"},
+      {"0901", "1", "201903", "340000", 0, "68000|0.2|0"},
+      {"0102", "2", "201903", "1000", -1, "-|-|-"},
+      {"0107", "1", "201903", "1000", -1, "-|-|-"},
+      {"0102", "1", "201108", "1000", -1, "-|-|-"},
+      {"0102", "1", "2019", "1000", -1, "-|-|-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sdxm) + " " + c.kind + " " + c.month + " " + c.base);
+    Currency tax = Currency::FromRaw(-1), rate = Currency::FromRaw(-1), quick = Currency::FromRaw(-1);
+    EXPECT_EQ(tables->CalcTaxByTable(QString::fromLatin1(c.sdxm), tax, Currency::Parse(QString::fromLatin1(c.base)), rate,
+                                     quick, QString::fromLatin1(c.month), QString::fromLatin1(c.kind), 0),
+              c.result);
+    const QString answer = c.result == 0 ? tax.ToString() + '|' + rate.ToString() + '|' + quick.ToString()
+                                         : QStringLiteral("-|-|-");
+    EXPECT_EQ(answer, QString::fromLatin1(c.tax));
+    if (c.result != 0) {
+      EXPECT_EQ(tax, Currency::FromRaw(-1)) << "left as it was";
+    }
+  }
+
+  // The table of kind 3, the same for every income item: before 2019 that of labour remuneration.
+  const std::tuple<const char*, double, const char*> labour[] = {
+      {"201812", 20000, "20|0"}, {"201812", 20000.01, "30|2000"}, {"201812", 60000, "40|7000"},
+      {"201901", 20000, "20|1410"}, {"201901", 2000, "3|0"}};
+  for (const auto& [month, base, answer] : labour) {
+    Currency rate, quick;
+    EXPECT_EQ(tables->GetRateByTable(3, QString::fromLatin1(month), base, rate, quick), 0);
+    EXPECT_EQ(rate.ToString() + '|' + quick.ToString(), QString::fromLatin1(answer)) << month << " " << base;
+  }
+  Currency rate = 1, quick = 1;
+  EXPECT_EQ(tables->GetRateByTable(4, QStringLiteral("201903"), 100, rate, quick), -1);
+  EXPECT_EQ(rate, 0);
+  EXPECT_EQ(quick, 0);
+
+  EXPECT_EQ(tables->GetDefaultRate(QStringLiteral("0102"), QStringLiteral("201903")), Currency::FromRaw(300));
+  EXPECT_EQ(tables->GetDefaultRate(QStringLiteral("0902"), QStringLiteral("201903")), Currency::FromRaw(2000));
+  EXPECT_EQ(tables->GetDefaultRate(QStringLiteral("9999"), QStringLiteral("201903")), 0);
+  EXPECT_EQ(tables->GetRateList(QStringLiteral("0101"), QStringLiteral("201903")),
+            QStringLiteral("3\r\n10\r\n20\r\n25\r\n30\r\n35\r\n45"));
+  EXPECT_EQ(tables->GetRateList(QStringLiteral("1000"), QStringLiteral("201903")), QStringLiteral("20"));
+}
+
+TEST_F(CodeDicts, DeductionsAmountsAndNamedCodes) {
+  const IntfPtr<IZHCSCodeDict> amounts = GetAmountCodeDict();
+  EXPECT_EQ(amounts->GetStandardDeduction(), 5000) << "of the current month, 2019-03";
+  EXPECT_EQ(amounts->GetForeignDeductionOf(QStringLiteral("201809")), 4800);
+  EXPECT_EQ(amounts->GetStandardDeductionOf(QStringLiteral("201809")), 3500);
+  EXPECT_EQ(amounts->GetStandardDeductionOf(QStringLiteral("201001")), 0);
+  EXPECT_EQ(amounts->GetCompensationBase(), 90501);
+  const IntfPtr<ISDXMParamCodeDict> tables = GetSDXMParamCodeDict();
+  EXPECT_FALSE(tables->IsUnifiedDeductionMonth(QStringLiteral("201809")));
+  EXPECT_TRUE(tables->IsUnifiedDeductionMonth(QStringLiteral("201810")));
+  EXPECT_FALSE(tables->IsUnifiedDeductionMonth(QStringLiteral("201001")));
+
+  const IntfPtr<ISDXMCodeDict> items = GetSDXMCodeDict();
+  EXPECT_EQ(items->GetMemberCode(smWJRZCGZXJ), QStringLiteral("0102"));
+  EXPECT_EQ(items->GetCaption(items->GetMemberCode(smLWBC2)), Utf8("保险营销员佣金收入"));
+  EXPECT_EQ(items->GetCode(Utf8("偶然所得")), QStringLiteral("1000"));
+  EXPECT_EQ(items->GetCode(Utf8("无此项目")), QString());
+  EXPECT_EQ(items->IndexOfCode(QStringLiteral("0101")), 0);
+
+  EXPECT_EQ(GetZZLXCodeDict()->GetCaption(QStringLiteral("208")), Utf8("外国护照"));
+  EXPECT_EQ(GetZZLXCodeDict()->GetNCXYSZZLX(), QStringLiteral("901"));
+  const IntfPtr<IRZSGCYLXCodeDict> types = GetRZSGCYLXCodeDict();
+  EXPECT_EQ(types->GetMemberCode(rmGY), QStringLiteral("10"));
+  EXPECT_EQ(types->GetLWBCRequiredType(2), types->GetMemberCode(rmBXYXY));
+  EXPECT_EQ(types->GetLWBCRequiredType(5), QString());
+  const IntfPtr<IYXLZJZECodeDict> donations = GetCodeDictByCode(QStringLiteral("yxlzjze")).As<IYXLZJZECodeDict>();
+  ASSERT_TRUE(donations);
+  EXPECT_EQ(donations->GetProportionalKind(), 1);
+  EXPECT_EQ(donations->GetFullKind(), 2);
+  EXPECT_EQ(GetCodeDictByCode(QStringLiteral("NONE")), nullptr);
+
+  const IntfPtr<ISLCodeDict> rates = GetRateCodeDict();
+  EXPECT_EQ(rates->GetSLList(QStringLiteral("0700"), QStringLiteral("201903")), QStringLiteral("20.00"));
+  EXPECT_EQ(rates->IndexOfSL(QStringLiteral("20.00"), QStringLiteral("0700"), QStringLiteral("201903")), 0);
+  EXPECT_TRUE(rates->GetXDSLList(QStringLiteral("0600"), QStringLiteral("201903")).contains(QStringLiteral("7.50")));
+  EXPECT_EQ(rates->GetXDSLList(QStringLiteral("0600"), QString()), QString());
+}
+
+TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {
+  const TCodeDictFile rows = TCodeDictFile::Load(WriteDataFile("rows.txt", "# comment\n[A]\n x | y \n\n[B]\n1|2|3\n"));
+  EXPECT_EQ(rows.Rows(QStringLiteral("A")), (QList<QStringList>{{"x", "y"}}));
+  EXPECT_EQ(rows.Rows(QStringLiteral("B")).value(0).size(), 3);
+  EXPECT_TRUE(rows.Rows(QStringLiteral("C")).isEmpty());
+
+  EXPECT_THROW(TCodeDictFile::Load(QStringLiteral("/nonexistent/SDXM.txt")), EInOutError);
+  EXPECT_THROW(TCodeDictFile::Load(WriteDataFile("outside.txt", "1 | 2\n[A]\n")), EConvertError);
+  const auto refused = [](const char* name, const char* text) {
+    const TCodeDictFile file = TCodeDictFile::Load(WriteDataFile(name, text));
+    try {
+      IntfPtr<ISDXMParamCodeDict> tables(new TSDXMParamCodeDict(file, IntfPtr<TZHCSCodeDict>(new TZHCSCodeDict(file))));
+      IntfPtr<ISDXMCodeDict> items(new TSDXMCodeDict(file));
+      return QString();
+    } catch (const EConvertError& e) {
+      return e.Message();
+    }
+  };
+  EXPECT_TRUE(refused("open.txt", "[Table T]\n1000 | 3 | 0\n").contains(Utf8("须以“*”行结束")));
+  EXPECT_TRUE(refused("table.txt", "[Uses]\n0101 | 1 | 201901 | Missing\n").contains(Utf8("没有税率表Missing")));
+  EXPECT_TRUE(refused("month.txt", "[Deductions]\n2019 | 5000 | 5000\n").contains(Utf8("[2019]不是月份")));
+  EXPECT_TRUE(refused("amount.txt", "[Deductions]\n201901 | five | 5000\n").contains(Utf8("[five]不是金额")));
+  EXPECT_TRUE(refused("member.txt", "[Members]\nNOSUCH | 0101\n").contains(Utf8("没有成员NOSUCH")));
+  EXPECT_EQ(refused("fine.txt", "[Table T]\n* | 20 | 0\n[Uses]\n0901 | 1 | 201901 | T\n"), QString());
+}
