@@ -1,6 +1,5 @@
 #include "ManagerTestSupport.h"
 
-#include "Common/Framework/ManagerDispatch.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
+#include "Common/Framework/ManagerDispatch.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
