@@ -3,9 +3,6 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Host/Services/HostPaths.h"
 
-#include <QDir>
-#include <QFile>
-
 void Execute(const QString& script) {
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
   ASSERT_TRUE(command->ExecuteSQL(script)) << command->GetLastError().toStdString();
@@ -35,12 +32,7 @@ void ManagerTest::UseAgent(bool group) {
 
 QString ManagerTest::UseBareInstall() {
   const QString install = root.Path() + QStringLiteral("/install");
-  const QDir dictionaries(StageDir() + QStringLiteral("/Config/CodeDict"));
-  for (const QString& name : dictionaries.entryList(QDir::Files)) {
-    QFile file(dictionaries.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    WriteFile(install + QStringLiteral("/Config/CodeDict/") + name, file.readAll());
-  }
+  CopyShippedCodeDicts(install);
   SetHostInstallDir(install);
   return install + QStringLiteral("/Config/");
 }
