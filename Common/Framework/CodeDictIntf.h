@@ -64,9 +64,25 @@ class IZZLXCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{A486CEF8-EBDA-4F9A-B221-5040157C66AA}")
   // The document type of the special interest payee's rows.
   virtual QString GetNCXYSZZLX() = 0;
-  // The reserved taxpayer identifiers of the group taxpayers A, B and C,
-  // whose rows have no person in the taxpayer store.
-  virtual QStringList GetGroupNSRIDs() = 0;
+  // The document type of group rows, which stand for many persons at once,
+  // and the three group taxpayers (TGroupTaxpayer) whose rows carry a fixed
+  // NSRID; empty texts for another group.
+  virtual QString GetGroupZZLX() = 0;
+  virtual QString GetGroupNSRID(int32_t group) = 0;
+  virtual QString GetGroupZZHM(int32_t group) = 0;
+  virtual QString GetGroupXM(int32_t group) = 0;
+  // The document types of persons from abroad, and all other types but the group's.
+  virtual QStringList GetForeignZZLXList() = 0;
+  virtual QStringList GetDomesticZZLXList() = 0;
+  // The type that may not be entered for a person; empty when every type may.
+  virtual QString GetNoEntryZZLX() = 0;
+};
+
+// The group taxpayers of the identity-document dictionary.
+enum TGroupTaxpayer : int32_t {
+  gtListedShareholders = 0,  // A: offered only to an agent with the group flag (IKjywrInfo::IsGroupAgent)
+  gtRuralCredit = 1,         // B
+  gtOtherGroup = 2,          // C
 };
 
 // The dictionary of income items.

@@ -37,6 +37,9 @@ class IKjywrInfo : public virtual IBusinessObject {
   virtual void SetDeclareMode(int32_t mode) = 0;
   // The validity flag YXBZ.
   virtual bool GetYXBZ() = 0;
+  // The group flag: the agent is a listed company (column SFSS "1"), whose
+  // shareholders may be declared as one group taxpayer.
+  virtual bool IsGroupAgent() = 0;
 };
 
 // A list of companies (count, add and clear are those of the item list).

@@ -98,6 +98,18 @@ void TSLCodeDict::Read(const TCodeDictFile& file, const QString& section, TLists
   }
 }
 
+QString TZZLXCodeDict::GroupMember(int32_t group, const char* field) const {
+  static const char kGroups[] = {'A', 'B', 'C'};
+  if (group < 0 || group > 2) return {};
+  return Member(QStringLiteral("Group") + QLatin1Char(kGroups[group]) + QLatin1Char('_') + QLatin1String(field));
+}
+
+QStringList TZZLXCodeDict::CodeList(const char* name) const {
+  QStringList codes = Member(QLatin1String(name)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (QString& code : codes) code = code.trimmed();
+  return codes;
+}
+
 QStringList TSLCodeDict::Find(const TLists& lists, const QString& sdxm, const QString& month) {
   for (const QString& key : {sdxm, QStringLiteral("*")}) {
     const auto found = lists.constFind(key);

@@ -48,9 +48,19 @@ class TZZLXCodeDict final : public TInterfaced<TCodeDict, IZZLXCodeDict> {
  public:
   using TInterfaced::TInterfaced;
   QString GetNCXYSZZLX() override { return Member(QStringLiteral("NCXYSZZLX")); }
-  QStringList GetGroupNSRIDs() override {
-    return {Member(QStringLiteral("JTNSRA")), Member(QStringLiteral("JTNSRB")), Member(QStringLiteral("JTNSRC"))};
-  }
+  QString GetGroupZZLX() override { return Member(QStringLiteral("GroupZZLX")); }
+  QString GetGroupNSRID(int32_t group) override { return GroupMember(group, "NSRID"); }
+  QString GetGroupZZHM(int32_t group) override { return GroupMember(group, "ZZHM"); }
+  QString GetGroupXM(int32_t group) override { return GroupMember(group, "XM"); }
+  QStringList GetForeignZZLXList() override { return CodeList("ForeignZZLX"); }
+  QStringList GetDomesticZZLXList() override { return CodeList("DomesticZZLX"); }
+  QString GetNoEntryZZLX() override { return Member(QStringLiteral("NoEntryZZLX")); }
+
+ private:
+  // The [Members] rows "GroupA_NSRID" and the like.
+  QString GroupMember(int32_t group, const char* field) const;
+  // A [Members] row of codes joined by ",".
+  QStringList CodeList(const char* name) const;
 };
 
 class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {

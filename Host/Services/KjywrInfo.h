@@ -30,6 +30,7 @@ class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   int32_t GetDeclareMode() override { return FSBMS; }
   void SetDeclareMode(int32_t mode) override { FSBMS = mode; }
   bool GetYXBZ() override { return FYXBZ; }
+  bool IsGroupAgent() override { return FSFSS == QLatin1String("1"); }
 
  private:
   int32_t FKJYWRID = 0;

@@ -103,8 +103,10 @@ bool TDeclareFileSource::FindPersonByCode(const QString& code, TDeclarePerson& p
 
 QStringList TDeclareFileSource::GroupTaxpayerIds() {
   const IntfPtr<IZZLXCodeDict> dict = GetZZLXCodeDict();
-  QStringList ids = dict ? dict->GetGroupNSRIDs() : QStringList();
-  ids.removeAll(QString());
+  QStringList ids;
+  if (!dict) return ids;
+  for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup})
+    if (const QString id = dict->GetGroupNSRID(group); !id.isEmpty()) ids << id;
   return ids;
 }
 

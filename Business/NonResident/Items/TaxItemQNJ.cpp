@@ -4,7 +4,7 @@
 #include "CodeDicts.h"
 #include "TaxItemChecks.h"
 #include "TaxItemKinds.h"
-#include "TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"

@@ -129,7 +129,7 @@ class DeclarationEndToEnd : public HostTest {
 
 TEST_F(DeclarationEndToEnd, DeclareFeedBackVoidAndACorrectionStartedAndRevoked) {
   // A group taxpayer's row needs no person of the register.
-  AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("JTNSR_B"), 400, 80);
+  AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("901_NCXYS0000000000"), 400, 80);
   const IntfPtr<IKel_DeclareInfo> info = Record();
   ASSERT_TRUE(info);
   const QString wysbh = info->GetWYSBH();

@@ -2,6 +2,7 @@
 // the framework's accessors from inside its own module, with its own caches.
 // It also stands in for a database-component library.
 
+#include "Business/NonResident/Items/tests/TaxItemManagerStub.h"
 #include "Common/Framework/DBServiceIntf.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
@@ -16,7 +17,7 @@ class TTestDBService final : public TInterfaced<TInterfacedObject, IDBService> {
 };
 
 // A stand-in for the annual-bonus manager, so that the dispatcher has one to find.
-class TTestAnnualBonusManager final : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManagerQNJ> {};
+class TTestAnnualBonusManager final : public TTaxItemManagerStub<IKel_FJM_TaxItemManagerQNJ> {};
 
 void RegisterManager() {
   RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TTestAnnualBonusManager));

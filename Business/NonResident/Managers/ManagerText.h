@@ -1,0 +1,19 @@
+#pragma once
+
+// Small text rules the managers share.
+
+#include <QString>
+
+#include <cstdint>
+
+// A whole number of a text; raises EConvertError for text that is none.
+int32_t StrToInt(const QString& text);
+// A number of a text, 0 when it is none.
+double StrToFloatDef0(const QString& text);
+// "yyyyMM" as "yyyy年MM月"; other lengths stay as they are.
+QString MonthDisplayText(const QString& month);
+// A rate with "%": a number in its shortest form ("20.00" shows as "20%"),
+// any other text as it stands.
+QString PercentText(const QString& value);
+// "|1|TRUE|...|" style membership of a text enclosed in "|".
+bool InBarList(const QString& text, const char16_t* list);

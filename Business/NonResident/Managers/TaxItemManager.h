@@ -1,0 +1,153 @@
+#pragma once
+
+// The common base of the fourteen income kinds' tax-item managers: set-up
+// for the current agent and month, the kind's columns, new items, display and
+// entry of column values (TaxItemManager.cpp), the query and load of items
+// (TaxItemManagerLoad.cpp) and the taxpayers of the kind
+// (TaxItemManagerNsr.cpp). A kind is given by its TTaxItemManagerKind.
+
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "TaxItemManagerKind.h"
+
+#include <QSet>
+
+#include <vector>
+
+class IDBValue;
+class TPropInfo;
+
+class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManager> {
+  BREVIK_PUBLISHED(TKel_FJM_TaxItemManager, TBusinessObject)
+
+ public:
+  explicit TKel_FJM_TaxItemManager(const TTaxItemManagerKind& kind);
+
+  IntfPtr<IColumnInfos> GetColumnInfos() override { return FColumnInfos; }
+  QString GetTableName() override;
+  QString GetBackupTableName() override;
+  QString GetSDXM() override { return FSDXM; }
+  QString GetSDXMName() override { return FSDXMName; }
+  bool IsInited() override { return FInited; }
+  IntfPtr<IPageInfo> GetItemList() override { return FPageInfo; }
+  IntfPtr<IKel_FJM_TaxQueryCondition> GetQueryCondition() override { return FQueryCondition; }
+  IntfPtr<IKel_FJM_TaxItems> GetTaxItems() override;
+  IntfPtr<IKel_FJM_TaxItems> GetPageTaxItems() override;
+  bool IsDataChanged() override { return FDataChanged; }
+  void GetDisplayValueByName(IKel_FJM_TaxItem* item, const QString& fieldName, QString& text) override;
+  void GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int index, QString& text) override;
+  void GetDisplayValueByCaption(IKel_FJM_TaxItem* item, const QString& caption, QString& text) override;
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return FErrorInfo; }
+  void GetNsrInfos(IntfPtr<INsrItems>& persons) override;
+  void SetDataChanged(bool value) override { FDataChanged = value; }
+  void SetSDXM(const QString& code) override { FSDXM = code; }
+  void SetColumnValueByName(IKel_FJM_TaxItem* item, const QString& fieldName, const QString& text) override;
+  void SetColumnValueByIndex(IKel_FJM_TaxItem* item, int index, const QString& text) override;
+  void SetColumnValueByCaption(IKel_FJM_TaxItem* item, const QString& caption, const QString& text) override;
+  void AddColumnInfo(IColumnInfo* column) override;
+  int32_t NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) override;
+  void NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) override;
+  void NewTaxItemList(IntfPtr<IPagedItems>& list) override;
+  void NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryCondition>& condition) override;
+  int32_t UpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface* basicData, bool flag) override;
+  int32_t UpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t reserved,
+                        int32_t row) override;
+  int32_t QueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons) override;
+  int32_t Init() override;
+  void ReSet() override { DoReSet(); }
+  void DoReSet() override;
+  int32_t VerifyObject(IKel_FJM_TaxItem* item, const QString& param) override;
+  int32_t LoadExistData(IKel_FJM_TaxItem* item, bool& exists) override;
+  int32_t LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool filterNsr,
+                      IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
+                      IKel_FJM_TaxItems* invalidItems) override;
+  int32_t QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool flag1, bool flag2,
+                       IKel_FJM_TaxQueryCondition* condition, IProgressView* progress) override;
+  int32_t ClearMemItems() override;
+  bool IsSupportSDXM(const QString& code) override;
+
+  // The income-item codes the manager covers, for " AND SDXM IN (%s)": each
+  // quoted when there are several, the bare current code when it is one; their number.
+  virtual int32_t GetSDXMList(QString& list);
+  // The WHERE clauses of a condition (after the agent's), and whether they
+  // need the taxpayer register joined; always 0.
+  virtual int32_t DoGetQueryConditionSQL(QString& where, const QString& option, IKel_FJM_TaxQueryCondition* condition,
+                                         bool& join);
+  virtual int32_t DoGetLoadSQL(QString& sql, QString& option, IKel_FJM_TaxQueryCondition* condition);
+  // 0 when the person may have rows of the kind in the month, -1 with the
+  // reason in the error list and the property it concerns in field.
+  virtual int32_t DoFilterNsr(INsrItem* nsr, QString& field, const QString& month, IKel_FJM_TaxItem* item);
+  // The persons of the option text the kind accepts, into the list (made when missing).
+  int32_t DoQueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons, bool processMessages);
+  // The register's persons of the identifiers, in their order; with refused
+  // only those the kind refuses.
+  int32_t DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QStringList& nsrIds, IProgressView* progress,
+                                 bool refused = false);
+  // The register's persons outside the identifiers whom the kind accepts.
+  int32_t DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QSet<QString>& nsrIds,
+                                    IProgressView* progress);
+
+ protected:
+  ~TKel_FJM_TaxItemManager() override;
+
+  virtual QString GetColumnConfigName();
+  virtual int32_t DoInitColumnInfos();
+  virtual int32_t DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm);
+  virtual bool DoCheckSDXM(QString& code);
+  virtual void DoConvertImportValue(const QString& value, IColumnInfo* column, QString& text);
+  virtual bool DoCheckImportValue(IKel_FJM_TaxItem* item, IColumnInfo* column, const QString& text);
+  virtual int32_t DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t reserved,
+                                  int32_t row);
+  virtual int32_t DoUpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface* basicData, bool flag);
+  virtual int32_t DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool filterNsr,
+                                IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
+                                IKel_FJM_TaxItems* invalidItems);
+  virtual int32_t DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded, bool& exists);
+
+  const TTaxItemManagerKind& Kind() const { return FKind; }
+  // The codes of the kind's code set, in set order; empty when it has none.
+  const QStringList& CodeSet() const { return FCodeSet; }
+
+ private:
+  // Where each column of a loaded row goes, resolved once per manager.
+  struct TRowColumn {
+    TReadKind Kind;
+    const TPropInfo* Prop;  // none: the column is not read
+  };
+  const TRowColumn* RowColumn(const QString& column, IKel_FJM_TaxItem* item);
+  void ReadItemFromQuery(const QString& column, IDBValue* value, IKel_FJM_TaxItem* item);
+  int32_t DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
+                         IKel_FJM_TaxQueryCondition* condition);
+  int ReadPageSize();
+
+  const TTaxItemManagerKind& FKind;
+  bool FSummaryStale = true;
+  IntfPtr<IColumnInfos> FColumnInfos;
+  IntfPtr<IPageInfo> FPageInfo;
+  IntfPtr<IKel_FJM_TaxQueryCondition> FQueryCondition;
+  IntfPtr<IKel_FJM_TaxItems> FTaxItemList;
+  IntfPtr<IKel_FJM_TaxItems> FTaxItems;
+  IntfPtr<IErrorInfo> FErrorInfo;
+  bool FInited = false;
+  TDateTime FFirstDay;
+  TDateTime FLastDay;
+  QString FTagTemplate;
+  IntfPtr<INsrItems> FNsrInfos;
+  QString FSDXM;
+  QString FSDXMName;
+  QStringList FCodeSet;
+  bool FDataChanged = false;
+  QHash<QString, TRowColumn> FRowColumns;
+};
+
+// The person loader of the managers' items: the group taxpayers (A only for
+// an agent with the group flag), else the register's person of the identifier.
+void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr);
+
+// The per-kind manager: the base with the kind's data, offering the kind's
+// interface.
+template <class IKind>
+class TKel_FJM_TaxItemManagerOf final : public TInterfaced<TKel_FJM_TaxItemManager, IKind> {
+ public:
+  static const TTaxItemManagerKind& KindData();
+  TKel_FJM_TaxItemManagerOf() : TInterfaced<TKel_FJM_TaxItemManager, IKind>(KindData()) {}
+};

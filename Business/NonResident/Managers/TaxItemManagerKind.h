@@ -1,0 +1,41 @@
+#pragma once
+
+// What the fourteen income kinds' managers differ in, as data: names and
+// tables, the item class, the income-item codes a kind covers, the columns
+// its rows add, and the few rules that only some kinds follow.
+
+#include "Business/NonResident/Items/TaxItemIntf.h"
+
+#include "Common/Framework/CodeDictIntf.h"
+
+#include <initializer_list>
+
+// How a column of a loaded row is read into the item.
+enum class TReadKind { Integer, Date, Text, Money };
+
+struct TColumnRead {
+  const char* Column;
+  const char* Property;
+  TReadKind Kind;
+};
+
+struct TTaxItemManagerKind {
+  const char* ClassName;         // for traces: "TKel_FJM_TaxItemManagerLWBC"
+  TSDXMMember OwnCode;           // the kind's code in the income-item dictionary
+  const char* TableName;
+  const char* BackupTableName;
+  const char* ColumnConfigName;  // the column file, without ".dat"
+  const char* SDXMName;          // UTF-8; none: the dictionary's caption of the own code
+  const char* FullName;          // UTF-8
+  IKel_FJM_TaxItem* (*NewItem)();
+  // The codes the kind covers, compared without regard to case; empty: the
+  // current code alone, compared exactly. The own code need not be among them.
+  std::initializer_list<TSDXMMember> CodeSet;
+  // The message of a code outside the set in LoadExistData ("【%s】...").
+  const char* ForeignCodeText;
+  // The columns the kind's rows add to the common ones.
+  std::initializer_list<TColumnRead> OwnColumns;
+  bool TreatyRateText;  // an XDSL of -1 is shown and entered as "不享受"
+  bool EmployeesOnly;   // the person must be an employee in the month
+  bool AdjustsOnRefresh;  // UpdateTaxItemBasicData brings the item's entered values in line
+};
