@@ -169,6 +169,9 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t RefuseBonusHolderDelete(IKel_FJM_TaxItems* items);
   int32_t UpdateBonusItems(IKel_FJM_TaxItems* items, IProgressView* progress);
   const IntfPtr<IKel_FJM_SBCBItem>& SummaryRow();
+  // What follows "SDXM" in a filter of the manager's income items:
+  // " = 'code'", or " IN ('c1','c2')" for a kind with a code set.
+  QString SDXMFilter();
 
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;

@@ -15,7 +15,6 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
@@ -518,9 +517,7 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
       sources = std::make_pair(from, to);
     }
     const QString sourceClause = sources ? QStringLiteral(" and SJLY>=:SJLYQ AND SJLY<=:SJLYZ") : QString();
-    QString codes;
-    const QString codeClause = GetSDXMList(codes) == 1 ? QStringLiteral(" AND SDXM = ") + QuotedSQLText(codes)
-                                                       : QStringLiteral(" AND SDXM IN (%1)").arg(codes);
+    const QString codeClause = QStringLiteral(" AND SDXM") + SDXMFilter();
     const IntfPtr<IDBMechanism> db = GetDBMechanism();
     const int32_t agent = CurrentAgentId();
     const auto bindCommon = [&](IDBParams& params) {

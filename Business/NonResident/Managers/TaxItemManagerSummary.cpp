@@ -22,14 +22,17 @@ QString CurrentMonth() {
 
 }  // namespace
 
+QString TKel_FJM_TaxItemManager::SDXMFilter() {
+  QString codes;
+  GetSDXMList(codes);
+  return FCodeSet.isEmpty() ? QStringLiteral(" = ") + QuotedSQLText(codes) : QStringLiteral(" IN (%1)").arg(codes);
+}
+
 int32_t TKel_FJM_TaxItemManager::UpdateSBCB() {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB"));
   try {
-    QString codes;
-    const QString condition = GetSDXMList(codes) == 1 ? QStringLiteral(" = ") + QuotedSQLText(codes)
-                                                      : QStringLiteral(" in (%1)").arg(codes);
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-    return UpdateSBCBRow(GetTableName(), condition, agent ? agent->GetKJYWRID() : 0, CurrentMonth(), FSDXM,
+    return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentMonth(), FSDXM,
                          FErrorInfo.get());
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
