@@ -24,6 +24,8 @@ inline constexpr int kNsrNotEmployeeErrorCode = 2002027;
 inline constexpr int kNsrNotForeignErrorCode = 2002033;
 inline constexpr int kExistDataErrorCode = 2002035;     // the saved row of a taxpayer could not be read
 inline constexpr int kNsrNoMonthErrorCode = 2002050;    // the person has no record for the month
+inline constexpr int kSaveTypeErrorCode = 2002009;      // an option's SAVETYPE that no save knows
+inline constexpr int kNothingToSaveErrorCode = 2002011; // "没有可处理的数据！"
 
 class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
  public:
@@ -93,6 +95,25 @@ class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
                                IKel_FJM_TaxQueryCondition* condition, IProgressView* progress) = 0;
   virtual int32_t ClearMemItems() = 0;
   virtual bool IsSupportSDXM(const QString& code) = 0;
+  // Stores the items, or deletes them or a whole month, as the option text's
+  // SAVETYPE says ("INSERT", "UPDATE", "DELETE", "DELFFYF", "DELETEBySJLY"),
+  // with the month's summary row and declaration totals, all in one
+  // transaction (the caller's when one is open). 0, 6 when there was nothing
+  // to save, -1 with the reasons in the error list.
+  virtual int32_t SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) = 0;
+  // One item, by the statement of the option's SAVETYPE.
+  virtual int32_t SaveObject(IKel_FJM_TaxItem* item, QString& option) = 0;
+  // Rewrites the current month's summary row of the manager's income items.
+  virtual int32_t UpdateSBCB() = 0;
+  // The totals of the current month's summary row, read again after every save.
+  virtual int32_t GetSumSBRS() = 0;
+  virtual int32_t GetSumSBRC() = 0;
+  virtual Currency GetSumSRE() = 0;
+  virtual Currency GetSumMSSD() = 0;
+  virtual Currency GetSumYNSE() = 0;
+  virtual Currency GetSumYBTSE() = 0;
+  virtual Currency GetSumYKJSE() = 0;
+  virtual Currency GetSumYINGKJSE() = 0;
 };
 
 // The managers of the fourteen income kinds, each registered under its own interface.

@@ -8,12 +8,18 @@
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "TaxItemManagerKind.h"
+#include "TaxItemManagerStatements.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class IDBCommand;
 class IDBValue;
+class IKel_FJM_SBCBItem;
 class TPropInfo;
 
 class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManager> {
@@ -64,6 +70,17 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
                        IKel_FJM_TaxQueryCondition* condition, IProgressView* progress) override;
   int32_t ClearMemItems() override;
   bool IsSupportSDXM(const QString& code) override;
+  int32_t SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) override;
+  int32_t SaveObject(IKel_FJM_TaxItem* item, QString& option) override;
+  int32_t UpdateSBCB() override;
+  int32_t GetSumSBRS() override;
+  int32_t GetSumSBRC() override;
+  Currency GetSumSRE() override;
+  Currency GetSumMSSD() override;
+  Currency GetSumYNSE() override;
+  Currency GetSumYBTSE() override;
+  Currency GetSumYKJSE() override;
+  Currency GetSumYINGKJSE() override;
 
   // The income-item codes the manager covers, for " AND SDXM IN (%s)": each
   // quoted when there are several, the bare current code when it is one; their number.
@@ -103,6 +120,28 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
                                 IKel_FJM_TaxItems* invalidItems);
   virtual int32_t DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded, bool& exists);
 
+  // The save cycle (TaxItemManagerSave.cpp): the option's type checked, the
+  // items prepared, stored one by one, the kind's after-work, the summary
+  // row and the declaration totals.
+  virtual int32_t DoSaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress);
+  // Gives every item its SAVETYPE: for "INSERT" an item whose key is stored
+  // or comes earlier in the list is updated instead, and takes the stored
+  // row's WYID.
+  virtual int32_t DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items, QString& option,
+                                      IProgressView* progress);
+  // Runs each item's statement; the failed rows are named in the save
+  // report, and any failure fails the save.
+  virtual int32_t DoSaveObjectsByList(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress);
+  virtual int32_t DoAfterSaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress);
+  // The stored keys of the current month, each with the row's WYID (empty
+  // for a table without one).
+  int32_t CreateSaveFilter(QHash<QString, QString>& keys, IProgressView* progress, const QString& option);
+  // Deletes the month's rows of the manager's income items, in segments of
+  // the key column; sjly is "from,to" of the data sources, or empty.
+  int32_t DoDeleteObjectsBySDYF(const QString& month, const QString& sjly, QString& option, IProgressView* progress);
+  // The statements of the kind's items.
+  const TTaxItemStatements& Statements();
+
   const TTaxItemManagerKind& Kind() const { return FKind; }
   // The codes of the kind's code set, in set order; empty when it has none.
   const QStringList& CodeSet() const { return FCodeSet; }
@@ -118,6 +157,21 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                          IKel_FJM_TaxQueryCondition* condition);
   int ReadPageSize();
+  // Runs the save in a transaction of its own unless the caller's is open;
+  // a failed save gives the items their parameters back.
+  int32_t InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save);
+  // The summary row and the declaration totals after a save.
+  int32_t FinishSave();
+  // False, with the reason in the error list, when a month stands declared.
+  bool CheckMonthsOpen(const QStringList& months);
+  // The annual-bonus rows of the regular wages (TaxItemManagerBonus.cpp).
+  int32_t LoadBonusItems();
+  int32_t RefuseBonusHolderDelete(IKel_FJM_TaxItems* items);
+  int32_t UpdateBonusItems(IKel_FJM_TaxItems* items, IProgressView* progress);
+  const IntfPtr<IKel_FJM_SBCBItem>& SummaryRow();
+  // What follows "SDXM" in a filter of the manager's income items:
+  // " = 'code'", or " IN ('c1','c2')" for a kind with a code set.
+  QString SDXMFilter();
 
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;
@@ -137,6 +191,9 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   QStringList FCodeSet;
   bool FDataChanged = false;
   QHash<QString, TRowColumn> FRowColumns;
+  std::unique_ptr<TTaxItemStatements> FStatements;
+  IntfPtr<IKel_FJM_SBCBItem> FSummary;
+  IntfPtr<IKel_FJM_TaxItems> FBonusItems;
 };
 
 // The person loader of the managers' items: the group taxpayers (A only for

@@ -19,6 +19,11 @@ struct TColumnRead {
   TReadKind Kind;
 };
 
+// How a kind saves one item given alone: by its own statement in a
+// transaction of its own, or through the list save (with "SingleSave=1"
+// added to the option text when marked).
+enum class TSingleSave { Own, AsList, AsMarkedList };
+
 struct TTaxItemManagerKind {
   const char* ClassName;         // for traces: "TKel_FJM_TaxItemManagerLWBC"
   TSDXMMember OwnCode;           // the kind's code in the income-item dictionary
@@ -38,4 +43,10 @@ struct TTaxItemManagerKind {
   bool TreatyRateText;  // an XDSL of -1 is shown and entered as "不享受"
   bool EmployeesOnly;   // the person must be an employee in the month
   bool AdjustsOnRefresh;  // UpdateTaxItemBasicData brings the item's entered values in line
+  // Common columns the kind writes beyond those of its table's statements.
+  std::initializer_list<const char*> WrittenCommonColumns = {};
+  TSingleSave SingleSave = TSingleSave::Own;
+  // Saving the kind's rows refreshes the same persons' annual-bonus rows,
+  // and rows of a person with annual-bonus rows cannot be deleted.
+  bool KeepsBonusInStep = false;
 };

@@ -27,14 +27,16 @@ constexpr TReadKind kInteger = TReadKind::Integer;
 BREVIK_KIND(WJRZCGZXJ) {
   static const TTaxItemManagerKind data{"TKel_FJM_TaxItemManagerWJRZCGZXJ", smWJRZCGZXJ, kLDSDB, kLDSDBBG,
                                         "Kel_FJM_WJRZCGZXJ", nullptr, "非居民正常工资薪金所得",
-                                        &NewItem<TKel_FJM_TaxItemWJRZCGZXJ>, {}, nullptr, {}, false, false, false};
+                                        &NewItem<TKel_FJM_TaxItemWJRZCGZXJ>, {}, nullptr, {}, false, false, false,
+                                        {}, TSingleSave::AsList, true};
   return data;
 }
 
 BREVIK_KIND(WJRYSYJJ) {
   static const TTaxItemManagerKind data{"TKel_FJM_TaxItemManagerWJRYSYJJ", smWJRYSYJJ, kLDSDB, kLDSDBBG,
                                         "Kel_FJM_WJRYSYJJMXB", "外籍人员数月奖金", "外籍人员数月奖金",
-                                        &NewItem<TKel_FJM_TaxItemWJRYSYJJ>, {}, nullptr, {}, false, false, false};
+                                        &NewItem<TKel_FJM_TaxItemWJRYSYJJ>, {}, nullptr,
+                                        {{"YXKCSF", "YXKCSF", kMoney}}, false, false, false};
   return data;
 }
 
@@ -104,7 +106,7 @@ BREVIK_KIND(PMSD) {
       nullptr,
       {{"WYID", "WYID", kText}, {"YXKCSF", "YXKCSF", kMoney}, {"CCYZ", "CCYZ", kMoney},
        {"SFTGCCYZPZ", "SFTGCCYZPZ", kInteger}},
-      false, false, true};
+      false, false, true, {"QT"}};
   return data;
 }
 
@@ -114,7 +116,7 @@ BREVIK_KIND(GQZR) {
       "非居民股权转让所得", &NewItem<TKel_FJM_TaxItemGQZR>, {}, nullptr,
       {{"WYID", "WYID", kText}, {"YXKCSF", "YXKCSF", kMoney}, {"CCYZ", "CCYZ", kMoney}, {"TZDK", "TZDK", kMoney},
        {"QTHJ", "QTHJ", kMoney}},
-      false, false, false};
+      false, false, false, {"QT"}};
   return data;
 }
 
@@ -122,7 +124,8 @@ BREVIK_KIND(CCZR) {
   static const TTaxItemManagerKind data{
       "TKel_FJM_TaxItemManagerCCZR", smCCZR, kFLDSDB, kFLDSDBBG, "Kel_FJM_QTCCZRSD", "其他财产转让所得",
       "非居民其他财产转让所得", &NewItem<TKel_FJM_TaxItemCCZR>, {}, nullptr,
-      {{"WYID", "WYID", kText}, {"YXKCSF", "YXKCSF", kMoney}, {"CCYZ", "CCYZ", kMoney}}, false, false, false};
+      {{"WYID", "WYID", kText}, {"YXKCSF", "YXKCSF", kMoney}, {"CCYZ", "CCYZ", kMoney}}, false, false, false,
+      {"QT"}};
   return data;
 }
 
@@ -140,7 +143,7 @@ BREVIK_KIND(QNJ) {
       "非居民全年一次性奖金收入", &NewItem<TKel_FJM_TaxItemQNJ>, {}, nullptr,
       {{"DYGZ", "DYGZ", kMoney}, {"DYGZJCFY", "DYGZJCFY", kMoney}, {"YGZXJSDYJCFYECE", "YGZXJSDYJCFYECE", kMoney},
        {"YXKCSF", "YXKCSF", kMoney}},
-      false, true, false};
+      false, true, false, {}, TSingleSave::AsMarkedList};
   return data;
 }
 

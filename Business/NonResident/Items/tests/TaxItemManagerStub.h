@@ -58,4 +58,15 @@ class TTaxItemManagerStub : public TInterfaced<TBusinessObject, IKind, IKel_FJM_
   }
   int32_t ClearMemItems() override { return -1; }
   bool IsSupportSDXM(const QString&) override { return false; }
+  int32_t SaveObjects(IKel_FJM_TaxItems*, QString&, IProgressView*) override { return -1; }
+  int32_t SaveObject(IKel_FJM_TaxItem*, QString&) override { return -1; }
+  int32_t UpdateSBCB() override { return -1; }
+  int32_t GetSumSBRS() override { return 0; }
+  int32_t GetSumSBRC() override { return 0; }
+  Currency GetSumSRE() override { return {}; }
+  Currency GetSumMSSD() override { return {}; }
+  Currency GetSumYNSE() override { return {}; }
+  Currency GetSumYBTSE() override { return {}; }
+  Currency GetSumYKJSE() override { return {}; }
+  Currency GetSumYINGKJSE() override { return {}; }
 };

@@ -1,0 +1,602 @@
+// The save cycle of the tax-item managers: items inserted, updated or
+// deleted by the kind's statements, or a month deleted in segments; then the
+// month's summary row and the declaration totals, all in one transaction.
+
+#include "TaxItemManager.h"
+
+#include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
+#include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
+#include "Business/NonResident/Items/FJMPublic.h"
+
+#include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/DefaultProgressView.h"
+#include "Common/Framework/FileHelpers.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KeyColumnName.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SysConfigIntf.h"
+#include "Common/Framework/TraceHelpers.h"
+
+#include "Platform/Exceptions.h"
+#include "Platform/Format.h"
+#include "Platform/TextCodec.h"
+
+#include <optional>
+
+namespace {
+
+const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
+
+QString Method(const char* name) { return kClass + QLatin1String(name); }
+
+const QString kSaveType = QStringLiteral("SAVETYPE");
+const QString kSaveResult = QStringLiteral("SAVERESULT");
+const QString kInsert = QStringLiteral("INSERT");
+const QString kUpdate = QStringLiteral("UPDATE");
+const QString kDelete = QStringLiteral("DELETE");
+const QString kDeleteMonth = QStringLiteral("DELFFYF");
+const QString kDeleteSources = QStringLiteral("DELETEBySJLY");
+
+// A month is deleted in segments of this many key values unless the system
+// configuration says otherwise.
+constexpr int32_t kDefaultSegmentSize = 1000;
+
+// The three item statements, with the verb of the save report.
+struct TSaveTypeText {
+  const QString& Name;
+  TSaveType Type;
+  const char* Verb;
+};
+const TSaveTypeText kItemSaveTypes[] = {
+    {kInsert, TSaveType::Insert, "新增"},
+    {kUpdate, TSaveType::Update, "更新"},
+    {kDelete, TSaveType::Delete, "删除"},
+};
+
+const TSaveTypeText* ItemSaveType(const QString& name) {
+  for (const TSaveTypeText& type : kItemSaveTypes)
+    if (type.Name == name) return &type;
+  return nullptr;
+}
+
+QString Param(const QString& params, const QString& key) { return GetBaseFuncs()->GetParamValue(params, key); }
+
+int32_t CurrentAgentId() {
+  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+  return agent ? agent->GetKJYWRID() : 0;
+}
+
+QString CurrentMonth() {
+  QString month;
+  FJMPublic().GetSDYF(month);
+  return month;
+}
+
+// The declaration manager of the report categories; raises without one.
+IntfPtr<IFJMDeclareManager> DeclareManager() {
+  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
+  const IntfPtr<IFJMDeclareManager> manager = categories ? categories->GetDeclareManager() : nullptr;
+  if (!manager) throw Exception(QStringLiteral("未能取得非居民申报管理接口。"));
+  return manager;
+}
+
+const QString kSeparator = QString(51, QLatin1Char('='));
+
+}  // namespace
+
+const TTaxItemStatements& TKel_FJM_TaxItemManager::Statements() {
+  if (!FStatements) {
+    const IntfPtr<IKel_FJM_TaxItem> sample(FKind.NewItem());
+    FStatements = std::make_unique<TTaxItemStatements>(FKind, sample->GetObject()->ClassInfo());
+  }
+  return *FStatements;
+}
+
+// Transaction and follow-up ----------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save) {
+  const IntfPtr<IDBMechanism> db = GetDBMechanism();
+  if (db->InTransaction()) return save();
+  // What the items carried before, given back when nothing is stored.
+  std::vector<std::pair<IntfPtr<IKel_FJM_TaxItem>, QString>> before;
+  if (items) {
+    before.reserve(static_cast<size_t>(items->GetCount()));
+    for (int i = 0; i < items->GetCount(); ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (item) before.emplace_back(item, item->GetTag());
+    }
+  }
+  const auto restore = [&] {
+    for (const auto& [item, tag] : before) item->SetTag(tag);
+  };
+  if (!db->BeginTransaction()) {
+    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("开启数据库事务失败：") + db->GetLastError());
+    return -1;
+  }
+  int32_t result = -1;
+  try {
+    result = save();
+  } catch (...) {
+    db->Rollback();
+    restore();
+    throw;
+  }
+  if (result == 0 && !db->Commit()) {
+    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("提交数据库事务失败：") + db->GetLastError());
+    result = -1;
+  }
+  if (result != 0) {
+    if (db->InTransaction()) db->Rollback();
+    restore();
+  }
+  return result;
+}
+
+int32_t TKel_FJM_TaxItemManager::FinishSave() {
+  if (UpdateSBCB() != 0) return -1;
+  FSummaryStale = true;
+  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
+  const IntfPtr<IKel_DeclareInfo> info = declare->GetDeclareInfo();
+  if (!info) {
+    FErrorInfo->AddErrors(declare->GetErrorInfo().get());
+    return -1;
+  }
+  return Summarize(info.get(), FErrorInfo.get(), *declare) ? 0 : -1;
+}
+
+bool TKel_FJM_TaxItemManager::CheckMonthsOpen(const QStringList& months) {
+  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
+  for (const QString& month : months) {
+    IntfPtr<IKel_DeclareInfo> info;
+    declare->LoadData(month, info);
+    if (info && info->GetSBBZ() == SBBZ_Declared) {
+      FErrorInfo->AddFmt(kMessageErrorCode,
+                         QStringLiteral("所得月份[%s]已申报，不能修改或删除该月的数据；如需更正，请先启动更正申报。"),
+                         {month});
+      return false;
+    }
+  }
+  return true;
+}
+
+// List saves -------------------------------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
+  const TLogScope scope(Method("SaveObjects"));
+  try {
+    FErrorInfo->Clear();
+    if (!FInited && Init() != 0) return -1;
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    return InSaveTransaction(items, [&] { return DoSaveObjects(items, option, view.get()); });
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
+  const TLogScope scope(Method("DoSaveObjects"));
+  try {
+    const QString type = Param(option, kSaveType);
+    const bool wholeMonth = type == kDeleteMonth || type == kDeleteSources;
+    if (!wholeMonth && !ItemSaveType(type)) {
+      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"), {type});
+      return -1;
+    }
+    QStringList months;
+    QString month;
+    if (wholeMonth) {
+      month = Param(option, QStringLiteral("DELSDYF"));
+      if (month.isEmpty()) month = CurrentMonth();
+      months << month;
+    } else {
+      if (!items || items->GetCount() == 0) {
+        FErrorInfo->Add(kNothingToSaveErrorCode, QStringLiteral("没有可处理的数据！"));
+        return 6;
+      }
+      QSet<QString> seen;
+      for (int i = 0; i < items->GetCount(); ++i) {
+        IntfPtr<IKel_FJM_TaxItem> item;
+        items->GetTaxItem(i, item);
+        if (item && !seen.contains(item->GetSDYF())) {
+          seen.insert(item->GetSDYF());
+          months << item->GetSDYF();
+        }
+      }
+    }
+    if (!CheckMonthsOpen(months)) return -1;
+    if (wholeMonth) {
+      const QString sources = type == kDeleteSources ? Param(option, QStringLiteral("DELSJLY")) : QString();
+      if (type == kDeleteSources && sources.trimmed().isEmpty()) {
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据来源不是整数！"));
+        return -1;
+      }
+      if (DoDeleteObjectsBySDYF(month, sources, option, progress) != 0) return -1;
+    } else {
+      if (DoBeforeSaveObjects(type, items, option, progress) != 0) return -1;
+      if (DoSaveObjectsByList(items, option, progress) != 0) return -1;
+      if (DoAfterSaveObjects(items, option, progress) != 0) return -1;
+    }
+    return FinishSave();
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items,
+                                                     QString& option, IProgressView* progress) {
+  const TLogScope scope(Method("DoBeforeSaveObjects"));
+  try {
+    FErrorInfo->Clear();
+    const bool insert = saveType == kInsert;
+    // Stored keys, and the keys of this list so far, each with its row's WYID.
+    QHash<QString, QString> saved;
+    QHash<QString, QString> batch;
+    if (insert && CreateSaveFilter(saved, progress, option) != 0) return -1;
+    const bool byWYID = Statements().KeyedByWYID();
+    for (int i = 0; i < items->GetCount(); ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (!item) continue;
+      QString type = saveType;
+      if (insert) {
+        const IntfPtr<IKel_FJM_TaxItemFLDSD> keyed = byWYID ? item.As<IKel_FJM_TaxItemFLDSD>() : nullptr;
+        QString key;
+        if (FDataChanged) item->GetUniqueKey(key);
+        else if (keyed) key = keyed->GetWYID();
+        std::optional<QString> stored;
+        if (const auto found = saved.constFind(key); found != saved.constEnd()) stored = found.value();
+        else if (const auto earlier = batch.constFind(key); earlier != batch.constEnd()) stored = earlier.value();
+        if (stored) {
+          type = kUpdate;
+          // The update addresses the stored row, and so does a later delete.
+          if (keyed && !stored->isEmpty()) keyed->SetWYID(*stored);
+        } else {
+          batch.insert(key, keyed ? keyed->GetWYID() : QString());
+        }
+      }
+      item->SetTagValue(kSaveType, type);
+      item->SetTagValue(kSaveResult, QString());
+      if (i % 100 == 0) progress->ProcessMessages();
+    }
+    if (FKind.KeepsBonusInStep) {
+      if (LoadBonusItems() != 0) return -1;
+      if (saveType == kDelete && RefuseBonusHolderDelete(items) != 0) return -1;
+    }
+    return 0;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys, IProgressView* progress,
+                                                  const QString&) {
+  const TLogScope scope(Method("CreateSaveFilter"));
+  try {
+    const bool byWYID = Statements().KeyedByWYID();
+    const QString columns = !FDataChanged ? QStringLiteral("WYID")
+                            : byWYID      ? QStringLiteral("KJYWRID, NSRID, SDYF, SDXM, WYID")
+                                          : QStringLiteral("KJYWRID, NSRID, SDYF, SDXM");
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    query->SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE KJYWRID=:KJYWRID AND SDYF=:SDYF").arg(columns, GetTableName()));
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
+    query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentMonth());
+    if (!query->Open()) {
+      LogSQLError(query->GetSQL(), query->GetLastError());
+      FErrorInfo->Add(kQueryFailedErrorCode, QStringLiteral("查询数据库信息失败！"));
+      return -1;
+    }
+    const int32_t count = query->RecordCount();
+    progress->Start(QStringLiteral("正在加载保存过滤器"), count, QStringLiteral("进度"));
+    keys.clear();
+    keys.reserve(count);
+    for (int32_t row = 1; !query->Eof(); ++row, query->Next()) {
+      progress->ProcessMessages();
+      progress->SetPosition(row);
+      progress->SetCaption(QStringLiteral("正在加载保存过滤器[%1/%2]").arg(row).arg(count));
+      if (!FDataChanged) {
+        keys.insert(query->Fields(0)->AsString(), query->Fields(0)->AsString());
+        continue;
+      }
+      const QString key = QString::number(query->Fields(0)->AsInteger()) + QLatin1Char('_') +
+                          query->Fields(1)->AsString() + QLatin1Char('_') + query->Fields(2)->AsString() +
+                          QLatin1Char('_') + query->Fields(3)->AsString();
+      keys.insert(key, byWYID ? query->Fields(4)->AsString() : QString());
+    }
+    progress->Finish();
+    return 0;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    progress->Finish();
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, QString& option,
+                                                     IProgressView* progress) {
+  const TLogScope scope(Method("DoSaveObjectsByList"));
+  try {
+    const QString listType = Param(option, kSaveType);
+    const TSaveTypeText* listText = ItemSaveType(listType);
+    if (!listText) {
+      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"),
+                         {listType});
+      return -1;
+    }
+    const QString verb = QString::fromUtf8(listText->Verb);
+    QString report = kSeparator + QStringLiteral("\r\n") + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kSeparator +
+                     QStringLiteral("\r\n");
+    const int count = items->GetCount();
+    progress->Start(QString(), count - 1, QStringLiteral("进度"));
+    const TTaxItemStatements& statements = Statements();
+    const IntfPtr<IDBMechanism> db = GetDBMechanism();
+    // One command a statement, each prepared once for the whole list.
+    IntfPtr<IDBCommand> commands[3];
+    int counted[3] = {0, 0, 0};
+    int failed = 0;
+    QString message;
+    for (int i = 0; i < count; ++i) {
+      progress->SetPosition(i);
+      progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
+      if (i % 100 == 0) progress->ProcessMessages();
+      if (!message.isEmpty()) report += message + QStringLiteral("\r\n");
+      message.clear();
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (!item) continue;
+      message = QStringLiteral("纳税人[") + item->GetXM() + QStringLiteral("]：");
+      QString itemType;
+      item->GetTagValue(kSaveType, itemType);
+      const TSaveTypeText* text = ItemSaveType(itemType);
+      bool done = false;
+      if (!text) {
+        message += QStringLiteral("不支持的保存类型[%1]").arg(itemType);
+      } else {
+        const int slot = static_cast<int>(text->Type);
+        IntfPtr<IDBCommand>& command = commands[slot];
+        if (!command) {
+          command = db->NewCommand();
+          command->SetSQL(statements.Sql(text->Type));
+        }
+        const QString itemVerb = QString::fromUtf8(text->Verb);
+        try {
+          statements.Bind(text->Type, *item, *command->GetParams());
+          if (!command->Execute()) {
+            message += itemVerb + QStringLiteral("出错:") + command->GetLastError();
+          } else if (text->Type != TSaveType::Insert && command->RowsAffected() == 0) {
+            message += itemVerb + QStringLiteral("出错:数据库中没有该条数据。");
+          } else {
+            done = true;
+            ++counted[slot];
+          }
+        } catch (const std::exception& error) {
+          message += itemVerb + QStringLiteral("出错:") + QString::fromUtf8(error.what());
+        }
+      }
+      if (done) {
+        message.clear();
+        item->SetTagValue(QStringLiteral("STATE"), QStringLiteral("0"));
+        item->SetTagValue(kSaveResult, QStringLiteral("1"));
+        item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("0"));
+      } else {
+        ++failed;
+      }
+    }
+    if (!message.isEmpty()) report += message + QStringLiteral("\r\n");
+    progress->Finish();
+    progress->ProcessMessages();
+    const int inserted = counted[static_cast<int>(TSaveType::Insert)];
+    const int updated = counted[static_cast<int>(TSaveType::Update)];
+    const int deleted = counted[static_cast<int>(TSaveType::Delete)];
+    report += QStringLiteral("\r\n") + kSeparator +
+              QStringLiteral("\r\n共处理[%1]条信息，其中新增[%2]条，修改[%3]条，删除[%4]条。\r\n")
+                  .arg(count)
+                  .arg(inserted)
+                  .arg(updated)
+                  .arg(deleted);
+    if (failed > 0)
+      report += QStringLiteral("其中[%1]条%2失败，本次保存的数据已全部撤销。\r\n").arg(failed).arg(verb);
+    report += kSeparator + QStringLiteral("\r\n");
+    GlobalVars()->WriteOperLog(
+        QStringLiteral("所得月份[%1]所得项目[%2]：共导入[%3]条]信息，其中新增[%4]条，修改[%5]条，删除[%6]条。")
+            .arg(CurrentMonth(), GetSDXMName())
+            .arg(count)
+            .arg(inserted)
+            .arg(updated)
+            .arg(deleted));
+    const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
+    SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArrayLiteral("?"); }), fileName);
+    FErrorInfo->Add(kReportFileErrorCode, fileName);
+    if (failed == 0) return 0;
+    // A save stores all its rows or none of them.
+    FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("共有[%d]条数据%s失败，详见保存信息，本次保存未生效。"),
+                       {failed, verb});
+    return -1;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoAfterSaveObjects(IKel_FJM_TaxItems* items, QString&, IProgressView* progress) {
+  if (!FKind.KeepsBonusInStep) return 0;
+  return UpdateBonusItems(items, progress);
+}
+
+// One item --------------------------------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& option) {
+  const TLogScope scope(Method("SaveObject"));
+  try {
+    if (FKind.SingleSave != TSingleSave::Own) {
+      // The list save, so that the kind's own steps run for one item too.
+      IntfPtr<IKel_FJM_TaxItems> items;
+      NewTaxItems(items);
+      if (item) items->AddTaxItem(item);
+      if (FKind.SingleSave == TSingleSave::AsMarkedList)
+        GetBaseFuncs()->SetParamValue(option, QStringLiteral("SingleSave"), QStringLiteral("1"));
+      return SaveObjects(items.get(), option, nullptr);
+    }
+    FErrorInfo->Clear();
+    if (!FInited && Init() != 0) return -1;
+    const QString typeName = Param(option, kSaveType);
+    const TSaveTypeText* type = ItemSaveType(typeName);
+    if (!type) {
+      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"),
+                         {typeName});
+      return -1;
+    }
+    if (!item) {
+      FErrorInfo->Add(kNothingToSaveErrorCode, QStringLiteral("没有可处理的数据！"));
+      return -1;
+    }
+    if (!CheckMonthsOpen({item->GetSDYF()})) return -1;
+    return InSaveTransaction(nullptr, [&] {
+      const TTaxItemStatements& statements = Statements();
+      const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+      command->SetSQL(statements.Sql(type->Type));
+      QString reason;
+      try {
+        statements.Bind(type->Type, *item, *command->GetParams());
+        if (!command->Execute()) reason = command->GetLastError();
+        else if (type->Type != TSaveType::Insert && command->RowsAffected() == 0)
+          reason = QStringLiteral("数据库中没有该条数据。");
+      } catch (const std::exception& error) {
+        reason = QString::fromUtf8(error.what());
+      }
+      if (!reason.isEmpty()) {
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据保存出错。"));
+        LogMessage(QStringLiteral("TKel_FJM_TaxItemManager.SaveObject报错：") + command->GetSQL() +
+                   QStringLiteral(" ") + reason);
+        return -1;
+      }
+      return FinishSave();
+    });
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+// Whole months ------------------------------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, const QString& sjly, QString&,
+                                                       IProgressView* progress) {
+  const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.DoDeleteObjectsBySDYF"));
+  bool started = false;
+  try {
+    FErrorInfo->Clear();
+    const QString table = GetTableName();
+    if (month.isEmpty()) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("清除整月数据的所得月份不能为空！"));
+      return -1;
+    }
+    if (table.isEmpty()) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("清除整月数据的表名不能为空！"));
+      return -1;
+    }
+    if (FSDXM.isEmpty()) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("管理接口所得项目为空，保存失败。"));
+      return -1;
+    }
+    // The range of data sources, both ends integers.
+    std::optional<std::pair<int32_t, int32_t>> sources;
+    if (const QString range = sjly.trimmed(); !range.isEmpty()) {
+      const int comma = range.indexOf(QLatin1Char(','));
+      bool fromOk = false, toOk = false;
+      const int32_t from = range.left(comma).trimmed().toInt(&fromOk);
+      const int32_t to = comma < 0 ? 0 : range.mid(comma + 1).trimmed().toInt(&toOk);
+      if (!fromOk || !toOk) {
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据来源不是整数！"));
+        return -1;
+      }
+      sources = std::make_pair(from, to);
+    }
+    const QString sourceClause = sources ? QStringLiteral(" and SJLY>=:SJLYQ AND SJLY<=:SJLYZ") : QString();
+    const QString codeClause = QStringLiteral(" AND SDXM") + SDXMFilter();
+    const IntfPtr<IDBMechanism> db = GetDBMechanism();
+    const int32_t agent = CurrentAgentId();
+    const auto bindCommon = [&](IDBParams& params) {
+      params.SetParam(QStringLiteral("KJYWRID"), agent);
+      params.SetTextParam(QStringLiteral("SDYF"), month);
+      if (sources) {
+        params.SetParam(QStringLiteral("SJLYQ"), sources->first);
+        params.SetParam(QStringLiteral("SJLYZ"), sources->second);
+      }
+    };
+    const QString key = GetKeyColumnName(table);
+    if (key.isEmpty()) {
+      const IntfPtr<IDBCommand> command = db->NewCommand();
+      command->SetSQL(QStringLiteral("DELETE FROM %1 WHERE KJYWRBM=:KJYWRBM AND SDYF=:SDYF %2").arg(table, codeClause) +
+                      sourceClause);
+      bindCommon(*command->GetParams());
+      const IntfPtr<IKjywrInfo> current = GetCurrentKjywr();
+      command->GetParams()->SetTextParam(QStringLiteral("KJYWRBM"), current ? current->GetNSRSBH() : QString());
+      if (!command->Execute()) {
+        LogSQLError(command->GetSQL(), command->GetLastError());
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("删除[") + table + QStringLiteral("]表数据时出错！"));
+        return -1;
+      }
+    } else {
+      progress->Start(QStringLiteral("正在清除[%1]月份数据").arg(month), 100, QStringLiteral("进度"));
+      started = true;
+      progress->SetPosition(0);
+      int32_t segment = GetSysConfig()->GetDeleteSegmentSize();
+      if (segment <= 0) segment = kDefaultSegmentSize;
+      const IntfPtr<IDBQuery> query = db->NewQuery();
+      query->SetSQL(QStringLiteral("SELECT max(%1) as max_id, min(%1) as min_id, count(*) as count1 FROM %2 WHERE "
+                                   "KJYWRID=:KJYWRID and SDYF=:SDYF %3")
+                        .arg(key, table, codeClause));
+      bindCommon(*query->GetParams());
+      if (!query->Open()) {
+        LogSQLError(query->GetSQL(), query->GetLastError());
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("查询[") + table + QStringLiteral("]表数据时出错！"));
+        progress->Finish();
+        return -1;
+      }
+      progress->SetPosition(10);
+      if (query->FieldByName(QStringLiteral("count1"))->AsInteger() == 0) {
+        progress->Finish();
+        return 0;
+      }
+      const int64_t maxId = query->FieldByName(QStringLiteral("max_id"))->AsInt64();
+      const int64_t minId = query->FieldByName(QStringLiteral("min_id"))->AsInt64();
+      const int64_t segments = (maxId - minId + 1 + segment - 1) / segment;
+      const IntfPtr<IDBCommand> command = db->NewCommand();
+      command->SetSQL(QStringLiteral("DELETE FROM %1 WHERE KJYWRID=:KJYWRID and %2>:LOWER and %2<=:UPPER and "
+                                     "SDYF=:SDYF %3")
+                          .arg(table, key, codeClause) +
+                      sourceClause);
+      bindCommon(*command->GetParams());
+      int64_t lower = minId - 1;
+      for (int64_t k = 1; k <= segments; ++k) {
+        progress->SetPosition(static_cast<int>(90 * (k - 1) / segments + 10));
+        const int64_t upper = minId + k * segment;
+        command->GetParams()->SetParam(QStringLiteral("LOWER"), static_cast<qlonglong>(lower));
+        command->GetParams()->SetParam(QStringLiteral("UPPER"), static_cast<qlonglong>(upper));
+        if (!command->Execute()) {
+          LogSQLError(command->GetSQL(), command->GetLastError());
+          FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("分段删除[%s]表ID为[%d-%d]间数据时出错！"),
+                             {table, lower, upper});
+          progress->Finish();
+          return -1;
+        }
+        lower = upper;
+        progress->ProcessMessages();
+      }
+      progress->SetPosition(100);
+      progress->Finish();
+    }
+    GlobalVars()->WriteOperLog(
+        QStringLiteral("所得月份[%1]所得项目[%2]：删除整月数据。").arg(month, GetSDXMName()));
+    return 0;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    if (started) progress->Finish();
+    return -1;
+  }
+}

@@ -1,0 +1,79 @@
+// The monthly summary row of a manager's income items: rewritten after every
+// save, and read (and kept until the next save) for the total getters.
+
+#include "TaxItemManager.h"
+
+#include "Business/NonResident/Items/FJMPublic.h"
+#include "Business/NonResident/Summary/SBCBUpdate.h"
+#include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SqlFormat.h"
+#include "Common/Framework/TraceHelpers.h"
+
+namespace {
+
+QString CurrentMonth() {
+  QString month;
+  FJMPublic().GetSDYF(month);
+  return month;
+}
+
+}  // namespace
+
+QString TKel_FJM_TaxItemManager::SDXMFilter() {
+  QString codes;
+  GetSDXMList(codes);
+  return FCodeSet.isEmpty() ? QStringLiteral(" = ") + QuotedSQLText(codes) : QStringLiteral(" IN (%1)").arg(codes);
+}
+
+int32_t TKel_FJM_TaxItemManager::UpdateSBCB() {
+  const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB"));
+  try {
+    const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+    return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentMonth(), FSDXM,
+                         FErrorInfo.get());
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+const IntfPtr<IKel_FJM_SBCBItem>& TKel_FJM_TaxItemManager::SummaryRow() {
+  if (FSummary && !FSummaryStale) return FSummary;
+  IntfPtr<IKel_FJM_SBCBItem> row;
+  try {
+    if (const IntfPtr<IKel_FJM_SBCBManager> summaries = Kel_FJM_SBCBManager()) {
+      if (summaries->GetSBCBItem(row, CurrentMonth(), FSDXM) != 0) row = nullptr;
+      if (!row) summaries->NewSBCBItem(row);
+    }
+  } catch (...) {
+    LogMessage(FailureText(QStringLiteral("TKel_FJM_TaxItemManager.GetSummary"), std::current_exception()));
+    row = nullptr;
+  }
+  // A row that cannot be read gives totals of 0 and is read again next time.
+  FSummary = row;
+  FSummaryStale = !row;
+  return FSummary;
+}
+
+namespace {
+
+template <class T>
+T SumOf(const IntfPtr<IKel_FJM_SBCBItem>& row, T (IKel_FJM_SBCBItem::*field)()) {
+  return row ? (row.get()->*field)() : T();
+}
+
+}  // namespace
+
+int32_t TKel_FJM_TaxItemManager::GetSumSBRS() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetSBRS); }
+int32_t TKel_FJM_TaxItemManager::GetSumSBRC() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetSBRC); }
+Currency TKel_FJM_TaxItemManager::GetSumSRE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetSRE); }
+Currency TKel_FJM_TaxItemManager::GetSumMSSD() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetMSSD); }
+Currency TKel_FJM_TaxItemManager::GetSumYNSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYNSE); }
+Currency TKel_FJM_TaxItemManager::GetSumYBTSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYBTSE); }
+Currency TKel_FJM_TaxItemManager::GetSumYKJSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYKJSE); }
+Currency TKel_FJM_TaxItemManager::GetSumYINGKJSE() {
+  return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYINGKJSE);
+}
