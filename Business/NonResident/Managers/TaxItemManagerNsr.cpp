@@ -10,6 +10,8 @@
 #include "Business/NonResident/Items/TaxItemKindIntfs.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"

@@ -8,6 +8,11 @@
 #include "Host/Services/tests/HostTestSupport.h"
 #include "Platform/Exceptions.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
 namespace {
 
 // "Name(Code): report [function code], ..." per category.
@@ -26,12 +31,15 @@ QStringList Listing(IKel_FJM_CategoryItems* categories) {
   return lines;
 }
 
-QString FactoryVariable(const QString& name) {
-  IntfPtr<IServiceFactory> factory;
-  GetServiceFactory(factory);
-  IntfPtr<IVariables> store;
-  factory->GetVariables(store);
-  return store->GetValue(name);
+// The tax-item managers of the categories' reports, in report order.
+std::vector<IntfPtr<IKel_FJM_TaxItemManager>> ReportManagers(IKel_FJM_CategoryItems* categories) {
+  std::vector<IntfPtr<IKel_FJM_TaxItemManager>> managers;
+  for (int i = 0; i < categories->GetCount(); ++i) {
+    const IntfPtr<IKel_FJM_ReportItems> reports = categories->GetItem(i)->GetReportItems();
+    for (int j = 0; j < reports->GetCount(); ++j)
+      managers.push_back(reports->GetItem(j)->GetTaxItemManager().As<IKel_FJM_TaxItemManager>());
+  }
+  return managers;
 }
 
 TObject* ObjectOf(IBusinessObject* obj) { return obj ? obj->GetObject() : nullptr; }
@@ -52,8 +60,6 @@ class CategoryManager : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     UseCountingFactory();
-    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral(FJM_CATEGORY_PLUGIN_DIR "/FakeTaxItemManagers.so")))
-        << host.LastError().toStdString();
     ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
   }
   void TearDown() override {
@@ -62,9 +68,15 @@ class CategoryManager : public HostTest {
   }
 
   // An installation whose configuration folder holds this document (none
-  // for a null one), enciphered as shipped.
+  // for a null one), enciphered as shipped, beside the shipped code dictionaries.
   void UseConfig(const char* xml) {
     const QString install = root.Path() + QStringLiteral("/install");
+    const QDir dictionaries(StageDir() + QStringLiteral("/Config/CodeDict"));
+    for (const QString& name : dictionaries.entryList(QDir::Files)) {
+      QFile file(dictionaries.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      WriteFile(install + QStringLiteral("/Config/CodeDict/") + name, file.readAll());
+    }
     SetHostInstallDir(install);
     if (!xml) return;
     QByteArray data(xml);
@@ -244,10 +256,17 @@ TEST_F(CategoryManager, ReSetResetsEveryReportManagerAndEmptiesTheTransferSchedu
   IntfPtr<IItems> schedules;
   FJM_GQZRFB_Manager()->GetItems(schedules);
   schedules->Add(IntfPtr<IItems>(new TItems()).get());
+  const std::vector<IntfPtr<IKel_FJM_TaxItemManager>> managers = ReportManagers(manager->GetCategoryItems().get());
+  ASSERT_EQ(managers.size(), 14U);
+  for (const IntfPtr<IKel_FJM_TaxItemManager>& kind : managers) {
+    ASSERT_TRUE(kind);
+    ASSERT_EQ(kind->Init(), 0) << kind->GetErrorInfo()->GetText().toStdString();
+    kind->GetQueryCondition()->SetNSRID(QStringLiteral("P001"));
+  }
 
   EXPECT_EQ(manager->ReSet(), 0);
-  EXPECT_EQ(FactoryVariable(QStringLiteral("DoReSet")),
-            QStringLiteral("WJRZCGZXJ WJRYSYJJ JCLDHTYCXBC GPQQXQSR QNJ LWBC GCSD TXQSYFSD LGH QTCCZL PMSD GQZR CCZR ORSD "));
+  for (const IntfPtr<IKel_FJM_TaxItemManager>& kind : managers)
+    EXPECT_EQ(kind->GetQueryCondition()->GetNSRID(), QString()) << kind->GetSDXMName().toStdString();
   EXPECT_EQ(schedules->GetCount(), 0);
   EXPECT_EQ(Listing(manager->GetCategoryItems().get()), kShippedCategories) << "the categories stay as loaded";
 }

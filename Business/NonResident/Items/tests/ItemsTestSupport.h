@@ -6,6 +6,7 @@
 
 #include "Business/NonResident/Items/TaxItemKinds.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Business/NonResident/Items/tests/TaxItemManagerStub.h"
 #include "Business/NonResident/Items/TaxItems.h"
 
 #include "Common/Framework/BusinessServiceIntfs.h"
@@ -23,12 +24,10 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 // The regular-wage kind's manager as the annual bonus reaches it: answers
 // the rows it was given for the person the condition names.
-class TFakeWageManager final
-    : public TInterfaced<TBusinessObject, IKel_FJM_TaxItemManagerWJRZCGZXJ, IKel_FJM_TaxItemManager> {
+class TFakeWageManager final : public TTaxItemManagerStub<IKel_FJM_TaxItemManagerWJRZCGZXJ> {
  public:
   QString GetSDXM() override { return QStringLiteral("0102"); }
   QString GetSDXMName() override { return QStringLiteral("非居民正常工资薪金所得"); }
-  void DoReSet() override {}
   IntfPtr<IErrorInfo> GetErrorInfo() override { return FErrors; }
   void NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) override { items = new TKel_FJM_TaxItems(); }
   void NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryCondition>& condition) override {

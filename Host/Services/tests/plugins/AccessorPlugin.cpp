@@ -2,7 +2,7 @@
 // the framework's accessors from inside its own module, with its own caches.
 // It also stands in for a database-component library.
 
-#include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+#include "Business/NonResident/Items/tests/TaxItemManagerStub.h"
 #include "Common/Framework/DBServiceIntf.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/f_BusinessIntf.h"
@@ -16,9 +16,11 @@ class TTestDBService final : public TInterfaced<TInterfacedObject, IDBService> {
   void GetMechanism(const QString&, IntfPtr<IDBMechanism>& mechanism) override { mechanism = nullptr; }
 };
 
-// The annual-bonus manager, so that the dispatcher has one to find.
+// A stand-in for the annual-bonus manager, so that the dispatcher has one to find.
+class TTestAnnualBonusManager final : public TTaxItemManagerStub<IKel_FJM_TaxItemManagerQNJ> {};
+
 void RegisterManager() {
-  RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TKel_FJM_TaxItemManagerQNJ));
+  RegisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID, BREVIK_CLASS_REF(TTestAnnualBonusManager));
 }
 void UnregisterManager() { UnregisterServiceClass(IKel_FJM_TaxItemManagerQNJ::IID); }
 const TUnitRegistration gManagerUnit(&RegisterManager, &UnregisterManager);
