@@ -104,6 +104,9 @@ class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
   virtual int32_t ClearMemItems() = 0;
   virtual bool IsSupportSDXM(const QString& code) = 0;
 
+  // Saves the items as the option text's SAVETYPE asks; 0, 6 nothing to
+  // save, -1 (-7 when the month's records could not be summed).
+  virtual int32_t SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) = 0;
   // The kind's empty import template, under the help folder.
   virtual void GetTempletFile(QString& path) = 0;
   // Asks for a target and copies the template there, telling the user the

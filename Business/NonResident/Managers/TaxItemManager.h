@@ -69,6 +69,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
                        IKel_FJM_TaxQueryCondition* condition, IProgressView* progress) override;
   int32_t ClearMemItems() override;
   bool IsSupportSDXM(const QString& code) override;
+  int32_t SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) override;
   void GetTempletFile(QString& path) override;
   int32_t DownLoadTemplet() override;
   int32_t ExportObjects(IPagedItems* param, IProgressView* progress) override;

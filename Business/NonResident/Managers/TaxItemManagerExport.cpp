@@ -15,6 +15,8 @@
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
+#include "Platform/Exceptions.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>

@@ -271,13 +271,13 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         DoBeforeImportItem(item.get());
         QString columns = QStringLiteral("|");
         for (const TExcelColumnInfoRec& entry : columnMap) {
-          int index = FColumnInfos->IndexOfCaption(entry.Caption);
-          if (index < 0) index = FColumnInfos->IndexOfCaption(PlainCaption(entry.Caption));
+          int target = FColumnInfos->IndexOfCaption(entry.Caption);
+          if (target < 0) target = FColumnInfos->IndexOfCaption(PlainCaption(entry.Caption));
           const int column = entry.ExcelColumn;
-          if (index < 0 || column < 0 || column == zzlxColumn || column == zzhmColumn || column == sdxmColumn)
+          if (target < 0 || column < 0 || column == zzlxColumn || column == zzhmColumn || column == sdxmColumn)
             continue;
           IntfPtr<IColumnInfo> info;
-          FColumnInfos->GetItem(index, info);
+          FColumnInfos->GetItem(target, info);
           const QString field = info->GetFieldName();
           QString value = sheet->GetCellText(column, row).trimmed();
           const bool alwaysWritten = field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
@@ -298,7 +298,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
               value = ShortestText(funcs->RoundTo(digits, number));
             }
           }
-          SetColumnValueByIndex(item.get(), index, value);
+          SetColumnValueByIndex(item.get(), target, value);
           if (field != QLatin1String("JJBL")) columns += field + QLatin1Char('|');
         }
         if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
