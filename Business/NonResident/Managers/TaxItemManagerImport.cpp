@@ -225,9 +225,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       QString code = GetSDXM();
       bool lacksCode = false;
       if (sdxmColumn >= 0) {
-        if (const QString text = sheet->GetCellText(sdxmColumn, row); !text.isEmpty()) {
-          code = sdxmDict->GetCode(text.trimmed());
-        }
+        const QString text = sheet->GetCellText(sdxmColumn, row).trimmed();
+        code = text.isEmpty() ? QString() : sdxmDict->GetCode(text);
         if (code.isEmpty()) {
           code = GetSDXM();
           lacksCode = true;
@@ -282,7 +281,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           QString value = sheet->GetCellText(column, row).trimmed();
           const bool alwaysWritten = field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
           if (value.isEmpty() && !alwaysWritten) continue;
-          if (IsDecimalColumn(info->GetDataType())) {
+          // The reduction ratio is read as a number whatever its column shows it as.
+          if (IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL")) {
             bool isNumber = value.isEmpty();
             const double number = value.isEmpty() ? 0 : value.toDouble(&isNumber);
             if (!isNumber) {
