@@ -20,6 +20,12 @@ QString MonthDisplayText(const QString& month) {
   return month.left(4) + QStringLiteral("年") + month.mid(4, 2) + QStringLiteral("月");
 }
 
+QString PercentText(const QString& value) {
+  bool ok = false;
+  const double number = value.trimmed().toDouble(&ok);
+  return (ok ? QString::number(number, 'g', 15) : value) + QLatin1Char('%');
+}
+
 bool InBarList(const QString& text, const char16_t* list) {
   return QString::fromUtf16(list).contains(QLatin1Char('|') + text + QLatin1Char('|'));
 }

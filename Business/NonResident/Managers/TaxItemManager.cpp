@@ -298,7 +298,7 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   } else if (IsField(field, "CGYFS") || IsField(field, "GDYFS")) {
     MonthCountToText(static_cast<int32_t>(StrToFloatDef0(value)), text);
   } else if (IsField(field, "SL") || IsField(field, "XDSL")) {
-    text = value + QLatin1Char('%');
+    text = PercentText(value);
   } else if (IsField(field, "GJ")) {
     if (const IntfPtr<ICodeDict> dict = GetCodeDictByCode(QStringLiteral("GJ"))) text = dict->GetCaption(value);
   } else if (IsField(field, "JZLX")) {

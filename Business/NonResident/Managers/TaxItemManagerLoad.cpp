@@ -291,10 +291,11 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
             continue;
           }
           const QString nsrId = value->AsString();
-          if (!filterNsr) {
-            item->SetNSRID(nsrId);
+          // A refused row keeps its identifier, so that the caller can tell which it was.
+          item->SetNSRID(nsrId);
+          if (!filterNsr)
             item->SetNsr(register_->GetNsrItem(register_->IndexOfNSRID(nsrId)));
-          } else if (DoUpdateNsrInfo(nsrId, item.get(), true, 0, -1) != 0) {
+          else if (DoUpdateNsrInfo(nsrId, item.get(), true, 0, -1) != 0) {
             if (invalidItems) invalidItems->AddTaxItem(item.get());
             keep = false;
           }

@@ -26,6 +26,15 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
+void CopyShippedCodeDicts(const QString& install) {
+  const QDir dictionaries(StageDir() + QStringLiteral("/Config/CodeDict"));
+  for (const QString& name : dictionaries.entryList(QDir::Files)) {
+    QFile file(dictionaries.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    WriteFile(install + QStringLiteral("/Config/CodeDict/") + name, file.readAll());
+  }
+}
+
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

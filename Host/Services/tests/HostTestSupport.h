@@ -23,6 +23,8 @@ QString StageDir();
 // Whole files for fixtures: written with their folders, read back; empty when missing.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// The staged installation's code dictionaries copied into another installation folder.
+void CopyShippedCodeDicts(const QString& install);
 
 // Gives every test its own data root below the test executable's one.
 class TFreshDataRoot {

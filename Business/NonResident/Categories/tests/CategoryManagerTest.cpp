@@ -8,9 +8,6 @@
 #include "Host/Services/tests/HostTestSupport.h"
 #include "Platform/Exceptions.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <vector>
 
 namespace {
@@ -71,12 +68,7 @@ class CategoryManager : public HostTest {
   // for a null one), enciphered as shipped, beside the shipped code dictionaries.
   void UseConfig(const char* xml) {
     const QString install = root.Path() + QStringLiteral("/install");
-    const QDir dictionaries(StageDir() + QStringLiteral("/Config/CodeDict"));
-    for (const QString& name : dictionaries.entryList(QDir::Files)) {
-      QFile file(dictionaries.filePath(name));
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      WriteFile(install + QStringLiteral("/Config/CodeDict/") + name, file.readAll());
-    }
+    CopyShippedCodeDicts(install);
     SetHostInstallDir(install);
     if (!xml) return;
     QByteArray data(xml);
