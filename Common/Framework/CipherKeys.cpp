@@ -1,16 +1,9 @@
 #include "CipherKeys.h"
 
-namespace {
+#include "EnvironmentSetting.h"
 
-QString Setting(const char* name, const char* defaultValue) {
-  const QString value = qEnvironmentVariable(name);
-  return value.isEmpty() ? QString::fromLatin1(defaultValue) : value;
-}
+QString ConfigCipherKey() { return EnvironmentSetting("BREVIK_CONFIG_CIPHER_KEY", "WqtnKR47BASELN"); }
 
-}  // namespace
+QString GatewayCipherKey() { return EnvironmentSetting("BREVIK_GATEWAY_CIPHER_KEY", "qmvr7316"); }
 
-QString ConfigCipherKey() { return Setting("BREVIK_CONFIG_CIPHER_KEY", "WqtnKR47BASELN"); }
-
-QString GatewayCipherKey() { return Setting("BREVIK_GATEWAY_CIPHER_KEY", "qmvr7316"); }
-
-QString CategoryConfigCipherKey() { return Setting("BREVIK_CATEGORY_CONFIG_KEY", "Kel#FJM8"); }
+QString CategoryConfigCipherKey() { return EnvironmentSetting("BREVIK_CATEGORY_CONFIG_KEY", "Kel#FJM8"); }

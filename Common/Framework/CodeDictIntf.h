@@ -76,6 +76,9 @@ class IZZLXCodeDict : public virtual ICodeDict {
   virtual QStringList GetDomesticZZLXList() = 0;
   // The type that may not be entered for a person; empty when every type may.
   virtual QString GetNoEntryZZLX() = 0;
+  // The reserved taxpayer identifiers of the group taxpayers A, B and C,
+  // whose rows have no person in the taxpayer store.
+  virtual QStringList GetGroupNSRIDs() = 0;
 };
 
 // The group taxpayers of the identity-document dictionary.

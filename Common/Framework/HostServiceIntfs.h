@@ -15,6 +15,10 @@ class IPlatformManager : public virtual IInterface {
   BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
   // The administrative region code of the installation ("310000").
   virtual QString GetCurrentXZQHDM() = 0;
+  // True when the portal keeps several companies.
+  virtual bool IsMutilVersion() = 0;
+  // The network addresses of the machine, one a line.
+  virtual QString GetMACAddresses() = 0;
 };
 
 // The basic HTTP client of the gateway.

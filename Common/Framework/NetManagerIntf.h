@@ -90,6 +90,6 @@ class INetManager : public virtual IInterface {
 
 // Head values of the declaration traffic ("6012", "6022", "6047") besides the
 // declaration number (IHttpHead::SetWYSBH).
-inline constexpr const char16_t* kNetHeadPackageName = u"WJMC";  // the package file name
+inline constexpr const char16_t* kNetHeadPackageName = u"BWMC";  // the package file name
 inline constexpr const char16_t* kNetHeadVoidBatch = u"ZFPCH";   // the void batch number, or "N"
 inline constexpr const char16_t* kNetHeadDigest = u"MD5BM";      // the digest of the declaration's feedback

@@ -30,6 +30,7 @@ class IUIService;
   X(Kel_FLSD_CategoryManager, IKel_FLSD_CategoryManager, Logged, "CategoryManager", "创建填写报表模式管理接口失败！") \
   X(Kel_FJM_JMXXManager, IKel_FJM_JMXXManager, Logged, "Kel_FJM_JMXXManager", "创建减免信息管理接口失败！") \
   X(FJM_GQZRFB_Manager, IFJM_GQZRFB_Manager, Logged, "FJM_GQZRFB_Manager", "创建非居民股权转让附表管理接口失败！") \
+  X(Kel_FJM_SBCBManager, IKel_FJM_SBCBManager, Logged, "Kel_FJM_SBCBManager", "创建申报从表管理接口失败！") \
   X(NoticeManager, INoticeManager, Logged, "NoticeManager", "创建消息中心管理接口失败！") \
   X(DKDJCompanyManager, IDKDJCompanyManager, Logged, "DKDJCompanyManager", "创建代扣代缴系统管理接口失败！") \
   X(MenuManager, IMenuManager, Logged, "MenuManager", "创建代理版管理接口失败！") \

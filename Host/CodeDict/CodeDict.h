@@ -56,6 +56,10 @@ class TZZLXCodeDict final : public TInterfaced<TCodeDict, IZZLXCodeDict> {
   QStringList GetDomesticZZLXList() override { return CodeList("DomesticZZLX"); }
   QString GetNoEntryZZLX() override { return Member(QStringLiteral("NoEntryZZLX")); }
 
+  QStringList GetGroupNSRIDs() override {
+    return {Member(QStringLiteral("JTNSRA")), Member(QStringLiteral("JTNSRB")), Member(QStringLiteral("JTNSRC"))};
+  }
+
  private:
   // The [Members] rows "GroupA_NSRID" and the like.
   QString GroupMember(int32_t group, const char* field) const;

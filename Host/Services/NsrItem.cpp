@@ -33,6 +33,7 @@ BREVIK_PROPERTIES(TNsrItem) {
   Field("GDJMBZ", &Self::FGDJMBZ);
   Field("DJXH", &Self::FDJXH);
   Field("ZRRDAH", &Self::FZRRDAH);
+  Field("ZZRDJXH", &Self::FZZRDJXH);
   Field("SBZT", &Self::FSBZT);
   Field("RZZT", &Self::FRZZT);
   Field("LXDH", &Self::FLXDH);

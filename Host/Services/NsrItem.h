@@ -100,6 +100,8 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   bool FGDJMBZ = false;
   QString FDJXH;
   QString FZRRDAH;
+  // The authority's registration number, empty until the person was reported successfully.
+  QString FZZRDJXH;
   QString FSBZT = QStringLiteral("0");
   QString FRZZT = QStringLiteral("0");
   QString FLXDH;

@@ -1,9 +1,10 @@
 #include "f_Kel_FJM_CategoryImpl.h"
 
 #include "CategoryConfig.h"
-#include "FJMDeclareState.h"
-
+#include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
+#include "Business/NonResident/DeclareFiles/FJMDeclareFileGenerator.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ManagerDispatch.h"
@@ -271,8 +272,12 @@ void TKel_FJM_CategoryManager::LoadCategories(const TXMLRepType& repType, IKel_F
   }
 }
 
-IntfPtr<IFJMDeclareState> TKel_FJM_CategoryManager::GetDeclareManager() {
-  if (!FDeclareManager) FDeclareManager = NewFJMDeclareState();
+IntfPtr<IFJMDeclareManager> TKel_FJM_CategoryManager::GetDeclareManager() {
+  if (!FDeclareManager) {
+    const IntfPtr<TFJMDeclareManager> manager(new TFJMDeclareManager());
+    manager->SetFileGeneratorFactory(&NewFJMDeclareFileGenerator);
+    FDeclareManager = manager;
+  }
   return FDeclareManager;
 }
 

@@ -98,7 +98,7 @@ class TKel_FJM_CategoryManager : public TInterfaced<TBusinessObject, IKel_FJM_Ca
 
   IntfPtr<IKel_FJM_CategoryItems> GetCategoryItems() override { return FCategories; }
   IntfPtr<IKel_FJM_CategoryItems> GetFBCategoryItems() override { return FFBCategories; }
-  IntfPtr<IFJMDeclareState> GetDeclareManager() override;
+  IntfPtr<IFJMDeclareManager> GetDeclareManager() override;
   int32_t ReSet() override;
 
  protected:
@@ -113,5 +113,5 @@ class TKel_FJM_CategoryManager : public TInterfaced<TBusinessObject, IKel_FJM_Ca
 
   IntfPtr<IKel_FJM_CategoryItems> FCategories;
   IntfPtr<IKel_FJM_CategoryItems> FFBCategories;
-  IntfPtr<IFJMDeclareState> FDeclareManager;
+  IntfPtr<IFJMDeclareManager> FDeclareManager;
 };

@@ -4,8 +4,7 @@
 // categories of income reports and of schedules, each report with the manager
 // service that holds its data and the function code of its view.
 
-#include "FJMDeclareStateIntf.h"
-
+#include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Common/Framework/BusinessObject.h"
 #include "Common/Framework/Items.h"
 
@@ -88,8 +87,9 @@ class IKel_FJM_CategoryManager : public virtual IBusinessObject {
   virtual IntfPtr<IKel_FJM_CategoryItems> GetCategoryItems() = 0;
   // The categories of schedules.
   virtual IntfPtr<IKel_FJM_CategoryItems> GetFBCategoryItems() = 0;
-  // Made on the first call and kept for the manager's life.
-  virtual IntfPtr<IFJMDeclareState> GetDeclareManager() = 0;
+  // The declaration manager, made on the first call and kept for the
+  // manager's life; it is not a service of its own.
+  virtual IntfPtr<IFJMDeclareManager> GetDeclareManager() = 0;
   // Returns the report managers, the declaration manager and the
   // equity-transfer schedules to their state before loading; 0, or -1 after a
   // logged failure.

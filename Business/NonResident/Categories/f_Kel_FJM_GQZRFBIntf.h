@@ -5,7 +5,21 @@
 #include "Common/Framework/BusinessObject.h"
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/Items.h"
+#include "Common/Framework/NsrItemIntf.h"
 #include "Common/Framework/ProgressView.h"
+
+// One equity-transfer schedule of a transferring person. Its values are read
+// by name (XM, ZZLX, ZZHM, SBLX, BTZQYKJYWRBM, ...); the transferors
+// (ZRHTBH, GQZRFE, ...) and transferees (ZRHTBH, SRFLX, KJYWRBM, ...) are
+// business objects read the same way, both lists owned by the schedule.
+class IFJM_GQZR_Item : public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IBusinessObject, "{6E0B7C3F-2A4D-4F19-8C55-1D9E7B3A6F20}")
+  // The person of the schedule; always set.
+  virtual IntfPtr<INsrItem> GetNsrItem() = 0;
+  virtual IntfPtr<IItems> GetTransferors() = 0;
+  virtual IntfPtr<IItems> GetTransferees() = 0;
+};
 
 class IFJM_GQZRFB_Manager : public virtual IBusinessObject {
  public:

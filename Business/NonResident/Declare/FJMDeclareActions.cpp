@@ -160,7 +160,14 @@ int32_t TFJMDeclareManager::RevokeAmend(IKel_DeclareInfo* info, IProgressView* p
                                 u"TFJMDeclareManager.RevokeAmend ADeclareInfo = nil，提示：", true,
                                 u"当前所得月份申报数据不可执行撤销更正操作。"};
   const int32_t result = RunAction(spec, info, progress, &TFJMDeclareManager::DoRevokeAmend);
-  if (result == 0) ReSet();
+  if (result == 0) {
+    // The restored rows are read afresh: the report managers' sums, the
+    // equity-transfer schedules and this manager's record.
+    if (const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager())
+      categories->ReSet();
+    else
+      ReSet();
+  }
   return result;
 }
 

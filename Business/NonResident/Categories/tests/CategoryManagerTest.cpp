@@ -214,16 +214,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CategoryConfigLoading, ::testing::ValuesIn(kConf
 TEST_F(CategoryManager, TheDeclarationManagerIsMadeOnceAndAnswersFromTheRecords) {
   const IntfPtr<IKel_FJM_CategoryManager> manager = Manager();
   ASSERT_TRUE(manager);
-  const IntfPtr<IFJMDeclareState> declare = manager->GetDeclareManager();
+  const IntfPtr<IFJMDeclareManager> declare = manager->GetDeclareManager();
   ASSERT_TRUE(declare);
   EXPECT_EQ(manager->GetDeclareManager(), declare);
 
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202312"), 0, nullptr));
   const IntfPtr<IKjywrInfo> company = GlobalVars()->NewKjywrInfo();
   company->SetKJYWRID(12);
+  company->SetNSRSBH(QStringLiteral("91310000MA1FL1234X"));
   GlobalVars()->SetCurrentKjywr(company.get());
   EXPECT_EQ(declare->GetSDYF(), QStringLiteral("202312"));
-  EXPECT_FALSE(declare->IsDeclared()) << "no records yet";
 
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
   ASSERT_TRUE(command->ExecuteSQL(QStringLiteral(
@@ -233,13 +233,15 @@ TEST_F(CategoryManager, TheDeclarationManagerIsMadeOnceAndAnswersFromTheRecords)
       << command->GetLastError().toStdString();
   EXPECT_FALSE(declare->IsDeclared()) << "the correction, the greatest SBCS of the agent, is not declared";
   ASSERT_TRUE(command->ExecuteSQL(QStringLiteral("INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 3, 2)")));
+  EXPECT_FALSE(declare->IsDeclared()) << "the record is kept until a reset";
+  EXPECT_EQ(manager->ReSet(), 0);
   EXPECT_TRUE(declare->IsDeclared());
 
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202401"), 0, nullptr));
   EXPECT_EQ(declare->GetSDYF(), QStringLiteral("202312")) << "the month is kept until a reset";
   EXPECT_EQ(manager->ReSet(), 0);
   EXPECT_EQ(declare->GetSDYF(), QStringLiteral("202401"));
-  EXPECT_FALSE(declare->IsDeclared());
+  EXPECT_FALSE(declare->IsDeclared()) << "a month without records gets a new, undeclared one";
 }
 
 TEST_F(CategoryManager, ReSetResetsEveryReportManagerAndEmptiesTheTransferSchedules) {

@@ -17,9 +17,6 @@ void DeclareFixture::SetUp() {
   db = GetDBMechanism();
   ASSERT_TRUE(db);
   for (const char* table : kTables) Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-  // The registration number of a person, which the tax authority gives.
-  if (!db->FieldExists(QStringLiteral("NSRJCXXZB"), QStringLiteral("ZZRDJXH")))
-    Exec(QStringLiteral("ALTER TABLE NSRJCXXZB ADD COLUMN ZZRDJXH TEXT"));
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kAgent);
   agent->SetNSRSBH(QString::fromUtf16(kAgentNSRSBH));

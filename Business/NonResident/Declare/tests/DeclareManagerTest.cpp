@@ -216,7 +216,7 @@ TEST_F(DeclareManager, DeclareFeedbackCorrectionAndVoid) {
   EXPECT_FALSE(ForceCryptSet());
   const QJsonObject head = office.Head("6012");
   EXPECT_EQ(head.value(QStringLiteral("WYSBH")).toString(), info->GetWYSBH());
-  EXPECT_EQ(head.value(QStringLiteral("WJMC")).toString(), info->GetWYSBH() + QStringLiteral(".zip"));
+  EXPECT_EQ(head.value(QStringLiteral("BWMC")).toString(), info->GetWYSBH() + QStringLiteral(".zip"));
   EXPECT_EQ(head.value(QStringLiteral("QSRQ")).toString(), QStringLiteral("20190101"));
   EXPECT_EQ(head.value(QStringLiteral("ZZRQ")).toString(), QStringLiteral("20190131"));
   EXPECT_EQ(head.value(QStringLiteral("BBLB")).toString(), QStringLiteral("SB0703"));

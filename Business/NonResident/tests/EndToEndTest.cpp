@@ -1,0 +1,223 @@
+// One month of non-resident tax rows declared, followed, voided and
+// corrected through Quarrin as the host loads it, against the tax office.
+
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Host/Services/NetProtocol.h"
+#include "Host/Services/tests/HostTestSupport.h"
+#include "TaxOffice/TaxOfficeServer.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t kAgent = 7;
+constexpr int32_t kOtherAgent = 8;
+const QString kMonth = QStringLiteral("202401");
+const QString kOtherMonth = QStringLiteral("202312");
+const QString kAgentNSRSBH = QStringLiteral("91310000MA1FL1234X");
+
+class DeclarationEndToEnd : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
+    const int port = office->Start(0);
+    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
+    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
+
+    const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
+    agent->SetKJYWRID(kAgent);
+    agent->SetNSRSBH(kAgentNSRSBH);
+    agent->SetKJYWRBM(kAgentNSRSBH);
+    agent->SetNSRMC(QStringLiteral("申城贸易有限公司"));
+    agent->SetDJXH(QStringLiteral("10113100000012345678"));
+    agent->SetZGSWJG(QStringLiteral("13101000000"));
+    GlobalVars()->SetCurrentKjywr(agent.get());
+    ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(kMonth, 0, nullptr));
+
+    AddPerson(kAgent, QStringLiteral("P1"), QStringLiteral("E1001"), QStringLiteral("R0001"));
+    AddPerson(kAgent, QStringLiteral("P2"), QStringLiteral("E1002"), QStringLiteral("R0002"));
+    AddRow(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kMonth, QStringLiteral("P1"), 12000, 2000);
+    AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("P2"), 800, 160);
+    // Rows that no operation of the month may touch.
+    AddRow(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kOtherMonth, QStringLiteral("P1"), 5000, 300);
+    AddRow(QStringLiteral("Kel_FJM_LDSDB"), kOtherAgent, kMonth, QStringLiteral("P1"), 7000, 500);
+  }
+
+  void TearDown() override {
+    manager = nullptr;
+    if (office) office->Stop();
+    HostTest::TearDown();
+  }
+
+  void Exec(const QString& sql, const QVariantList& values = {}) {
+    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    command->SetSQL(sql);
+    for (int i = 0; i < values.size(); ++i) command->GetParams()->SetParam(QStringLiteral("P%1").arg(i), values[i]);
+    ASSERT_TRUE(command->Execute()) << command->GetLastError().toStdString() << " " << sql.toStdString();
+  }
+
+  // A person of the register; an empty registration number stays NULL.
+  void AddPerson(int32_t agent, const QString& nsrid, const QString& zzhm, const QString& zzrdjxh) {
+    Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ, ZZRDJXH) "
+                        "VALUES (:P0, :P1, :P2, '208', :P3, '840', :P4)"),
+         {agent, nsrid, QStringLiteral("Person ") + nsrid, zzhm, zzrdjxh.isEmpty() ? QVariant() : QVariant(zzrdjxh)});
+    TaxNsrManager()->Reset();
+  }
+
+  // One tax row at 20 percent: the tax is payable, nothing of it withheld yet.
+  void AddRow(const QString& table, int32_t agent, const QString& month, const QString& nsrid, double sre, double tax) {
+    const bool labour = table == QLatin1String("Kel_FJM_LDSDB");
+    static int wyid = 0;
+    Exec(QStringLiteral("INSERT INTO %1 (%2KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, "
+                        "YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE) VALUES (%3:P0, :P1, :P2, :P3, :P4, 0, 0, 0, 0, 0, 0, "
+                        ":P4, 20, :P5, 0, 0, :P5)")
+             .arg(table, labour ? QString() : QStringLiteral("WYID, "),
+                  labour ? QString() : QStringLiteral("'W%1', ").arg(++wyid)),
+         {agent, nsrid, month, labour ? QStringLiteral("0102") : QStringLiteral("0700"), sre, tax});
+  }
+
+  int Count(const QString& sql) {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(query->OpenSQL(sql)) << query->GetLastError().toStdString();
+    return query->Eof() ? -1 : query->Fields(0)->AsInteger();
+  }
+  int MonthRows(int32_t agent, const QString& month) {
+    return Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_LDSDB WHERE KJYWRID = %1 AND SDYF = '%2'").arg(agent).arg(month));
+  }
+
+  IntfPtr<IFJMDeclareManager> Manager() {
+    if (!manager) {
+      const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
+      EXPECT_TRUE(categories);
+      if (categories) manager = categories->GetDeclareManager();
+    }
+    return manager;
+  }
+  IntfPtr<IKel_DeclareInfo> Record() { return Manager()->GetDeclareInfo(); }
+
+  // The error list's texts, with the contents of the report files it names.
+  QString Errors() {
+    const IntfPtr<IErrorInfo> errors = Manager()->GetErrorInfo();
+    QStringList texts;
+    for (int i = 0; i < errors->GetCount(); ++i) {
+      QString text = errors->GetErrorText(i);
+      if (errors->GetErrorCode(i) == 2) {
+        QFile file(text);
+        if (file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+      }
+      texts << text;
+    }
+    return texts.join(QLatin1Char('\n'));
+  }
+
+  // The record as the table keeps it, read afresh.
+  IntfPtr<IKel_DeclareInfo> Stored() {
+    IntfPtr<IKel_DeclareInfo> stored;
+    Manager()->LoadData(kMonth, stored);
+    return stored;
+  }
+
+  std::unique_ptr<TTaxOfficeServer> office;
+  IntfPtr<IFJMDeclareManager> manager;
+};
+
+TEST_F(DeclarationEndToEnd, DeclareFeedBackVoidAndACorrectionStartedAndRevoked) {
+  // A group taxpayer's row needs no person of the register.
+  AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("JTNSR_B"), 400, 80);
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_TRUE(info);
+  const QString wysbh = info->GetWYSBH();
+
+  ASSERT_EQ(Manager()->Declare(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBBZ(), SBBZ_Declared);
+  EXPECT_TRUE(office->Office().DeclarationFiles(wysbh).contains(QStringLiteral("TaxMLBd_A061005020.xml")))
+      << office->Office().DeclarationFiles(wysbh).join(QLatin1Char(',')).toStdString();
+  const std::optional<TStoredDeclaration> received = office->Office().Declaration(wysbh);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->rowCount, 3);
+
+  ASSERT_EQ(Manager()->FeedBack(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_Accepted) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBZTText(), QStringLiteral("申报成功,未扣款"));
+  EXPECT_EQ(Stored()->GetSBFKBZ(), SBFKBZ_Accepted);
+
+  ASSERT_EQ(Manager()->InvalidDeclare(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetZFBZ(), ZFBZ_Processing);
+  ASSERT_EQ(Manager()->FeedBack(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBBZ(), SBBZ_New) << "the void was accepted: a new first declaration";
+  EXPECT_EQ(info->GetSBLX(), 0);
+  EXPECT_EQ(info->GetZFBZ(), ZFBZ_NotVoided);
+  EXPECT_NE(info->GetWYSBH(), wysbh);
+
+  // Declared again and accepted, then corrected and the correction revoked.
+  ASSERT_EQ(Manager()->Declare(info.get(), nullptr), 0) << Errors().toStdString();
+  ASSERT_EQ(Manager()->FeedBack(info.get(), nullptr), 0) << Errors().toStdString();
+  ASSERT_EQ(info->GetSBFKBZ(), SBFKBZ_Accepted) << Errors().toStdString();
+  const QString accepted = info->GetWYSBH();
+  const int sbcs = info->GetSBCS();
+  ASSERT_EQ(Manager()->StartAmend(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBLX(), SBLX_Correction);
+  EXPECT_EQ(info->GetSBCS(), sbcs + 1);
+  Exec(QStringLiteral("DELETE FROM Kel_FJM_LDSDB WHERE KJYWRID = 7 AND SDYF = '202401'"));
+  ASSERT_EQ(MonthRows(kAgent, kMonth), 0);
+
+  ASSERT_EQ(Manager()->RevokeAmend(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(MonthRows(kAgent, kMonth), 1) << "the month's rows are back";
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_SBZB WHERE KJYWRID = 7 AND SDYF = '202401' AND SBLX = 1")), 0)
+      << "the correction row is gone";
+  EXPECT_EQ(info->GetWYSBH(), accepted);
+  EXPECT_EQ(Record()->GetWYSBH(), accepted) << "the manager reads the accepted record afresh";
+  EXPECT_EQ(MonthRows(kAgent, kOtherMonth), 1);
+  EXPECT_EQ(MonthRows(kOtherAgent, kMonth), 1);
+}
+
+TEST_F(DeclarationEndToEnd, AFailedSendRestoresTheRecord) {
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_TRUE(info);
+
+  office->Office().InjectFailure(QStringLiteral("6012"), 9002, QStringLiteral("税务机关响应超时"));
+  EXPECT_EQ(Manager()->Declare(info.get(), nullptr), -1);
+  EXPECT_EQ(info->GetSBBZ(), SBBZ_NotDeclared);
+  EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_None);
+  EXPECT_EQ(Stored()->GetSBBZ(), SBBZ_NotDeclared);
+  EXPECT_TRUE(Errors().contains(QStringLiteral("9002")) || Errors().contains(QStringLiteral("超时"))) << Errors().toStdString();
+
+  office->Stop();
+  EXPECT_EQ(Manager()->Declare(info.get(), nullptr), -1);
+  EXPECT_TRUE(Errors().contains(QStringLiteral("无法连接到税务机关服务器"))) << Errors().toStdString();
+  EXPECT_EQ(Stored()->GetSBBZ(), SBBZ_NotDeclared) << "nothing stays half sent";
+  EXPECT_EQ(Stored()->GetSBFKBZ(), SBFKBZ_None);
+}
+
+TEST_F(DeclarationEndToEnd, ARefusedDeclarationBringsItsRowMessages) {
+  AddPerson(kAgent, QStringLiteral("P3"), QString(), QStringLiteral("R0003"));
+  AddRow(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kMonth, QStringLiteral("P3"), 3000, 100);
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_TRUE(info);
+  ASSERT_EQ(Manager()->Declare(info.get(), nullptr), 0) << Errors().toStdString();
+  ASSERT_EQ(Manager()->FeedBack(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_Failed);
+  EXPECT_TRUE(Errors().contains(QStringLiteral("身份证件号码不能为空。"))) << Errors().toStdString();
+  EXPECT_TRUE(info->GetOperations().Contains(daDeclare)) << "a refused declaration may be sent again";
+}
+
+TEST_F(DeclarationEndToEnd, APersonWithoutRegistrationNumberBlocksTheDeclaration) {
+  AddPerson(kAgent, QStringLiteral("P3"), QStringLiteral("E1003"), QString());
+  AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("P3"), 3000, 600);
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(Manager()->Declare(info.get(), nullptr), -1);
+  EXPECT_TRUE(Errors().contains(
+      QStringLiteral("存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】菜单进行【报送】和【获取反馈】。")))
+      << Errors().toStdString();
+  EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH())) << "nothing reached the tax office";
+  EXPECT_NE(Stored()->GetSBBZ(), SBBZ_Declared);
+}
+
+}  // namespace
