@@ -10,11 +10,8 @@
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
-<<<<<<< HEAD
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
-=======
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
->>>>>>> h18
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)   \
   class Name : public virtual IBusinessObject { \
