@@ -6,6 +6,7 @@
 #include "TaxItemManager.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
+#include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
 #include "Business/NonResident/Items/FJMPublic.h"
 
@@ -73,7 +74,7 @@ struct TNsrLoadRule {
 bool TKel_FJM_TaxItemManager::CheckMonthOpen() {
   if (!FInited && Init() != 0) return false;
   const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-  const IntfPtr<IFJMDeclareState> declare = categories ? categories->GetDeclareManager() : nullptr;
+  const IntfPtr<IFJMDeclareManager> declare = categories ? categories->GetDeclareManager() : nullptr;
   if (!declare || !declare->IsDeclared()) return true;
   QString month = declare->GetSDYF();
   if (month.isEmpty()) month = CurrentIncomeMonth();
