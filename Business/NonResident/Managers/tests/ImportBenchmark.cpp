@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
                                  MapEntry("ZZHM", "证照号码", 2), MapEntry("SDXM", "所得项目", 3),
                                  MapEntry("SRE", "收入", 4)};
   // The Quarrin manager saves for real; the test's own manager imports.
-  const IntfPtr<IKel_FJM_TaxItemManager> saver = Kel_FJM_TaxItemManagerLWBC();
-  const IntfPtr<TManager> manager(new TManager());
+  IntfPtr<IKel_FJM_TaxItemManager> saver = Kel_FJM_TaxItemManagerLWBC();
+  IntfPtr<TManager> manager(new TManager());
   if (manager->Init() != 0 || !saver || saver->Init() != 0) return 1;
   IntfPtr<IKel_FJM_TaxItems> items, errors;
   manager->NewTaxItems(items);
@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
   if (saved != 0) std::printf("save: %s\n", saver->GetErrorInfo()->GetText().toUtf8().constData());
+  // Everything of Quarrin goes before Quarrin does.
   items = errors = nullptr;
+  saver = nullptr;
+  manager = nullptr;
   bench.TearDown();
   return 0;
 }
