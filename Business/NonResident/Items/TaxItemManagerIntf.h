@@ -10,6 +10,7 @@
 
 #include "Common/Framework/ColumnInfo.h"
 #include "Common/Framework/ErrorInfo.h"
+#include "Common/Framework/ExcelColumnInfoRec.h"
 #include "Common/Framework/NsrItemIntf.h"
 #include "Common/Framework/PageInfo.h"
 #include "Common/Framework/ProgressView.h"
@@ -26,6 +27,15 @@ inline constexpr int kExistDataErrorCode = 2002035;     // the saved row of a ta
 inline constexpr int kNsrNoMonthErrorCode = 2002050;    // the person has no record for the month
 inline constexpr int kSaveTypeErrorCode = 2002009;      // an option's SAVETYPE that no save knows
 inline constexpr int kNothingToSaveErrorCode = 2002011; // "没有可处理的数据！"
+inline constexpr int kMonthDeclaredErrorCode = 2002004;   // the current month is declared: no new rows
+inline constexpr int kMissingImportColumnErrorCode = 2002021;  // document type or number not mapped
+inline constexpr int kMonthRowsUnreadableErrorCode = 2002025;
+inline constexpr int kSourceMonthErrorCode = 2002026;     // a take-over from a month not before the current one
+inline constexpr int kUnsupportedOperatorErrorCode = 2002040;
+inline constexpr int kUnknownColumnErrorCode = 2002041;
+
+// Results of the bulk operations besides 0 and -1.
+inline constexpr int32_t kNothingToDo = 6;
 
 class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
  public:
@@ -114,6 +124,36 @@ class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
   virtual Currency GetSumYBTSE() = 0;
   virtual Currency GetSumYKJSE() = 0;
   virtual Currency GetSumYINGKJSE() = 0;
+
+  // The kind's empty import template, under the help folder.
+  virtual void GetTempletFile(QString& path) = 0;
+  // Asks for a target and copies the template there, telling the user the
+  // outcome; 0 when saved or cancelled.
+  virtual int32_t DownLoadTemplet() = 0;
+  // Writes the items of the parameter (file name, kind 1: Excel) with the
+  // exported columns, or with the displayed entries of columns.
+  virtual int32_t ExportObjects(IPagedItems* param, IProgressView* progress) = 0;
+  virtual int32_t ExportObjectsByFilter(IPagedItems* param, IColumnInfos* columns, IProgressView* progress) = 0;
+  // Writes failed import rows: their messages, then their raw cells.
+  virtual int32_t ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
+                                     IProgressView* progress) = 0;
+  // Reads the sheet's rows into new items: those that pass into items, the
+  // others into errorItems. With fromErrorList only the rows of errorItems
+  // are read again. 0 when the file was read.
+  virtual int32_t ImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items, IKel_FJM_TaxItems* errorItems,
+                                     bool fromErrorList, const TExcelColumnInfoRecs& columnMap,
+                                     IProgressView* progress) = 0;
+  // Sets ("=") or changes ("＋", "－", "×", "÷") one column of every item,
+  // recomputes, verifies and saves them; 6 for an empty list.
+  virtual int32_t ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column,
+                                     const QString& value, IProgressView* progress) = 0;
+  // Saves a zero-income row for each person ("SDXM", "SJLY" in options).
+  virtual int32_t GenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems, const QString& options,
+                                        IProgressView* progress) = 0;
+  // The persons of a month without rows (kind 0), with zero income (1), with
+  // income (2) or with rows the kind refuses (5); from items when given.
+  virtual int32_t LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, int32_t kind,
+                                  IProgressView* progress, IKel_FJM_TaxItems* items) = 0;
 };
 
 // The managers of the fourteen income kinds, each registered under its own interface.

@@ -3,8 +3,12 @@
 // The common base of the fourteen income kinds' tax-item managers: set-up
 // for the current agent and month, the kind's columns, new items, display and
 // entry of column values (TaxItemManager.cpp), the query and load of items
-// (TaxItemManagerLoad.cpp) and the taxpayers of the kind
-// (TaxItemManagerNsr.cpp). A kind is given by its TTaxItemManagerKind.
+// (TaxItemManagerLoad.cpp), the taxpayers of the kind
+// (TaxItemManagerNsr.cpp), the Excel import (TaxItemManagerImport.cpp), the
+// export and the import template (TaxItemManagerExport.cpp), the take-over of
+// an earlier month and the zero-income rows (TaxItemManagerTakeOver.cpp) and
+// the batch column change (TaxItemManagerBatch.cpp). A kind is given by its
+// TTaxItemManagerKind.
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "TaxItemManagerKind.h"
@@ -81,6 +85,41 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   Currency GetSumYBTSE() override;
   Currency GetSumYKJSE() override;
   Currency GetSumYINGKJSE() override;
+  void GetTempletFile(QString& path) override;
+  int32_t DownLoadTemplet() override;
+  int32_t ExportObjects(IPagedItems* param, IProgressView* progress) override;
+  int32_t ExportObjectsByFilter(IPagedItems* param, IColumnInfos* columns, IProgressView* progress) override;
+  int32_t ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
+                             IProgressView* progress) override;
+  int32_t ImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items, IKel_FJM_TaxItems* errorItems,
+                             bool fromErrorList, const TExcelColumnInfoRecs& columnMap,
+                             IProgressView* progress) override;
+  int32_t ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column, const QString& value,
+                             IProgressView* progress) override;
+  int32_t GenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems, const QString& options,
+                                IProgressView* progress) override;
+  int32_t LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, int32_t kind,
+                          IProgressView* progress, IKel_FJM_TaxItems* items) override;
+
+  // Copies the rows of an earlier income month into the current one, with
+  // the tax computed again, in one transaction unless the caller holds one;
+  // the saved rows go to resultItems when given. 0, 6 nothing left, -1.
+  virtual int32_t ImportFromPreMonth(const QString& fromMonth, int32_t unused, IKel_FJM_TaxItems* resultItems,
+                                     IProgressView* progress);
+  virtual int32_t DoImportFromPreMonth(const QString& fromMonth, int32_t unused, IKel_FJM_TaxItems* resultItems,
+                                       IProgressView* progress);
+  // The four person loaders of LoadNsrByOption; a month left empty is the current income month.
+  virtual int32_t DoLoadNsrZeroData(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
+                                    IProgressView* progress, IKel_FJM_TaxItems* items);
+  virtual int32_t DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
+                                    IProgressView* progress, IKel_FJM_TaxItems* items);
+  int32_t DoLoadNsrZeroIncome(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
+                              IKel_FJM_TaxItems* items);
+  int32_t DoLoadNsrHasIncome(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
+                             IKel_FJM_TaxItems* items);
+  // The NSRIDs of the kind's rows of the month, with a GROUP BY / HAVING tail.
+  int32_t GetNsrListFromDB(QStringList& list, const QString& month, const QString& extraSQL,
+                           IProgressView* progress);
 
   // The income-item codes the manager covers, for " AND SDXM IN (%s)": each
   // quoted when there are several, the bare current code when it is one; their number.
@@ -119,6 +158,11 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
                                 IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
                                 IKel_FJM_TaxItems* invalidItems);
   virtual int32_t DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded, bool& exists);
+  // Called by the Excel import for each row: once its taxpayer is set and
+  // before its cells are stored, and after its tax was computed and before
+  // it is verified.
+  virtual void DoBeforeImportItem(IKel_FJM_TaxItem* item);
+  virtual void DoAfterImportItem(IKel_FJM_TaxItem* item);
 
   // The save cycle (TaxItemManagerSave.cpp): the option's type checked, the
   // items prepared, stored one by one, the kind's after-work, the summary
@@ -172,6 +216,23 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // What follows "SDXM" in a filter of the manager's income items:
   // " = 'code'", or " IN ('c1','c2')" for a kind with a code set.
   QString SDXMFilter();
+  int32_t DoImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items, IKel_FJM_TaxItems* errorItems,
+                               bool fromErrorList, const TExcelColumnInfoRecs& columnMap, IProgressView* progress);
+  // columns none: the manager's exported columns.
+  int32_t DoExportObjects(IPagedItems* param, IColumnInfos* columns, IProgressView* progress);
+  int32_t DoExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap, IProgressView* progress);
+  int32_t DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems, const QString& options,
+                                  IProgressView* progress);
+  int32_t DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column,
+                               const QString& value, IProgressView* progress);
+  enum class TNsrLoad { NoRows, ZeroIncome, HasIncome, UnNormal };
+  int32_t DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
+                    IProgressView* progress, IKel_FJM_TaxItems* items);
+  // Init when needed; false with the reason in the error list when the
+  // current month is declared (or the set-up fails).
+  bool CheckMonthOpen();
+  // Writes a report to a new ".~tmp" file and adds its path under code 2.
+  void AddReportFile(const QString& report);
 
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;

@@ -194,7 +194,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
     } else {
       if (!items || items->GetCount() == 0) {
         FErrorInfo->Add(kNothingToSaveErrorCode, QStringLiteral("没有可处理的数据！"));
-        return 6;
+        return kNothingToDo;
       }
       QSet<QString> seen;
       for (int i = 0; i < items->GetCount(); ++i) {

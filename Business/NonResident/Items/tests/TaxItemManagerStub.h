@@ -69,4 +69,24 @@ class TTaxItemManagerStub : public TInterfaced<TBusinessObject, IKind, IKel_FJM_
   Currency GetSumYBTSE() override { return {}; }
   Currency GetSumYKJSE() override { return {}; }
   Currency GetSumYINGKJSE() override { return {}; }
+  void GetTempletFile(QString& path) override { path.clear(); }
+  int32_t DownLoadTemplet() override { return -1; }
+  int32_t ExportObjects(IPagedItems*, IProgressView*) override { return -1; }
+  int32_t ExportObjectsByFilter(IPagedItems*, IColumnInfos*, IProgressView*) override { return -1; }
+  int32_t ExportErrorObjects(IPagedItems*, const TExcelColumnInfoRecs&, IProgressView*) override { return -1; }
+  int32_t ImportExcelObjects(const QString&, IKel_FJM_TaxItems*, IKel_FJM_TaxItems*, bool, const TExcelColumnInfoRecs&,
+                             IProgressView*) override {
+    return -1;
+  }
+  int32_t ModifyEntireColumn(IKel_FJM_TaxItems*, const QString&, const QString&, const QString&,
+                             IProgressView*) override {
+    return -1;
+  }
+  int32_t GenerateZeroSRObjects(INsrItems*, IKel_FJM_TaxItems*, const QString&, IProgressView*) override {
+    return -1;
+  }
+  int32_t LoadNsrByOption(IntfPtr<INsrItems>&, bool, const QString&, int32_t, IProgressView*,
+                          IKel_FJM_TaxItems*) override {
+    return -1;
+  }
 };

@@ -1,0 +1,242 @@
+// The batch change of one column of many items: set to a value, or add,
+// subtract, multiply or divide by a number; each changed item is computed
+// and checked again, the ones the change would break are put back, the rest
+// are saved, and a text report tells what happened to each.
+
+#include "TaxItemManager.h"
+
+#include "Business/NonResident/Items/CodeDicts.h"
+
+#include "Common/Framework/DefaultProgressView.h"
+#include "Common/Framework/FileHelpers.h"
+#include "Common/Framework/TraceHelpers.h"
+
+#include "Platform/Currency.h"
+#include "Platform/Exceptions.h"
+#include "Platform/TextCodec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <vector>
+
+namespace {
+
+const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
+
+QString Method(const char* name) { return kClass + QLatin1String(name); }
+
+const QString kLine = QStringLiteral("===================================================");
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kUserChange = QStringLiteral("COL_USERCHANGE");
+
+enum class TOperator { Set, Add, Subtract, Multiply, Divide, Unknown };
+
+TOperator OperatorOf(const QString& text) {
+  static const std::pair<const char16_t*, TOperator> kOperators[] = {
+      {u"=", TOperator::Set},      {u"＋", TOperator::Add},   {u"－", TOperator::Subtract},
+      {u"×", TOperator::Multiply}, {u"÷", TOperator::Divide},
+  };
+  for (const auto& [name, op] : kOperators)
+    if (text == QStringView(name)) return op;
+  return TOperator::Unknown;
+}
+
+template <class T>
+T Apply(TOperator op, T a, T b) {
+  switch (op) {
+    case TOperator::Add: return a + b;
+    case TOperator::Subtract: return a - b;
+    case TOperator::Multiply: return a * b;
+    default: break;
+  }
+  if (b == T()) throw EZeroDivide(QStringLiteral("Division by zero"));
+  return a / b;  // whole numbers: toward zero
+}
+
+// The new text of a whole-number or decimal column.
+QString Computed(TOperator op, int dataType, const QString& oldText, const QString& value) {
+  const bool divides = op == TOperator::Divide;
+  if (dataType == kColumnInteger) {
+    bool ok = false;
+    const int64_t a = oldText.trimmed().toLongLong(&ok);
+    const int64_t old = ok ? a : 0;
+    const int64_t b = value.trimmed().toLongLong(&ok);
+    return QString::number(Apply<int64_t>(op, old, ok ? b : (divides ? 1 : 0)));
+  }
+  Currency a, b;
+  if (!Currency::TryParse(oldText.trimmed(), a)) a = Currency();
+  if (!Currency::TryParse(value.trimmed(), b)) b = divides ? Currency(1) : Currency();
+  return Apply<Currency>(op, a, b).ToString();
+}
+
+// "姓名：%s 证照类型：%s 证照号码：%s" of an item's person.
+QString PersonLine(IKel_FJM_TaxItem* item) {
+  return QStringLiteral("姓名：%1 证照类型：%2 证照号码：%3")
+      .arg(item->GetXM(), ZZLXDict()->GetCaption(item->GetZZLX()), item->GetZZHM());
+}
+
+// The text of the first report file in an error list; none when there is none.
+std::optional<QString> ReportFileText(IErrorInfo& errors) {
+  for (int i = 0; i < errors.GetCount(); ++i) {
+    if (errors.GetErrorCode(i) != kReportFileErrorCode) continue;
+    QByteArray bytes;
+    ReadFileToString(errors.GetErrorText(i), bytes);
+    return DecodeText(bytes, "GBK");
+  }
+  return std::nullopt;
+}
+
+// An item changed in memory and the text its column showed before.
+struct TChanged {
+  IntfPtr<IKel_FJM_TaxItem> Item;
+  QString OldText;
+};
+
+}  // namespace
+
+int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
+                                                    const QString& column, const QString& value,
+                                                    IProgressView* progress) {
+  const TLogScope scope(Method("ModifyEntireColumn"));
+  try {
+    if (!CheckMonthOpen()) return -1;
+    if (!items || items->GetCount() == 0) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
+      return kNothingToDo;
+    }
+    return DoModifyEntireColumn(items, op, column, value, ProgressViewOrDefault(progress).get()) == 0 ? 0 : -1;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
+                                                      const QString& column, const QString& value,
+                                                      IProgressView* progress) {
+  const TLogScope scope(Method("DoModifyEntireColumn"));
+  std::vector<TChanged> touched;  // every item whose column now holds the new value
+  int index = -1;
+  // Puts an item's column back and computes it again.
+  const auto restore = [&](IKel_FJM_TaxItem* item, const QString& oldText) {
+    SetColumnValueByIndex(item, index, oldText);
+    item->CalcTax(item->GetTag());
+    item->DeleteTagValue(kUserChange);
+  };
+  try {
+    index = FColumnInfos->IndexOfCaption(column);
+    if (index < 0) {
+      FErrorInfo->AddFmt(kUnknownColumnErrorCode, QStringLiteral("列[%s]不存在，请检查。"), {column});
+      return -1;
+    }
+    IntfPtr<IColumnInfo> info;
+    FColumnInfos->GetItem(index, info);
+    const QString field = info->GetFieldName();
+    const int dataType = info->GetDataType();
+    const TOperator kind = OperatorOf(op);
+    const bool arithmetic = dataType == kColumnInteger || IsDecimalColumn(dataType);
+
+    const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
+    QStringList refreshed;  // the kinds whose person data is read again first
+    for (const TSDXMMember member : {smLWBC, smLWBC1, smLWBC2, smLWBC3, smLWBC4, smGCSD, smTXQSYFSD, smQNJ})
+      refreshed << codes->GetMemberCode(member);
+
+    IntfPtr<IKel_FJM_TaxItems> changed;
+    NewTaxItems(changed);
+    QString report = kLine + kCRLF + GetSDXMName() + QStringLiteral(" 修改[") + info->GetCaption() +
+                     QStringLiteral("]信息") + kCRLF + kLine + kCRLF;
+
+    const int count = items->GetCount();
+    progress->Start(QString(), 100, QStringLiteral("进度"));
+    for (int i = 0; i < count; ++i) {
+      progress->SetPosition(i);
+      progress->SetCaption(QStringLiteral("正在修改整列[%1/%2], 请稍等").arg(i + 1).arg(count));
+      progress->ProcessMessages();
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (!item) continue;
+      if (refreshed.contains(item->GetSDXM()) && UpdateTaxItemBasicData(item, nullptr, false) != 0) continue;
+
+      QString line = QStringLiteral("纳税人[%1]：").arg(item->GetXM());
+      QString oldText;
+      GetDisplayValueByIndex(item.get(), index, oldText);
+      QString newText;
+      if (kind == TOperator::Set) {
+        newText = value;
+      } else if (kind == TOperator::Unknown || !arithmetic) {
+        FErrorInfo->AddFmt(kUnsupportedOperatorErrorCode, QStringLiteral("不支持的操作[%s]。"), {op});
+        report += kCRLF + line + FErrorInfo->GetErrorText(FErrorInfo->GetCount() - 1);
+        continue;
+      } else {
+        newText = Computed(kind, dataType, oldText, value);
+      }
+
+      SetColumnValueByIndex(item.get(), index, newText);
+      touched.push_back({item, oldText});
+      item->SetTagValue(kUserChange, field);
+      if (field.compare(QLatin1String("JCFY"), Qt::CaseInsensitive) != 0)
+        item->SetTagValue(QStringLiteral("COL_READONLY"), QStringLiteral("JCFY"));
+      const auto refuse = [&](const QString& text) {
+        restore(item.get(), oldText);
+        touched.pop_back();
+        report += kCRLF + text;
+      };
+
+      if (field.compare(QLatin1String("ZYKCDJZE"), Qt::CaseInsensitive) == 0 && item->GetJZLX() != 2) {
+        refuse(PersonLine(item.get()) + QStringLiteral(" 不能修改准予扣除的捐赠额"));
+        continue;
+      }
+      if (item->CalcTax(item->GetTag()) != 0) {
+        refuse(QStringLiteral("第%1条算税错误").arg(i + 1));
+        continue;
+      }
+      if (item->Verify(QString()) == -1) {
+        line = PersonLine(item.get());
+        bool hasError = false;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(item->GetErrorMsg().toUtf8()).array()) {
+          const QJsonObject record = entry.toObject();
+          QString message = record.value(QStringLiteral("ErrorMsg")).toString();
+          if (record.value(QStringLiteral("Type")).toString() == QLatin1String("Error")) {
+            hasError = true;
+          } else if (const qsizetype at = message.indexOf(kCRLF); at >= 0) {
+            message.remove(at, kCRLF.size());
+          }
+          line += kCRLF + message;
+        }
+        if (hasError) {
+          refuse(line + kCRLF);
+          continue;
+        }
+        report += kCRLF + line + kCRLF;
+      }
+      changed->AddTaxItem(item.get());
+      item->DeleteTagValue(kUserChange);
+    }
+    progress->Finish();
+    report += kCRLF + kLine + kCRLF +
+              QStringLiteral("共处理[%1]条信息，其中成功编辑[%2]条。").arg(count).arg(changed->GetCount()) + kCRLF +
+              kLine + kCRLF;
+
+    progress->Start(QStringLiteral("正在保存修改, 请稍等"), 100, QStringLiteral("进度"));
+    QString option = QStringLiteral("SAVETYPE=UPDATE;");
+    const int32_t saved = SaveObjects(changed.get(), option, progress);
+    progress->Finish();
+    // What was not saved must not look saved: the items show their stored values again.
+    if (saved != 0) {
+      for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
+    }
+    const std::optional<QString> saveReport = ReportFileText(*FErrorInfo);
+    AddReportFile(report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
+    return saved == 0 ? 0 : -1;
+  } catch (...) {
+    const QString failure = scope.LogFailure(FErrorInfo.get());
+    try {
+      for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
+    } catch (...) {
+      LogMessage(failure);
+    }
+    return -1;
+  }
+}

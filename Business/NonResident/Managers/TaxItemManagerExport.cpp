@@ -1,0 +1,270 @@
+// The exports of a manager: the items of a view to an Excel sheet, the
+// failed rows of an import with their messages and raw cells, and a copy of
+// the kind's empty import template.
+
+#include "TaxItemManager.h"
+
+#include "ManagerText.h"
+
+#include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/DefaultProgressView.h"
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/TraceHelpers.h"
+#include "Common/Framework/UIServiceIntf.h"
+
+#include "Platform/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <vector>
+
+namespace {
+
+const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
+
+QString Method(const char* name) { return kClass + QLatin1String(name); }
+
+constexpr int kExcelFileKind = 1;
+
+// One exported column: its header, how its cells are written and where the
+// value comes from (an index of the manager's columns, -1 for none).
+struct TExportColumn {
+  QString Caption;
+  int DataType;
+  int Source;
+};
+
+IntfPtr<IKel_FJM_TaxItem> ItemAt(IItems* items, int index) {
+  IntfPtr<IInterface> entry;
+  items->GetItem(index, entry);
+  return entry.As<IKel_FJM_TaxItem>();
+}
+
+// The messages of an item's records: "1、text;2、text;".
+QString ErrorDetails(IKel_FJM_TaxItem* item) {
+  QString details;
+  int number = 0;
+  for (const QJsonValue& record : QJsonDocument::fromJson(item->GetErrorMsg().toUtf8()).array())
+    details += QString::number(++number) + QStringLiteral("、") +
+               record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
+  return details;
+}
+
+// Checks the export request; the items to write, or none with the reason in errors.
+IntfPtr<IItems> ExportedItems(IPagedItems* param, IErrorInfo* errors) {
+  IntfPtr<IItems> items;
+  if (param) param->GetItems(items);
+  if (!items || items->GetCount() == 0) {
+    errors->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
+    return nullptr;
+  }
+  if (param->GetFileKind() != kExcelFileKind) {
+    errors->Add(kMessageErrorCode, QStringLiteral("不支持该类型文件的导出。"));
+    return nullptr;
+  }
+  return items;
+}
+
+// Writes the header row of a new sheet and marks the table's extent.
+IntfPtr<IExcelSheet> NewSheet(IExcelService& excel, const QStringList& captions, int rows, IProgressView& progress) {
+  excel.CloseFile();
+  const IntfPtr<IExcelSheet> sheet = excel.GetWorkBook()->GetActiveSheet();
+  for (int column = 0; column < captions.size(); ++column) {
+    sheet->SetCellText(column, 0, captions[column]);
+    progress.ProcessMessages();
+  }
+  sheet->SetCellText(static_cast<int>(captions.size()) - 1, rows, QString());
+  return sheet;
+}
+
+// Fits the written columns, saves the file and reports the outcome.
+int32_t FinishExport(IExcelService& excel, IExcelSheet& sheet, int firstColumn, int lastColumn,
+                     const QString& fileName, int count, IProgressView& progress, IErrorInfo& errors) {
+  for (int column = firstColumn; column <= lastColumn; ++column) sheet.AutoFitColumn(column);
+  if (!excel.SaveFile(fileName)) {
+    errors.AddFmt(kMessageErrorCode, QStringLiteral("写文件失败，失败原因：%s"), {excel.GetLastError()});
+    progress.Finish();
+    return -1;
+  }
+  excel.CloseFile();
+  progress.SetPosition(progress.GetMax());
+  progress.Finish();
+  errors.AddFmt(kMessageErrorCode, QStringLiteral("成功导出%d条信息。"), {count});
+  return 0;
+}
+
+void ShowRowProgress(IProgressView& progress, int index, int count) {
+  progress.SetPosition(index);
+  progress.SetCaption(QStringLiteral("正在导出[%1/%2]，请稍等").arg(index + 1).arg(count));
+  progress.ProcessMessages();
+}
+
+}  // namespace
+
+// Template --------------------------------------------------------------------
+
+void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
+  path = GetSubAppInfo()->GetHelpPath() + QStringLiteral("zy/") + QString::fromUtf8(FKind.FullName) +
+         QStringLiteral(".xls");
+}
+
+int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
+  const TLogScope scope(Method("DownLoadTemplet"));
+  try {
+    const IntfPtr<IUIService> ui = UIService();
+    const QString caption = QStringLiteral("提示");
+    QString templet;
+    GetTempletFile(templet);
+    QString fileName = QString::fromUtf8(FKind.FullName) + QStringLiteral(".xls");
+    if (!QFileInfo::exists(templet)) {
+      ui->ShowInfo(QStringLiteral("模板文件不存在！"), caption);
+      return -1;
+    }
+    if (!ui->SaveFileDialog(fileName, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls")))
+      return 0;
+    if (!fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) fileName += QStringLiteral(".xls");
+    const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
+    if (!funcs->PrepareFilePath(fileName)) {
+      ui->ShowInfo(QStringLiteral("重命名已存在文件出错。"), caption);
+      return -1;
+    }
+    if (funcs->IsFileInUse(fileName)) {
+      ui->ShowInfo(QLatin1Char('"') + fileName +
+                       QStringLiteral("\"文件正在被使用，请先关闭该文件，再进行本操作。"),
+                   caption);
+      return -1;
+    }
+    if (QFile::exists(fileName)) QFile::remove(fileName);
+    if (!QFile::copy(templet, fileName)) {
+      ui->ShowInfo(QStringLiteral("模板下载失败：文件保存到目标路径失败。"), caption);
+      return -1;
+    }
+    ui->ShowInfo(QStringLiteral("模板下载成功"), caption);
+    return 0;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+// Export of items -----------------------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::ExportObjects(IPagedItems* param, IProgressView* progress) {
+  const TLogScope scope(Method("ExportObjects"));
+  try {
+    if (!FInited && Init() != 0) return -1;
+    return DoExportObjects(param, nullptr, ProgressViewOrDefault(progress).get());
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColumnInfos* columns,
+                                                       IProgressView* progress) {
+  const TLogScope scope(Method("ExportObjectsByFilter"));
+  try {
+    if (!FInited && Init() != 0) return -1;
+    if (!columns) throw Exception(QStringLiteral("没有指定导出的列。"));
+    return DoExportObjects(param, columns, ProgressViewOrDefault(progress).get());
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns,
+                                                 IProgressView* progress) {
+  const TLogScope scope(Method("DoExportObjects"));
+  try {
+    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    if (!items) return -1;
+    std::vector<TExportColumn> chosen;
+    IColumnInfos* source = columns ? columns : FColumnInfos.get();
+    for (int i = 0; i < source->GetCount(); ++i) {
+      IntfPtr<IColumnInfo> column;
+      source->GetItem(i, column);
+      if (!column->GetFlag(columns ? TColumnFlag::Visible : TColumnFlag::Exported)) continue;
+      chosen.push_back({column->GetCaption(), column->GetDataType(),
+                        columns ? FColumnInfos->IndexOfFieldName(column->GetFieldName()) : i});
+    }
+    if (chosen.empty()) throw Exception(QStringLiteral("没有可导出的列。"));
+    QStringList captions;
+    for (const TExportColumn& column : chosen) captions << column.Caption;
+
+    const IntfPtr<IExcelService> excel = GetExcelService();
+    const int count = items->GetCount();
+    const IntfPtr<IExcelSheet> sheet = NewSheet(*excel, captions, count, *progress);
+    progress->Start(QString(), count, QStringLiteral("进度"));
+    for (int index = 0; index < count; ++index) {
+      ShowRowProgress(*progress, index, count);
+      const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
+      for (size_t c = 0; c < chosen.size(); ++c) {
+        QString text;
+        if (item && chosen[c].Source >= 0) GetDisplayValueByIndex(item.get(), chosen[c].Source, text);
+        const int column = static_cast<int>(c);
+        if (IsDecimalColumn(chosen[c].DataType)) sheet->SetCellNumber(column, index + 1, StrToFloatDef0(text));
+        else sheet->SetCellText(column, index + 1, text);
+      }
+    }
+    return FinishExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count,
+                        *progress, *FErrorInfo);
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+// Export of failed import rows ----------------------------------------------------
+
+int32_t TKel_FJM_TaxItemManager::ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
+                                                    IProgressView* progress) {
+  const TLogScope scope(Method("ExportErrorObjects"));
+  try {
+    if (!FInited && Init() != 0) return -1;
+    return DoExportErrorObjects(param, columnMap, ProgressViewOrDefault(progress).get());
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}
+
+int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
+                                                      IProgressView* progress) {
+  const TLogScope scope(Method("DoExportErrorObjects"));
+  try {
+    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    if (!items) return -1;
+    QStringList captions{QStringLiteral("错误详情")};
+    for (const TExcelColumnInfoRec& entry : columnMap) captions << entry.ExcelCaption;
+
+    const IntfPtr<IExcelService> excel = GetExcelService();
+    const int count = items->GetCount();
+    const IntfPtr<IExcelSheet> sheet = NewSheet(*excel, captions, count, *progress);
+    progress->Start(QString(), count, QStringLiteral("进度"));
+    for (int index = 0; index < count; ++index) {
+      ShowRowProgress(*progress, index, count);
+      const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
+      if (!item) continue;
+      sheet->SetCellText(0, index + 1, ErrorDetails(item.get()));
+      // The raw cells, as many as the row kept, never past the map.
+      const QJsonArray cells = QJsonDocument::fromJson(item->GetExcelContent().toUtf8()).array();
+      const qsizetype written = std::min<qsizetype>(cells.size(), static_cast<qsizetype>(columnMap.size()));
+      for (qsizetype c = 0; c < written; ++c)
+        sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
+                           cells[c].toObject().value(QStringLiteral("Value")).toString());
+    }
+    return FinishExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
+                        *progress, *FErrorInfo);
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
+}

@@ -1,0 +1,96 @@
+// Imports a workbook of 50,000 labour-remuneration rows and reports the rows
+// per second, with the share of the time spent reading the file, computing
+// and checking the rows, and saving them. Run by hand in a release build:
+//   BREVIK_STAGE_DIR=<stage> BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
+
+#include "ManagersTestSupport.h"
+
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+using TManager = TTestManager<IKel_FJM_TaxItemManagerLWBC>;
+
+class ImportBenchmark : public ManagersTest {
+ public:
+  void TestBody() override {}
+  using ManagersTest::AddPersons;
+  using ManagersTest::SetUp;
+  using ManagersTest::TearDown;
+  using ManagersTest::TempPath;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+  ImportBenchmark bench;
+  bench.SetUp();
+  QStringList persons;
+  for (int i = 0; i < rows; ++i) persons << QStringLiteral("N%1|P%1|E%1").arg(i);
+  bench.AddPersons(persons);
+
+  const QString file = bench.TempPath(QStringLiteral("benchmark.xlsx"));
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  excel->NewWorkBook();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  const QStringList header{QStringLiteral("*姓名"), QStringLiteral("*证照类型"), QStringLiteral("*证照号码"),
+                           QStringLiteral("所得项目"), QStringLiteral("*收入")};
+  for (int c = 0; c < header.size(); ++c) sheet->SetCellText(c, 0, header[c]);
+  for (int i = 0; i < rows; ++i) {
+    sheet->SetCellText(0, i + 1, QStringLiteral("P%1").arg(i));
+    sheet->SetCellText(1, i + 1, QStringLiteral("外国护照"));
+    sheet->SetCellText(2, i + 1, QStringLiteral("E%1").arg(i));
+    sheet->SetCellText(3, i + 1, QStringLiteral("一般劳务报酬所得"));
+    sheet->SetCellNumber(4, i + 1, 1000 + i % 5000);
+  }
+  if (!excel->SaveFile(file)) {
+    std::fprintf(stderr, "%s\n", excel->GetLastError().toUtf8().constData());
+    return 1;
+  }
+  excel->CloseFile();
+
+  const TExcelColumnInfoRecs map{MapEntry("XM", "姓名", 0), MapEntry("ZZLX", "证照类型", 1),
+                                 MapEntry("ZZHM", "证照号码", 2), MapEntry("SDXM", "所得项目", 3),
+                                 MapEntry("SRE", "收入", 4)};
+  // The Quarrin manager saves for real; the test's own manager imports.
+  IntfPtr<IKel_FJM_TaxItemManager> saver = Kel_FJM_TaxItemManagerLWBC();
+  IntfPtr<TManager> manager(new TManager());
+  if (manager->Init() != 0 || !saver || saver->Init() != 0) return 1;
+  IntfPtr<IKel_FJM_TaxItems> items, errors;
+  manager->NewTaxItems(items);
+  manager->NewTaxItems(errors);
+
+  QElapsedTimer timer;
+  timer.start();
+  if (!excel->OpenFile(file)) return 1;
+  excel->CloseFile();
+  const double reading = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  timer.restart();
+  if (manager->ImportExcelObjects(file, items.get(), errors.get(), false, map, nullptr) != 0) return 1;
+  const double importing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  timer.restart();
+  QString option = QStringLiteral("SAVETYPE=INSERT;");
+  const int32_t saved = saver->SaveObjects(items.get(), option, nullptr);
+  const double saving = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+
+  const double computing = importing - reading;
+  const double total = importing + saving;
+  std::printf("%d rows (%d imported, %d refused), save result %d\n", rows, items->GetCount(), errors->GetCount(),
+              saved);
+  std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
+              100 * reading / total, 100 * computing / total, 100 * saving / total, total);
+  if (saved != 0) std::printf("save: %s\n", saver->GetErrorInfo()->GetText().toUtf8().constData());
+  // Everything of Quarrin goes before Quarrin does.
+  items = errors = nullptr;
+  saver = nullptr;
+  manager = nullptr;
+  bench.TearDown();
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "ManagersTestSupport.h"
+
+#include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/FileHelpers.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
+
+#include "Platform/TextCodec.h"
+
+#include <QDir>
+
+void ManagersTest::SetUp() {
+  ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
+  ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
+  for (const char* table : {"NSRJCXXZB", "Kel_FJM_SBZB", "Kel_FJM_LDSDB", "Kel_FJM_FLDSDB"})
+    Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+  const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
+  agent->SetKJYWRID(kTestAgent);
+  GlobalVars()->SetCurrentKjywr(agent.get());
+  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("201903"), 0, nullptr));
+}
+
+void ManagersTest::TearDown() { host.Shutdown(); }
+
+void ManagersTest::AddPersons(const QStringList& persons) {
+  const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
+  const IntfPtr<INsrItems> list = store->NewNsrItems();
+  for (const QString& text : persons) {
+    const QStringList fields = text.split(QLatin1Char('|'));
+    const IntfPtr<INsrItem> person = store->NewNsrItem();
+    person->SetNSRID(fields[0]);
+    person->SetXM(fields[1]);
+    person->SetZZLX(QStringLiteral("208"));
+    person->SetZZHM(fields[2]);
+    person->SetNSRZT(fields.value(3).toInt());
+    person->SetSFWJR(true);
+    person->SetRZSGCYLX(99);
+    list->Add(person.get());
+  }
+  ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0), 0)
+      << store->GetErrorInfo()->GetText().toStdString();
+  store->Reset();
+}
+
+void ManagersTest::Exec(const QString& sql) {
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  ASSERT_TRUE(command->ExecuteSQL(sql)) << sql.toStdString() << ": " << command->GetLastError().toStdString();
+}
+
+QString ManagersTest::ReportOf(IKel_FJM_TaxItemManager& manager) {
+  const IntfPtr<IErrorInfo> errors = manager.GetErrorInfo();
+  for (int i = errors->GetCount() - 1; i >= 0; --i) {
+    if (errors->GetErrorCode(i) != kReportFileErrorCode) continue;
+    QByteArray bytes;
+    ReadFileToString(errors->GetErrorText(i), bytes);
+    return DecodeText(bytes, "GBK");
+  }
+  return {};
+}
+
+QString ManagersTest::TempPath(const QString& name) const {
+  const QString folder = qEnvironmentVariable("BREVIK_DATA_ROOT") + QStringLiteral("/files");
+  QDir().mkpath(folder);
+  return folder + QLatin1Char('/') + name;
+}
+
+TExcelColumnInfoRec MapEntry(const char* name, const char* caption, int column) {
+  TExcelColumnInfoRec entry;
+  entry.Name = QString::fromUtf8(name);
+  entry.Caption = QString::fromUtf8(caption);
+  entry.ExcelCaption = QStringLiteral("*") + entry.Caption;
+  entry.ExcelColumn = column;
+  return entry;
+}
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
