@@ -173,13 +173,15 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
         drop(QStringLiteral("该纳税人不存在。"));
         continue;
       }
-      // The kind's own rule on the person decides: the labour kinds take
+      // The kind's own rule on the person decides: labour remuneration takes
       // persons that are no employees, the wage kinds only employees.
       const int before = FErrorInfo->GetCount();
       QString field;
       if (DoFilterNsr(person.get(), field, current, row.get()) != 0) {
         const int code = FErrorInfo->GetErrorCode(before);
-        if (code == kNsrNotEmployeeErrorCode) drop(QStringLiteral("人员类型为[非雇员]。"));
+        const bool employeesOnly =
+            FKind.Persons == TPersonRule::Employees || FKind.Persons == TPersonRule::BonusEmployees;
+        if (code == kNsrNotEmployeeErrorCode && employeesOnly) drop(QStringLiteral("人员类型为[非雇员]。"));
         else if (code == kNsrAbnormalErrorCode) drop(QStringLiteral("人员状态为[非正常]。"));
         else drop(FErrorInfo->GetErrorText(before));
         if (before == 0) FErrorInfo->Clear();
