@@ -206,6 +206,31 @@ TEST_F(BulkSave, ZeroIncomeRowsAreStoredForTheEmployeesWithoutRows) {
   EXPECT_EQ(Picked(*manager, 2), QStringList{QStringLiteral("Dan")});
 }
 
+TEST_F(BulkSave, LabourRowsAreCheckedWithTheirSubItemForPersonsToCorrect) {
+  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003|0|10"),
+              QStringLiteral("N4|Dan|E004|0|11")});
+  // Bob's commission of an insurance agent, and Carol, an employee, may have no such rows.
+  for (const auto& [nsrId, code] : {std::pair{"N1", "0401"}, std::pair{"N2", "0402"}, std::pair{"N3", "0401"},
+                                    std::pair{"N4", "0402"}})
+    Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
+                        "VALUES (%1, '%2', '201903', '%3', 100)")
+             .arg(kTestAgent)
+             .arg(QLatin1String(nsrId), QLatin1String(code)));
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerLWBC();
+  ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(Picked(*manager, 5), (QStringList{QStringLiteral("Bob"), QStringLiteral("Carol")}));
+
+  // Given rows are checked instead of the stored ones.
+  IntfPtr<IKel_FJM_TaxItems> rows;
+  manager->NewTaxItems(rows);
+  rows->AddTaxItem(NewRow(*manager, QStringLiteral("N1"), QStringLiteral("0403"), 100).get());
+  rows->AddTaxItem(NewRow(*manager, QStringLiteral("N2"), QStringLiteral("0404"), 100).get());
+  IntfPtr<INsrItems> persons;
+  ASSERT_EQ(manager->LoadNsrByOption(persons, true, QString(), 5, nullptr, rows.get()), 0);
+  ASSERT_EQ(persons->GetCount(), 1);
+  EXPECT_EQ(persons->GetNsrItem(0)->GetXM(), QStringLiteral("Alice"));
+}
+
 TEST_F(BulkSave, ABatchChangeIsStoredWithItsTaxAndReadBackByALoad) {
   AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002")});
   const IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerLWBC();
