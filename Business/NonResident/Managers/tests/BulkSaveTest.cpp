@@ -8,6 +8,8 @@
 
 #include "Business/NonResident/Items/FJMPublic.h"
 
+#include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 
@@ -161,6 +163,26 @@ TEST_F(BulkSave, AnEarlierMonthIsTakenOverIntoTheCurrentMonthWithItsTaxComputedA
     EXPECT_EQ(Incomes(Load(*quarrin).get()),
               (QStringList{QStringLiteral("N1:1000"), QStringLiteral("N4:4000"), QStringLiteral("N5:500")}));
   }
+}
+
+TEST_F(BulkSave, ATakeOverThatCannotStoreARowStoresNothing) {
+  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002")});
+  const IntfPtr<IKel_FJM_TaxItemManager> quarrin = Kel_FJM_TaxItemManagerLWBC();
+  SaveRows(*quarrin, {NewRow(*quarrin, QStringLiteral("N1"), QStringLiteral("0401"), 700)});
+  const QString summary = Summary(quarrin->GetSDXM());
+  for (const char* nsrId : {"N1", "N2"})
+    Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
+                        "VALUES (%1, '%2', '201902', '0401', 1000)")
+             .arg(kTestAgent)
+             .arg(QLatin1String(nsrId)));
+  Exec(QStringLiteral("CREATE TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManagerOf<IKel_FJM_TaxItemManagerLWBC>());
+  EXPECT_EQ(manager->ImportFromPreMonth(QStringLiteral("201902"), 0, nullptr, nullptr), -1);
+  EXPECT_TRUE(ReportOf(*manager).contains(Utf8("纳税人[Bob]：新增出错:refused"))) << ReportOf(*manager).toStdString();
+  EXPECT_EQ(Incomes(Load(*quarrin).get()), QStringList{QStringLiteral("N1:700")});
+  EXPECT_EQ(Summary(quarrin->GetSDXM()), summary);
+  EXPECT_FALSE(GetDBMechanism()->InTransaction());
 }
 
 // The names of the persons a loader of the month picks.
