@@ -175,7 +175,8 @@ TEST_F(BulkSave, ATakeOverThatCannotStoreARowStoresNothing) {
                         "VALUES (%1, '%2', '201902', '0401', 1000)")
              .arg(kTestAgent)
              .arg(QLatin1String(nsrId)));
-  Exec(QStringLiteral("CREATE TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
+  // Lives as long as the connection, so that no later test meets it.
+  Exec(QStringLiteral("CREATE TEMP TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManagerOf<IKel_FJM_TaxItemManagerLWBC>());
   EXPECT_EQ(manager->ImportFromPreMonth(QStringLiteral("201902"), 0, nullptr, nullptr), -1);
