@@ -228,6 +228,9 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   enum class TNsrLoad { NoRows, ZeroIncome, HasIncome, UnNormal };
   int32_t DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
                     IProgressView* progress, IKel_FJM_TaxItems* items);
+  // The persons of rows (the given ones, else the current month's) that the kind's rule refuses, row by row.
+  int32_t DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear, IProgressView* progress,
+                                 IKel_FJM_TaxItems* items);
   // Init when needed; false with the reason in the error list when the
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();

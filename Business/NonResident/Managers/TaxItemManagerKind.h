@@ -19,6 +19,15 @@ struct TColumnRead {
   TReadKind Kind;
 };
 
+// Whom a kind takes rows for, beyond persons from abroad in a normal state
+// in the month.
+enum class TPersonRule {
+  Any,
+  Employees,        // employees only
+  BonusEmployees,   // employees only, by default in the declaration's month
+  NoEmployees,      // no employees, and each labour sub-item its own employment type
+};
+
 // How a kind saves one item given alone: by its own statement in a
 // transaction of its own, or through the list save (with "SingleSave=1"
 // added to the option text when marked).
@@ -41,7 +50,7 @@ struct TTaxItemManagerKind {
   // The columns the kind's rows add to the common ones.
   std::initializer_list<TColumnRead> OwnColumns;
   bool TreatyRateText;  // an XDSL of -1 is shown and entered as "不享受"
-  bool EmployeesOnly;   // the person must be an employee in the month
+  TPersonRule Persons;
   bool AdjustsOnRefresh;  // UpdateTaxItemBasicData brings the item's entered values in line
   // Common columns the kind writes beyond those of its table's statements.
   std::initializer_list<const char*> WrittenCommonColumns = {};

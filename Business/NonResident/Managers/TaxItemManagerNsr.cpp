@@ -68,12 +68,12 @@ void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr) {
 }
 
 int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, const QString& month,
-                                             IKel_FJM_TaxItem*) {
+                                             IKel_FJM_TaxItem* item) {
   if (!nsr) return -1;
   QString sdyf = month;
   if (sdyf.isEmpty()) {
     // The annual bonus asks the declaration's month, the other kinds the current one.
-    if (FKind.EmployeesOnly) {
+    if (FKind.Persons == TPersonRule::BonusEmployees) {
       if (const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager())
         sdyf = categories->GetDeclareManager()->GetSDYF();
     }
@@ -94,14 +94,42 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
     FErrorInfo->Add(kNsrNotForeignErrorCode, QStringLiteral("纳税人需为[境外人员]。"));
     return -1;
   }
-  if (!FKind.EmployeesOnly) return 0;
+  if (FKind.Persons == TPersonRule::Any) return 0;
   const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
   bool ok = false;
   int32_t employee = types->GetMemberCode(rmGY).toInt(&ok);
   if (!ok) employee = 10;
-  if (record->GetRZSGCYLX() == employee) return 0;
-  field = QStringLiteral("SFGY");
-  FErrorInfo->AddFmt(kNsrNotEmployeeErrorCode, QStringLiteral("纳税人需为[雇员]。"), {nsr->GetNSRID()});
+  const bool isEmployee = record->GetRZSGCYLX() == employee;
+  if (FKind.Persons != TPersonRule::NoEmployees) {
+    if (isEmployee) return 0;
+    field = QStringLiteral("SFGY");
+    FErrorInfo->Add(kNsrNotEmployeeErrorCode, QStringLiteral("纳税人需为[雇员]。"));
+    return -1;
+  }
+  if (isEmployee) {
+    field = QStringLiteral("SFGY");
+    FErrorInfo->Add(kNsrNotEmployeeErrorCode, QStringLiteral("雇员不允许填写劳务报酬所得"));
+    return -1;
+  }
+  if (!item) return 0;
+  // Each labour sub-item is for the persons of one employment type, as the register has it.
+  const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
+  const QString code = item->GetSDXM();
+  const auto is = [&](TSDXMMember member) {
+    return code.compare(codes->GetMemberCode(member), Qt::CaseInsensitive) == 0;
+  };
+  int32_t subItem = 0;
+  if (is(smLWBC1)) subItem = 1;
+  else if (is(smLWBC2)) subItem = 2;
+  else if (is(smLWBC3)) subItem = 3;
+  else if (is(smLWBC4)) subItem = 4;
+  if (subItem == 0) return 0;
+  const QString required = types->GetLWBCRequiredType(subItem);
+  if (QString::number(nsr->GetRZSGCYLX()) == required) return 0;
+  field = QStringLiteral("SDXM");
+  FErrorInfo->AddFmt(kNsrNotEmployeeErrorCode,
+                     QStringLiteral("【人员信息采集】中人员的任职受雇从业类型为[%s]才允许填写该所得项目"),
+                     {types->GetCaption(required)});
   return -1;
 }
 

@@ -27,6 +27,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
@@ -173,13 +175,15 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
         drop(QStringLiteral("该纳税人不存在。"));
         continue;
       }
-      // The kind's own rule on the person decides: the labour kinds take
+      // The kind's own rule on the person decides: labour remuneration takes
       // persons that are no employees, the wage kinds only employees.
       const int before = FErrorInfo->GetCount();
       QString field;
       if (DoFilterNsr(person.get(), field, current, row.get()) != 0) {
         const int code = FErrorInfo->GetErrorCode(before);
-        if (code == kNsrNotEmployeeErrorCode) drop(QStringLiteral("人员类型为[非雇员]。"));
+        const bool employeesOnly =
+            FKind.Persons == TPersonRule::Employees || FKind.Persons == TPersonRule::BonusEmployees;
+        if (code == kNsrNotEmployeeErrorCode && employeesOnly) drop(QStringLiteral("人员类型为[非雇员]。"));
         else if (code == kNsrAbnormalErrorCode) drop(QStringLiteral("人员状态为[非正常]。"));
         else drop(FErrorInfo->GetErrorText(before));
         if (before == 0) FErrorInfo->Clear();
@@ -271,7 +275,51 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrHasIncome(IntfPtr<INsrItems>& nsrs, bo
 
 int32_t TKel_FJM_TaxItemManager::DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
                                                    IProgressView* progress, IKel_FJM_TaxItems* items) {
+  // Where the rule depends on the row's sub-item, each row is checked with its person.
+  if (FKind.Persons == TPersonRule::NoEmployees) return DoLoadNsrOfRefusedRows(nsrs, clear, progress, items);
   return DoLoadNsr(TNsrLoad::UnNormal, nsrs, clear, month, progress, items);
+}
+
+int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear,
+                                                        IProgressView* progress, IKel_FJM_TaxItems* items) {
+  const TLogScope scope(Method("DoLoadNsrUnNormal"));
+  try {
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    if (!nsrs) nsrs = TaxNsrManager()->NewNsrItems();
+    if (clear) nsrs->Clear();
+    view->Start(QStringLiteral("查询[") + GetSDXMName() + QStringLiteral("]纳税人非正常数据"), 100,
+                QStringLiteral("进度"));
+    view->SetRange(0, 50);
+    IntfPtr<IKel_FJM_TaxItems> rows(items);
+    if (!rows || rows->GetCount() == 0) {
+      NewTaxItems(rows);
+      if (LoadObjects(rows, true, false, nullptr, view.get(), nullptr) != 0) {
+        view->Finish();
+        return -1;
+      }
+    }
+    const int count = rows->GetCount();
+    view->StepIt();
+    view->SetRange(50, 100);
+    int position = -1;
+    for (int i = 0; i < count; ++i) {
+      if (const int at = (i + 1) * 100 / std::max(count, 1); at != position) {
+        position = at;
+        view->SetPosition(at);
+        view->ProcessMessages();
+      }
+      IntfPtr<IKel_FJM_TaxItem> row;
+      rows->GetTaxItem(i, row);
+      const IntfPtr<INsrItem> person = row ? row->GetNsr() : nullptr;
+      QString field;
+      if (person && DoFilterNsr(person.get(), field, QString(), row.get()) != 0) nsrs->Add(person.get());
+    }
+    view->Finish();
+    return 0;
+  } catch (...) {
+    scope.LogFailure(FErrorInfo.get());
+    return -1;
+  }
 }
 
 int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear,

@@ -3,7 +3,7 @@
 // and checking the rows, and saving them. Run by hand in a release build:
 //   BREVIK_STAGE_DIR=<stage> BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
 
-#include "ManagersTestSupport.h"
+#include "BulkTestSupport.h"
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -17,13 +17,13 @@ namespace {
 
 using TManager = TTestManager<IKel_FJM_TaxItemManagerLWBC>;
 
-class ImportBenchmark : public ManagersTest {
+class ImportBenchmark : public BulkTest {
  public:
   void TestBody() override {}
-  using ManagersTest::AddPersons;
-  using ManagersTest::SetUp;
-  using ManagersTest::TearDown;
-  using ManagersTest::TempPath;
+  using BulkTest::AddPersons;
+  using BulkTest::SetUp;
+  using BulkTest::TearDown;
+  using BulkTest::TempPath;
 };
 
 }  // namespace

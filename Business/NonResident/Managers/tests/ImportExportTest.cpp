@@ -1,4 +1,4 @@
-#include "ManagersTestSupport.h"
+#include "BulkTestSupport.h"
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -15,19 +15,6 @@ namespace {
 
 using TLWBCManager = TTestManager<IKel_FJM_TaxItemManagerLWBC>;
 using TLGHManager = TTestManager<IKel_FJM_TaxItemManagerLGH>;
-
-// Writes a sheet of rows, cells separated by "|", through the host's Excel service.
-void WriteSheet(const QString& fileName, const QStringList& rows) {
-  const IntfPtr<IExcelService> excel = GetExcelService();
-  excel->NewWorkBook();
-  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
-  for (int row = 0; row < rows.size(); ++row) {
-    const QStringList cells = rows[row].split(QLatin1Char('|'));
-    for (int column = 0; column < cells.size(); ++column) sheet->SetCellText(column, row, cells[column]);
-  }
-  ASSERT_TRUE(excel->SaveFile(fileName)) << excel->GetLastError().toStdString();
-  excel->CloseFile();
-}
 
 // The messages of an item's records, "PropName:ErrorMsg".
 QStringList Messages(IKel_FJM_TaxItem* item) {
@@ -66,10 +53,10 @@ QStringList LabourSheet(const char* bobIncome, const char* carolItem) {
           Utf8("Frank|外国护照|E005|一般劳务报酬所得|800")};
 }
 
-class ImportExport : public ManagersTest, public ::testing::WithParamInterface<const char*> {
+class ImportExport : public BulkTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    ManagersTest::SetUp();
+    BulkTest::SetUp();
     AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003"),
                 QStringLiteral("N4|Eve|E004"), QStringLiteral("N5|Frank|E005")});
     manager = new TLWBCManager();
@@ -80,7 +67,7 @@ class ImportExport : public ManagersTest, public ::testing::WithParamInterface<c
   void TearDown() override {
     items = errors = nullptr;
     manager = nullptr;
-    ManagersTest::TearDown();
+    BulkTest::TearDown();
   }
   QString File(const char* base) const { return TempPath(QLatin1String(base) + QLatin1String(GetParam())); }
 

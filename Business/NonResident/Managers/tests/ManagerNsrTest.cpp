@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 const QString kGroupA = QStringLiteral("901_SSGSGDZ0000000");
@@ -87,6 +90,45 @@ TEST_P(ManagerNsrBinding, APersonIsBoundOnlyWhenTheKindAcceptsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManagerNsrBinding, ::testing::ValuesIn(kBindCases),
                          [](const ::testing::TestParamInfo<TBindCase>& param) { return param.param.name; });
+
+TEST_F(ManagerNsr, TheWageKindsTakeEmployeesAndLabourRemunerationEachSubItemsOwnType) {
+  struct TCase {
+    const char* kind;
+    std::function<IntfPtr<IKel_FJM_TaxItemManager>()> manager;
+    const char* sdxm;
+    int type;            // the person's employment type
+    const char* record;  // the item's first error record; empty when the person is bound
+  };
+  const auto of = [](auto accessor) {
+    return [accessor] { return IntfPtr<IKel_FJM_TaxItemManager>(accessor()); };
+  };
+  const TCase cases[] = {
+      {"WJRZCGZXJ", of(&Kel_FJM_TaxItemManagerWJRZCGZXJ), "0102", 10, ""},
+      {"WJRZCGZXJ", of(&Kel_FJM_TaxItemManagerWJRZCGZXJ), "0102", 99, "XM:纳税人需为[雇员]。"},
+      {"GPQQXQSR", of(&Kel_FJM_TaxItemManagerGPQQXQSR), "0108", 11, "XM:纳税人需为[雇员]。"},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0401", 10, "XM:雇员不允许填写劳务报酬所得"},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0401", 99, ""},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0402", 99,
+       "XM:【人员信息采集】中人员的任职受雇从业类型为[保险营销员]才允许填写该所得项目"},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0402", 11, ""},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0403", 12, ""},
+      {"LWBC", of(&Kel_FJM_TaxItemManagerLWBC), "0404", 12,
+       "XM:【人员信息采集】中人员的任职受雇从业类型为[其他]才允许填写该所得项目"},
+      {"GCSD", of(&Kel_FJM_TaxItemManagerGCSD), "0500", 10, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.sdxm + " " + std::to_string(c.type));
+    Execute(QStringLiteral("UPDATE NSRJCXXZB SET RZSGCYLX = %1 WHERE NSRID = 'P001'").arg(c.type));
+    TaxNsrManager()->Reset();
+    const IntfPtr<IKel_FJM_TaxItemManager> manager = c.manager();
+    ASSERT_EQ(manager->Init(), 0);
+    IntfPtr<IKel_FJM_TaxItem> item;
+    ASSERT_EQ(manager->NewTaxItem(item, QLatin1String(c.sdxm)), 0);
+    const bool bound = *c.record == 0;
+    EXPECT_EQ(manager->UpdateNsrInfo(QStringLiteral("P001"), item.get(), true, 0, -1), bound ? 0 : -1);
+    EXPECT_EQ(FirstRecord(item.get()), QString::fromUtf8(c.record));
+  }
+}
 
 TEST_F(ManagerNsr, TheItemsPersonLoaderOffersGroupAOnlyToAListedCompany) {
   IntfPtr<IKel_FJM_TaxItem> item = NewItem();

@@ -1,4 +1,4 @@
-#include "ManagersTestSupport.h"
+#include "BulkTestSupport.h"
 
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
@@ -8,17 +8,17 @@ namespace {
 
 using TLWBCManager = TTestManager<IKel_FJM_TaxItemManagerLWBC>;
 
-class TakeOverBatch : public ManagersTest {
+class TakeOverBatch : public BulkTest {
  protected:
   void SetUp() override {
-    ManagersTest::SetUp();
+    BulkTest::SetUp();
     AddPersons({QStringLiteral("N9|Zoe|E009")});
     manager = new TLWBCManager();
     ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
   }
   void TearDown() override {
     manager = nullptr;
-    ManagersTest::TearDown();
+    BulkTest::TearDown();
   }
   // A labour-remuneration row of a month.
   void AddRow(const char* nsrid, const char* month, const char* sdxm, int sre) {
@@ -50,11 +50,13 @@ class TakeOverBatch : public ManagersTest {
 };
 
 TEST_F(TakeOverBatch, AnEarlierMonthIsCopiedWithAReportOfWhatFailed) {
-  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N3|Carol|E003|1"), QStringLiteral("N4|Dan|E004")});
+  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N3|Carol|E003|1"), QStringLiteral("N4|Dan|E004"),
+              QStringLiteral("N5|Eve|E005|0|10")});
   AddRow("N1", "201902", "0401", 1000);
-  AddRow("N2", "201902", "0402", 2000);  // the person left the register
+  AddRow("N2", "201902", "0404", 2000);  // the person left the register
   AddRow("N3", "201902", "0401", 3000);  // abnormal now
-  AddRow("N4", "201902", "0402", 4000);
+  AddRow("N4", "201902", "0404", 4000);
+  AddRow("N5", "201902", "0401", 5000);  // an employee
 
   EXPECT_EQ(manager->ImportFromPreMonth(QStringLiteral("201903"), 0, nullptr, nullptr), -1);
   EXPECT_EQ(manager->GetErrorInfo()->GetCode(), kSourceMonthErrorCode);
@@ -75,9 +77,11 @@ TEST_F(TakeOverBatch, AnEarlierMonthIsCopiedWithAReportOfWhatFailed) {
     EXPECT_EQ(row->GetYKJSE(), Currency());
   }
   const QString report = ReportOf(*manager);
-  EXPECT_TRUE(report.contains(Utf8("成功复制【2】条，失败【2】条"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(Utf8("成功复制【2】条，失败【3】条"))) << report.toStdString();
   EXPECT_EQ(report.count(Utf8("该纳税人不存在。")), 1) << report.toStdString();
   EXPECT_EQ(report.count(Utf8("人员状态为[非正常]。")), 1) << report.toStdString();
+  EXPECT_TRUE(report.contains(Utf8("姓名[Eve] 证照类型[外国护照] 证照号码[E005]，雇员不允许填写劳务报酬所得")))
+      << report.toStdString();
 }
 
 TEST_F(TakeOverBatch, TheZeroIncomeLoaderSumsAPersonsRows) {

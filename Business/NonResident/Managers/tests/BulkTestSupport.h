@@ -2,8 +2,9 @@
 
 // What the tests of the managers' bulk operations share: the host started
 // through the real service library with Quarrin loaded, an agent in the
-// income month 2019-03, persons from abroad in the taxpayer store, and a
-// manager of a kind whose saving the test decides.
+// income month 2019-03, persons from abroad in the taxpayer store, sheets
+// written through the host's Excel service, and a manager of a kind whose
+// saving the test decides.
 
 #include "Business/NonResident/Managers/TaxItemManager.h"
 
@@ -47,14 +48,16 @@ class TTestManager final : public TInterfaced<TKel_FJM_TaxItemManager, IKind> {
   bool FailSave = false;
 };
 
-class ManagersTest : public ::testing::Test {
+class BulkTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Persons from abroad, employment type "other": "NSRID|name|passport number|state".
+  // Persons from abroad: "NSRID|name|passport number|state|employment type", the type "other" when left out.
   void AddPersons(const QStringList& persons);
   void Exec(const QString& sql);
+  // The first value of a query's first row; empty when there is none.
+  static QString Scalar(const QString& sql);
   // The report file the last operation left in the manager's error list.
   static QString ReportOf(IKel_FJM_TaxItemManager& manager);
   QString TempPath(const QString& name) const;
@@ -65,3 +68,5 @@ class ManagersTest : public ::testing::Test {
 // A map entry of a sheet column whose header is the kind's caption.
 TExcelColumnInfoRec MapEntry(const char* name, const char* caption, int column);
 QString Utf8(const char* text);
+// Writes a sheet of rows, cells separated by "|", through the host's Excel service.
+void WriteSheet(const QString& fileName, const QStringList& rows);
