@@ -7,8 +7,9 @@ void GetServiceFactory(IntfPtr<IServiceFactory>& factory) {
   // The class is looked up on every call rather than cached: a service library
   // that was unloaded and loaded again must not leave this module calling into
   // code that is gone.
+  static const QString className = QString::fromUtf16(kServiceFactoryClassName);
   LONG_PTR field = 0;
-  if (!GetWindowClassInfo(QString::fromUtf16(kServiceFactoryClassName), field) || field == 0) return;
+  if (!GetWindowClassInfo(className, field) || field == 0) return;
   const auto* entry = reinterpret_cast<const TServiceFactoryEntry*>(field);
   if (entry->GetInstance) entry->GetInstance(factory);
 }

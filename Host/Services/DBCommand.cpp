@@ -6,12 +6,13 @@ void TDBCommand::SetSQL(const QString& sql) {
   if (sql == FSQL) return;
   FSQL = sql;
   FPrepared.Reset();
+  FBindMap.Reset();
 }
 
-bool TDBCommand::Run(sqlite3_stmt* stmt) {
+bool TDBCommand::Run(sqlite3_stmt* stmt, TDBParams::TBindMap* map) {
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (!FParams->Bind(stmt, FLastError)) return false;
+  if (!FParams->Bind(stmt, FLastError, map)) return false;
   sqlite3* db = sqlite3_db_handle(stmt);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -34,6 +35,7 @@ bool TDBCommand::Execute() {
   if (!FPrepared || FPreparedGeneration != FDb->Generation()) {
     const QByteArray sql = FSQL.toUtf8();
     int tail = 0;
+    FBindMap.Reset();
     if (!FPrepared.Prepare(db, sql, 0, tail, FLastError)) return false;
     if (!FPrepared) {
       FLastError = QStringLiteral("执行的语句为空。");
@@ -46,7 +48,7 @@ bool TDBCommand::Execute() {
     }
     FPreparedGeneration = FDb->Generation();
   }
-  return Run(FPrepared.get());
+  return Run(FPrepared.get(), &FBindMap);
 }
 
 bool TDBCommand::ExecuteSQL(const QString& script) {

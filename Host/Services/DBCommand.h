@@ -21,7 +21,7 @@ class TDBCommand final : public TInterfaced<TInterfacedObject, IDBCommand> {
   int32_t RowsAffected() override { return FRowsAffected; }
 
  private:
-  bool Run(sqlite3_stmt* stmt);
+  bool Run(sqlite3_stmt* stmt, TDBParams::TBindMap* map = nullptr);
 
   TSqliteDatabasePtr FDb;
   IntfPtr<TDBParams> FParams;
@@ -29,5 +29,6 @@ class TDBCommand final : public TInterfaced<TInterfacedObject, IDBCommand> {
   QString FLastError;
   int32_t FRowsAffected = 0;
   TSqliteStatement FPrepared;
+  TDBParams::TBindMap FBindMap;  // of FPrepared
   uint64_t FPreparedGeneration = 0;
 };

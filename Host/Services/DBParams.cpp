@@ -43,30 +43,59 @@ int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 }  // namespace
 
-void TDBParams::SetParam(const QString& name, const QVariant& value) {
-  const QString bare = BareName(name);
-  for (auto& [known, existing] : FParams) {
-    if (known.compare(bare, Qt::CaseInsensitive) == 0) {
-      existing = value;
-      return;
-    }
-  }
-  FParams.emplace_back(bare, value);
+void TDBParams::Clear() {
+  FParams.clear();
+  FSlotByName.clear();
+  ++FLayout;
 }
 
-bool TDBParams::Bind(sqlite3_stmt* stmt, QString& error) const {
+int TDBParams::SlotOf(const QString& bareName) const {
+  if (const auto found = FSlotByName.constFind(bareName); found != FSlotByName.constEnd()) return found.value();
+  for (size_t slot = 0; slot < FParams.size(); ++slot) {
+    if (FParams[slot].first.compare(bareName, Qt::CaseInsensitive) == 0) {
+      FSlotByName.insert(bareName, static_cast<int>(slot));
+      return static_cast<int>(slot);
+    }
+  }
+  return -1;
+}
+
+void TDBParams::SetParam(const QString& name, const QVariant& value) {
+  const QString bare = BareName(name);
+  if (const int slot = SlotOf(bare); slot >= 0) {
+    FParams[static_cast<size_t>(slot)].second = value;
+    return;
+  }
+  FSlotByName.insert(bare, static_cast<int>(FParams.size()));
+  FParams.emplace_back(bare, value);
+  ++FLayout;
+}
+
+void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {
   const int count = sqlite3_bind_parameter_count(stmt);
+  map.FSlots.assign(static_cast<size_t>(count), -1);
   for (int index = 1; index <= count; ++index) {
     const char* sqlName = sqlite3_bind_parameter_name(stmt, index);
     if (!sqlName) continue;  // a bare "?" has no name
-    const QString name = QString::fromUtf8(sqlName + 1);  // without ":", "@", "$" or "?"
-    for (const auto& [known, value] : FParams) {
-      if (known.compare(name, Qt::CaseInsensitive) != 0) continue;
-      if (BindValue(stmt, index, value) != SQLITE_OK) {
-        error = QStringLiteral("参数%1的值无法绑定：%2").arg(name, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
-        return false;
-      }
-      break;
+    map.FSlots[static_cast<size_t>(index - 1)] = SlotOf(QString::fromUtf8(sqlName + 1));  // without its prefix
+  }
+  map.FStmt = stmt;
+  map.FLayout = FLayout;
+}
+
+bool TDBParams::Bind(sqlite3_stmt* stmt, QString& error, TBindMap* map) const {
+  TBindMap local;
+  TBindMap& slots = map ? *map : local;
+  if (slots.FStmt != stmt || slots.FLayout != FLayout) MapStatement(stmt, slots);
+  for (size_t i = 0; i < slots.FSlots.size(); ++i) {
+    const int slot = slots.FSlots[i];
+    if (slot < 0) continue;
+    const int index = static_cast<int>(i) + 1;
+    if (BindValue(stmt, index, FParams[static_cast<size_t>(slot)].second) != SQLITE_OK) {
+      error = QStringLiteral("参数%1的值无法绑定：%2")
+                  .arg(QString::fromUtf8(sqlite3_bind_parameter_name(stmt, index) + 1),
+                       QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
+      return false;
     }
   }
   return true;

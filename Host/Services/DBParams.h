@@ -3,6 +3,9 @@
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Platform/InterfacedObject.h"
 
+#include <QHash>
+
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -11,16 +14,37 @@ struct sqlite3_stmt;
 // The named parameters of a query or command.
 class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
  public:
-  void Clear() override { FParams.clear(); }
+  // Which value each parameter of one prepared statement takes, worked out
+  // once for the statement and the names set so far, so that a loop that
+  // runs the statement for many rows does not match names on every row.
+  class TBindMap {
+   public:
+    void Reset() { FStmt = nullptr; }
+
+   private:
+    friend class TDBParams;
+    const sqlite3_stmt* FStmt = nullptr;
+    uint64_t FLayout = 0;
+    std::vector<int> FSlots;  // by parameter index - 1; -1 for a name without a value
+  };
+
+  void Clear() override;
   int32_t GetCount() override { return static_cast<int32_t>(FParams.size()); }
   void SetParam(const QString& name, const QVariant& value) override;
   void SetTextParam(const QString& name, const QString& value) override { SetParam(name, QVariant(value)); }
   void SetBlobParam(const QString& name, const QByteArray& value) override { SetParam(name, QVariant(value)); }
 
   // Binds every parameter that the statement names; the others stay NULL.
-  // False with the reason when a value cannot be bound.
-  bool Bind(sqlite3_stmt* stmt, QString& error) const;
+  // False with the reason when a value cannot be bound. A map kept with a
+  // prepared statement spares the matching of names on later runs.
+  bool Bind(sqlite3_stmt* stmt, QString& error, TBindMap* map = nullptr) const;
 
  private:
+  int SlotOf(const QString& bareName) const;
+  void MapStatement(sqlite3_stmt* stmt, TBindMap& map) const;
+
   std::vector<std::pair<QString, QVariant>> FParams;  // names without their prefix
+  // Every spelling a name was looked up by, to its slot; names ignore case.
+  mutable QHash<QString, int> FSlotByName;
+  uint64_t FLayout = 1;  // changes whenever a name is added or the list cleared
 };

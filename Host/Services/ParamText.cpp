@@ -14,18 +14,23 @@ struct TPair {
   qsizetype valueEnd;
 };
 
-// The pair of key, if any.
-bool FindPair(const QString& params, const QString& key, TPair& pair) {
+// The pair of key, if any. The text is searched in place: tags are read and
+// written for every item of a save or an import.
+bool FindPair(QStringView params, QStringView key, TPair& pair) {
+  key = key.trimmed();
+  const qsizetype size = params.size();
   qsizetype start = 0;
-  while (start < params.size()) {
-    qsizetype end = params.indexOf(QLatin1Char(';'), start);
-    const qsizetype valueEnd = end < 0 ? params.size() : end;
-    end = end < 0 ? params.size() : end + 1;
-    const qsizetype eq = params.indexOf(QLatin1Char('='), start);
-    if (eq >= 0 && eq < valueEnd &&
-        QStringView(params).mid(start, eq - start).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
-      pair = {start, end, eq + 1, valueEnd};
-      return true;
+  while (start < size) {
+    const qsizetype semicolon = params.indexOf(u';', start);
+    const qsizetype valueEnd = semicolon < 0 ? size : semicolon;
+    const qsizetype end = semicolon < 0 ? size : semicolon + 1;
+    const QStringView text = params.sliced(start, valueEnd - start);
+    if (const qsizetype eq = text.indexOf(u'='); eq >= 0) {
+      const QStringView name = text.first(eq).trimmed();
+      if (name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0) {
+        pair = {start, end, start + eq + 1, valueEnd};
+        return true;
+      }
     }
     start = end;
   }
@@ -35,6 +40,7 @@ bool FindPair(const QString& params, const QString& key, TPair& pair) {
 }  // namespace
 
 QString EscapeParamValue(const QString& value) {
+  if (!value.contains(QLatin1Char('=')) && !value.contains(QLatin1Char(';'))) return value;
   QString text = value;
   text.replace(QLatin1Char('='), kEq);
   text.replace(QLatin1Char(';'), kLim);
@@ -42,6 +48,7 @@ QString EscapeParamValue(const QString& value) {
 }
 
 QString UnescapeParamValue(const QString& value) {
+  if (!value.contains(QLatin1Char('&'))) return value;
   QString text = value;
   text.replace(kEq, QStringLiteral("="));
   text.replace(kLim, QStringLiteral(";"));

@@ -104,7 +104,9 @@ void TKel_FJM_TaxItem::AssignFrom(IBusinessObject* source) {
 }
 
 void TKel_FJM_TaxItem::GetUniqueKey(QString& key) {
-  key = Format(QStringLiteral("%d_%s_%s_%s"), {FKJYWRID, GetNSRID(), FSDYF, FSDXM});
+  // "KJYWRID_NSRID_SDYF_SDXM"; built directly, as a save keys every item.
+  const QLatin1Char separator('_');
+  key = QString::number(FKJYWRID) + separator + GetNSRID() + separator + FSDYF + separator + FSDXM;
 }
 
 void TKel_FJM_TaxItem::ClearTaxData() {

@@ -69,6 +69,15 @@ std::optional<int> FirstRowId(const QString& errorMsg) {
   return ok ? std::optional<int>(row) : std::nullopt;
 }
 
+// Appends the JSON string of text, as a compact JSON document writes it;
+// false for a text with a character that JSON escapes or a surrogate.
+bool AppendPlainJsonString(QString& json, const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
+  json += QLatin1Char('"') + text + QLatin1Char('"');
+  return true;
+}
+
 // A data row: its sheet row and, when read again, the error entry it came from.
 struct TImportRow {
   int Row;
@@ -204,7 +213,20 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       if (row.Entry) row.Entry->AssignFrom(item);
       else errorItems->AddTaxItem(item);
     };
+    // The raw cells of a row as compact JSON, written directly for plain
+    // texts (every row of an import keeps them), else through the document.
     const auto rawCells = [&](int row) {
+      QString json = QStringLiteral("[");
+      bool plain = true;
+      for (size_t i = 0; i < columnMap.size() && plain; ++i) {
+        const int column = columnMap[i].ExcelColumn;
+        if (i > 0) json += QLatin1Char(',');
+        json += QLatin1String("{\"ColId\":") + QString::number(i) + QLatin1String(",\"RowId\":") +
+                QString::number(row) + QLatin1String(",\"Value\":");
+        plain = AppendPlainJsonString(json, column >= 0 ? sheet->GetCellText(column, row) : QString());
+        json += QLatin1Char('}');
+      }
+      if (plain) return json + QLatin1Char(']');
       QJsonArray cells;
       for (size_t i = 0; i < columnMap.size(); ++i) {
         const int column = columnMap[i].ExcelColumn;

@@ -4,6 +4,7 @@
 
 #include "Common/Framework/DBMechanismIntf.h"
 
+#include "Platform/DateTime.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
 #include "Platform/PropInfo.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +53,17 @@ double TwoDecimals(Currency value) {
   const int64_t raw = value.Raw();
   const int64_t cents = (raw >= 0 ? raw + 50 : raw - 50) / 100;
   return static_cast<double>(cents) / 100.0;
+}
+
+// Dates are stored as "yyyy-mm-dd"; written directly, as a save writes two a row.
+QString StoredDate(TDateTime value) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  if (year < 0 || year > 9999) return FormatDateTime(u"yyyy-mm-dd", value);
+  const auto digit = [](int n) { return static_cast<char16_t>(u'0' + n % 10); };
+  const char16_t text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
+                           digit(month / 10),  digit(month),      u'-',             digit(day / 10), digit(day)};
+  return QString(reinterpret_cast<const QChar*>(text), std::size(text));
 }
 
 }  // namespace
@@ -130,7 +143,7 @@ void TTaxItemStatements::Bind(TSaveType type, IKel_FJM_TaxItem& item, IDBParams&
       case TBindKind::Float: params.SetParam(column->Name, prop.GetFloat(object)); break;
       case TBindKind::Money: params.SetParam(column->Name, TwoDecimals(prop.GetCurr(object))); break;
       case TBindKind::Date:
-        params.SetTextParam(column->Name, FormatDateTime(u"yyyy-mm-dd", TDateTime(prop.GetFloat(object))));
+        params.SetTextParam(column->Name, StoredDate(TDateTime(prop.GetFloat(object))));
         break;
       case TBindKind::Text: params.SetTextParam(column->Name, prop.GetStr(object)); break;
     }

@@ -171,6 +171,28 @@ TEST_F(DBMechanism, BulkWorkRunsOnePreparedStatementInOneTransaction) {
   EXPECT_EQ(seen, kRows);
 }
 
+// A prepared command matches its parameters once, and again whenever the
+// names change: a name set later, one set in another case, a cleared list.
+TEST_F(DBMechanism, APreparedCommandFollowsItsParameterNames) {
+  const IntfPtr<IDBCommand> insert = db->NewCommand();
+  insert->SetSQL(QStringLiteral("INSERT INTO Kel_Test (NSRID, XM, BZ) VALUES (:ID, :XM, :BZ)"));
+  const IntfPtr<IDBParams> params = insert->GetParams();
+  params->SetParam(QStringLiteral(":ID"), 1);
+  params->SetTextParam(QStringLiteral("xm"), QStringLiteral("甲"));
+  ASSERT_TRUE(insert->Execute()) << insert->GetLastError().toStdString();
+  params->SetParam(QStringLiteral("id"), 2);
+  params->SetTextParam(QStringLiteral("BZ"), QStringLiteral("later"));
+  ASSERT_TRUE(insert->Execute()) << insert->GetLastError().toStdString();
+  params->Clear();
+  params->SetParam(QStringLiteral("ID"), 3);
+  ASSERT_TRUE(insert->Execute()) << insert->GetLastError().toStdString();
+  EXPECT_EQ(params->GetCount(), 1);
+
+  EXPECT_EQ(Count(QStringLiteral("NSRID=1 AND XM='甲' AND BZ IS NULL")), 1);
+  EXPECT_EQ(Count(QStringLiteral("NSRID=2 AND XM='甲' AND BZ='later'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("NSRID=3 AND XM IS NULL AND BZ IS NULL")), 1);
+}
+
 TEST_F(DBMechanism, TheSharedQueryIsOneObject) {
   EXPECT_EQ(GetDBQuery(), GetDBQuery());
   EXPECT_NE(db->NewQuery(), db->NewQuery());

@@ -7,6 +7,7 @@
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
 
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-using TManager = TTestManager<IKel_FJM_TaxItemManagerLWBC>;
 
 class ImportBenchmark : public BulkTest {
  public:
@@ -32,6 +31,8 @@ int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
   ImportBenchmark bench;
   bench.SetUp();
+  // The declaration totals of the save need the agent's identification number.
+  GetCurrentKjywr()->SetNSRSBH(QStringLiteral("91310000MA1FL1234X"));
   QStringList persons;
   for (int i = 0; i < rows; ++i) persons << QStringLiteral("N%1|P%1|E%1").arg(i);
   bench.AddPersons(persons);
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
   const TExcelColumnInfoRecs map{MapEntry("XM", "姓名", 0), MapEntry("ZZLX", "证照类型", 1),
                                  MapEntry("ZZHM", "证照号码", 2), MapEntry("SDXM", "所得项目", 3),
                                  MapEntry("SRE", "收入", 4)};
-  // The Quarrin manager saves for real; the test's own manager imports.
-  IntfPtr<IKel_FJM_TaxItemManager> saver = Kel_FJM_TaxItemManagerLWBC();
-  IntfPtr<TManager> manager(new TManager());
-  if (manager->Init() != 0 || !saver || saver->Init() != 0) return 1;
+  // Quarrin's own manager imports and saves, as the client does: a save
+  // takes only items of its own classes.
+  IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerLWBC();
+  if (!manager || manager->Init() != 0) return 1;
   IntfPtr<IKel_FJM_TaxItems> items, errors;
   manager->NewTaxItems(items);
   manager->NewTaxItems(errors);
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   const double importing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   timer.restart();
   QString option = QStringLiteral("SAVETYPE=INSERT;");
-  const int32_t saved = saver->SaveObjects(items.get(), option, nullptr);
+  const int32_t saved = manager->SaveObjects(items.get(), option, nullptr);
   const double saving = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
   const double computing = importing - reading;
@@ -86,10 +87,9 @@ int main(int argc, char** argv) {
               saved);
   std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
-  if (saved != 0) std::printf("save: %s\n", saver->GetErrorInfo()->GetText().toUtf8().constData());
+  if (saved != 0) std::printf("save: %s\n", manager->GetErrorInfo()->GetText().toUtf8().constData());
   // Everything of Quarrin goes before Quarrin does.
   items = errors = nullptr;
-  saver = nullptr;
   manager = nullptr;
   bench.TearDown();
   return 0;
