@@ -5,22 +5,61 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QDateTime>
+#include <QMutex>
 #include <QSettings>
+
+#include <memory>
+#include <unordered_map>
 
 QString InstallConfigFile() { return HostInstallFolder(QStringLiteral("Config")) + QStringLiteral("SysConfig.ini"); }
 
 QString UserConfigFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("SysConfig.ini"); }
 
+namespace {
+
+// One ini file as last parsed, kept until the file changes, so that settings
+// read for every row of a list cost a look-up, not a parse of the file.
+struct TIniFile {
+  QDateTime Modified;
+  qint64 Size = -1;
+  std::unique_ptr<QSettings> Settings;
+};
+
+QMutex gIniFilesLock;
+std::unordered_map<QString, TIniFile> gIniFiles;
+
+// The file's settings, parsed again when its time or size changed; none when it is missing.
+QSettings* CurrentSettings(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.exists()) {
+    gIniFiles.erase(fileName);
+    return nullptr;
+  }
+  TIniFile& file = gIniFiles[fileName];
+  if (!file.Settings || file.Modified != info.lastModified() || file.Size != info.size()) {
+    file.Settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+    file.Modified = info.lastModified();
+    file.Size = info.size();
+  }
+  return file.Settings.get();
+}
+
+}  // namespace
+
 QString ReadIniText(const QString& fileName, const QString& section, const QString& key, const QString& defaultValue) {
-  if (!QFileInfo::exists(fileName)) return defaultValue;
-  QSettings ini(fileName, QSettings::IniFormat);
-  const QVariant value = ini.value(section + QLatin1Char('/') + key);
+  const QMutexLocker lock(&gIniFilesLock);
+  QSettings* ini = CurrentSettings(fileName);
+  if (!ini) return defaultValue;
+  const QVariant value = ini->value(section + QLatin1Char('/') + key);
   // A list value (a text with commas) comes back as its parts.
   if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
   return value.isValid() ? value.toString() : defaultValue;
 }
 
 void WriteIniText(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+  const QMutexLocker lock(&gIniFilesLock);
+  gIniFiles.erase(fileName);
   const bool existed = QFileInfo::exists(fileName);
   QDir().mkpath(QFileInfo(fileName).absolutePath());
   {

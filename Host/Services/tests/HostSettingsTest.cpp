@@ -65,6 +65,25 @@ TEST_F(HostTest, ConfigurationValuesAndTheirDefaults) {
             QStringLiteral("中文值,带逗号"));
 }
 
+TEST_F(HostTest, AConfigurationFileChangedByAnotherProgramIsReadAgain) {
+  const IntfPtr<ISysConfig> config = GetSysConfig();
+  const QString file = root.Path() + QStringLiteral("/config/SysConfig.ini");
+  const auto rewrite = [&](const QByteArray& text) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+  };
+  rewrite("[NonResident]\nCheckLWBCYKJSE=1\n");
+  EXPECT_TRUE(config->GetCheckLWBCYKJSE());
+  EXPECT_TRUE(config->GetCheckLWBCYKJSE()) << "read again from the parsed file";
+  rewrite("[NonResident]\nCheckLWBCYKJSE=0\n[SysConfig]\nPageSize=300\n");
+  EXPECT_FALSE(config->GetCheckLWBCYKJSE());
+  EXPECT_EQ(config->GetPageSize(), 300);
+  QFile::remove(file);
+  EXPECT_EQ(config->GetPageSize(), 1000) << "a removed file gives the defaults again";
+}
+
 TEST_F(HostTest, TheCurrentPeriodAndAgent) {
   const IntfPtr<ICurrentPeriod> period = GetCurrentPeriod();
   const QDate month = QDate::currentDate().addMonths(-1);
