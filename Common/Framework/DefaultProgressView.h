@@ -6,8 +6,9 @@
 
 // The view an operation makes for itself when its caller gave none, so that
 // it can report progress unconditionally: it shows nothing and answers 0,
-// false or empty text (the stage index -1).
-class TDefaultProgressView final : public TInterfaced<TInterfacedObject, IProgressView> {
+// false or empty text (the stage index -1). A test may derive from it to
+// watch one operation.
+class TDefaultProgressView : public TInterfaced<TInterfacedObject, IProgressView> {
  public:
   QString GetCaption() override { return {}; }
   void SetCaption(const QString&) override {}

@@ -57,47 +57,10 @@ const TKindCase kKinds[] = {
 };
 
 // Remembers where a month delete put its progress.
-class TPositions final : public TInterfaced<TInterfacedObject, IProgressView> {
+class TPositions final : public TDefaultProgressView {
  public:
   std::vector<int> Positions;
   void SetPosition(int position) override { Positions.push_back(position); }
-  void Start(const QString&, int, const QString&) override {}
-  void Finish() override {}
-  void ProcessMessages() override {}
-  QString GetCaption() override { return {}; }
-  void SetCaption(const QString&) override {}
-  int GetPosition() override { return 0; }
-  int GetMax() override { return 0; }
-  void SetMax(int) override {}
-  int GetMin() override { return 0; }
-  void SetMin(int) override {}
-  int GetProgress() override { return 0; }
-  QString GetHint() override { return {}; }
-  void SetHint(const QString&) override {}
-  QString GetTitle() override { return {}; }
-  void SetTitle(const QString&) override {}
-  int GetStep() override { return 0; }
-  void SetStep(int) override {}
-  void StepIt() override {}
-  bool IsShowing() override { return false; }
-  int GetStageIndex() override { return -1; }
-  void SetValue(int) override {}
-  void Step() override {}
-  void SetStepCount(int) override {}
-  int GetStepCount() override { return 0; }
-  void SetRange(int, int) override {}
-  bool IsCancelled() override { return false; }
-  void SetCancelEnabled(bool) override {}
-  void ShowText(const QString&) override {}
-  void Hide() override {}
-  void BringToFront() override {}
-  void SetTopMost(bool) override {}
-  void Show() override {}
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  void BeginBatch() override {}
-  void SetProgress(int, int) override {}
-  void EndProgress() override {}
 };
 
 class TaxItemSave : public HostTest {
