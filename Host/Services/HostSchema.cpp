@@ -2,6 +2,8 @@
 
 #include "SqliteDatabase.h"
 
+#include <sqlite3.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +85,41 @@ QString Expanded(const char* statement) {
       .replace(QLatin1String("%SBCB%"), QLatin1String(kSBCBColumns));
 }
 
+// Columns added to a table after databases with it were made: a database
+// that lacks one gets it, empty, when it is opened.
+struct TAddedColumn {
+  const char* Table;
+  const char* Column;
+  const char* Definition;
+};
+constexpr TAddedColumn kAddedColumns[] = {
+    {"NSRJCXXZB", "ZZRDJXH", "TEXT"},
+};
+
+bool HasColumn(TSqliteDatabase& db, const char* table, const char* column, bool& has, QString& error) {
+  sqlite3* handle = db.Handle(error);
+  if (!handle) return false;
+  TSqliteStatement statement;
+  int tail = 0;
+  if (!statement.Prepare(handle, QByteArray("PRAGMA table_info(") + table + ")", 0, tail, error)) return false;
+  has = false;
+  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+    if (sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)), column) == 0) has = true;
+  return true;
+}
+
+bool AddMissingColumns(TSqliteDatabase& db, QString& error) {
+  for (const TAddedColumn& added : kAddedColumns) {
+    bool has = false;
+    if (!HasColumn(db, added.Table, added.Column, has, error)) return false;
+    if (has) continue;
+    const QByteArray sql = QByteArray("ALTER TABLE ") + added.Table + " ADD COLUMN " + added.Column + ' ' +
+                           added.Definition;
+    if (!db.Exec(sql.constData(), error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CreateHostSchema(TSqliteDatabase& db, QString& error) {
@@ -95,6 +132,12 @@ bool CreateHostSchema(TSqliteDatabase& db, QString& error) {
       error = QStringLiteral("创建数据库表失败：%1").arg(error);
       return false;
     }
+  }
+  if (!AddMissingColumns(db, error)) {
+    QString ignored;
+    db.Rollback(ignored);
+    error = QStringLiteral("升级数据库表失败：%1").arg(error);
+    return false;
   }
   return db.Commit(error);
 }

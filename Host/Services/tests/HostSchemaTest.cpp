@@ -122,3 +122,25 @@ TEST(HostSchemaFile, AFileWhoseTableCannotTakeTheKeysDoesNotOpen) {
   EXPECT_FALSE(db.IsOpen());
   QFile::remove(path);
 }
+
+TEST(HostSchemaFile, AnOlderRegisterGetsTheColumnsAddedSinceAndKeepsItsRows) {
+  const QString path = QDir::tempPath() + QStringLiteral("/brevik-upgrade-%1.db").arg(QCoreApplication::applicationPid());
+  QFile::remove(path);
+  {
+    TSqliteDatabase plain(path);
+    QString error;
+    ASSERT_TRUE(plain.Open(error));
+    ASSERT_TRUE(plain.Exec("CREATE TABLE NSRJCXXZB (KJYWRID INTEGER, NSRID TEXT, XM TEXT, ZZLX TEXT, ZZHM TEXT, "
+                           "UNIQUE (KJYWRID, NSRID))", error));
+    ASSERT_TRUE(plain.Exec("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM) VALUES (1, 'P1', 'O''Brien')", error));
+  }
+  for (int open = 0; open < 2; ++open) {  // the second open finds the column there
+    TSqliteDatabase db(path);
+    db.SetOpenHook(&CreateHostSchema);
+    QString error;
+    ASSERT_TRUE(db.Open(error)) << error.toStdString();
+    EXPECT_TRUE(db.Exec("UPDATE NSRJCXXZB SET ZZRDJXH = 'R1' WHERE NSRID = 'P1' AND XM = 'O''Brien'", error))
+        << error.toStdString();
+  }
+  QFile::remove(path);
+}
