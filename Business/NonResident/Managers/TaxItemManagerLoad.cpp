@@ -271,7 +271,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
         progress->SetPosition(row);
         progress->SetCaption(QStringLiteral("正在加载[%1]信息[%2/%3]，请稍等")
                                  .arg(GetSDXMName(), QString::number(row + 1), QString::number(rows)));
-        progress->ProcessMessages();
+        if (row % 100 == 0) progress->ProcessMessages();
         const QString code = sdxmColumn >= 0 ? query->Fields(sdxmColumn)->AsString() : QString();
         IntfPtr<IKel_FJM_TaxItem> item;
         if (code.isEmpty() || NewTaxItem(item, code) != 0) {
@@ -315,12 +315,11 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
 // In-memory query ---------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool,
-                                              bool, IKel_FJM_TaxQueryCondition* condition, IProgressView* progress) {
+                                              bool, IKel_FJM_TaxQueryCondition* condition, IProgressView*) {
   const TLogScope scope(Method("QueryObjects"));
   try {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
-    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!items) NewTaxItems(items);
     return DoQueryObjects(items, source, condition);
   } catch (...) {

@@ -143,8 +143,8 @@ int32_t TKel_FJM_TaxItemManager::QueryNsrInfos(const QString& option, IntfPtr<IN
   return DoQueryNsrInfos(option, persons, false);
 }
 
-int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons,
-                                                 bool processMessages) {
+// No user interface of its own to keep alive while it filters.
+int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons, bool) {
   const TLogScope scope(Method("QueryNsrInfos"));
   try {
     FErrorInfo->Clear();
@@ -187,7 +187,6 @@ int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<
     // A refused person's messages stay in the error list.
     const QString month = CurrentIncomeMonth();
     for (int32_t i = persons->GetCount() - 1; i >= 0; --i) {
-      (void)processMessages;  // no user interface of its own to keep alive here
       QString field;
       if (DoFilterNsr(persons->GetNsrItem(i).get(), field, month, nullptr) != 0) persons->Delete(i);
     }
@@ -205,11 +204,11 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& pers
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
     if (!persons) persons = TaxNsrManager()->NewNsrItems();
-    view->SetMax(register_->GetCount());
+    view->SetMax(static_cast<int>(nsrIds.size()));
     const QString month = CurrentIncomeMonth();
     for (int i = 0; i < nsrIds.size(); ++i) {
       view->SetPosition(i);
-      view->ProcessMessages();
+      if (i % 100 == 0) view->ProcessMessages();
       const IntfPtr<INsrItem> person = register_->GetNsrItem(register_->IndexOfNSRID(nsrIds[i]));
       if (!person) continue;
       QString field;
@@ -233,7 +232,7 @@ int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& p
     const QString month = CurrentIncomeMonth();
     for (int32_t i = 0; i < register_->GetCount(); ++i) {
       view->SetPosition(i);
-      view->ProcessMessages();
+      if (i % 100 == 0) view->ProcessMessages();
       const IntfPtr<INsrItem> person = register_->GetNsrItem(i);
       QString field;
       if (person && !nsrIds.contains(person->GetNSRID()) && DoFilterNsr(person.get(), field, month, nullptr) == 0)

@@ -17,7 +17,7 @@ void Report(IErrorInfo* errorInfo, int code, const QString& text) {
   if (errorInfo) errorInfo->Add(code, text);
 }
 
-Currency Amount(IDBQuery& query, const QString& name) { return Currency(query.FieldByName(name)->AsFloat()); }
+Currency Amount(IDBQuery& query, const QString& name) { return query.FieldByName(name)->AsCurrency(); }
 
 }  // namespace
 

@@ -66,7 +66,7 @@ void BindRow(IDBParams& params, IKel_FJM_SBCBItem& item) {
   params.SetParam(QStringLiteral("YNSE"), StoredAmount(item.GetYNSE()));
 }
 
-Currency Amount(IDBQuery& query, const QString& name) { return Currency(query.FieldByName(name)->AsFloat()); }
+Currency Amount(IDBQuery& query, const QString& name) { return query.FieldByName(name)->AsCurrency(); }
 
 // The current row of a query of Kel_FJM_SBCB.
 void ReadRow(IDBQuery& query, IKel_FJM_SBCBItem& item) {
