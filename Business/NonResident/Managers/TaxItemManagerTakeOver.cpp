@@ -383,11 +383,8 @@ int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QStri
     const QString current = CurrentIncomeMonth();
     QString sdyf = month.trimmed();
     if (sdyf.isEmpty()) sdyf = current;
-    QString codes;
-    const QString sdxmClause = GetSDXMList(codes) == 1 ? FormatSQL(QStringLiteral(" AND SDXM = %q"), {codes})
-                                                       : QStringLiteral(" AND SDXM IN (%1)").arg(codes);
-    const QString sql = FormatSQL(QStringLiteral("SELECT NSRID FROM %s WHERE KJYWRID=%d AND SDYF=%q %s %s"),
-                                  {GetTableName(), GetCurrentKjywr()->GetKJYWRID(), sdyf, sdxmClause, extraSQL});
+    const QString sql = FormatSQL(QStringLiteral("SELECT NSRID FROM %s WHERE KJYWRID=%d AND SDYF=%q AND SDXM%s %s"),
+                                  {GetTableName(), GetCurrentKjywr()->GetKJYWRID(), sdyf, SDXMFilter(), extraSQL});
     TraceSQL(sql);
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!query->OpenSQL(sql)) {
