@@ -78,6 +78,16 @@ bool AppendPlainJsonString(QString& json, const QString& text) {
   return true;
 }
 
+// A mapped sheet column whose cells are stored into a column of the kind.
+struct TImportCell {
+  int Target;     // the index of the kind's column
+  int Column;     // the sheet column
+  QString Name;   // the map entry's field name, for messages
+  QString Field;  // the kind's column's field name
+  bool Numeric;   // read as a number and rounded to Digits
+  int Digits;
+};
+
 // A data row: its sheet row and, when read again, the error entry it came from.
 struct TImportRow {
   int Row;
@@ -209,6 +219,21 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     const QStringList lghCodes{sdxmDict->GetMemberCode(smLGH), sdxmDict->GetMemberCode(smLGH2)};
     const bool stockOptions = IsSupportSDXM(sdxmDict->GetMemberCode(smGPQQXQSR));
 
+    // The cells each row stores, resolved once for the sheet.
+    std::vector<TImportCell> stored;
+    for (const TExcelColumnInfoRec& entry : columnMap) {
+      int target = FColumnInfos->IndexOfCaption(entry.Caption);
+      if (target < 0) target = FColumnInfos->IndexOfCaption(PlainCaption(entry.Caption));
+      const int column = entry.ExcelColumn;
+      if (target < 0 || column < 0 || column == zzlxColumn || column == zzhmColumn || column == sdxmColumn) continue;
+      IntfPtr<IColumnInfo> info;
+      FColumnInfos->GetItem(target, info);
+      const QString field = info->GetFieldName();
+      // The reduction ratio is read as a number whatever its column shows it as.
+      const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
+      stored.push_back({target, column, entry.Name, field, numeric, stockOptions && IsSharePriceField(field) ? 4 : 2});
+    }
+
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
       if (row.Entry) row.Entry->AssignFrom(item);
       else errorItems->AddTaxItem(item);
@@ -291,37 +316,27 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       try {
         DoBeforeImportItem(item.get());
         QString columns = QStringLiteral("|");
-        for (const TExcelColumnInfoRec& entry : columnMap) {
-          int target = FColumnInfos->IndexOfCaption(entry.Caption);
-          if (target < 0) target = FColumnInfos->IndexOfCaption(PlainCaption(entry.Caption));
-          const int column = entry.ExcelColumn;
-          if (target < 0 || column < 0 || column == zzlxColumn || column == zzhmColumn || column == sdxmColumn)
-            continue;
-          IntfPtr<IColumnInfo> info;
-          FColumnInfos->GetItem(target, info);
-          const QString field = info->GetFieldName();
-          QString value = sheet->GetCellText(column, row).trimmed();
-          const bool alwaysWritten = field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
+        for (const TImportCell& cell : stored) {
+          QString value = sheet->GetCellText(cell.Column, row).trimmed();
+          const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
           if (value.isEmpty() && !alwaysWritten) continue;
-          // The reduction ratio is read as a number whatever its column shows it as.
-          if (IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL")) {
+          if (cell.Numeric) {
             bool isNumber = value.isEmpty();
             const double number = value.isEmpty() ? 0 : value.toDouble(&isNumber);
             if (!isNumber) {
               failed = true;
-              AddRowError(item.get(), entry.Name, QStringLiteral("数据格式不正确"), row);
+              AddRowError(item.get(), cell.Name, QStringLiteral("数据格式不正确"), row);
               continue;
             }
-            if (field == QLatin1String("JJBL")) {
+            if (cell.Field == QLatin1String("JJBL")) {
               value = lghCodes.contains(item->GetSDXM()) ? ShortestText(funcs->RoundTo(2, number * 100))
                                                          : QStringLiteral("0.0");
             } else {
-              const int digits = stockOptions && IsSharePriceField(field) ? 4 : 2;
-              value = ShortestText(funcs->RoundTo(digits, number));
+              value = ShortestText(funcs->RoundTo(cell.Digits, number));
             }
           }
-          SetColumnValueByIndex(item.get(), target, value);
-          if (field != QLatin1String("JJBL")) columns += field + QLatin1Char('|');
+          SetColumnValueByIndex(item.get(), cell.Target, value);
+          if (cell.Field != QLatin1String("JJBL")) columns += cell.Field + QLatin1Char('|');
         }
         if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
       } catch (...) {

@@ -11,7 +11,6 @@
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/FileHelpers.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -20,7 +19,6 @@
 
 #include "Platform/Exceptions.h"
 #include "Platform/Format.h"
-#include "Platform/TextCodec.h"
 
 #include <optional>
 
@@ -83,6 +81,19 @@ IntfPtr<IFJMDeclareManager> DeclareManager() {
 
 const QString kSeparator = QString(51, QLatin1Char('='));
 
+// Stores one item by the prepared command of its statement; empty, or why it failed.
+QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
+                     IDBCommand& command) {
+  try {
+    statements.Bind(type, item, *command.GetParams());
+    if (!command.Execute()) return command.GetLastError();
+    if (type != TSaveType::Insert && command.RowsAffected() == 0) return QStringLiteral("数据库中没有该条数据。");
+    return QString();
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
 }  // namespace
 
 const TTaxItemStatements& TKel_FJM_TaxItemManager::Statements() {
@@ -144,6 +155,17 @@ int32_t TKel_FJM_TaxItemManager::FinishSave() {
     return -1;
   }
   return Summarize(info.get(), FErrorInfo.get(), *declare) ? 0 : -1;
+}
+
+bool TKel_FJM_TaxItemManager::CheckMonthOpen() {
+  if (!FInited && Init() != 0) return false;
+  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
+  if (!declare->IsDeclared()) return true;
+  QString month = declare->GetSDYF();
+  if (month.isEmpty()) month = CurrentMonth();
+  FErrorInfo->AddFmt(kMonthDeclaredErrorCode,
+                     QStringLiteral("发放月份[%s]的数据已经正常申报，不能再重新生成数据！"), {month});
+  return false;
 }
 
 bool TKel_FJM_TaxItemManager::CheckMonthsOpen(const QStringList& months) {
@@ -362,19 +384,12 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
           command = db->NewCommand();
           command->SetSQL(statements.Sql(text->Type));
         }
-        const QString itemVerb = QString::fromUtf8(text->Verb);
-        try {
-          statements.Bind(text->Type, *item, *command->GetParams());
-          if (!command->Execute()) {
-            message += itemVerb + QStringLiteral("出错:") + command->GetLastError();
-          } else if (text->Type != TSaveType::Insert && command->RowsAffected() == 0) {
-            message += itemVerb + QStringLiteral("出错:数据库中没有该条数据。");
-          } else {
-            done = true;
-            ++counted[slot];
-          }
-        } catch (const std::exception& error) {
-          message += itemVerb + QStringLiteral("出错:") + QString::fromUtf8(error.what());
+        const QString reason = RunStatement(statements, text->Type, *item, *command);
+        if (reason.isEmpty()) {
+          done = true;
+          ++counted[slot];
+        } else {
+          message += QString::fromUtf8(text->Verb) + QStringLiteral("出错:") + reason;
         }
       }
       if (done) {
@@ -408,9 +423,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
             .arg(inserted)
             .arg(updated)
             .arg(deleted));
-    const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
-    SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArrayLiteral("?"); }), fileName);
-    FErrorInfo->Add(kReportFileErrorCode, fileName);
+    AddReportFile(report);
     if (failed == 0) return 0;
     // A save stores all its rows or none of them.
     FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("共有[%d]条数据%s失败，详见保存信息，本次保存未生效。"),
@@ -459,15 +472,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
       const TTaxItemStatements& statements = Statements();
       const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
       command->SetSQL(statements.Sql(type->Type));
-      QString reason;
-      try {
-        statements.Bind(type->Type, *item, *command->GetParams());
-        if (!command->Execute()) reason = command->GetLastError();
-        else if (type->Type != TSaveType::Insert && command->RowsAffected() == 0)
-          reason = QStringLiteral("数据库中没有该条数据。");
-      } catch (const std::exception& error) {
-        reason = QString::fromUtf8(error.what());
-      }
+      const QString reason = RunStatement(statements, type->Type, *item, *command);
       if (!reason.isEmpty()) {
         FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据保存出错。"));
         LogMessage(QStringLiteral("TKel_FJM_TaxItemManager.SaveObject报错：") + command->GetSQL() +

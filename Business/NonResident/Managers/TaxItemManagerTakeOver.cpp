@@ -5,8 +5,6 @@
 
 #include "TaxItemManager.h"
 
-#include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
-#include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
 #include "Business/NonResident/Items/FJMPublic.h"
 
@@ -20,7 +18,6 @@
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
 
-#include "Platform/Exceptions.h"
 #include "Platform/TextCodec.h"
 
 #include <QJsonArray>
@@ -73,18 +70,6 @@ struct TNsrLoadRule {
 
 // Shared ---------------------------------------------------------------------
 
-bool TKel_FJM_TaxItemManager::CheckMonthOpen() {
-  if (!FInited && Init() != 0) return false;
-  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-  const IntfPtr<IFJMDeclareManager> declare = categories ? categories->GetDeclareManager() : nullptr;
-  if (!declare || !declare->IsDeclared()) return true;
-  QString month = declare->GetSDYF();
-  if (month.isEmpty()) month = CurrentIncomeMonth();
-  FErrorInfo->AddFmt(kMonthDeclaredErrorCode,
-                     QStringLiteral("发放月份[%s]的数据已经正常申报，不能再重新生成数据！"), {month});
-  return false;
-}
-
 void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
   const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
   // The reader opens it in the system's code page; what that cannot hold shows as "?".
@@ -97,22 +82,11 @@ void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
 int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, int32_t unused,
                                                     IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
   const TLogScope scope(Method("ImportFromPreMonth"));
-  IntfPtr<IDBMechanism> db;
-  bool own = false;
   try {
     if (!CheckMonthOpen()) return -1;
-    db = GetDBMechanism();
-    own = !db->InTransaction();
-    if (own && !db->BeginTransaction()) throw Exception(QStringLiteral("开启数据库事务失败。"));
-    int32_t result = DoImportFromPreMonth(fromMonth, unused, resultItems, ProgressViewOrDefault(progress).get());
-    if (own) {
-      own = false;
-      if (result != 0) db->Rollback();
-      else if (!db->Commit()) throw Exception(QStringLiteral("提交数据库事务失败。"));
-    }
-    return result;
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    return InSaveTransaction(nullptr, [&] { return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get()); });
   } catch (...) {
-    if (own && db) db->Rollback();
     scope.LogFailure(FErrorInfo.get());
     return -1;
   }
@@ -383,11 +357,8 @@ int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QStri
     const QString current = CurrentIncomeMonth();
     QString sdyf = month.trimmed();
     if (sdyf.isEmpty()) sdyf = current;
-    QString codes;
-    const QString sdxmClause = GetSDXMList(codes) == 1 ? FormatSQL(QStringLiteral(" AND SDXM = %q"), {codes})
-                                                       : QStringLiteral(" AND SDXM IN (%1)").arg(codes);
-    const QString sql = FormatSQL(QStringLiteral("SELECT NSRID FROM %s WHERE KJYWRID=%d AND SDYF=%q %s %s"),
-                                  {GetTableName(), GetCurrentKjywr()->GetKJYWRID(), sdyf, sdxmClause, extraSQL});
+    const QString sql = FormatSQL(QStringLiteral("SELECT NSRID FROM %s WHERE KJYWRID=%d AND SDYF=%q AND SDXM%s %s"),
+                                  {GetTableName(), GetCurrentKjywr()->GetKJYWRID(), sdyf, SDXMFilter(), extraSQL});
     TraceSQL(sql);
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!query->OpenSQL(sql)) {

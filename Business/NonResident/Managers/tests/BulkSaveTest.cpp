@@ -229,6 +229,16 @@ TEST_F(BulkSave, ZeroIncomeRowsAreStoredForTheEmployeesWithoutRows) {
   EXPECT_EQ(Picked(*manager, 2), QStringList{QStringLiteral("Dan")});
 }
 
+TEST_F(BulkSave, TheLoadersReadTheRowsOfAKindWithASingleCodeSet) {
+  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002")});
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerORSD();
+  ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  SaveRows(*manager, {NewRow(*manager, QStringLiteral("N1"), QString(), 800)});
+
+  EXPECT_EQ(Picked(*manager, 0), QStringList{QStringLiteral("Bob")});
+  EXPECT_EQ(Picked(*manager, 2), QStringList{QStringLiteral("Alice")});
+}
+
 TEST_F(BulkSave, LabourRowsAreCheckedWithTheirSubItemForPersonsToCorrect) {
   AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003|0|10"),
               QStringLiteral("N4|Dan|E004|0|11")});

@@ -1,5 +1,7 @@
 #include "BulkTestSupport.h"
 
+#include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -246,6 +248,20 @@ TEST_P(ImportExport, TheTemplateIsCopiedWhereTheUserSays) {
   EXPECT_EQ(manager->DownLoadTemplet(), 0);
   EXPECT_TRUE(QFile::exists(target + QStringLiteral(".xls")));
   EXPECT_TRUE(recorder->Shown().last().endsWith(Utf8("模板下载成功")));
+}
+
+// The templates are written under the names the build lists; each kind looks its own up by its full name.
+TEST_F(BulkTest, EveryKindFindsItsImportTemplate) {
+  QStringList missing;
+  const auto check = [&](const IntfPtr<TKel_FJM_TaxItemManager>& manager) {
+    QString templet;
+    manager->GetTempletFile(templet);
+    if (!QFile::exists(templet)) missing << templet;
+  };
+#define BREVIK_CHECK_TEMPLATE(kind) check(IntfPtr<TKel_FJM_TaxItemManager>(new TKel_FJM_TaxItemManager##kind()));
+  BREVIK_TAX_ITEM_MANAGER_KINDS(BREVIK_CHECK_TEMPLATE)
+#undef BREVIK_CHECK_TEMPLATE
+  EXPECT_EQ(missing, QStringList());
 }
 
 }  // namespace
