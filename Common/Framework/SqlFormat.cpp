@@ -66,3 +66,9 @@ QString FormatSQL(const QString& format, TFormatArgs args, const QString& token)
                             .arg(format));
   }
 }
+
+double StoredAmount(Currency value) {
+  const int64_t raw = value.Raw();
+  const int64_t cents = (raw >= 0 ? raw + 50 : raw - 50) / 100;
+  return static_cast<double>(cents) / 100.0;
+}

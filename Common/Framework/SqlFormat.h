@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Currency.h"
 #include "Platform/Format.h"
 
 #include <QString>
@@ -13,3 +14,7 @@ QString FormatSQL(const QString& format, TFormatArgs args, const QString& token 
 
 // A text as an SQL string literal: in single quotes, inner quotes doubled.
 QString QuotedSQLText(const QString& text);
+
+// An amount as the statements store it when they bind it: two decimals,
+// halves rounded away from zero, the value "%.2f" would write.
+double StoredAmount(Currency value);

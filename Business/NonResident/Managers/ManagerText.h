@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The rule and line end of the managers' report files.
+inline const QString kReportRule = QString(51, QLatin1Char('='));
+inline const QString kCRLF = QStringLiteral("\r\n");
+
 // A whole number of a text; raises EConvertError for text that is none.
 int32_t StrToInt(const QString& text);
 // A number of a text, 0 when it is none.

@@ -1,4 +1,5 @@
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "ManagerText.h"
 
@@ -22,10 +23,6 @@
 BREVIK_PROPERTIES(TKel_FJM_TaxItemManager) {}
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
 
 // The captions of a yes/no column.
 const QString kYes = QStringLiteral("是");
@@ -80,7 +77,7 @@ int TKel_FJM_TaxItemManager::ReadPageSize() {
 }
 
 int32_t TKel_FJM_TaxItemManager::Init() {
-  const TLogScope scope(Method("Init"));
+  const TLogScope scope(ManagerMethod("Init"));
   try {
     FErrorInfo->Clear();
     FInited = false;
@@ -98,7 +95,7 @@ int32_t TKel_FJM_TaxItemManager::Init() {
 }
 
 int32_t TKel_FJM_TaxItemManager::DoInitColumnInfos() {
-  const TLogScope scope(Method("DoInitColumnInfos"));
+  const TLogScope scope(ManagerMethod("DoInitColumnInfos"));
   try {
     FColumnInfos->Clear();
     const QString fileName = GetSubAppInfo()->GetConfigPath() + GetColumnConfigName() + QStringLiteral(".dat");
@@ -128,7 +125,7 @@ void TKel_FJM_TaxItemManager::DoReSet() {
 }
 
 int32_t TKel_FJM_TaxItemManager::ClearMemItems() {
-  const TLogScope scope(Method("ClearMemItems"));
+  const TLogScope scope(ManagerMethod("ClearMemItems"));
   try {
     for (const IntfPtr<IKel_FJM_TaxItems>& list : {GetTaxItems(), GetPageTaxItems()})
       if (list && list->GetCount() > 0) list->Clear();
@@ -140,7 +137,7 @@ int32_t TKel_FJM_TaxItemManager::ClearMemItems() {
 }
 
 int32_t TKel_FJM_TaxItemManager::VerifyObject(IKel_FJM_TaxItem* item, const QString& param) {
-  const TLogScope scope(Method("VerifyObject"));
+  const TLogScope scope(ManagerMethod("VerifyObject"));
   try {
     if (!FInited && Init() != 0) return -1;
     return item ? item->Verify(param) : -1;
@@ -186,7 +183,7 @@ bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
 }
 
 int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(Method("NewTaxItem"));
+  const TLogScope scope(ManagerMethod("NewTaxItem"));
   try {
     item = nullptr;
     QString code = sdxm.isEmpty() ? FSDXM : sdxm;
@@ -199,7 +196,7 @@ int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, con
 }
 
 int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(Method("DoNewTaxItem"));
+  const TLogScope scope(ManagerMethod("DoNewTaxItem"));
   try {
     item = nullptr;
     FErrorInfo->Clear();

@@ -4,6 +4,8 @@
 // are saved, and a text report tells what happened to each.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
+#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -23,12 +25,6 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
-
-const QString kLine = QStringLiteral("===================================================");
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kUserChange = QStringLiteral("COL_USERCHANGE");
 
 enum class TOperator { Set, Add, Subtract, Multiply, Divide, Unknown };
@@ -99,7 +95,7 @@ struct TChanged {
 int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
                                                     const QString& column, const QString& value,
                                                     IProgressView* progress) {
-  const TLogScope scope(Method("ModifyEntireColumn"));
+  const TLogScope scope(ManagerMethod("ModifyEntireColumn"));
   try {
     if (!CheckMonthOpen()) return -1;
     if (!items || items->GetCount() == 0) {
@@ -116,7 +112,7 @@ int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, co
 int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
                                                       const QString& column, const QString& value,
                                                       IProgressView* progress) {
-  const TLogScope scope(Method("DoModifyEntireColumn"));
+  const TLogScope scope(ManagerMethod("DoModifyEntireColumn"));
   std::vector<TChanged> touched;  // every item whose column now holds the new value
   int index = -1;
   // Puts an item's column back and computes it again.
@@ -145,8 +141,8 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
 
     IntfPtr<IKel_FJM_TaxItems> changed;
     NewTaxItems(changed);
-    QString report = kLine + kCRLF + GetSDXMName() + QStringLiteral(" 修改[") + info->GetCaption() +
-                     QStringLiteral("]信息") + kCRLF + kLine + kCRLF;
+    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 修改[") + info->GetCaption() +
+                     QStringLiteral("]信息") + kCRLF + kReportRule + kCRLF;
 
     const int count = items->GetCount();
     progress->Start(QString(), 100, QStringLiteral("进度"));
@@ -215,9 +211,9 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       item->DeleteTagValue(kUserChange);
     }
     progress->Finish();
-    report += kCRLF + kLine + kCRLF +
+    report += kCRLF + kReportRule + kCRLF +
               QStringLiteral("共处理[%1]条信息，其中成功编辑[%2]条。").arg(count).arg(changed->GetCount()) + kCRLF +
-              kLine + kCRLF;
+              kReportRule + kCRLF;
 
     progress->Start(QStringLiteral("正在保存修改, 请稍等"), 100, QStringLiteral("进度"));
     QString option = QStringLiteral("SAVETYPE=UPDATE;");

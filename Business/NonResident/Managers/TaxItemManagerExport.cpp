@@ -3,6 +3,7 @@
 // the kind's empty import template.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "ManagerText.h"
 
@@ -26,10 +27,6 @@
 #include <vector>
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
 
 constexpr int kExcelFileKind = 1;
 
@@ -116,7 +113,7 @@ void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
 }
 
 int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
-  const TLogScope scope(Method("DownLoadTemplet"));
+  const TLogScope scope(ManagerMethod("DownLoadTemplet"));
   try {
     const IntfPtr<IUIService> ui = UIService();
     const QString caption = QStringLiteral("提示");
@@ -157,7 +154,7 @@ int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
 // Export of items -----------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::ExportObjects(IPagedItems* param, IProgressView* progress) {
-  const TLogScope scope(Method("ExportObjects"));
+  const TLogScope scope(ManagerMethod("ExportObjects"));
   try {
     if (!FInited && Init() != 0) return -1;
     return DoExportObjects(param, nullptr, ProgressViewOrDefault(progress).get());
@@ -169,7 +166,7 @@ int32_t TKel_FJM_TaxItemManager::ExportObjects(IPagedItems* param, IProgressView
 
 int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColumnInfos* columns,
                                                        IProgressView* progress) {
-  const TLogScope scope(Method("ExportObjectsByFilter"));
+  const TLogScope scope(ManagerMethod("ExportObjectsByFilter"));
   try {
     if (!FInited && Init() != 0) return -1;
     if (!columns) throw Exception(QStringLiteral("没有指定导出的列。"));
@@ -182,7 +179,7 @@ int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColu
 
 int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns,
                                                  IProgressView* progress) {
-  const TLogScope scope(Method("DoExportObjects"));
+  const TLogScope scope(ManagerMethod("DoExportObjects"));
   try {
     const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
     if (!items) return -1;
@@ -226,7 +223,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
 
 int32_t TKel_FJM_TaxItemManager::ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
                                                     IProgressView* progress) {
-  const TLogScope scope(Method("ExportErrorObjects"));
+  const TLogScope scope(ManagerMethod("ExportErrorObjects"));
   try {
     if (!FInited && Init() != 0) return -1;
     return DoExportErrorObjects(param, columnMap, ProgressViewOrDefault(progress).get());
@@ -238,7 +235,7 @@ int32_t TKel_FJM_TaxItemManager::ExportErrorObjects(IPagedItems* param, const TE
 
 int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
                                                       IProgressView* progress) {
-  const TLogScope scope(Method("DoExportErrorObjects"));
+  const TLogScope scope(ManagerMethod("DoExportErrorObjects"));
   try {
     const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
     if (!items) return -1;

@@ -4,6 +4,7 @@
 // messages and raw cells, to the caller's error items.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -23,10 +24,6 @@
 #include <vector>
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
 
 const QString kZZLXCaption = QStringLiteral("证照类型");
 const QString kZZHMCaption = QStringLiteral("证照号码");
@@ -102,7 +99,7 @@ void TKel_FJM_TaxItemManager::DoAfterImportItem(IKel_FJM_TaxItem*) {}
 int32_t TKel_FJM_TaxItemManager::ImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items,
                                                     IKel_FJM_TaxItems* errorItems, bool fromErrorList,
                                                     const TExcelColumnInfoRecs& columnMap, IProgressView* progress) {
-  const TLogScope scope(Method("ImportExcelObjects"));
+  const TLogScope scope(ManagerMethod("ImportExcelObjects"));
   try {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
@@ -118,7 +115,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
                                                       IKel_FJM_TaxItems* errorItems, bool fromErrorList,
                                                       const TExcelColumnInfoRecs& columnMap,
                                                       IProgressView* progress) {
-  const TLogScope scope(Method("DoImportExcelObjects"));
+  const TLogScope scope(ManagerMethod("DoImportExcelObjects"));
   try {
     if (!items || !errorItems) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
     const IntfPtr<IExcelService> excel = GetExcelService();

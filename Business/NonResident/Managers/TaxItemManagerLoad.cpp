@@ -2,6 +2,7 @@
 // rows read into items, the in-memory filter and the saved row of one taxpayer.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -20,10 +21,6 @@
 #include <optional>
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
 
 // The columns every kind reads.
 const TColumnRead kCommonColumns[] = {
@@ -209,7 +206,7 @@ void TKel_FJM_TaxItemManager::ReadItemFromQuery(const QString& column, IDBValue*
 int32_t TKel_FJM_TaxItemManager::LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool filterNsr,
                                              IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
                                              IKel_FJM_TaxItems* invalidItems) {
-  const TLogScope scope(Method("LoadObjects"));
+  const TLogScope scope(ManagerMethod("LoadObjects"));
   try {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
@@ -225,7 +222,7 @@ int32_t TKel_FJM_TaxItemManager::LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, 
 int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool filterNsr,
                                                IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
                                                IKel_FJM_TaxItems* invalidItems) {
-  const TLogScope scope(Method("DoLoadObjects"));
+  const TLogScope scope(ManagerMethod("DoLoadObjects"));
   IntfPtr<IDBQuery> query;
   const auto finish = [&] {
     if (query) query->Close();
@@ -246,7 +243,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
     try {
       DoGetLoadSQL(sql, option, condition);
     } catch (...) {
-      const TLogScope sqlScope(Method("DoGetLoadSQL"));
+      const TLogScope sqlScope(ManagerMethod("DoGetLoadSQL"));
       sqlScope.LogFailure(FErrorInfo.get());
       finish();
       return -1;
@@ -316,7 +313,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
 
 int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool,
                                               bool, IKel_FJM_TaxQueryCondition* condition, IProgressView*) {
-  const TLogScope scope(Method("QueryObjects"));
+  const TLogScope scope(ManagerMethod("QueryObjects"));
   try {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
@@ -330,7 +327,7 @@ int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items,
 
 int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                                                 IKel_FJM_TaxQueryCondition* condition) {
-  const TLogScope scope(Method("DoQueryObjects"));
+  const TLogScope scope(ManagerMethod("DoQueryObjects"));
   try {
     if (!source || !condition) return 0;
     const bool precise = condition->GetPreciseQuery();
@@ -387,7 +384,7 @@ int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& item
 // The saved row of one taxpayer ---------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::LoadExistData(IKel_FJM_TaxItem* item, bool& exists) {
-  const TLogScope scope(Method("LoadExistData"));
+  const TLogScope scope(ManagerMethod("LoadExistData"));
   exists = false;
   try {
     if (!item) return -1;

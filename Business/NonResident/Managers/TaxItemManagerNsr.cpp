@@ -3,6 +3,7 @@
 // item and the person loader of the items.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
-
 bool IsGroupAgent() {
   const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
   return agent && agent->IsGroupAgent();
@@ -40,12 +37,6 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
     if (!id.isEmpty() && nsrId.compare(id, Qt::CaseInsensitive) == 0) return group;
   }
   return -1;
-}
-
-QString CurrentIncomeMonth() {
-  QString month;
-  FJMPublic().GetSDYF(month);
-  return month;
 }
 
 }  // namespace
@@ -145,7 +136,7 @@ int32_t TKel_FJM_TaxItemManager::QueryNsrInfos(const QString& option, IntfPtr<IN
 
 // No user interface of its own to keep alive while it filters.
 int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons, bool) {
-  const TLogScope scope(Method("QueryNsrInfos"));
+  const TLogScope scope(ManagerMethod("QueryNsrInfos"));
   try {
     FErrorInfo->Clear();
     const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
@@ -199,7 +190,7 @@ int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<
 
 int32_t TKel_FJM_TaxItemManager::DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QStringList& nsrIds,
                                                         IProgressView* progress, bool refused) {
-  const TLogScope scope(Method("DoFilterNsrByNsrIdList"));
+  const TLogScope scope(ManagerMethod("DoFilterNsrByNsrIdList"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
@@ -223,7 +214,7 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& pers
 
 int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QSet<QString>& nsrIds,
                                                            IProgressView* progress) {
-  const TLogScope scope(Method("DoFilterWJLNsrByNsrIdList"));
+  const TLogScope scope(ManagerMethod("DoFilterWJLNsrByNsrIdList"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetKeyedNsrItems();
@@ -247,7 +238,7 @@ int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& p
 
 int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId,
                                                int32_t reserved, int32_t row) {
-  const TLogScope scope(Method("UpdateNsrInfo"));
+  const TLogScope scope(ManagerMethod("UpdateNsrInfo"));
   try {
     FErrorInfo->Clear();
     return DoUpdateNsrInfo(key, item, byNsrId, reserved, row) == 0 ? 0 : -1;
@@ -259,7 +250,7 @@ int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxI
 
 int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t,
                                                  int32_t row) {
-  const TLogScope scope(Method("DoUpdateNsrInfo"));
+  const TLogScope scope(ManagerMethod("DoUpdateNsrInfo"));
   try {
     if (!item) return -1;
     const QString rowId = QString::number(row);
@@ -310,7 +301,7 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
 
 int32_t TKel_FJM_TaxItemManager::UpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface* basicData,
                                                         bool flag) {
-  const TLogScope scope(Method("UpdateTaxItemBasicData"));
+  const TLogScope scope(ManagerMethod("UpdateTaxItemBasicData"));
   try {
     return DoUpdateTaxItemBasicData(item, basicData, flag) == 0 ? 0 : -1;
   } catch (...) {

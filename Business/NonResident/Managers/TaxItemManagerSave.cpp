@@ -3,6 +3,8 @@
 // month's summary row and the declaration totals, all in one transaction.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
+#include "ManagerText.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
@@ -23,10 +25,6 @@
 #include <optional>
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
 
 const QString kSaveType = QStringLiteral("SAVETYPE");
 const QString kSaveResult = QStringLiteral("SAVERESULT");
@@ -60,17 +58,6 @@ const TSaveTypeText* ItemSaveType(const QString& name) {
 
 QString Param(const QString& params, const QString& key) { return GetBaseFuncs()->GetParamValue(params, key); }
 
-int32_t CurrentAgentId() {
-  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-  return agent ? agent->GetKJYWRID() : 0;
-}
-
-QString CurrentMonth() {
-  QString month;
-  FJMPublic().GetSDYF(month);
-  return month;
-}
-
 // The declaration manager of the report categories; raises without one.
 IntfPtr<IFJMDeclareManager> DeclareManager() {
   const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
@@ -78,8 +65,6 @@ IntfPtr<IFJMDeclareManager> DeclareManager() {
   if (!manager) throw Exception(QStringLiteral("未能取得非居民申报管理接口。"));
   return manager;
 }
-
-const QString kSeparator = QString(51, QLatin1Char('='));
 
 // Stores one item by the prepared command of its statement; empty, or why it failed.
 QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
@@ -162,7 +147,7 @@ bool TKel_FJM_TaxItemManager::CheckMonthOpen() {
   const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
   if (!declare->IsDeclared()) return true;
   QString month = declare->GetSDYF();
-  if (month.isEmpty()) month = CurrentMonth();
+  if (month.isEmpty()) month = CurrentIncomeMonth();
   FErrorInfo->AddFmt(kMonthDeclaredErrorCode,
                      QStringLiteral("发放月份[%s]的数据已经正常申报，不能再重新生成数据！"), {month});
   return false;
@@ -186,7 +171,7 @@ bool TKel_FJM_TaxItemManager::CheckMonthsOpen(const QStringList& months) {
 // List saves -------------------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
-  const TLogScope scope(Method("SaveObjects"));
+  const TLogScope scope(ManagerMethod("SaveObjects"));
   try {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
@@ -199,7 +184,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& 
 }
 
 int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
-  const TLogScope scope(Method("DoSaveObjects"));
+  const TLogScope scope(ManagerMethod("DoSaveObjects"));
   try {
     const QString type = Param(option, kSaveType);
     const bool wholeMonth = type == kDeleteMonth || type == kDeleteSources;
@@ -211,7 +196,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
     QString month;
     if (wholeMonth) {
       month = Param(option, QStringLiteral("DELSDYF"));
-      if (month.isEmpty()) month = CurrentMonth();
+      if (month.isEmpty()) month = CurrentIncomeMonth();
       months << month;
     } else {
       if (!items || items->GetCount() == 0) {
@@ -250,7 +235,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
 
 int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items,
                                                      QString& option, IProgressView* progress) {
-  const TLogScope scope(Method("DoBeforeSaveObjects"));
+  const TLogScope scope(ManagerMethod("DoBeforeSaveObjects"));
   try {
     FErrorInfo->Clear();
     const bool insert = saveType == kInsert;
@@ -297,7 +282,7 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
 
 int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys, IProgressView* progress,
                                                   const QString&) {
-  const TLogScope scope(Method("CreateSaveFilter"));
+  const TLogScope scope(ManagerMethod("CreateSaveFilter"));
   try {
     const bool byWYID = Statements().KeyedByWYID();
     const QString columns = !FDataChanged ? QStringLiteral("WYID")
@@ -306,7 +291,7 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     query->SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE KJYWRID=:KJYWRID AND SDYF=:SDYF").arg(columns, GetTableName()));
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
-    query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentMonth());
+    query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentIncomeMonth());
     if (!query->Open()) {
       LogSQLError(query->GetSQL(), query->GetLastError());
       FErrorInfo->Add(kQueryFailedErrorCode, QStringLiteral("查询数据库信息失败！"));
@@ -340,7 +325,7 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
 
 int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, QString& option,
                                                      IProgressView* progress) {
-  const TLogScope scope(Method("DoSaveObjectsByList"));
+  const TLogScope scope(ManagerMethod("DoSaveObjectsByList"));
   try {
     const QString listType = Param(option, kSaveType);
     const TSaveTypeText* listText = ItemSaveType(listType);
@@ -350,8 +335,8 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
       return -1;
     }
     const QString verb = QString::fromUtf8(listText->Verb);
-    QString report = kSeparator + QStringLiteral("\r\n") + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kSeparator +
-                     QStringLiteral("\r\n");
+    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kReportRule +
+                     kCRLF;
     const int count = items->GetCount();
     progress->Start(QString(), count - 1, QStringLiteral("进度"));
     const TTaxItemStatements& statements = Statements();
@@ -365,7 +350,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
       progress->SetPosition(i);
       progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
       if (i % 100 == 0) progress->ProcessMessages();
-      if (!message.isEmpty()) report += message + QStringLiteral("\r\n");
+      if (!message.isEmpty()) report += message + kCRLF;
       message.clear();
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
@@ -401,13 +386,13 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
         ++failed;
       }
     }
-    if (!message.isEmpty()) report += message + QStringLiteral("\r\n");
+    if (!message.isEmpty()) report += message + kCRLF;
     progress->Finish();
     progress->ProcessMessages();
     const int inserted = counted[static_cast<int>(TSaveType::Insert)];
     const int updated = counted[static_cast<int>(TSaveType::Update)];
     const int deleted = counted[static_cast<int>(TSaveType::Delete)];
-    report += QStringLiteral("\r\n") + kSeparator +
+    report += kCRLF + kReportRule +
               QStringLiteral("\r\n共处理[%1]条信息，其中新增[%2]条，修改[%3]条，删除[%4]条。\r\n")
                   .arg(count)
                   .arg(inserted)
@@ -415,10 +400,10 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
                   .arg(deleted);
     if (failed > 0)
       report += QStringLiteral("其中[%1]条%2失败，本次保存的数据已全部撤销。\r\n").arg(failed).arg(verb);
-    report += kSeparator + QStringLiteral("\r\n");
+    report += kReportRule + kCRLF;
     GlobalVars()->WriteOperLog(
         QStringLiteral("所得月份[%1]所得项目[%2]：共导入[%3]条]信息，其中新增[%4]条，修改[%5]条，删除[%6]条。")
-            .arg(CurrentMonth(), GetSDXMName())
+            .arg(CurrentIncomeMonth(), GetSDXMName())
             .arg(count)
             .arg(inserted)
             .arg(updated)
@@ -443,7 +428,7 @@ int32_t TKel_FJM_TaxItemManager::DoAfterSaveObjects(IKel_FJM_TaxItems* items, QS
 // One item --------------------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& option) {
-  const TLogScope scope(Method("SaveObject"));
+  const TLogScope scope(ManagerMethod("SaveObject"));
   try {
     if (FKind.SingleSave != TSingleSave::Own) {
       // The list save, so that the kind's own steps run for one item too.

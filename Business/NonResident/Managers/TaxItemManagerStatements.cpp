@@ -3,6 +3,7 @@
 #include "Business/NonResident/Items/TaxItemIntf.h"
 
 #include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/SqlFormat.h"
 
 #include "Platform/DateTime.h"
 #include "Platform/DateTimeText.h"
@@ -46,13 +47,6 @@ const TTableFrame& FrameOf(const char* table) {
 
 bool Contains(std::initializer_list<const char*> names, const QString& name) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == QLatin1String(n); });
-}
-
-// Amounts are stored with two decimals, halves rounded away from zero.
-double TwoDecimals(Currency value) {
-  const int64_t raw = value.Raw();
-  const int64_t cents = (raw >= 0 ? raw + 50 : raw - 50) / 100;
-  return static_cast<double>(cents) / 100.0;
 }
 
 // Dates are stored as "yyyy-mm-dd"; written directly, as a save writes two a row.
@@ -141,7 +135,7 @@ void TTaxItemStatements::Bind(TSaveType type, IKel_FJM_TaxItem& item, IDBParams&
     switch (column->Kind) {
       case TBindKind::Integer: params.SetParam(column->Name, static_cast<qlonglong>(prop.GetOrd(object))); break;
       case TBindKind::Float: params.SetParam(column->Name, prop.GetFloat(object)); break;
-      case TBindKind::Money: params.SetParam(column->Name, TwoDecimals(prop.GetCurr(object))); break;
+      case TBindKind::Money: params.SetParam(column->Name, StoredAmount(prop.GetCurr(object))); break;
       case TBindKind::Date:
         params.SetTextParam(column->Name, StoredDate(TDateTime(prop.GetFloat(object))));
         break;

@@ -2,6 +2,7 @@
 // save, and read (and kept until the next save) for the total getters.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
 
 #include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Summary/SBCBUpdate.h"
@@ -11,16 +12,6 @@
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
-
-namespace {
-
-QString CurrentMonth() {
-  QString month;
-  FJMPublic().GetSDYF(month);
-  return month;
-}
-
-}  // namespace
 
 QString TKel_FJM_TaxItemManager::SDXMFilter() {
   QString codes;
@@ -32,7 +23,7 @@ int32_t TKel_FJM_TaxItemManager::UpdateSBCB() {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB"));
   try {
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-    return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentMonth(), FSDXM,
+    return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentIncomeMonth(), FSDXM,
                          FErrorInfo.get());
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
@@ -45,7 +36,7 @@ const IntfPtr<IKel_FJM_SBCBItem>& TKel_FJM_TaxItemManager::SummaryRow() {
   IntfPtr<IKel_FJM_SBCBItem> row;
   try {
     if (const IntfPtr<IKel_FJM_SBCBManager> summaries = Kel_FJM_SBCBManager()) {
-      if (summaries->GetSBCBItem(row, CurrentMonth(), FSDXM) != 0) row = nullptr;
+      if (summaries->GetSBCBItem(row, CurrentIncomeMonth(), FSDXM) != 0) row = nullptr;
       if (!row) summaries->NewSBCBItem(row);
     }
   } catch (...) {

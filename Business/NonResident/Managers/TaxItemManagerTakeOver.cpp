@@ -4,6 +4,8 @@
 // that the caller opens.
 
 #include "TaxItemManager.h"
+#include "ManagerContext.h"
+#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 #include "Business/NonResident/Items/FJMPublic.h"
@@ -27,25 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kClass = QStringLiteral("TKel_FJM_TaxItemManager.");
-
-QString Method(const char* name) { return kClass + QLatin1String(name); }
-
-const QString kLine = QStringLiteral("===================================================");
-const QString kCRLF = QStringLiteral("\r\n");
-
-QString CurrentIncomeMonth() {
-  QString month;
-  FJMPublic().GetSDYF(month);
-  return month;
-}
-
-QString CurrentWithholdingMonth() {
-  QString month;
-  FJMPublic().GetKJYF(month);
-  return month;
-}
 
 // "姓名[%s] 证照类型[%s] 证照号码[%s]，" of the person data a row carries.
 QString PersonOfRow(IKel_FJM_TaxItem* item) {
@@ -81,7 +64,7 @@ void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
 
 int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, int32_t unused,
                                                     IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
-  const TLogScope scope(Method("ImportFromPreMonth"));
+  const TLogScope scope(ManagerMethod("ImportFromPreMonth"));
   try {
     if (!CheckMonthOpen()) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
@@ -94,7 +77,7 @@ int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, in
 
 int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, int32_t,
                                                       IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
-  const TLogScope scope(Method("DoImportFromPreMonth"));
+  const TLogScope scope(ManagerMethod("DoImportFromPreMonth"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const QString current = CurrentIncomeMonth();
@@ -181,10 +164,10 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     view->Finish();
 
     const int left = rows->GetCount();
-    QString report = kLine + kCRLF + GetSDXMName() + QStringLiteral(" 复制往月信息") + kCRLF + kLine + kCRLF +
+    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 复制往月信息") + kCRLF + kReportRule + kCRLF +
                      QStringLiteral("成功复制【%1】条，失败【%2】条").arg(left).arg(dropped);
     if (dropped > 0 && !lines.isEmpty())
-      report += kLine + kCRLF + QStringLiteral("失败明细信息如下：") + kLine + lines;
+      report += kReportRule + kCRLF + QStringLiteral("失败明细信息如下：") + kReportRule + lines;
     if (left == 0) {
       AddReportFile(report);
       return kNothingToDo;
@@ -213,7 +196,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
 
 int32_t TKel_FJM_TaxItemManager::LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
                                                  int32_t kind, IProgressView* progress, IKel_FJM_TaxItems* items) {
-  const TLogScope scope(Method("LoadNsrByOption"));
+  const TLogScope scope(ManagerMethod("LoadNsrByOption"));
   try {
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
@@ -256,7 +239,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, boo
 
 int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear,
                                                         IProgressView* progress, IKel_FJM_TaxItems* items) {
-  const TLogScope scope(Method("DoLoadNsrUnNormal"));
+  const TLogScope scope(ManagerMethod("DoLoadNsrUnNormal"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!nsrs) nsrs = TaxNsrManager()->NewNsrItems();
@@ -306,7 +289,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& ns
       {u"]纳税人非正常数据", "GROUP BY NSRID", TNsrLoadRule::Any},
   };
   const TNsrLoadRule& rule = kRules[static_cast<int>(load)];
-  const TLogScope scope(Method("DoLoadNsr"));
+  const TLogScope scope(ManagerMethod("DoLoadNsr"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!nsrs) nsrs = TaxNsrManager()->NewNsrItems();
@@ -351,7 +334,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& ns
 
 int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QString& month, const QString& extraSQL,
                                                   IProgressView* progress) {
-  const TLogScope scope(Method("GetNsrListFromDB"));
+  const TLogScope scope(ManagerMethod("GetNsrListFromDB"));
   try {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const QString current = CurrentIncomeMonth();
@@ -386,7 +369,7 @@ int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QStri
 
 int32_t TKel_FJM_TaxItemManager::GenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems,
                                                        const QString& options, IProgressView* progress) {
-  const TLogScope scope(Method("GenerateZeroSRObjects"));
+  const TLogScope scope(ManagerMethod("GenerateZeroSRObjects"));
   try {
     if (!CheckMonthOpen()) return -1;
     return DoGenerateZeroSRObjects(nsrs, resultItems, options, ProgressViewOrDefault(progress).get());
@@ -398,7 +381,7 @@ int32_t TKel_FJM_TaxItemManager::GenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM
 
 int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems,
                                                          const QString& options, IProgressView* progress) {
-  const TLogScope scope(Method("DoGenerateZeroSRObjects"));
+  const TLogScope scope(ManagerMethod("DoGenerateZeroSRObjects"));
   try {
     if (!nsrs) return 0;
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();

@@ -47,8 +47,6 @@ int32_t CurrentAgentId() {
   return agent->GetKJYWRID();
 }
 
-// Amounts are stored with two decimals.
-double StoredAmount(Currency value) { return Format(QStringLiteral("%.2f"), {value}).toDouble(); }
 
 void BindRow(IDBParams& params, IKel_FJM_SBCBItem& item) {
   params.Clear();

@@ -40,3 +40,11 @@ TEST(FormatSQL, ArgumentsThatDoNotFitRaiseNamingTheCallersFormat) {
   EXPECT_EQ(message("A = %q AND B = %d", {"secret", "x"}),
             QStringLiteral("Format 'A = %q AND B = %d' invalid or incompatible with argument"));
 }
+
+TEST(StoredAmount, TwoDecimalsWithHalvesAwayFromZeroAsTheTextFormWrites) {
+  for (const char* text : {"1.005", "-1.005", "2.0049", "0", "-0.004", "123456789.9950"}) {
+    const Currency value = Currency::Parse(QString::fromLatin1(text));
+    EXPECT_EQ(StoredAmount(value), FormatSQL(QStringLiteral("%.2f"), {value}).toDouble()) << text;
+  }
+  EXPECT_EQ(StoredAmount(Currency::Parse(u"1.005")), 1.01);
+}
