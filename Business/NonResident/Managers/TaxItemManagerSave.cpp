@@ -58,6 +58,12 @@ const TSaveTypeText* ItemSaveType(const QString& name) {
 
 QString Param(const QString& params, const QString& key) { return GetBaseFuncs()->GetParamValue(params, key); }
 
+// -1, with the reason that an option's SAVETYPE is none the saves know.
+int32_t RefuseSaveType(IErrorInfo& errors, const QString& type) {
+  errors.AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"), {type});
+  return -1;
+}
+
 // The declaration manager of the report categories; raises without one.
 IntfPtr<IFJMDeclareManager> DeclareManager() {
   const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
@@ -189,8 +195,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
     const QString type = Param(option, kSaveType);
     const bool wholeMonth = type == kDeleteMonth || type == kDeleteSources;
     if (!wholeMonth && !ItemSaveType(type)) {
-      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"), {type});
-      return -1;
+      return RefuseSaveType(*FErrorInfo, type);
     }
     QStringList months;
     QString month;
@@ -330,9 +335,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
     const QString listType = Param(option, kSaveType);
     const TSaveTypeText* listText = ItemSaveType(listType);
     if (!listText) {
-      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"),
-                         {listType});
-      return -1;
+      return RefuseSaveType(*FErrorInfo, listType);
     }
     const QString verb = QString::fromUtf8(listText->Verb);
     QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kReportRule +
@@ -444,9 +447,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
     const QString typeName = Param(option, kSaveType);
     const TSaveTypeText* type = ItemSaveType(typeName);
     if (!type) {
-      FErrorInfo->AddFmt(kSaveTypeErrorCode, QStringLiteral("设置保存数据集出错，不支持的保存类型参数[%s]！"),
-                         {typeName});
-      return -1;
+      return RefuseSaveType(*FErrorInfo, typeName);
     }
     if (!item) {
       FErrorInfo->Add(kNothingToSaveErrorCode, QStringLiteral("没有可处理的数据！"));
