@@ -194,9 +194,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
   try {
     const QString type = Param(option, kSaveType);
     const bool wholeMonth = type == kDeleteMonth || type == kDeleteSources;
-    if (!wholeMonth && !ItemSaveType(type)) {
-      return RefuseSaveType(*FErrorInfo, type);
-    }
+    if (!wholeMonth && !ItemSaveType(type)) return RefuseSaveType(*FErrorInfo, type);
     QStringList months;
     QString month;
     if (wholeMonth) {
@@ -334,9 +332,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
   try {
     const QString listType = Param(option, kSaveType);
     const TSaveTypeText* listText = ItemSaveType(listType);
-    if (!listText) {
-      return RefuseSaveType(*FErrorInfo, listType);
-    }
+    if (!listText) return RefuseSaveType(*FErrorInfo, listType);
     const QString verb = QString::fromUtf8(listText->Verb);
     QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kReportRule +
                      kCRLF;
@@ -446,9 +442,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
     if (!FInited && Init() != 0) return -1;
     const QString typeName = Param(option, kSaveType);
     const TSaveTypeText* type = ItemSaveType(typeName);
-    if (!type) {
-      return RefuseSaveType(*FErrorInfo, typeName);
-    }
+    if (!type) return RefuseSaveType(*FErrorInfo, typeName);
     if (!item) {
       FErrorInfo->Add(kNothingToSaveErrorCode, QStringLiteral("没有可处理的数据！"));
       return -1;
