@@ -4,7 +4,10 @@
 
 namespace {
 
-QString MonthText(const QDate& firstDay) { return firstDay.toString(QStringLiteral("yyyyMM")); }
+// "yyyyMM"; asked for every new tax item, so written without a date pattern.
+QString MonthText(const QDate& firstDay) {
+  return QStringLiteral("%1%2").arg(firstDay.year(), 4, 10, QLatin1Char('0')).arg(firstDay.month(), 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 

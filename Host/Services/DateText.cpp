@@ -3,7 +3,28 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace {
+
+// "yyyy-MM-dd", the form the tables keep their dates in: read without the
+// general rules, as a load reads two of them for every row.
+bool ParseStoredDate(const QString& text, TDateTime& value) {
+  if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
+  int fields[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8};
+  const int lengths[3] = {4, 2, 2};
+  for (int f = 0; f < 3; ++f)
+    for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      fields[f] = fields[f] * 10 + (c - u'0');
+    }
+  return TryEncodeDateTime(fields[0], fields[1], fields[2], 0, 0, 0, 0, value);
+}
+
+}  // namespace
+
 bool ParseDateText(const QString& text, TDateTime& value) {
+  if (ParseStoredDate(text, value)) return true;
   QString t = text.trimmed();
   QString time;
   const qsizetype blank = t.indexOf(QLatin1Char(' '));
@@ -45,5 +66,3 @@ bool ParseDateText(const QString& text, TDateTime& value) {
   }
   return TryEncodeDateTime(year, month, day, hour, minute, second, 0, value);
 }
-
-

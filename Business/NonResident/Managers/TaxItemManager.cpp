@@ -214,12 +214,17 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     FJMPublic().GetKJYF(month);
     created->SetKJYF(month);
     created->SetNsrLoader(&FindNsrForItem);
-    const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
-    FFirstDay = funcs->PeriodStart(created->GetSDYF());
-    FLastDay = funcs->PeriodEnd(created->GetSDYF());
+    // The month's bounds are worked out once per month: a load makes an item for every row.
+    if (FPeriodMonth != created->GetSDYF()) {
+      const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
+      FFirstDay = funcs->PeriodStart(created->GetSDYF());
+      FLastDay = funcs->PeriodEnd(created->GetSDYF());
+      FPeriodMonth = created->GetSDYF();
+    }
     created->SetQSRQ(FFirstDay);
     created->SetZZRQ(FLastDay);
     if (FTagTemplate.isEmpty()) {
+      const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
       funcs->SetParamValue(FTagTemplate, QStringLiteral("STATE"), QStringLiteral("1"));
       funcs->SetParamValue(FTagTemplate, QStringLiteral("EDITSTATE"), QStringLiteral("0"));
     }

@@ -246,6 +246,8 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   IntfPtr<IKel_FJM_TaxItems> FTaxItems;
   IntfPtr<IErrorInfo> FErrorInfo;
   bool FInited = false;
+  // The first and last day of FPeriodMonth, the month of the last new item.
+  QString FPeriodMonth;
   TDateTime FFirstDay;
   TDateTime FLastDay;
   QString FTagTemplate;

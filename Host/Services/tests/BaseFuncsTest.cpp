@@ -95,7 +95,9 @@ TEST_F(BaseFuncs_, DatesAndMonths) {
   for (const Case c : {Case{"202401", "yyyy年MM月", "2024年01月"}, Case{"20240105", "yyyy-mm-dd", "2024-01-05"},
                        Case{"2024年1月5日", "yyyymmdd", "20240105"}, Case{"2024.1.5", "d.m.yy", "5.1.24"},
                        Case{"2024-01-05 09:07:03", "hh:nn:ss", "09:07:03"}, Case{"2024-01-05 09:07:03", "hh:mm", "09:07"},
-                       Case{"2024-02", "yyyy-mm-dd", "2024-02-01"}, Case{"2024-13-01", "yyyy", ""}, Case{"abc", "yyyy", ""}})
+                       Case{"2024-02", "yyyy-mm-dd", "2024-02-01"}, Case{"2024-13-01", "yyyy", ""}, Case{"abc", "yyyy", ""},
+                       Case{"2024-02-29", "yyyymmdd", "20240229"}, Case{"2023-02-29", "yyyy", ""},
+                       Case{"2024-0a-05", "yyyy", ""}, Case{" 2024-01-05 ", "yyyymmdd", "20240105"}})
     EXPECT_EQ(funcs->FormatDate(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
         << c.text;
   EXPECT_EQ(funcs->GetCurrentIncomeMonth(QStringLiteral("202401")), QStringLiteral("202312"));

@@ -1,6 +1,6 @@
 // How long one save of 100,000 items of one kind takes, against a plain
 // prepared insert of the same rows into a table of the same columns in one
-// transaction. Prints both times and their ratio; not a test.
+// transaction, and the load of them. Prints the times and the ratio; not a test.
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
@@ -94,6 +94,16 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
   const double baseline = BaselineSeconds(root.Path());
   std::printf("save of %d items: %.3f s; plain prepared insert: %.3f s; ratio %.1f\n", kRows, saved, baseline,
               saved / baseline);
+
+  // The same rows read back, as a view shows the month.
+  IntfPtr<IKel_FJM_TaxQueryCondition> condition;
+  manager->NewQueryCondition(condition);
+  IntfPtr<IKel_FJM_TaxItems> loaded;
+  timer.restart();
+  ASSERT_EQ(manager->LoadObjects(loaded, true, false, condition.get(), nullptr, nullptr), 0)
+      << manager->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(loaded->GetCount(), kRows);
+  std::printf("load of %d items: %.3f s\n", kRows, static_cast<double>(timer.nsecsElapsed()) / 1e9);
 }
 
 }  // namespace
