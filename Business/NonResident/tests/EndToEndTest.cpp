@@ -1,6 +1,8 @@
 // One month of non-resident tax rows declared, followed, voided and
 // corrected through Quarrin as the host loads it, against the tax office.
 
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/NetProtocol.h"
@@ -175,6 +177,41 @@ TEST_F(DeclarationEndToEnd, DeclareFeedBackVoidAndACorrectionStartedAndRevoked) 
   EXPECT_EQ(Record()->GetWYSBH(), accepted) << "the manager reads the accepted record afresh";
   EXPECT_EQ(MonthRows(kAgent, kOtherMonth), 1);
   EXPECT_EQ(MonthRows(kOtherAgent, kMonth), 1);
+}
+
+TEST_F(DeclarationEndToEnd, RowsSavedThroughAManagerAreDeclaredAndThenKeptFromChange) {
+  const IntfPtr<IKel_FJM_TaxItemManager> incidental = Kel_FJM_TaxItemManagerORSD();
+  ASSERT_TRUE(incidental);
+  ASSERT_EQ(incidental->Init(), 0) << incidental->GetErrorInfo()->GetText().toStdString();
+  const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
+  const auto save = [&](int income) {
+    IntfPtr<IKel_FJM_TaxItem> item;
+    EXPECT_EQ(incidental->NewTaxItem(item, QString()), 0) << incidental->GetErrorInfo()->GetText().toStdString();
+    if (!item) return -1;
+    item->SetNsr(persons->GetNsrItem(persons->IndexOfNSRID(QStringLiteral("P1"))));
+    item->SetSRE(Currency(income));
+    EXPECT_EQ(item->CalcTax(QString()), 0);
+    IntfPtr<IKel_FJM_TaxItems> list;
+    incidental->NewTaxItems(list);
+    list->AddTaxItem(item.get());
+    QString option = QStringLiteral("SAVETYPE=INSERT;");
+    return incidental->SaveObjects(list.get(), option, nullptr);
+  };
+  ASSERT_EQ(save(5000), 0) << incidental->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(incidental->GetSumSRE(), Currency(5000)) << "the month's summary row follows the save";
+
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_TRUE(info);
+  ASSERT_EQ(Manager()->Declare(info.get(), nullptr), 0) << Errors().toStdString();
+  const std::optional<TStoredDeclaration> received = office->Office().Declaration(info->GetWYSBH());
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->rowCount, 3) << "the two seeded rows and the saved one";
+
+  EXPECT_EQ(save(6000), -1) << "a declared month takes no more rows";
+  EXPECT_TRUE(incidental->GetErrorInfo()->GetText().contains(QStringLiteral("已申报")))
+      << incidental->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_FLDSDB WHERE KJYWRID = 7 AND SDYF = '202401' AND SRE = 6000")),
+            0);
 }
 
 TEST_F(DeclarationEndToEnd, AFailedSendRestoresTheRecord) {
