@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <exception>
+#include <type_traits>
+#include <utility>
 
 class IErrorInfo;
 
@@ -39,6 +41,7 @@ class TLogScope {
   TLogScope(const TLogScope&) = delete;
   TLogScope& operator=(const TLogScope&) = delete;
   const QString& MethodName() const { return FMethodName; }
+  const QString& Source() const { return FSource; }
 
   // Inside a catch block: logs the failure being handled as
   // "[Class.Method]message", adds that text under code 1000001 to errorInfo
@@ -49,3 +52,72 @@ class TLogScope {
   QString FMethodName;
   QString FSource;
 };
+
+// Where a guarded body's failure is logged: under an open scope's name and
+// source, or under a method name alone where the operation opens no scope.
+class TFailureSite {
+ public:
+  TFailureSite(const TLogScope& scope) : FMethodName(scope.MethodName()), FSource(scope.Source()) {}
+  TFailureSite(QString methodName) : FMethodName(std::move(methodName)) {}
+
+  // As TLogScope::LogFailure.
+  QString LogFailure(IErrorInfo* errorInfo) const;
+
+ private:
+  QString FMethodName;
+  QString FSource;
+};
+
+// The failure step of a guarded body that has none.
+struct TNoFailureStep {
+  void operator()() const {}
+};
+
+namespace trace_detail {
+
+template <class Step>
+void RunFailureStep(Step& step, const QString& failure) {
+  if constexpr (std::is_invocable_v<Step&, const QString&>)
+    step(failure);
+  else
+    step();
+}
+
+}  // namespace trace_detail
+
+// The guard of an operation at the library boundary: runs body and gives its
+// result. Whatever body raises is logged as "[Class.Method]message", entered
+// under code 1000001 in errorInfo when one is given (TLogScope::LogFailure),
+// and gives `failed`, the operation's documented failure result (-1, false,
+// nothing). onFailure then runs, given the logged text when it takes one, for
+// what the operation undoes or keeps on failure (a rollback, a progress view
+// finished, the text handed to the caller); a step that raises lets its own
+// failure through.
+//
+//   const TLogScope scope(QStringLiteral("TKel_FJM_SBCBManager.SaveObject"));
+//   return Guarded(scope, FErrorInfo.get(), -1, [&] {
+//     ...
+//     return 0;
+//   });
+template <class Body, class OnFailure = TNoFailureStep>
+  requires(!std::is_void_v<std::invoke_result_t<Body&>>)
+std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo,
+                                    std::invoke_result_t<Body&> failed, Body&& body, OnFailure&& onFailure = {}) {
+  try {
+    return body();
+  } catch (...) {
+    trace_detail::RunFailureStep(onFailure, site.LogFailure(errorInfo));
+    return failed;
+  }
+}
+
+// As above, for a body without a result.
+template <class Body, class OnFailure = TNoFailureStep>
+  requires std::is_void_v<std::invoke_result_t<Body&>>
+void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, Body&& body, OnFailure&& onFailure = {}) {
+  try {
+    body();
+  } catch (...) {
+    trace_detail::RunFailureStep(onFailure, site.LogFailure(errorInfo));
+  }
+}
