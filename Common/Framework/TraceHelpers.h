@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -68,10 +69,16 @@ class TFailureSite {
   QString FSource;
 };
 
-// The failure step of a guarded body that has none.
-struct TNoFailureStep {
-  void operator()() const {}
-};
+// What an operation does on failure besides logging it, given the logged text
+// when it takes one.
+template <class Step>
+concept FailureStep = std::is_invocable_v<Step&> || std::is_invocable_v<Step&, const QString&>;
+
+// An operation's body, with a result or without one.
+template <class Body>
+concept ResultBody = std::invocable<Body&> && !std::is_void_v<std::invoke_result_t<Body&>>;
+template <class Body>
+concept PlainBody = std::invocable<Body&> && std::is_void_v<std::invoke_result_t<Body&>>;
 
 namespace trace_detail {
 
@@ -83,15 +90,17 @@ void RunFailureStep(Step& step, const QString& failure) {
     step();
 }
 
+inline void NoFailureStep() {}
+
 }  // namespace trace_detail
 
 // The guard of an operation at the library boundary: runs body and gives its
 // result. Whatever body raises is logged as "[Class.Method]message", entered
 // under code 1000001 in errorInfo when one is given (TLogScope::LogFailure),
 // and gives `failed`, the operation's documented failure result (-1, false,
-// nothing). onFailure then runs, given the logged text when it takes one, for
-// what the operation undoes or keeps on failure (a rollback, a progress view
-// finished, the text handed to the caller); a step that raises lets its own
+// nothing). An onFailure step, given before the body, then runs for what the
+// operation undoes or keeps on failure (a rollback, a progress view finished,
+// the logged text handed to the caller); a step that raises lets its own
 // failure through.
 //
 //   const TLogScope scope(QStringLiteral("TKel_FJM_SBCBManager.SaveObject"));
@@ -99,10 +108,9 @@ void RunFailureStep(Step& step, const QString& failure) {
 //     ...
 //     return 0;
 //   });
-template <class Body, class OnFailure = TNoFailureStep>
-  requires(!std::is_void_v<std::invoke_result_t<Body&>>)
-std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo,
-                                    std::invoke_result_t<Body&> failed, Body&& body, OnFailure&& onFailure = {}) {
+template <FailureStep OnFailure, ResultBody Body>
+std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo, std::invoke_result_t<Body&> failed,
+                                    OnFailure&& onFailure, Body&& body) {
   try {
     return body();
   } catch (...) {
@@ -111,13 +119,23 @@ std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorI
   }
 }
 
+template <ResultBody Body>
+std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo, std::invoke_result_t<Body&> failed,
+                                    Body&& body) {
+  return Guarded(site, errorInfo, std::move(failed), trace_detail::NoFailureStep, body);
+}
+
 // As above, for a body without a result.
-template <class Body, class OnFailure = TNoFailureStep>
-  requires std::is_void_v<std::invoke_result_t<Body&>>
-void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, Body&& body, OnFailure&& onFailure = {}) {
+template <FailureStep OnFailure, PlainBody Body>
+void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, OnFailure&& onFailure, Body&& body) {
   try {
     body();
   } catch (...) {
     trace_detail::RunFailureStep(onFailure, site.LogFailure(errorInfo));
   }
+}
+
+template <PlainBody Body>
+void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, Body&& body) {
+  Guarded(site, errorInfo, trace_detail::NoFailureStep, body);
 }

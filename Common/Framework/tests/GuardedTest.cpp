@@ -109,13 +109,13 @@ TEST(Guarded, TheBodysOwnResultIsPassedThroughAndNothingIsLogged) {
   bool stepped = false;
   const auto step = [&] { stepped = true; };
   // The body's own refusals are results like any other.
-  EXPECT_EQ(Guarded(scope, errors.get(), -1, [] { return 3; }, step), 3);
-  EXPECT_EQ(Guarded(scope, errors.get(), -1, [] { return -1; }, step), -1);
-  EXPECT_TRUE(Guarded(scope, errors.get(), false, [] { return true; }, step));
+  EXPECT_EQ(Guarded(scope, errors.get(), -1, step, [] { return 3; }), 3);
+  EXPECT_EQ(Guarded(scope, errors.get(), -1, step, [] { return -1; }), -1);
+  EXPECT_TRUE(Guarded(scope, errors.get(), false, step, [] { return true; }));
   const IntfPtr<IErrorInfo> given(new TEntries());
   EXPECT_EQ(Guarded(scope, errors.get(), IntfPtr<IErrorInfo>(), [&] { return given; }), given);
   int runs = 0;
-  Guarded(scope, errors.get(), [&] { ++runs; }, step);
+  Guarded(scope, errors.get(), step, [&] { ++runs; });
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(stepped) << "the failure step runs only on failure";
   EXPECT_TRUE(debugger.Lines().isEmpty());
@@ -127,14 +127,12 @@ TEST(Guarded, TheFailureStepRunsAfterTheFailureIsLoggedAndMayTakeItsText) {
   const TLogScope scope(kMethod);
   const QString expected = QStringLiteral("[TKel_FJM_TaxItemManager.Init]boom");
   QStringList seen;
-  EXPECT_EQ(Guarded(
-                scope, nullptr, -1, []() -> int { throw Exception(QStringLiteral("boom")); },
-                [&](const QString& failure) { seen << failure << debugger.Lines(); }),
-            -1);
+  const auto keep = [&](const QString& failure) { seen << failure << debugger.Lines(); };
+  EXPECT_EQ(Guarded(scope, nullptr, -1, keep, []() -> int { throw Exception(QStringLiteral("boom")); }), -1);
   EXPECT_EQ(seen, (QStringList{expected, QStringLiteral("Error: ") + expected}));
   int steps = 0;
-  Guarded(
-      scope, nullptr, [] { throw Exception(QStringLiteral("boom")); }, [&] { ++steps; });
+  const auto count = [&] { ++steps; };
+  Guarded(scope, nullptr, count, [] { throw Exception(QStringLiteral("boom")); });
   EXPECT_EQ(steps, 1);
 }
 
