@@ -56,6 +56,7 @@ class TLogScope {
 
 // Where a guarded body's failure is logged: under an open scope's name and
 // source, or under a method name alone where the operation opens no scope.
+// Both convert implicitly, so that a guard names its site as it stands.
 class TFailureSite {
  public:
   TFailureSite(const TLogScope& scope) : FMethodName(scope.MethodName()), FSource(scope.Source()) {}
