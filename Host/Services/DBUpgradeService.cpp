@@ -53,9 +53,9 @@ int32_t TDBUpgradeService::Fail(const QString& reason) {
 }
 
 int32_t TDBUpgradeService::Upgrade(const QString& fileName, IDBMechanism* database, IInterface*) {
-  TLogScope scope(QStringLiteral("TDBUpgradeService.Upgrade"));
+  const TLogScope scope(QStringLiteral("TDBUpgradeService.Upgrade"));
   FLastError.clear();
-  try {
+  return Guarded(scope, nullptr, int32_t{-1}, [&](const QString& failure) { FLastError = failure; }, [&] {
     if (!database) return Fail(QStringLiteral("未指定要升级的数据库。"));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("升级文件【%1】不存在或无法读取。").arg(fileName));
@@ -98,11 +98,8 @@ int32_t TDBUpgradeService::Upgrade(const QString& fileName, IDBMechanism* databa
         return Fail(QStringLiteral("升级步骤%1执行失败：%2").arg(step.id, reason));
       }
     }
-    return 0;
-  } catch (...) {
-    FLastError = scope.LogFailure();
-    return -1;
-  }
+    return int32_t{0};
+  });
 }
 
 void RegisterDBUpgradeClasses() { RegisterHostClass(IDBUpgradeService::IID, TDBUpgradeService::ClassRef()); }

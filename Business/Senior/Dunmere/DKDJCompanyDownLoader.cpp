@@ -122,8 +122,8 @@ TDKDJCurrentCompanySwap::~TDKDJCurrentCompanySwap() {
 // --- one company of an answer
 
 int32_t TDKDJCompanyDownLoader::PhraseQyxx(const TJsonValue& element, IKjywrInfo& company) {
-  TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.PhraseQyxx"));
-  try {
+  const TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.PhraseQyxx"));
+  return Guarded(scope, nullptr, -1, [&] {
     const TJsonValue* jcxx = element.Find(QStringLiteral("jcxx"));
     const TJsonValue* kzxx = element.Find(QStringLiteral("kzxx"));
     if (!jcxx || !jcxx->IsObject() || !kzxx || !kzxx->IsObject()) throw Exception(QStringLiteral("企业信息缺少jcxx或kzxx。"));
@@ -157,10 +157,7 @@ int32_t TDKDJCompanyDownLoader::PhraseQyxx(const TJsonValue& element, IKjywrInfo
       company.SetValue(QStringLiteral("BTFDWLIST"), joined);
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure();
-    return -1;
-  }
+  });
 }
 
 // --- the download
@@ -168,17 +165,13 @@ int32_t TDKDJCompanyDownLoader::PhraseQyxx(const TJsonValue& element, IKjywrInfo
 TDKDJCompanyDownLoader::TDKDJCompanyDownLoader() { CreateErrorInfo(FErrorInfo); }
 
 int32_t TDKDJCompanyDownLoader::DoDownLoad(IDKDJRegisteInfo* info, IntfPtr<IKjywrInfos>& companies, IProgressView* progress) {
-  TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.DoDownLoad"));
-  IntfPtr<IProgressView> view(progress ? progress : new TDefaultProgressView());
-  int32_t result = drFailed;
-  try {
+  const TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.DoDownLoad"));
+  const IntfPtr<IProgressView> view(progress ? progress : new TDefaultProgressView());
+  const int32_t result = Guarded(scope, FErrorInfo.get(), int32_t{drFailed}, [&] {
     view->Start(QStringLiteral("正在下载企业信息"), 100, QStringLiteral("进度"));
     if (!info) throw Exception(QStringLiteral("未指定注册信息。"));
-    result = DoSend(*info, companies);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    result = drFailed;
-  }
+    return DoSend(*info, companies);
+  });
   view->Finish();
   return result;
 }

@@ -168,8 +168,8 @@ bool TDKDJManageHelper::Fail(const QString& message, const QString& log) {
 // --- loading
 
 bool TDKDJManageHelper::LoadCompanies(IntfPtr<IKjywrInfos>& companies) {
-  TLogScope scope(QStringLiteral("TDKDJManageHelper.LoadCompanies"));
-  try {
+  const TLogScope scope(QStringLiteral("TDKDJManageHelper.LoadCompanies"));
+  return Guarded(scope, FErrorInfo.get(), false, [&] { companies = nullptr; }, [&] {
     const IntfPtr<IDBMechanism> db = GetDBMechanism();
     const IntfPtr<IDBQuery> query = db ? db->NewQuery() : nullptr;
     if (!query)
@@ -193,11 +193,7 @@ bool TDKDJManageHelper::LoadCompanies(IntfPtr<IKjywrInfos>& companies) {
       companies->Add(company.get());
     }
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    companies = nullptr;
-    return false;
-  }
+  });
 }
 
 bool TDKDJManageHelper::FillCompanyByDBRecord(IKjywrInfo& company, IDBRecord& record) {
@@ -269,8 +265,12 @@ void TDKDJManageHelper::BindValues(IDBCommand& command, IKjywrInfo& company, uin
 }
 
 bool TDKDJManageHelper::SaveCompany(IKjywrInfo* company) {
-  TLogScope scope(QStringLiteral("TDKDJManageHelper.SaveCompany"));
-  try {
+  const TLogScope scope(QStringLiteral("TDKDJManageHelper.SaveCompany"));
+  const auto rollBack = [] {
+    const IntfPtr<IDBMechanism> db = GetDBMechanism();
+    if (db && db->InTransaction()) db->Rollback();
+  };
+  return Guarded(scope, FErrorInfo.get(), false, rollBack, [&] {
     if (!company || company->GetKJYWRBM().isEmpty()) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("保存扣缴义务人信息失败，请联系服务提供商。"));
       LogMessage(QStringLiteral("TDKDJManageHelper.SaveCompany 参数异常，提示：") + FErrorInfo->GetText());
@@ -282,12 +282,7 @@ bool TDKDJManageHelper::SaveCompany(IKjywrInfo* company) {
       return false;
     }
     return DoSaveCompany(*company);
-  } catch (...) {
-    const IntfPtr<IDBMechanism> db = GetDBMechanism();
-    if (db && db->InTransaction()) db->Rollback();
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TDKDJManageHelper::DoSaveCompany(IKjywrInfo& company) {

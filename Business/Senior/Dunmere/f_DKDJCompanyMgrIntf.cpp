@@ -13,7 +13,7 @@ void TDKDJRegisteInfo::Clear() {
 
 bool TDKDJRegisteInfo::Verify(QString& message) {
   message.clear();
-  try {
+  return Guarded(QStringLiteral("TDKDJRegisteInfo.Verify"), nullptr, false, [&] {
     switch (FRegisteType) {
       case rtByCode:
         if (FKJYWRBM.isEmpty()) message = QStringLiteral("扣缴义务人编码不能为空。");
@@ -33,8 +33,5 @@ bool TDKDJRegisteInfo::Verify(QString& message) {
         break;
     }
     return message.isEmpty();
-  } catch (...) {
-    LogMessage(FailureText(QStringLiteral("TDKDJRegisteInfo.Verify"), std::current_exception()));
-    return false;
-  }
+  });
 }
