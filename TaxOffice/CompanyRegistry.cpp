@@ -1,6 +1,7 @@
 #include "CompanyRegistry.h"
 
 #include "RegistryFixture.h"
+#include "OfficeStatement.h"
 
 #include "Platform/Exceptions.h"
 
@@ -9,8 +10,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -41,6 +40,8 @@ QByteArray Pbkdf2(const QString& password, const QByteArray& salt, int iteration
 
 QString Now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
 
+using TStatement = TOfficeStatement;
+
 }  // namespace
 
 QString RandomHex(int bytes) {
@@ -48,55 +49,6 @@ QString RandomHex(int bytes) {
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(data.data()), bytes / 4);
   return QString::fromLatin1(data.toHex()).toUpper();
 }
-
-class TCompanyRegistry::TStatement {
- public:
-  TStatement(sqlite3* db, const char* sql) : FDb(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK) Fail();
-  }
-  ~TStatement() { sqlite3_finalize(FStmt); }
-  TStatement(const TStatement&) = delete;
-  TStatement& operator=(const TStatement&) = delete;
-
-  TStatement& Bind(int index, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_bind_text(FStmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail();
-    return *this;
-  }
-  TStatement& Bind(int index, const QByteArray& data) {
-    if (sqlite3_bind_blob(FStmt, index, data.constData(), static_cast<int>(data.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail();
-    return *this;
-  }
-  TStatement& Bind(int index, qint64 value) {
-    if (sqlite3_bind_int64(FStmt, index, value) != SQLITE_OK) Fail();
-    return *this;
-  }
-  bool Step() {
-    const int rc = sqlite3_step(FStmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Fail();
-    return false;
-  }
-  void Run() {
-    Step();
-    sqlite3_reset(FStmt);
-    sqlite3_clear_bindings(FStmt);
-  }
-  QString Text(int column) const {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column)), sqlite3_column_bytes(FStmt, column));
-  }
-  QByteArray Blob(int column) const {
-    return QByteArray(static_cast<const char*>(sqlite3_column_blob(FStmt, column)), sqlite3_column_bytes(FStmt, column));
-  }
-  qint64 Int(int column) const { return sqlite3_column_int64(FStmt, column); }
-
- private:
-  [[noreturn]] void Fail() const {
-    throw Exception(QStringLiteral("税务机关登记库操作失败：%1").arg(QString::fromUtf8(sqlite3_errmsg(FDb))));
-  }
-  sqlite3* FDb;
-  sqlite3_stmt* FStmt = nullptr;
-};
 
 TCompanyRegistry::TCompanyRegistry(const QString& path) {
   if (sqlite3_open_v2(path.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -121,8 +73,7 @@ TCompanyRegistry::~TCompanyRegistry() { sqlite3_close(FDb); }
 
 void TCompanyRegistry::Seed() {
   const TJsonValue fixture = TJsonValue::Parse(QString::fromUtf8(kRegistryFixture));
-  sqlite3_exec(FDb, "BEGIN", nullptr, nullptr, nullptr);
-  try {
+  InTransaction(FDb, [&] {
     const TJsonValue* defaults = fixture.Find(QStringLiteral("gzwj"));
     const TJsonValue* companies = fixture.Find(QStringLiteral("companies"));
     for (int32_t i = 0; companies && i < companies->Count(); ++i) {
@@ -133,11 +84,7 @@ void TCompanyRegistry::Seed() {
       for (int32_t k = 0; sets && k < sets->Count(); ++k)
         SetRuleSet(entry.TextAt(QStringLiteral("jcxx.djxh")), sets->Members()[static_cast<size_t>(k)].first, sets->At(k).ToJson());
     }
-    sqlite3_exec(FDb, "COMMIT", nullptr, nullptr, nullptr);
-  } catch (...) {
-    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+  });
 }
 
 void TCompanyRegistry::AddCompany(const TJsonValue& entry) {
@@ -203,7 +150,7 @@ void TCompanyRegistry::AddUser(const QString& name, const QString& password, con
   QByteArray salt(16, '\0');
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
   TStatement(FDb, "INSERT OR REPLACE INTO online_users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)")
-      .Bind(1, name).Bind(2, salt).Bind(3, qint64{kPbkdf2Iterations}).Bind(4, Pbkdf2(password, salt, kPbkdf2Iterations)).Run();
+      .Bind(1, name).BindBlob(2, salt).Bind(3, qint64{kPbkdf2Iterations}).BindBlob(4, Pbkdf2(password, salt, kPbkdf2Iterations)).Run();
   TStatement add(FDb, "INSERT OR IGNORE INTO online_user_companies(name, code) VALUES(?, ?)");
   for (const QString& code : codes) add.Bind(1, name).Bind(2, code).Run();
 }

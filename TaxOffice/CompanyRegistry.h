@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+class TOfficeStatement;
 
 struct TRegisteredCompany {
   QString djxh;
@@ -59,9 +60,8 @@ class TCompanyRegistry {
   void KeepRequest(const QString& code, const QString& head, const QString& text);
 
  private:
-  class TStatement;
   void Seed();
-  std::vector<TRegisteredCompany> Companies(TStatement& statement);
+  std::vector<TRegisteredCompany> Companies(TOfficeStatement& statement);
 
   sqlite3* FDb = nullptr;
 };

@@ -4,10 +4,7 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/NetProtocol.h"
 #include "TaxOffice/TaxOfficeServer.h"
-
-#include <memory>
 
 namespace {
 
@@ -17,14 +14,10 @@ const QString kFirstCredit = QStringLiteral("91110108MA0000001X");
 const QString kSecondCode = QStringLiteral("110108000000002");     // without one
 const QString kOwnCode = QStringLiteral("OWN-CODE");
 
-class CompanyDownload : public DunmereTest {
+class CompanyDownload : public DunmereOfficeTest {
  protected:
   void SetUp() override {
-    DunmereTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    DunmereOfficeTest::SetUp();
     const IntfPtr<IKjywrInfo> own = GlobalVars()->NewKjywrInfo();
     own->SetKJYWRBM(kOwnCode);
     own->SetSWDJZH(kOwnCode);
@@ -33,8 +26,7 @@ class CompanyDownload : public DunmereTest {
   }
   void TearDown() override {
     downloader = nullptr;
-    office.reset();
-    DunmereTest::TearDown();
+    DunmereOfficeTest::TearDown();
   }
 
   int32_t Download(uint8_t kind, const QString& code, const QString& account = {}, const QString& password = {}) {
@@ -52,7 +44,6 @@ class CompanyDownload : public DunmereTest {
     EXPECT_EQ(GetCurrentKjywr()->GetSWDJZH(), kOwnCode);
   }
 
-  std::unique_ptr<TTaxOfficeServer> office;
   IntfPtr<TDKDJCompanyDownLoader> downloader;  // made once the factory is there
   IntfPtr<TDKDJRegisteInfo> info{new TDKDJRegisteInfo()};
   IntfPtr<IKjywrInfos> companies;

@@ -4,6 +4,8 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
+#include "Host/Services/NetProtocol.h"
+#include "TaxOffice/TaxOfficeServer.h"
 
 void DunmereTest::SetUp() {
   HostTest::SetUp();
@@ -28,4 +30,17 @@ IntfPtr<IDBQuery> DunmereTest::Select(const QString& sql) {
 QString DunmereTest::Scalar(const QString& sql) {
   const IntfPtr<IDBQuery> query = Select(sql);
   return query->IsEmpty() ? QString() : query->Fields(0)->AsString();
+}
+
+void DunmereOfficeTest::SetUp() {
+  DunmereTest::SetUp();
+  office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
+  const int port = office->Start(0);
+  GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
+  GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+}
+
+void DunmereOfficeTest::TearDown() {
+  office.reset();
+  DunmereTest::TearDown();
 }

@@ -2,18 +2,20 @@
 
 // What the tests of the application managers share: the host started by its
 // service library on a fresh data root, with the application tables brought
-// up by the shipped upgrade file.
+// up by the shipped upgrade file, and the tax office when a test needs it.
 
 #include "Host/Services/tests/HostTestSupport.h"
 
 #include "Platform/IntfPtr.h"
 
+#include <memory>
 #include <ostream>
 
 // Texts in failure messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class IDBQuery;
+class TTaxOfficeServer;
 
 class DunmereTest : public HostTest {
  protected:
@@ -25,4 +27,13 @@ class DunmereTest : public HostTest {
   IntfPtr<IDBQuery> Select(const QString& sql);
   // The first column of the first row as text.
   QString Scalar(const QString& sql);
+};
+
+// The same, with the tax office on a free loopback port of its own.
+class DunmereOfficeTest : public DunmereTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<TTaxOfficeServer> office;
 };

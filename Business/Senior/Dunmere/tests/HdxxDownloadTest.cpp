@@ -5,13 +5,10 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/HostPaths.h"
-#include "Host/Services/NetProtocol.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-
-#include <memory>
 
 namespace {
 
@@ -26,14 +23,10 @@ struct TStoredSet {
   bool operator==(const TStoredSet&) const = default;
 };
 
-class HdxxDownload : public DunmereTest {
+class HdxxDownload : public DunmereOfficeTest {
  protected:
   void SetUp() override {
-    DunmereTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    DunmereOfficeTest::SetUp();
     downloader = IntfPtr<TDKDJHdxxDownLoader>(new TDKDJHdxxDownLoader());
     company = GlobalVars()->NewKjywrInfo();
     company->SetKJYWRID(kCompanyId);
@@ -43,8 +36,7 @@ class HdxxDownload : public DunmereTest {
   void TearDown() override {
     company = nullptr;
     downloader = nullptr;
-    office.reset();
-    DunmereTest::TearDown();
+    DunmereOfficeTest::TearDown();
   }
 
   std::map<QString, TStoredSet> Stored() {
@@ -56,7 +48,6 @@ class HdxxDownload : public DunmereTest {
   }
   QString Errors() { return downloader->GetLastError()->GetText(); }
 
-  std::unique_ptr<TTaxOfficeServer> office;
   IntfPtr<TDKDJHdxxDownLoader> downloader;
   IntfPtr<IKjywrInfo> company;
 };
