@@ -222,9 +222,7 @@ bool TDKDJManageHelper::FillCompanyByDBRecord(IKjywrInfo& company, IDBRecord& re
     }
     const IntfPtr<IDBValue> value = record.GetValue(column);
     if (value->IsNull()) {
-      const int32_t type = company.GetPropDataTypeByName(prop);
-      // An amount has no empty value; a missing one is 0 like a number.
-      company.SetValue(prop, TakesZeroForNull(type) || type == pdtCurrency || type == pdtFloat ? QStringLiteral("0") : QString());
+      company.SetValue(prop, TakesZeroForNull(company.GetPropDataTypeByName(prop)) ? QStringLiteral("0") : QString());
     } else {
       company.SetValue(prop, value->AsString());
     }

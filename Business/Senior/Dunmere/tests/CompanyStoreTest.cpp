@@ -81,6 +81,17 @@ TEST_F(CompanyStore, DepartmentsLoadAsRecordsSharingTheirCompanysValues) {
     EXPECT_EQ(orphan->GetValue(QLatin1String(empty)), QString()) << empty;
 }
 
+TEST_F(CompanyStore, AColumnMissingFromTheTablesIsLoggedAndSkipped) {
+  UseCountingFactory();
+  Exec(QStringLiteral("ALTER TABLE KJYWRXXB DROP COLUMN SWGLM;"
+                      "INSERT INTO KJYWRXXB (KJYWRID, KJYWRBM, KJYWRMC) VALUES (1, 'C1', '甲公司');"
+                      "INSERT INTO KJYWRXXBMFB (KJYWRID, KJYWRBM) VALUES (1, 'C1');"));
+  const IntfPtr<IKjywrInfos> companies = Load();
+  ASSERT_EQ(companies->GetCount(), 1);
+  EXPECT_EQ(companies->GetKjywrInfo(0)->GetNSRMC(), QStringLiteral("甲公司"));
+  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("TDKDJManageHelper.FillCompanyByDBRecord 数据库缺少字段【SWGLM】。")));
+}
+
 TEST_F(CompanyStore, TheThreeShapesOfASaveReadBack) {
   // Unknown id and code: both rows are inserted; a quote survives.
   ASSERT_TRUE(store->SaveCompany(Company(1, QStringLiteral("C1"), QStringLiteral("甲公司"), QStringLiteral("O'Neil 部")).get()))
