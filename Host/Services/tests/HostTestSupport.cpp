@@ -40,6 +40,15 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void UseInstallDir(const QString& folder) {
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  ASSERT_TRUE(factory);
+  IntfPtr<IVariables> variables;
+  factory->GetVariables(variables);
+  variables->SetValue(QStringLiteral("InstallDir"), folder.isEmpty() ? StageDir() : folder);
+}
+
 TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   FPath = QString::fromLocal8Bit(FBase) + QLatin1Char('/') + QLatin1String(test->test_suite_name()) +

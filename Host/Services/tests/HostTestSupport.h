@@ -62,6 +62,9 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
   bool CreateObject(const QString& className, const TGUID& iid, void** obj) override;
   bool CreateNamedObject(const QString& className, const TGUID& iid, void** obj, const QString& name) override;
   void* GetProc(const QString& name) override { return FReal->GetProc(name); }
+  bool LoadConfig(const QString& file, int32_t flags) override { return FReal->LoadConfig(file, flags); }
+  bool SetCurrentApp(const QString& appCode) override { return FReal->SetCurrentApp(appCode); }
+  QString GetLastError() override { return FReal->GetLastError(); }
 
   bool IsEnabled() override { return true; }
   void TraceSeparator() override {}
@@ -78,6 +81,10 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
   QHash<QString, int> FCreated;
   QStringList FLogged;
 };
+
+// Points the host's services at another installation folder (the factory's
+// variable "InstallDir"); an empty folder means the staged installation.
+void UseInstallDir(const QString& folder);
 
 // The host with its service library started; optionally the counting factory
 // published in place of the real one for every module of the process.
