@@ -1,9 +1,10 @@
 // Imports a workbook of 50,000 labour-remuneration rows and reports the rows
 // per second, with the share of the time spent reading the file, computing
 // and checking the rows, and saving them. Run by hand in a release build:
-//   BREVIK_STAGE_DIR=<stage> BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
+//   BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
+// (the build's staged installation unless BREVIK_STAGE_DIR names another).
 
-#include "BulkTestSupport.h"
+#include "Business/NonResident/Managers/tests/BulkTestSupport.h"
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -29,6 +30,7 @@ class ImportBenchmark : public BulkTest {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
   ImportBenchmark bench;
   bench.SetUp();
   // The declaration totals of the save need the agent's identification number.
