@@ -3,6 +3,7 @@
 // enters every host class into the library's named class list, the way a
 // plug-in's units register theirs.
 
+#include "FaultCountdown.h"
 #include "HostClasses.h"
 
 #include "Common/Framework/ServiceRegistry.h"
@@ -22,3 +23,10 @@ void UnregisterHostServices() {
 const TUnitRegistration gHostServices(&RegisterHostServices, &UnregisterHostServices);
 
 }  // namespace
+
+// Test hooks, never called in a normal run: arms the database service's fault
+// countdown (FaultCountdown.h) and tells how many steps it has counted.
+extern "C" __attribute__((visibility("default"))) void BrevikHostServicesFaultCountdown(int32_t step) {
+  ArmFaultCountdown(step);
+}
+extern "C" __attribute__((visibility("default"))) int32_t BrevikHostServicesFaultSteps() { return FaultStepsCounted(); }

@@ -2,6 +2,8 @@
 
 #include "Platform/Windows.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,31 @@ void UseInstallDir(const QString& folder) {
   IntfPtr<IVariables> variables;
   factory->GetVariables(variables);
   variables->SetValue(QStringLiteral("InstallDir"), folder.isEmpty() ? StageDir() : folder);
+}
+
+namespace {
+
+// An export of the host services the factory loaded; null when they are not loaded.
+void* HostServicesExport(const char* name) {
+  const QByteArray path = QFile::encodeName(QFileInfo(StageDir() + QStringLiteral("/Common/BrevikHostServices.so")).canonicalFilePath());
+  void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  void* symbol = dlsym(library, name);
+  dlclose(library);  // only the reference NOLOAD took
+  return symbol;
+}
+
+}  // namespace
+
+void ArmDatabaseFault(int32_t step) {
+  const auto arm = reinterpret_cast<void (*)(int32_t)>(HostServicesExport("BrevikHostServicesFaultCountdown"));
+  ASSERT_TRUE(arm) << "the host services are not loaded";
+  arm(step);
+}
+
+int32_t DatabaseFaultSteps() {
+  const auto steps = reinterpret_cast<int32_t (*)()>(HostServicesExport("BrevikHostServicesFaultSteps"));
+  return steps ? steps() : -1;
 }
 
 TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {

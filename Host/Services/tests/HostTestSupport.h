@@ -4,6 +4,8 @@
 // the host started through the real service library, and a factory wrapper
 // that counts what the accessors ask and records what is logged.
 
+#include "DatabaseFault.h"
+
 #include "Common/Framework/f_ServiceIntf.h"
 #include "Host/Loader/PluginHost.h"
 #include "Platform/InterfacedObject.h"
