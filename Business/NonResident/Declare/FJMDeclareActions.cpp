@@ -182,15 +182,19 @@ void TFJMDeclareManager::WriteOperLog(IFJMDeclareInfo& info, const QString& acti
 
 bool TFJMDeclareManager::LockSBB(IFJMDeclareInfo& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LockSBB"));
+  // A record whose mark could not be stored stays as it was: it may be sent again.
+  const IntfPtr<IFJMDeclareInfo> before(new TFJMDeclareInfo());
+  before->AssignFrom(&info);
   try {
     info.SetSBBZ(SBBZ_Declared);
     info.SetSBSJ(Now());
     info.SetSBFKBZ(SBFKBZ_Processing);
-    return SaveDeclareInfo(&info) == 0;
+    if (SaveDeclareInfo(&info) == 0) return true;
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
-    return false;
   }
+  info.AssignFrom(before.get());
+  return false;
 }
 
 bool TFJMDeclareManager::UnLockSBB(IFJMDeclareInfo& info) {
