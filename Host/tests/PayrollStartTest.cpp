@@ -9,18 +9,14 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Hollin/Hollin.h"
-#include "Host/Loader/PluginLibrary.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
 namespace {
 
-class WithoutTheHostProgram : public ::testing::Test {
+class WithoutTheHostProgram : public FactoryTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(hollin.Load(StageDir() + QStringLiteral("/Common/Hollin.so"))) << hollin.LastError().toStdString();
-    ASSERT_TRUE(hollin.Proc<TInitServiceFactoryProc>("InitServiceFactory")(QStringLiteral("KelKHD")));
-    GetServiceFactory(factory);
-    ASSERT_TRUE(factory);
+    FactoryTest::SetUp();
     ASSERT_TRUE(factory->LoadConfig(StageDir() + QStringLiteral("/ServiceConfig.app"), 0))
         << factory->GetLastError().toStdString();
     ASSERT_TRUE(factory->SetCurrentApp(QStringLiteral("KelKHD"))) << factory->GetLastError().toStdString();
@@ -36,14 +32,10 @@ class WithoutTheHostProgram : public ::testing::Test {
       hollin.Proc<THollinServiceLibraryProc>("HollinRemoveServiceLibrary")(quarrin.GetServiceClass());
       quarrin.Unload();
     }
-    if (hollin.IsLoaded()) hollin.Proc<TUnServiceFactoryProc>("UnServiceFactory")();
-    hollin.Unload();
+    FactoryTest::TearDown();
   }
 
-  TFreshDataRoot root;
-  TSharedLibrary hollin;
   TPluginLibrary quarrin;
-  IntfPtr<IServiceFactory> factory;
 };
 
 TEST_F(WithoutTheHostProgram, AWageItemIsSavedLoadedBackAndSummedThroughTheAccessors) {

@@ -1,8 +1,6 @@
 // The service configuration as the factory reads it: what it refuses, and
 // that selecting an application loads each of its libraries once.
 
-#include "Host/Hollin/Hollin.h"
-#include "Host/Loader/PluginLibrary.h"
 #include "Host/Services/tests/HostTestSupport.h"
 #include "plugins/TestService.h"
 
@@ -13,19 +11,15 @@ namespace {
 
 QString TestPlugin(const char* name) { return QStringLiteral(TEST_PLUGIN_DIR "/%1.so").arg(QLatin1String(name)); }
 
-class ServiceConfig : public ::testing::Test {
+class ServiceConfig : public FactoryTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(hollin.Load(StageDir() + QStringLiteral("/Common/Hollin.so"))) << hollin.LastError().toStdString();
-    ASSERT_TRUE(hollin.Proc<TInitServiceFactoryProc>("InitServiceFactory")(QStringLiteral("KelKHD")));
-    GetServiceFactory(factory);
-    ASSERT_TRUE(factory);
-    factory->GetVariables(variables);
+    FactoryTest::SetUp();
+    if (factory) factory->GetVariables(variables);
   }
   void TearDown() override {
-    factory = nullptr;
     variables = nullptr;
-    if (hollin.IsLoaded()) hollin.Proc<TUnServiceFactoryProc>("UnServiceFactory")();
+    FactoryTest::TearDown();
   }
 
   // A file of the installation folder below the test's data root.
@@ -39,9 +33,6 @@ class ServiceConfig : public ::testing::Test {
   }
   QString Config(const char* text) { return WriteFile(Install(QStringLiteral("ServiceConfig.app")), text); }
 
-  TFreshDataRoot root;
-  TSharedLibrary hollin;
-  IntfPtr<IServiceFactory> factory;
   IntfPtr<IVariables> variables;
 };
 

@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include "Host/Hollin/Hollin.h"
 #include "Platform/Windows.h"
 
 #include <dlfcn.h>
@@ -109,6 +110,19 @@ bool TCountingFactory::CreateNamedObject(const QString& className, const TGUID& 
   const bool created = FReal->CreateNamedObject(className, iid, obj, name);
   if (created) ++FCreated[GUIDToString(iid)];
   return created;
+}
+
+void FactoryTest::SetUp() {
+  ASSERT_TRUE(hollin.Load(StageDir() + QStringLiteral("/Common/Hollin.so"))) << hollin.LastError().toStdString();
+  ASSERT_TRUE(hollin.Proc<TInitServiceFactoryProc>("InitServiceFactory")(QStringLiteral("KelKHD")));
+  GetServiceFactory(factory);
+  ASSERT_TRUE(factory);
+}
+
+void FactoryTest::TearDown() {
+  factory = nullptr;
+  if (hollin.IsLoaded()) hollin.Proc<TUnServiceFactoryProc>("UnServiceFactory")();
+  hollin.Unload();
 }
 
 void HostTest::SetUp() { ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString(); }

@@ -88,6 +88,18 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
 // variable "InstallDir"); an empty folder means the staged installation.
 void UseInstallDir(const QString& folder);
 
+// The service library loaded by the test itself and its factory started for
+// "KelKHD", as a program without the host program (a payroll program) does.
+class FactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TFreshDataRoot root;
+  TSharedLibrary hollin;
+  IntfPtr<IServiceFactory> factory;
+};
+
 // The host with its service library started; optionally the counting factory
 // published in place of the real one for every module of the process.
 class HostTest : public ::testing::Test {
