@@ -1,6 +1,6 @@
 // The host application stand-in: starts the service library through the
-// service configuration, loads the deliverables in order, shows the main frame and, once it is closed, takes
-// everything down again.
+// service configuration, loads the deliverables in order, shows the main
+// frame and, once it is closed, takes everything down again.
 
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"

@@ -9,6 +9,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Hollin/Hollin.h"
+#include "Host/Services/RecordingUIService.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
 namespace {
@@ -81,6 +82,16 @@ TEST_F(WithoutTheHostProgram, AWageItemIsSavedLoadedBackAndSummedThroughTheAcces
   ASSERT_TRUE(row);
   EXPECT_EQ(row->GetValue(QStringLiteral("SRE")), QStringLiteral("30000.00")) << row->GetValue(QStringLiteral("SRE")).toStdString();
   EXPECT_TRUE(GetDBMechanism()->GetConnectionText().contains(root.Path()));
+}
+
+// A program with windows registers its own user-interface service with the
+// factory; the host's services then hand out that one, not their recording one.
+TEST_F(WithoutTheHostProgram, AUserInterfaceServiceTheProgramRegistersIsTheOneHandedOut) {
+  const IntfPtr<IUIService> own(new TRecordingUIService());
+  factory->RegisterService(IUIService::IID, own.get());
+  const IntfPtr<IUIService> handedOut = GlobalVars()->GetUIService();
+  EXPECT_EQ(Supports<IInterface>(handedOut.get()).get(), Supports<IInterface>(own.get()).get());
+  EXPECT_EQ(UIService().get(), handedOut.get());
 }
 
 }  // namespace
