@@ -18,7 +18,8 @@ class WithoutTheHostProgram : public FactoryTest {
  protected:
   void SetUp() override {
     FactoryTest::SetUp();
-    ASSERT_TRUE(factory->LoadConfig(StageDir() + QStringLiteral("/ServiceConfig.app"), 0))
+    // A bare name lies in the installation folder of the service library.
+    ASSERT_TRUE(factory->LoadConfig(QStringLiteral("ServiceConfig.app"), 0))
         << factory->GetLastError().toStdString();
     ASSERT_TRUE(factory->SetCurrentApp(QStringLiteral("KelKHD"))) << factory->GetLastError().toStdString();
     ASSERT_TRUE(quarrin.Load(StageDir() + QStringLiteral("/Quarrin.so"))) << quarrin.LastError().toStdString();
