@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
   bench.AddPersons(persons);
 
   const QString file = bench.TempPath(QStringLiteral("benchmark.xlsx"));
-  const IntfPtr<IExcelService> excel = GetExcelService();
+  IntfPtr<IExcelService> excel = GetExcelService();
   excel->NewWorkBook();
-  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
   const QStringList header{QStringLiteral("*姓名"), QStringLiteral("*证照类型"), QStringLiteral("*证照号码"),
                            QStringLiteral("所得项目"), QStringLiteral("*收入")};
   for (int c = 0; c < header.size(); ++c) sheet->SetCellText(c, 0, header[c]);
@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
   std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
   if (saved != 0) std::printf("save: %s\n", manager->GetErrorInfo()->GetText().toUtf8().constData());
-  // Everything of Quarrin goes before Quarrin does.
+  // Everything of Quarrin and of the host's services goes before they are unloaded.
   items = errors = nullptr;
   manager = nullptr;
+  sheet = nullptr;
+  excel = nullptr;
   bench.TearDown();
   return 0;
 }
