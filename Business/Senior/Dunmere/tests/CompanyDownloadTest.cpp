@@ -25,6 +25,8 @@ class CompanyDownload : public DunmereOfficeTest {
     downloader = IntfPtr<TDKDJCompanyDownLoader>(new TDKDJCompanyDownLoader());
   }
   void TearDown() override {
+    // Records made by the host's services go before the services do.
+    companies = nullptr;
     downloader = nullptr;
     DunmereOfficeTest::TearDown();
   }

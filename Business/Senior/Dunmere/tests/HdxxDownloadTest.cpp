@@ -4,7 +4,6 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/HostPaths.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include <QCryptographicHash>
@@ -153,7 +152,7 @@ namespace {
 TEST_F(HdxxDownload, TheDictionariesAreReadAnewAndAFailureOfThatFailsTheDownload) {
   const QString install = root.Path() + QStringLiteral("/install");
   CopyShippedCodeDicts(install);
-  SetHostInstallDir(install);
+  UseInstallDir(install);
   ASSERT_TRUE(QFile::remove(install + QStringLiteral("/Config/CodeDict/SL.txt")));
   EXPECT_EQ(downloader->DoDownLoad(company.get(), nullptr), -1);
   EXPECT_TRUE(Errors().contains(QStringLiteral("SL.txt"))) << Errors();
@@ -164,7 +163,7 @@ TEST_F(HdxxDownload, TheDictionariesAreReadAnewAndAFailureOfThatFailsTheDownload
   downloader->GetLastError()->Clear();
   EXPECT_EQ(downloader->DoDownLoad(company.get(), nullptr), 0) << Errors();
   EXPECT_TRUE(CodeDictManager()->GetRateCodeDict());
-  SetHostInstallDir(StageDir());
+  UseInstallDir({});
 }
 
 }  // namespace
