@@ -16,6 +16,7 @@
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QFileInfo>
@@ -287,7 +288,7 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   text = value;
   if (!column) return;
   const QString field = column->GetFieldName();
-  if (FKind.TreatyRateText && IsField(field, "XDSL") && StrToFloatDef0(value) == -1) {
+  if (FKind.TreatyRateText && IsField(field, "XDSL") && StrToFloatDef(value, 0) == -1) {
     text = QStringLiteral("不享受");
   } else if (IsField(field, "ZZHM")) {
     if (value == ZZLXDict()->GetGroupZZHM(gtOtherGroup)) text.clear();
@@ -298,7 +299,7 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   } else if (IsField(field, "SDXM")) {
     text = SDXMDict()->GetCaption(value);
   } else if (IsField(field, "CGYFS") || IsField(field, "GDYFS")) {
-    MonthCountToText(static_cast<int32_t>(StrToFloatDef0(value)), text);
+    MonthCountToText(static_cast<int32_t>(StrToFloatDef(value, 0)), text);
   } else if (IsField(field, "SL") || IsField(field, "XDSL")) {
     text = PercentText(value);
   } else if (IsField(field, "GJ")) {
