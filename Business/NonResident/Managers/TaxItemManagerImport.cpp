@@ -14,6 +14,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QJsonArray>
@@ -61,9 +62,8 @@ std::optional<int> FirstRowId(const QString& errorMsg) {
   if (records.isEmpty()) return std::nullopt;
   const QJsonValue rowId = records.first().toObject().value(QStringLiteral("RowId"));
   if (rowId.isDouble()) return rowId.toInt();
-  bool ok = false;
-  const int row = rowId.toString().toInt(&ok);
-  return ok ? std::optional<int>(row) : std::nullopt;
+  int32_t row = 0;
+  return TryStrToInt(rowId.toString(), row) ? std::optional<int>(row) : std::nullopt;
 }
 
 // Appends the JSON string of text, as a compact JSON document writes it;
@@ -318,8 +318,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
           if (value.isEmpty() && !alwaysWritten) continue;
           if (cell.Numeric) {
-            bool isNumber = value.isEmpty();
-            const double number = value.isEmpty() ? 0 : value.toDouble(&isNumber);
+            double number = 0;
+            const bool isNumber = value.isEmpty() || TryStrToFloat(value, number);
             if (!isNumber) {
               failed = true;
               AddRowError(item.get(), cell.Name, QStringLiteral("数据格式不正确"), row);

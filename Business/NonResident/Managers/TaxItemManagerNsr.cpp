@@ -19,6 +19,7 @@
 
 #include "ManagerText.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 namespace {
@@ -87,9 +88,7 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
   }
   if (FKind.Persons == TPersonRule::Any) return 0;
   const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
-  bool ok = false;
-  int32_t employee = types->GetMemberCode(rmGY).toInt(&ok);
-  if (!ok) employee = 10;
+  const int32_t employee = StrToIntDef(types->GetMemberCode(rmGY), 10);
   const bool isEmployee = record->GetRZSGCYLX() == employee;
   if (FKind.Persons != TPersonRule::NoEmployees) {
     if (isEmployee) return 0;

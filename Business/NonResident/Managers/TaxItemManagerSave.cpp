@@ -19,6 +19,7 @@
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 #include "Platform/Format.h"
 
@@ -492,9 +493,9 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
     std::optional<std::pair<int32_t, int32_t>> sources;
     if (const QString range = sjly.trimmed(); !range.isEmpty()) {
       const int comma = range.indexOf(QLatin1Char(','));
-      bool fromOk = false, toOk = false;
-      const int32_t from = range.left(comma).trimmed().toInt(&fromOk);
-      const int32_t to = comma < 0 ? 0 : range.mid(comma + 1).trimmed().toInt(&toOk);
+      int32_t from = 0, to = 0;
+      const bool fromOk = TryStrToInt(range.left(comma).trimmed(), from);
+      const bool toOk = comma >= 0 && TryStrToInt(range.mid(comma + 1).trimmed(), to);
       if (!fromOk || !toOk) {
         FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据来源不是整数！"));
         return -1;

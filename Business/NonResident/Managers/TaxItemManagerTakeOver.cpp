@@ -20,6 +20,7 @@
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/TextCodec.h"
 
 #include <QJsonArray>
@@ -387,9 +388,7 @@ int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_F
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
     const QString code = funcs->GetParamValue(options, QStringLiteral("SDXM"));
     const bool hasSource = funcs->HasParam(options, QStringLiteral("SJLY"));
-    bool ok = false;
-    int32_t source = funcs->GetParamValue(options, QStringLiteral("SJLY")).trimmed().toInt(&ok);
-    if (!ok) source = 0;
+    const int32_t source = StrToIntDef(funcs->GetParamValue(options, QStringLiteral("SJLY")).trimmed(), 0);
     IntfPtr<IKel_FJM_TaxItems> created;
     NewTaxItems(created);
     const int count = nsrs->GetCount();
