@@ -1,9 +1,9 @@
 #include "TaxItem.h"
 
 #include "CodeDicts.h"
-#include "ErrorRecords.h"
 #include "TaxItemChecks.h"
 
+#include "Common/Framework/ErrorRecords.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
