@@ -2,9 +2,10 @@
 
 #include "ItemsTestSupport.h"
 
-#include "Business/NonResident/Items/ExactAmount.h"
 #include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Items/MonthCount.h"
+
+#include "Common/Framework/ExactAmount.h"
 
 #include "Host/Services/HostConfig.h"
 
