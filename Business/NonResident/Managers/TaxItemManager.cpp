@@ -4,7 +4,7 @@
 #include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/MonthCount.h"
 #include "Business/NonResident/Items/TaxItems.h"
 
@@ -210,9 +210,9 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
     created->SetSDXM(sdxm);
     QString month;
-    FJMPublic().GetSDYF(month);
+    NewItemMonths().GetSDYF(month);
     created->SetSDYF(month);
-    FJMPublic().GetKJYF(month);
+    NewItemMonths().GetKJYF(month);
     created->SetKJYF(month);
     created->SetNsrLoader(&FindNsrForItem);
     // The month's bounds are worked out once per month: a load makes an item for every row.
@@ -262,7 +262,7 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int
     text = MonthDisplayText(item->GetSDYF());
   } else if (IsField(field, "KJYF")) {
     QString month;
-    FJMPublic().GetSDYF(month);
+    NewItemMonths().GetSDYF(month);
     text = MonthDisplayText(month);
   } else if (IsField(field, "GXBZ")) {
     text = QStringLiteral("1");

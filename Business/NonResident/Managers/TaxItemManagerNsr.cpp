@@ -7,10 +7,10 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Items/TaxItemKindIntfs.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"

@@ -8,9 +8,9 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"

@@ -8,9 +8,9 @@
 #include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/FileHelpers.h"
