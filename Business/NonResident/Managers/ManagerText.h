@@ -4,10 +4,6 @@
 
 #include <QString>
 
-// The rule and line end of the managers' report files.
-inline const QString kReportRule = QString(51, QLatin1Char('='));
-inline const QString kCRLF = QStringLiteral("\r\n");
-
 // "yyyyMM" as "yyyy年MM月"; other lengths stay as they are.
 QString MonthDisplayText(const QString& month);
 // A rate with "%": a number in its shortest form ("20.00" shows as "20%"),

@@ -234,8 +234,6 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // Init when needed; false with the reason in the error list when the
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
-  // Writes a report to a new ".~tmp" file and adds its path under code 2.
-  void AddReportFile(const QString& report);
 
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;

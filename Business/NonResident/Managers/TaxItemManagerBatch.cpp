@@ -5,17 +5,15 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/FileHelpers.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Currency.h"
 #include "Platform/Exceptions.h"
-#include "Platform/TextCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,17 +69,6 @@ QString Computed(TOperator op, int dataType, const QString& oldText, const QStri
 QString PersonLine(IKel_FJM_TaxItem* item) {
   return QStringLiteral("姓名：%1 证照类型：%2 证照号码：%3")
       .arg(item->GetXM(), ZZLXDict()->GetCaption(item->GetZZLX()), item->GetZZHM());
-}
-
-// The text of the first report file in an error list; none when there is none.
-std::optional<QString> ReportFileText(IErrorInfo& errors) {
-  for (int i = 0; i < errors.GetCount(); ++i) {
-    if (errors.GetErrorCode(i) != kReportFileErrorCode) continue;
-    QByteArray bytes;
-    ReadFileToString(errors.GetErrorText(i), bytes);
-    return DecodeText(bytes, "GBK");
-  }
-  return std::nullopt;
 }
 
 // An item changed in memory and the text its column showed before.
@@ -224,7 +211,7 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
     }
     const std::optional<QString> saveReport = ReportFileText(*FErrorInfo);
-    AddReportFile(report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
+    AddReportFile(*FErrorInfo, report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
     return saved == 0 ? 0 : -1;
   } catch (...) {
     const QString failure = scope.LogFailure(FErrorInfo.get());

@@ -4,7 +4,6 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
@@ -15,6 +14,7 @@
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -408,7 +408,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
             .arg(inserted)
             .arg(updated)
             .arg(deleted));
-    AddReportFile(report);
+    AddReportFile(*FErrorInfo, report);
     if (failed == 0) return 0;
     // A save stores all its rows or none of them.
     FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("共有[%d]条数据%s失败，详见保存信息，本次保存未生效。"),

@@ -5,7 +5,6 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -13,15 +12,14 @@
 #include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/FileHelpers.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
-#include "Platform/TextCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,15 +49,6 @@ struct TNsrLoadRule {
 };
 
 }  // namespace
-
-// Shared ---------------------------------------------------------------------
-
-void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
-  const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
-  // The reader opens it in the system's code page; what that cannot hold shows as "?".
-  SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArray("?"); }), fileName);
-  FErrorInfo->Add(kReportFileErrorCode, fileName);
-}
 
 // Take-over of an earlier month -------------------------------------------------------
 
@@ -170,13 +159,13 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     if (dropped > 0 && !lines.isEmpty())
       report += kReportRule + kCRLF + QStringLiteral("失败明细信息如下：") + kReportRule + lines;
     if (left == 0) {
-      AddReportFile(report);
+      AddReportFile(*FErrorInfo, report);
       return kNothingToDo;
     }
     QString option = QStringLiteral("SAVETYPE=INSERT;");
     const int32_t saved = SaveObjects(rows.get(), option, view.get());
     if (saved == -1 || saved == -7) return -1;
-    AddReportFile(report);
+    AddReportFile(*FErrorInfo, report);
     if (resultItems) {
       for (int i = 0; i < left; ++i) {
         IntfPtr<IKel_FJM_TaxItem> row;
@@ -433,7 +422,7 @@ int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_F
       created->GetTaxItem(i, item);
       target->AddTaxItem(item.get());
     }
-    if (!report.isEmpty()) AddReportFile(report);
+    if (!report.isEmpty()) AddReportFile(*FErrorInfo, report);
     return 0;
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
