@@ -201,9 +201,6 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                          IKel_FJM_TaxQueryCondition* condition);
   int ReadPageSize();
-  // Runs the save in a transaction of its own unless the caller's is open;
-  // a failed save gives the items their parameters back.
-  int32_t InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save);
   // The summary row and the declaration totals after a save.
   int32_t FinishSave();
   // False, with the reason in the error list, when a month stands declared.

@@ -15,6 +15,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
 #include "Common/Framework/ReportFile.h"
+#include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -96,46 +97,7 @@ const TTaxItemStatements& TKel_FJM_TaxItemManager::Statements() {
   return *FStatements;
 }
 
-// Transaction and follow-up ----------------------------------------------------
-
-int32_t TKel_FJM_TaxItemManager::InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save) {
-  const IntfPtr<IDBMechanism> db = GetDBMechanism();
-  if (db->InTransaction()) return save();
-  // What the items carried before, given back when nothing is stored.
-  std::vector<std::pair<IntfPtr<IKel_FJM_TaxItem>, QString>> before;
-  if (items) {
-    before.reserve(static_cast<size_t>(items->GetCount()));
-    for (int i = 0; i < items->GetCount(); ++i) {
-      IntfPtr<IKel_FJM_TaxItem> item;
-      items->GetTaxItem(i, item);
-      if (item) before.emplace_back(item, item->GetTag());
-    }
-  }
-  const auto restore = [&] {
-    for (const auto& [item, tag] : before) item->SetTag(tag);
-  };
-  if (!db->BeginTransaction()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("开启数据库事务失败：") + db->GetLastError());
-    return -1;
-  }
-  int32_t result = -1;
-  try {
-    result = save();
-  } catch (...) {
-    db->Rollback();
-    restore();
-    throw;
-  }
-  if (result == 0 && !db->Commit()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("提交数据库事务失败：") + db->GetLastError());
-    result = -1;
-  }
-  if (result != 0) {
-    if (db->InTransaction()) db->Rollback();
-    restore();
-  }
-  return result;
-}
+// Follow-up -------------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::FinishSave() {
   if (UpdateSBCB() != 0) return -1;
@@ -183,7 +145,8 @@ int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& 
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    return InSaveTransaction(items, [&] { return DoSaveObjects(items, option, view.get()); });
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, items,
+                                                  [&] { return DoSaveObjects(items, option, view.get()); });
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
     return -1;
@@ -449,7 +412,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
       return -1;
     }
     if (!CheckMonthsOpen({item->GetSDYF()})) return -1;
-    return InSaveTransaction(nullptr, [&] {
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
       const TTaxItemStatements& statements = Statements();
       const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
       command->SetSQL(statements.Sql(type->Type));

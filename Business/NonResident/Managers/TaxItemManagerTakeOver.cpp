@@ -15,6 +15,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ReportFile.h"
+#include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -58,7 +59,9 @@ int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, in
   try {
     if (!CheckMonthOpen()) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    return InSaveTransaction(nullptr, [&] { return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get()); });
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
+      return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get());
+    });
   } catch (...) {
     scope.LogFailure(FErrorInfo.get());
     return -1;
