@@ -12,7 +12,8 @@
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "TaxItemManagerKind.h"
-#include "TaxItemManagerStatements.h"
+
+#include "Common/Framework/RowStatements.h"
 
 #include <QHash>
 #include <QSet>
@@ -184,7 +185,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // the key column; sjly is "from,to" of the data sources, or empty.
   int32_t DoDeleteObjectsBySDYF(const QString& month, const QString& sjly, QString& option, IProgressView* progress);
   // The statements of the kind's items.
-  const TTaxItemStatements& Statements();
+  const TRowStatements& Statements();
 
   const TTaxItemManagerKind& Kind() const { return FKind; }
   // The codes of the kind's code set, in set order; empty when it has none.
@@ -252,7 +253,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   QStringList FCodeSet;
   bool FDataChanged = false;
   QHash<QString, TRowColumn> FRowColumns;
-  std::unique_ptr<TTaxItemStatements> FStatements;
+  std::unique_ptr<TRowStatements> FStatements;
   IntfPtr<IKel_FJM_SBCBItem> FSummary;
   IntfPtr<IKel_FJM_TaxItems> FBonusItems;
 };

@@ -24,6 +24,7 @@
 #include "Platform/Exceptions.h"
 #include "Platform/Format.h"
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -74,11 +75,52 @@ IntfPtr<IFJMDeclareManager> DeclareManager() {
   return manager;
 }
 
+// The columns every kind of a table writes, in the order of its statements,
+// and the columns that address one row.
+struct TTableFrame {
+  const char* Table;
+  std::initializer_list<const char*> Columns;
+  std::initializer_list<const char*> Key;
+};
+
+const TTableFrame kFrames[] = {
+    {"Kel_FJM_LDSDB",
+     {"KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "QT", "SSKCS",
+      "SQKCXMHJ", "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE",
+      "YINGKJSE", "YKJSE", "YBTSE", "BZ"},
+     {"KJYWRID", "NSRID", "SDYF", "SDXM"}},
+    {"Kel_FJM_FLDSDB",
+     {"WYID", "KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "SQKCXMHJ",
+      "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE", "YINGKJSE", "YKJSE",
+      "YBTSE", "BZ"},
+     {"WYID"}},
+};
+
+const TTableFrame& FrameOf(const char* table) {
+  for (const TTableFrame& frame : kFrames)
+    if (std::strcmp(frame.Table, table) == 0) return frame;
+  throw Exception(QStringLiteral("没有表[%1]的保存语句。").arg(QLatin1String(table)));
+}
+
+// The statements of a kind's items: its table's columns, the common columns
+// it writes beyond them and its own, addressed by the table's key.
+std::unique_ptr<TRowStatements> NewStatements(const TTaxItemManagerKind& kind, const TClassInfo& itemClass) {
+  const TTableFrame& frame = FrameOf(kind.TableName);
+  std::vector<TStatementColumn> columns;
+  for (const char* column : frame.Columns) columns.push_back({QLatin1String(column), QLatin1String(column)});
+  for (const char* column : kind.WrittenCommonColumns) columns.push_back({QLatin1String(column), QLatin1String(column)});
+  for (const TColumnRead& column : kind.OwnColumns)
+    columns.push_back({QLatin1String(column.Column), QLatin1String(column.Property)});
+  QStringList key;
+  for (const char* column : frame.Key) key << QLatin1String(column);
+  return std::make_unique<TRowStatements>(QLatin1String(kind.TableName), columns, key, itemClass);
+}
+
 // Stores one item by the prepared command of its statement; empty, or why it failed.
-QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
+QString RunStatement(const TRowStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
                      IDBCommand& command) {
   try {
-    statements.Bind(type, item, *command.GetParams());
+    statements.Bind(type, *item.GetObject(), *command.GetParams());
     if (!command.Execute()) return command.GetLastError();
     if (type != TSaveType::Insert && command.RowsAffected() == 0) return QStringLiteral("数据库中没有该条数据。");
     return QString();
@@ -89,10 +131,10 @@ QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_
 
 }  // namespace
 
-const TTaxItemStatements& TKel_FJM_TaxItemManager::Statements() {
+const TRowStatements& TKel_FJM_TaxItemManager::Statements() {
   if (!FStatements) {
     const IntfPtr<IKel_FJM_TaxItem> sample(FKind.NewItem());
-    FStatements = std::make_unique<TTaxItemStatements>(FKind, sample->GetObject()->ClassInfo());
+    FStatements = NewStatements(FKind, sample->GetObject()->ClassInfo());
   }
   return *FStatements;
 }
@@ -210,7 +252,7 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
     QHash<QString, QString> saved;
     QHash<QString, QString> batch;
     if (insert && CreateSaveFilter(saved, progress, option) != 0) return -1;
-    const bool byWYID = Statements().KeyedByWYID();
+    const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     for (int i = 0; i < items->GetCount(); ++i) {
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
@@ -251,7 +293,7 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
                                                   const QString&) {
   const TLogScope scope(ManagerMethod("CreateSaveFilter"));
   try {
-    const bool byWYID = Statements().KeyedByWYID();
+    const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     const QString columns = !FDataChanged ? QStringLiteral("WYID")
                             : byWYID      ? QStringLiteral("KJYWRID, NSRID, SDYF, SDXM, WYID")
                                           : QStringLiteral("KJYWRID, NSRID, SDYF, SDXM");
@@ -302,7 +344,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
                      kCRLF;
     const int count = items->GetCount();
     progress->Start(QString(), count - 1, QStringLiteral("进度"));
-    const TTaxItemStatements& statements = Statements();
+    const TRowStatements& statements = Statements();
     const IntfPtr<IDBMechanism> db = GetDBMechanism();
     // One command a statement, each prepared once for the whole list.
     IntfPtr<IDBCommand> commands[3];
@@ -413,7 +455,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
     }
     if (!CheckMonthsOpen({item->GetSDYF()})) return -1;
     return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
-      const TTaxItemStatements& statements = Statements();
+      const TRowStatements& statements = Statements();
       const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
       command->SetSQL(statements.Sql(type->Type));
       const QString reason = RunStatement(statements, type->Type, *item, *command);
