@@ -249,9 +249,9 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int
   const QString field = column->GetFieldName();
   if (item->HasProperty(field)) {
     const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
-    // Group rows of incidental income and of interest show no document type.
-    const bool groupKind = item->GetSDXM() == codes->GetMemberCode(smORSD) ||
-                           item->GetSDXM() == codes->GetMemberCode(smLGH);
+    bool groupKind = false;
+    for (const TSDXMMember member : FKind.GroupRowsWithoutZZLX)
+      groupKind = groupKind || item->GetSDXM() == codes->GetMemberCode(member);
     if (groupKind && IsField(field, "ZZLX") && item->GetZZLX() == ZZLXDict()->GetGroupZZLX()) return;
     DoConvertImportValue(item->GetValue(field), column.get(), text);
     return;

@@ -121,10 +121,6 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     const TOperator kind = OperatorOf(op);
     const bool arithmetic = dataType == kColumnInteger || IsDecimalColumn(dataType);
 
-    const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
-    QStringList refreshed;  // the kinds whose person data is read again first
-    for (const TSDXMMember member : {smLWBC, smLWBC1, smLWBC2, smLWBC3, smLWBC4, smGCSD, smTXQSYFSD, smQNJ})
-      refreshed << codes->GetMemberCode(member);
 
     IntfPtr<IKel_FJM_TaxItems> changed;
     NewTaxItems(changed);
@@ -140,7 +136,7 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
       if (!item) continue;
-      if (refreshed.contains(item->GetSDXM()) && UpdateTaxItemBasicData(item, nullptr, false) != 0) continue;
+      if (FKind.RereadsPersonsBeforeBatch && UpdateTaxItemBasicData(item, nullptr, false) != 0) continue;
 
       QString line = QStringLiteral("纳税人[%1]：").arg(item->GetXM());
       QString oldText;

@@ -212,9 +212,6 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
-    const QString compensationCode = sdxmDict->GetMemberCode(smJCLDHTYCXBC);
-    const QStringList lghCodes{sdxmDict->GetMemberCode(smLGH), sdxmDict->GetMemberCode(smLGH2)};
-    const bool stockOptions = IsSupportSDXM(sdxmDict->GetMemberCode(smGPQQXQSR));
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;
@@ -228,7 +225,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString field = info->GetFieldName();
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
-      stored.push_back({target, column, entry.Name, field, numeric, stockOptions && IsSharePriceField(field) ? 4 : 2});
+      stored.push_back({target, column, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
     }
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
@@ -315,7 +312,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         QString columns = QStringLiteral("|");
         for (const TImportCell& cell : stored) {
           QString value = sheet->GetCellText(cell.Column, row).trimmed();
-          const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
+          const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
           if (value.isEmpty() && !alwaysWritten) continue;
           if (cell.Numeric) {
             double number = 0;
@@ -326,7 +323,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
               continue;
             }
             if (cell.Field == QLatin1String("JJBL")) {
-              value = lghCodes.contains(item->GetSDXM()) ? ShortestText(funcs->RoundTo(2, number * 100))
+              value = FKind.ImportsReductionRatio ? ShortestText(funcs->RoundTo(2, number * 100))
                                                          : QStringLiteral("0.0");
             } else {
               value = ShortestText(funcs->RoundTo(cell.Digits, number));

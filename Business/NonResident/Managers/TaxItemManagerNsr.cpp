@@ -109,10 +109,13 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
     return code.compare(codes->GetMemberCode(member), Qt::CaseInsensitive) == 0;
   };
   int32_t subItem = 0;
-  if (is(smLWBC1)) subItem = 1;
-  else if (is(smLWBC2)) subItem = 2;
-  else if (is(smLWBC3)) subItem = 3;
-  else if (is(smLWBC4)) subItem = 4;
+  for (int32_t number = 1; const TSDXMMember member : FKind.EmploymentTypeSubItems) {
+    if (is(member)) {
+      subItem = number;
+      break;
+    }
+    ++number;
+  }
   if (subItem == 0) return 0;
   const QString required = types->GetLWBCRequiredType(subItem);
   if (QString::number(nsr->GetRZSGCYLX()) == required) return 0;

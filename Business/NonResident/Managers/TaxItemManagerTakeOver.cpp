@@ -97,10 +97,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     const TDateTime firstDay = funcs->PeriodStart(current);
     const TDateTime lastDay = funcs->PeriodEnd(current);
     const QString withholdingMonth = CurrentWithholdingMonth();
-    IntfPtr<IKel_FJM_TaxItem> first;
-    rows->GetTaxItem(0, first);
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
-    const bool foreignWages = first->GetSDXM() == SDXMDict()->GetMemberCode(smWJRZCGZXJ);
+    const bool foreignWages = FKind.UsesForeignDeduction;
     const Currency standard = foreignWages ? amounts->GetForeignDeduction() : amounts->GetStandardDeduction();
     const Currency earlier =
         foreignWages ? amounts->GetForeignDeductionOf(fromMonth) : amounts->GetStandardDeductionOf(fromMonth);
