@@ -6,10 +6,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 
 namespace {
+
+// Each case through all four conversions of a type: the value, or the
+// failure with the message naming the text as it was given.
+template <class T, class TCase, size_t N>
+void CheckConversions(const TCase (&cases)[N], bool (*tryConvert)(const QString&, T&), T (*convert)(const QString&),
+                      T (*convertDef)(const QString&, T), const char* what) {
+  for (const TCase& row : cases) {
+    const QString text = QString::fromUtf16(row.text);
+    SCOPED_TRACE(text.toStdString());
+    T value = -7;
+    EXPECT_EQ(tryConvert(text, value), row.value.has_value());
+    EXPECT_EQ(value, row.value.value_or(-7));
+    EXPECT_EQ(convertDef(text, -7), row.value.value_or(-7));
+    if (row.value) {
+      EXPECT_EQ(convert(text), *row.value);
+    } else {
+      try {
+        convert(text);
+        ADD_FAILURE() << "no error";
+      } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(what)));
+      }
+    }
+  }
+}
 
 struct TIntCase {
   const char16_t* text;
@@ -55,24 +79,7 @@ const TIntCase kIntCases[] = {
 };
 
 TEST(IntegerConversion, ReadsTheClassLibrarysFormsAndRefusesEveryOther) {
-  for (const TIntCase& row : kIntCases) {
-    const QString text = QString::fromUtf16(row.text);
-    SCOPED_TRACE(text.toStdString());
-    int32_t value = -7;
-    EXPECT_EQ(TryStrToInt(text, value), row.value.has_value());
-    EXPECT_EQ(value, row.value.value_or(-7));
-    EXPECT_EQ(StrToIntDef(text, -7), row.value.value_or(-7));
-    if (row.value) {
-      EXPECT_EQ(StrToInt(text), *row.value);
-    } else {
-      try {
-        StrToInt(text);
-        ADD_FAILURE() << "no error";
-      } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-      }
-    }
-  }
+  CheckConversions<int32_t>(kIntCases, &TryStrToInt, &StrToInt, &StrToIntDef, "integer");
 }
 
 struct TFloatCase {
@@ -105,24 +112,7 @@ const TFloatCase kFloatCases[] = {
 };
 
 TEST(FloatConversion, ReadsPointDecimalsAndRefusesEveryOtherForm) {
-  for (const TFloatCase& row : kFloatCases) {
-    const QString text = QString::fromUtf16(row.text);
-    SCOPED_TRACE(text.toStdString());
-    double value = -7;
-    EXPECT_EQ(TryStrToFloat(text, value), row.value.has_value());
-    EXPECT_EQ(value, row.value.value_or(-7));
-    EXPECT_EQ(StrToFloatDef(text, -7), row.value.value_or(-7));
-    if (row.value) {
-      EXPECT_EQ(StrToFloat(text), *row.value);
-    } else {
-      try {
-        StrToFloat(text);
-        ADD_FAILURE() << "no error";
-      } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
-      }
-    }
-  }
+  CheckConversions<double>(kFloatCases, &TryStrToFloat, &StrToFloat, &StrToFloatDef, "floating point");
 }
 
 }  // namespace
