@@ -3,7 +3,9 @@
 #include "DecimalText.h"
 #include "Exceptions.h"
 
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -16,7 +18,10 @@ int DigitValue(QChar c, bool hex) {
   return -1;
 }
 
-std::optional<int32_t> ParseInteger(QStringView text) {
+// An integer of TInt's width; hexadecimal digits may fill all its bits.
+template <class TInt>
+std::optional<TInt> ParseInteger(QStringView text) {
+  using TBits = std::make_unsigned_t<TInt>;
   const qsizetype end = text.size();
   qsizetype pos = 0;
   // Only blanks before the number: what follows the last digit is an error.
@@ -35,17 +40,18 @@ std::optional<int32_t> ParseInteger(QStringView text) {
     pos += 2;
   }
   if (pos >= end) return std::nullopt;
-  const uint64_t limit = hex ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
-  uint64_t value = 0;
+  const TBits largest = static_cast<TBits>(std::numeric_limits<TInt>::max());
+  const TBits limit = hex ? std::numeric_limits<TBits>::max() : negative ? largest + 1 : largest;
+  const TBits base = hex ? 16 : 10;
+  TBits value = 0;
   for (; pos < end; ++pos) {
     const int digit = DigitValue(text[pos], hex);
     if (digit < 0) return std::nullopt;
-    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
-    if (value > limit) return std::nullopt;
+    if (value > (limit - static_cast<TBits>(digit)) / base) return std::nullopt;
+    value = value * base + static_cast<TBits>(digit);
   }
-  uint32_t bits = static_cast<uint32_t>(value);
-  if (negative) bits = 0u - bits;
-  return static_cast<int32_t>(bits);
+  if (negative) value = static_cast<TBits>(0u - value);
+  return static_cast<TInt>(value);
 }
 
 std::optional<double> ParseFloat(const QString& text) {
@@ -64,19 +70,35 @@ std::optional<double> ParseFloat(const QString& text) {
 }  // namespace
 
 bool TryStrToInt(const QString& text, int32_t& value) {
-  const std::optional<int32_t> parsed = ParseInteger(text);
+  const std::optional<int32_t> parsed = ParseInteger<int32_t>(text);
   if (parsed) value = *parsed;
   return parsed.has_value();
 }
 
 int32_t StrToInt(const QString& text) {
-  const std::optional<int32_t> parsed = ParseInteger(text);
+  const std::optional<int32_t> parsed = ParseInteger<int32_t>(text);
   if (!parsed) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
   return *parsed;
 }
 
 int32_t StrToIntDef(const QString& text, int32_t defaultValue) {
-  return ParseInteger(text).value_or(defaultValue);
+  return ParseInteger<int32_t>(text).value_or(defaultValue);
+}
+
+bool TryStrToInt64(const QString& text, int64_t& value) {
+  const std::optional<int64_t> parsed = ParseInteger<int64_t>(text);
+  if (parsed) value = *parsed;
+  return parsed.has_value();
+}
+
+int64_t StrToInt64(const QString& text) {
+  const std::optional<int64_t> parsed = ParseInteger<int64_t>(text);
+  if (!parsed) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return *parsed;
+}
+
+int64_t StrToInt64Def(const QString& text, int64_t defaultValue) {
+  return ParseInteger<int64_t>(text).value_or(defaultValue);
 }
 
 bool TryStrToFloat(const QString& text, double& value) {

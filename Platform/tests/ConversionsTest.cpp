@@ -82,6 +82,28 @@ TEST(IntegerConversion, ReadsTheClassLibrarysFormsAndRefusesEveryOther) {
   CheckConversions<int32_t>(kIntCases, &TryStrToInt, &StrToInt, &StrToIntDef, "integer");
 }
 
+struct TInt64Case {
+  const char16_t* text;
+  std::optional<int64_t> value;
+};
+
+// The same forms in the 64-bit range.
+const TInt64Case kInt64Cases[] = {
+    {u" -12", -12},
+    {u"9223372036854775807", INT64_MAX},
+    {u"-9223372036854775808", INT64_MIN},
+    {u"9223372036854775808", std::nullopt},
+    {u"18446744073709551616", std::nullopt},
+    {u"$FFFFFFFFFFFFFFFF", -1},
+    {u"0x10000000000000000", std::nullopt},
+    {u"4294967296", 4294967296},
+    {u"1 ", std::nullopt},
+};
+
+TEST(IntegerConversion, ReadsTheSameFormsInSixtyFourBits) {
+  CheckConversions<int64_t>(kInt64Cases, &TryStrToInt64, &StrToInt64, &StrToInt64Def, "integer");
+}
+
 struct TFloatCase {
   const char16_t* text;
   std::optional<double> value;
