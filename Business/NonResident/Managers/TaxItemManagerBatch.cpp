@@ -12,6 +12,7 @@
 #include "Common/Framework/ReportFile.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Currency.h"
 #include "Platform/Exceptions.h"
 
@@ -53,11 +54,8 @@ T Apply(TOperator op, T a, T b) {
 QString Computed(TOperator op, int dataType, const QString& oldText, const QString& value) {
   const bool divides = op == TOperator::Divide;
   if (dataType == kColumnInteger) {
-    bool ok = false;
-    const int64_t a = oldText.trimmed().toLongLong(&ok);
-    const int64_t old = ok ? a : 0;
-    const int64_t b = value.trimmed().toLongLong(&ok);
-    return QString::number(Apply<int64_t>(op, old, ok ? b : (divides ? 1 : 0)));
+    const int64_t old = StrToInt64Def(oldText.trimmed(), 0);
+    return QString::number(Apply<int64_t>(op, old, StrToInt64Def(value.trimmed(), divides ? 1 : 0)));
   }
   Currency a, b;
   if (!Currency::TryParse(oldText.trimmed(), a)) a = Currency();
