@@ -8,6 +8,7 @@
 #include "Platform/PropInfo.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -16,13 +17,21 @@ bool Among(TSDXMMember member, std::initializer_list<TSDXMMember> members) {
 }
 
 // What is wrong with a kind's row; empty when it is complete.
-QStringList RowFaults(const char* name, const TTaxItemManagerKind& kind, TKel_FJM_TaxItemManager& manager) {
+// ownCodes: the own codes of the kinds before, each kind's its own.
+QStringList RowFaults(const char* name, const TTaxItemManagerKind& kind, TKel_FJM_TaxItemManager& manager,
+                      std::set<TSDXMMember>& ownCodes) {
   QStringList faults;
-  const auto fault = [&](const char* text) { faults << QLatin1String(name) + QStringLiteral(": ") + QLatin1String(text); };
-  if (!kind.ClassName || QLatin1String(kind.ClassName) != QLatin1String("TKel_FJM_TaxItemManager") + QLatin1String(name))
-    fault("class name");
+  const auto fault = [&](const char* text) {
+    faults << QLatin1String(name) + QStringLiteral(": ") + QLatin1String(text);
+  };
+  const QString className = QStringLiteral("TKel_FJM_TaxItemManager") + QLatin1String(name);
+  if (!kind.ClassName || QLatin1String(kind.ClassName) != className) fault("class name");
+  if (!ownCodes.insert(kind.OwnCode).second) fault("own code of another kind");
   if (!kind.TableName || !kind.BackupTableName || !kind.ColumnConfigName || !kind.FullName) fault("names");
-  if (!kind.NewItem) return faults << QLatin1String(name) + QStringLiteral(": no item");
+  if (!kind.NewItem) {
+    fault("no item");
+    return faults;
+  }
   // A code set is refused with its own message, and only then.
   if ((kind.CodeSet.size() == 0) != (kind.ForeignCodeText == nullptr)) fault("code set and its message");
   // The codes a rule names are codes the kind covers.
@@ -49,11 +58,12 @@ QStringList RowFaults(const char* name, const TTaxItemManagerKind& kind, TKel_FJ
 
 TEST_F(BulkTest, EveryKindHasACompleteRow) {
   QStringList faults;
+  std::set<TSDXMMember> ownCodes;
   int kinds = 0;
 #define BREVIK_CHECK_KIND(kind)                                                                         \
   {                                                                                                    \
     const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManager##kind());             \
-    faults << RowFaults(#kind, TKel_FJM_TaxItemManager##kind::KindData(), *manager);                   \
+    faults << RowFaults(#kind, TKel_FJM_TaxItemManager##kind::KindData(), *manager, ownCodes);         \
     ++kinds;                                                                                           \
   }
   BREVIK_TAX_ITEM_MANAGER_KINDS(BREVIK_CHECK_KIND)
