@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "Conversions.h"
+
 #include <QStringList>
 
 namespace {
@@ -270,9 +272,7 @@ QString TJsonValue::Text() const { return FKind == jkString ? FText : ToJson(); 
 
 int64_t TJsonValue::ToInt(int64_t defaultValue) const {
   if (FKind != jkNumber && FKind != jkString) return defaultValue;
-  bool ok = false;
-  const int64_t value = FText.trimmed().toLongLong(&ok);
-  return ok ? value : defaultValue;
+  return StrToInt64Def(FText, defaultValue);
 }
 
 const TJsonValue* TJsonValue::Find(const QString& name) const {

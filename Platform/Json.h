@@ -46,7 +46,7 @@ class PLATFORM_API TJsonValue {
 
   // A string's value; any other value as its JSON text.
   QString Text() const;
-  // A number or a numeric string as an integer, else the default.
+  // A number or a numeric string as an integer (the class library's rules), else the default.
   int64_t ToInt(int64_t defaultValue = 0) const;
   bool ToBool() const { return FKind == jkBoolean && FBoolean; }
 

@@ -8,6 +8,7 @@
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"
+#include "Platform/Conversions.h"
 
 #include <QDateTime>
 
@@ -253,9 +254,9 @@ void TDKDJManageHelper::BindValues(IDBCommand& command, IKjywrInfo& company, uin
     if (item->GetTableKind() != tableKind && item->GetTableKind() != ftkBoth) continue;
     const QString text = company.GetValue(item->GetPropName());
     if (item->GetDataType() == fdtInteger) {
-      bool isNumber = false;
-      const qlonglong number = text.toLongLong(&isNumber);
-      params->SetParam(item->GetFieldName(), isNumber ? QVariant(number) : QVariant(text.isEmpty() ? 0LL : QVariant(text)));
+      int64_t number = 0;
+      const bool isNumber = TryStrToInt64(text, number);
+      params->SetParam(item->GetFieldName(), isNumber ? QVariant(qlonglong{number}) : QVariant(text.isEmpty() ? 0LL : QVariant(text)));
     } else {
       params->SetTextParam(item->GetFieldName(), text);
     }
