@@ -103,9 +103,15 @@ int32_t TDKDJHdxxDownLoader::DealWithGzxx(const TJsonValue& gzwj, IKjywrInfo& co
     if (db->InTransaction()) db->Rollback();
   };
   return Guarded(scope, FErrorInfo.get(), int32_t{-1}, rollBack, [&] {
+    TGzxxStatements statements{db->NewQuery(), db->NewCommand(), db->NewCommand()};
+    statements.Select->SetSQL(QStringLiteral("SELECT * FROM PZB_NEW WHERE KJYWRID=:KJYWRID AND LXID=:LXID"));
+    statements.Insert->SetSQL(
+        QStringLiteral("INSERT INTO PZB_NEW(GZXX,MD5BM,KJYWRID,LXID,GXSJ) VALUES(:GZXX,:MD5BM,:KJYWRID,:LXID,:GXSJ)"));
+    statements.Update->SetSQL(
+        QStringLiteral("UPDATE PZB_NEW SET GZXX=:GZXX,MD5BM=:MD5BM,GXSJ=:GXSJ WHERE KJYWRID=:KJYWRID AND LXID=:LXID"));
     if (!db->BeginTransaction()) throw Exception(db->GetLastError());
     for (const char* name : kDKDJRuleSetNames) {
-      if (_SaveGzxx(gzwj, company, QLatin1String(name)) != 0) {
+      if (_SaveGzxx(statements, gzwj, company, QLatin1String(name)) != 0) {
         rollBack();
         return int32_t{-1};
       }
@@ -115,37 +121,35 @@ int32_t TDKDJHdxxDownLoader::DealWithGzxx(const TJsonValue& gzwj, IKjywrInfo& co
   });
 }
 
-int32_t TDKDJHdxxDownLoader::_SaveGzxx(const TJsonValue& gzwj, IKjywrInfo& company, const QString& name) {
+int32_t TDKDJHdxxDownLoader::_SaveGzxx(TGzxxStatements& statements, const TJsonValue& gzwj, IKjywrInfo& company,
+                                       const QString& name) {
   const TLogScope scope(QStringLiteral("_SaveGzxx"));
   return Guarded(scope, FErrorInfo.get(), int32_t{-1}, [&] {
     const TJsonValue* set = gzwj.Find(name);
     if (!set) return int32_t{0};
-    const IntfPtr<IDBMechanism> db = GetDBMechanism();
-    const IntfPtr<IDBQuery> query = db->NewQuery();
-    query->SetSQL(QStringLiteral("SELECT * FROM PZB_NEW WHERE KJYWRID=:KJYWRID AND LXID=:LXID"));
-    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), company.GetKJYWRID());
-    query->GetParams()->SetTextParam(QStringLiteral("LXID"), name);
-    TraceSQL(query->GetSQL());
-    if (!query->Open()) {
+    IDBQuery& query = *statements.Select;
+    query.GetParams()->SetParam(QStringLiteral("KJYWRID"), company.GetKJYWRID());
+    query.GetParams()->SetTextParam(QStringLiteral("LXID"), name);
+    TraceSQL(query.GetSQL());
+    if (!query.Open()) {
       FErrorInfo->Add(kDatabaseErrorCode, kDatabaseFailure);
+      LogSQLError(query.GetSQL(), query.GetLastError());
       return int32_t{-1};
     }
-    const bool exists = !query->IsEmpty();
-    query->Close();
-    const IntfPtr<IDBCommand> command = db->NewCommand();
-    command->SetSQL(exists ? QStringLiteral("UPDATE PZB_NEW SET GZXX=:GZXX,MD5BM=:MD5BM,GXSJ=:GXSJ WHERE KJYWRID=:KJYWRID AND LXID=:LXID")
-                           : QStringLiteral("INSERT INTO PZB_NEW(GZXX,MD5BM,KJYWRID,LXID,GXSJ) VALUES(:GZXX,:MD5BM,:KJYWRID,:LXID,:GXSJ)"));
-    TraceSQL(command->GetSQL());
-    const IntfPtr<IDBParams> params = command->GetParams();
+    const bool exists = !query.IsEmpty();
+    query.Close();
+    IDBCommand& command = exists ? *statements.Update : *statements.Insert;
+    TraceSQL(command.GetSQL());
+    const IntfPtr<IDBParams> params = command.GetParams();
     params->Clear();
     params->SetTextParam(QStringLiteral("GXSJ"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
     params->SetTextParam(QStringLiteral("GZXX"), set->ToJson());
     params->SetTextParam(QStringLiteral("MD5BM"), set->TextAt(QStringLiteral("md5")));
     params->SetParam(QStringLiteral("KJYWRID"), company.GetKJYWRID());
     params->SetTextParam(QStringLiteral("LXID"), name);
-    if (!command->Execute()) {
+    if (!command.Execute()) {
       FErrorInfo->Add(kDatabaseErrorCode, kDatabaseFailure);
-      LogSQLError(command->GetSQL(), command->GetLastError());
+      LogSQLError(command.GetSQL(), command.GetLastError());
       return int32_t{-1};
     }
     return int32_t{0};

@@ -9,6 +9,9 @@
 
 #include "Platform/Json.h"
 
+class IDBCommand;
+class IDBQuery;
+
 // The rule sets of an answer, in the order they are stored.
 extern const char* const kDKDJRuleSetNames[27];
 
@@ -27,7 +30,13 @@ class TDKDJHdxxDownLoader final : public TInterfaced<TInterfacedObject, IDKDJHdx
   int32_t DealWithData(const TJsonValue& data, IKjywrInfo& company);
   int32_t DealWithQyxx(const TJsonValue& qyxx, IKjywrInfo& company);
   int32_t DealWithGzxx(const TJsonValue& gzwj, IKjywrInfo& company);
-  int32_t _SaveGzxx(const TJsonValue& gzwj, IKjywrInfo& company, const QString& name);
+  // The statements of one download's rule sets, prepared once for all of them.
+  struct TGzxxStatements {
+    IntfPtr<IDBQuery> Select;
+    IntfPtr<IDBCommand> Insert;
+    IntfPtr<IDBCommand> Update;
+  };
+  int32_t _SaveGzxx(TGzxxStatements& statements, const TJsonValue& gzwj, IKjywrInfo& company, const QString& name);
 
   IntfPtr<IErrorInfo> FErrorInfo;
 };
