@@ -68,6 +68,11 @@ int TScreen::Height() const {
   return s ? s->geometry().height() : 768;
 }
 
+int TScreen::ColorDepth() const {
+  const QScreen* s = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return s ? s->depth() : 32;
+}
+
 TRect TScreen::WorkAreaRect() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return Rect(0, 0, Width(), Height());

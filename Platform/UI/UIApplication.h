@@ -71,6 +71,8 @@ class PLATFORM_API TScreen {
   // The primary screen without the task bar.
   TRect WorkAreaRect() const;
   int PixelsPerInch() const { return 96; }
+  // Bits per pixel of the primary screen; 32 when there is no screen to ask yet.
+  int ColorDepth() const;
   int FormCount() const { return static_cast<int>(FForms.size()); }
   TCustomForm* Forms(int index) const { return FForms.value(index, nullptr); }
   // The form whose window is active, or null.

@@ -148,9 +148,7 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   virtual void AlignControls(TControl* control, TRect& rect);
   // The client rectangle children are laid out in.
   virtual void AdjustClientRect(TRect& rect) const;
-  void SyncWidget() override;
   bool WidgetVisible() const override;
-  void SetBoundsFields(int left, int top, int width, int height) override;
 
   // The paint of the window itself; PaintWindow is called with a device context.
   virtual void PaintWindow(HDC dc);
