@@ -3,6 +3,7 @@
 #include "ControlWidget.h"
 #include "Form.h"
 #include "Menus.h"
+#include "UIApplication.h"
 #include "WidgetBackend.h"
 #include "WinControl.h"
 
@@ -110,6 +111,9 @@ void TControl::Dispatch(TMessage& message) {
       }
       return;
     }
+    case WM_MOUSEHOVER:
+      UIApplication().ActivateHint(this, ClientToScreen(PointFromLParam(message.LParam)));
+      return;
     case CM_MOUSEENTER:
       FMouseInControl = true;
       MouseEnter();

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -260,14 +259,10 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
       return Deliver(event, WM_CONTEXTMENU, Handle(), MakeLParam(c->globalPos().x(), c->globalPos().y()), false);
     }
     case QEvent::ToolTip: {
-      auto* h = static_cast<QHelpEvent*>(event);
-      const TControl* c = FControl;
-      bool show = c->ShowHint();
-      for (const TControl* p = c; p && p->ParentShowHint() && p->Parent(); p = p->Parent()) show = p->Parent()->ShowHint();
-      if (show && !c->Hint().isEmpty())
-        QToolTip::showText(h->globalPos(), c->Hint(), self);
-      else
-        QToolTip::hideText();
+      // The pointer rests here; whether a hint shows, and which, the control and the application decide.
+      const QPoint p = static_cast<QHelpEvent*>(event)->pos();
+      TMessage m{WM_MOUSEHOVER, 0, MakeLParam(p.x(), p.y()), 0};
+      Send(m);
       return true;
     }
     default:

@@ -14,7 +14,18 @@
 #include <exception>
 #include <memory>
 
+class TControl;
 class TCustomForm;
+
+// What a hint about to show says and where (CM_HINTSHOW's lParam); the
+// control may change the text and place, or answer non-zero to show none.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint CursorPos;
+  TPoint HintPos;
+  QString HintStr;
+  int HideTimeout = 0;
+};
 
 using TExceptionEvent = std::function<void(TObject* sender, const QString& message)>;
 
@@ -51,6 +62,10 @@ class PLATFORM_API TUIApplication {
   void SetHintPause(int ms) { FHintPause = ms; }
   int HintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int ms) { FHintHidePause = ms; }
+  // The pointer rests over the control at a screen point: shows its hint
+  // when the application and the control show hints and the control,
+  // asked with CM_HINTSHOW, lets it; hides the hint shown otherwise.
+  void ActivateHint(TControl* control, const TPoint& cursorPos);
 
  private:
   std::unique_ptr<TComponent> FOwner;
