@@ -208,15 +208,16 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
     case QEvent::Move: {
       const bool result = BaseEvent(event);
       if (auto* win = dynamic_cast<TWinControl*>(FControl); win && self->isWindow()) {
-        // The window system moved or sized a top-level window.
+        // The window system moved or sized a top-level window: reported as
+        // the window's new place; the control's handler takes the bounds.
         const QPoint pos = self->pos();
         const QSize size = self->size();
-        if (pos.x() != win->Left() || pos.y() != win->Top() || size.width() != win->Width() ||
-            size.height() != win->Height()) {
-          const bool sized = size.width() != win->Width() || size.height() != win->Height();
-          win->SetBoundsFields(pos.x(), pos.y(), size.width(), size.height());
-          TMessage m{sized ? WM_SIZE : WM_MOVE, SIZE_RESTORED,
-                     sized ? MakeLParam(size.width(), size.height()) : MakeLParam(pos.x(), pos.y()), 0};
+        const bool moved = pos.x() != win->Left() || pos.y() != win->Top();
+        const bool sized = size.width() != win->Width() || size.height() != win->Height();
+        if (moved || sized) {
+          WINDOWPOS place{Handle(), 0, pos.x(), pos.y(), size.width(), size.height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+          TMessage m{WM_WINDOWPOSCHANGED, 0, ToLParam(&place), 0};
           Send(m);
         }
       }

@@ -467,6 +467,9 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_SIZE:
       WMSize(message);
       return;
+    case WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(message);
+      return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       WMKeyDown(message);
@@ -594,6 +597,19 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
   }
   ::FillRect(message.WParam, ClientRect(), Color());
   message.Result = 1;
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& message) {
+  // The window's new place, whoever moved it (SetWindowPos or the window
+  // system), becomes the control's bounds; the default handling sends
+  // WM_MOVE and WM_SIZE for what changed.
+  if (const auto* pos = FromLParam<const WINDOWPOS>(message.LParam)) {
+    const bool move = !(pos->flags & SWP_NOMOVE), size = !(pos->flags & SWP_NOSIZE);
+    if (move || size)
+      SetBoundsFields(move ? pos->x : Left(), move ? pos->y : Top(), size ? pos->cx : Width(),
+                      size ? pos->cy : Height());
+  }
+  DefaultHandler(message);
 }
 
 void TWinControl::WMSize(TMessage& message) {

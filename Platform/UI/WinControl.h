@@ -169,6 +169,7 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
 
   void WMPaint(TMessage& message);
   void WMEraseBkgnd(TMessage& message);
+  void WMWindowPosChanged(TMessage& message);
   void WMSize(TMessage& message);
   void WMKeyDown(TMessage& message);
   void WMChar(TMessage& message);
