@@ -2,6 +2,7 @@
 
 #include "MessageBoxForm.h"
 
+#include "Platform/UI/ControlWidget.h"
 #include "Platform/UI/UIApplication.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ int32_t Choose(const QString& text, const QString& buttons, const QString& capti
 
 QWidget* DialogParent() {
   TCustomForm* main = UIApplication().MainForm();
-  return main ? main->Widget() : nullptr;
+  return WidgetOf(main);
 }
 
 // The forms of the views are freed whatever the way out.

@@ -476,6 +476,8 @@ void TControl::SendToBack() {
 
 QWidget* TControl::Widget() const { return FWidget.data(); }
 
+QWidget* WidgetOf(const TControl* control) { return control ? control->Widget() : nullptr; }
+
 void TControl::CreateWidget() {
   if (FWidget || !FParent) return;
   QWidget* parentWidget = FParent->ClientWidget();

@@ -749,7 +749,7 @@ bool IsAccel(uint16_t key, const QString& caption) {
 // --- canvases and custom controls
 
 void TControlCanvas::CreateHandle() {
-  QWidget* w = FControl->Widget();
+  QWidget* w = WidgetOf(FControl);
   TWidgetBridge* bridge = w ? TWidgetBridge::Of(w) : nullptr;
   if (bridge && bridge->PaintContext()) {
     AdoptContext(bridge->PaintContext(), false);

@@ -18,9 +18,9 @@
 
 namespace {
 
-QWidget* WidgetOf(TControl* control) {
+QWidget* InputWidget(TControl* control) {
   if (auto* win = dynamic_cast<TWinControl*>(control)) win->HandleNeeded();
-  QWidget* w = control->Widget();
+  QWidget* w = ::WidgetOf(control);
   if (!w) throw EInvalidOperation(QStringLiteral("%1 has no window to send input to").arg(control->Name()));
   return w;
 }
@@ -59,7 +59,7 @@ void TFormDriver::EnsureApplication() {
 void TFormDriver::Show(TCustomForm* form) {
   EnsureApplication();
   form->Show();
-  QWidget* w = form->Widget();
+  QWidget* w = ::WidgetOf(form);
   if (w->isWindow()) {
     w->activateWindow();
     QApplication::setActiveWindow(w);
@@ -93,27 +93,27 @@ void TFormDriver::ClickAt(TControl* control, const TPoint& at, TMouseButton butt
 }
 
 void TFormDriver::DoubleClick(TControl* control, const TPoint& at) {
-  QTest::mouseDClick(WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  QTest::mouseDClick(InputWidget(control), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseDown(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
-  QTest::mousePress(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  QTest::mousePress(InputWidget(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseUp(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
-  QTest::mouseRelease(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  QTest::mouseRelease(InputWidget(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseMove(TControl* control, const TPoint& at) {
-  QTest::mouseMove(WidgetOf(control), QPoint(at.X, at.Y));
+  QTest::mouseMove(InputWidget(control), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseEnter(TControl* control) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = InputWidget(control);
   const QPointF local = Centre(control);
   QEnterEvent enter(local, local, w->mapToGlobal(local));
   QApplication::sendEvent(w, &enter);
@@ -121,7 +121,7 @@ void TFormDriver::MouseEnter(TControl* control) {
 }
 
 void TFormDriver::MouseLeave(TControl* control) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = InputWidget(control);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(w, &leave);
   ProcessMessages();
@@ -165,7 +165,7 @@ TWinControl* TFormDriver::Focused() {
 
 QImage TFormDriver::Grab(TControl* control) {
   ProcessMessages();
-  return WidgetOf(control)->grab().toImage();
+  return InputWidget(control)->grab().toImage();
 }
 
 QString TFormDriver::OutputDir() {
@@ -187,7 +187,7 @@ TModalResult TFormDriver::RunModal(TCustomForm* form, const std::function<void()
   EnsureApplication();
   auto finished = std::make_shared<bool>(false);
   QTimer::singleShot(0, [script, form] {
-    if (QWidget* w = form->Widget()) {
+    if (QWidget* w = ::WidgetOf(form)) {
       (void)QTest::qWaitForWindowExposed(w, 2000);
       QApplication::setActiveWindow(w);
     }

@@ -30,7 +30,7 @@ TEST_F(Forms, ShowModalEndsWithTheModalResultOfTheButton) {
   ok->SetModalResult(mrOk);
   EXPECT_EQ(TFormDriver::RunModal(form, [&] { TFormDriver::Click(ok); }), mrOk);
   EXPECT_FALSE(form->Visible());
-  EXPECT_FALSE(form->Widget()->isVisible());
+  EXPECT_FALSE(WidgetOf(form)->isVisible());
 
   EXPECT_EQ(TFormDriver::RunModal(form, [&] { form->Close(); }), mrCancel) << "closing a modal form cancels it";
 
@@ -223,7 +223,7 @@ TEST_F(Forms, ClosingTheMainFormEndsTheMainLoop) {
   UIApplication().SetMainForm(main);
   TFormDriver::Show(main);
   // The window system's close button, as a user presses it.
-  QTimer::singleShot(0, [main] { main->Widget()->close(); });
+  QTimer::singleShot(0, [main] { WidgetOf(main)->close(); });
   UIApplication().Run();
   EXPECT_TRUE(UIApplication().Terminated());
   EXPECT_TRUE(main->Visible()) << "the main form stays until the application takes it down";
@@ -246,8 +246,8 @@ TEST_F(Forms, AWindowMovedBySomeoneElseTakesItsNewBoundsThroughMessages) {
   client->SetAlign(alClient);
 
   // The window system (here the toolkit directly) moves and sizes the window.
-  form->Widget()->move(40, 50);
-  form->Widget()->resize(360, 220);
+  WidgetOf(form)->move(40, 50);
+  WidgetOf(form)->resize(360, 220);
   ASSERT_TRUE(TFormDriver::WaitFor([&] { return form->Width() == 360 && form->Left() == 40; }));
   form->WindowProc = original;
   EXPECT_EQ(form->BoundsRect(), Bounds(40, 50, 360, 220));

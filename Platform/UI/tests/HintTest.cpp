@@ -75,7 +75,7 @@ TEST_F(Hints, TheControlAndTheApplicationDecideWhetherAHintShows) {
     TFormDriver::Show(form);
     QToolTip::hideText();
 
-    QWidget* w = control->Widget();
+    QWidget* w = WidgetOf(control);
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(w, &rest);
     EXPECT_EQ(control->Asked, c.asked);

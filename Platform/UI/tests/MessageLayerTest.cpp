@@ -135,7 +135,7 @@ TEST_F(MessageLayer, ARecreatedWindowGetsANewHandle) {
   EXPECT_EQ(FindWindowTarget(second), static_cast<TWindowTarget*>(recorder));
   EXPECT_EQ(recorder->Messages, (QList<UINT>{WM_DESTROY, WM_CREATE}));
   EXPECT_FALSE(PostMessage(first, WM_APP, 0, 0)) << "the old handle is no window any more";
-  EXPECT_TRUE(recorder->Widget()->isVisible());
+  EXPECT_TRUE(WidgetOf(recorder)->isVisible());
   EXPECT_EQ(GetParent(second), form->Handle());
 }
 

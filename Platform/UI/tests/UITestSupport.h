@@ -2,6 +2,7 @@
 
 // Shared pieces of the user-interface layer's tests.
 
+#include "Platform/UI/ControlWidget.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
