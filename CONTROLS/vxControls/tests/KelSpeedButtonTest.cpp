@@ -3,7 +3,7 @@
 
 #include "Platform/UI/Edit.h"
 #include "Platform/UI/Resources.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/TestDriver/UITest.h"
 #include "Platform/UI/UIApplication.h"
 
 #include <QMenu>
@@ -19,17 +19,13 @@ class TDerivedButton : public TKelSpeedButton {
   using TKelSpeedButton::TKelSpeedButton;
 };
 
-class SpeedButton : public ::testing::Test {
+class SpeedButton : public UITest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
-    form = CreateForm<TForm>(nullptr);
+    UITest::SetUp();
+    form = NewForm(400, 200);
     form->SetBounds(20, 20, 400, 200);
     form->SetColor(clWhite);
-  }
-  void TearDown() override {
-    FreeObject(form);
-    TFormDriver::ProcessMessages();
   }
   template <class B = TKelSpeedButton>
   B* Button(const QString& name, int left, int top = 20) {

@@ -1,4 +1,5 @@
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Edit.h"

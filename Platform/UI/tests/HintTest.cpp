@@ -1,8 +1,10 @@
 // The hint of a control: the toolkit reports that the pointer rests, the
 // control and the application's hint settings decide what shows.
 
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 

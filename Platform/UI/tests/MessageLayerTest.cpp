@@ -1,9 +1,12 @@
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/Recorder.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/WinUser.h"
 
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
