@@ -7,9 +7,6 @@
 #include "Platform/UI/TestDriver/UITest.h"
 #include "Platform/UI/UIApplication.h"
 
-#include <QMenu>
-#include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,7 +250,7 @@ TEST_F(SpeedButton, KeysAcceleratorAndPopupMenuClick) {
   EXPECT_EQ(clicks, 4);
   ASSERT_NE(menu.OpenMenu(), nullptr) << "the menu opens on click";
   const TPoint corner = b->ClientToScreen({0, b->Height()});
-  EXPECT_EQ(menu.OpenMenu()->pos(), QPoint(corner.X, corner.Y)) << "below the button's bottom-left corner";
+  EXPECT_EQ(TFormDriver::OpenMenuPos(&menu), corner) << "below the button's bottom-left corner";
   menu.CloseMenu();
 }
 

@@ -163,6 +163,12 @@ TWinControl* TFormDriver::Focused() {
   return nullptr;
 }
 
+TPoint TFormDriver::OpenMenuPos(const TPopupMenu* menu) {
+  const QMenu* open = menu->OpenMenu();
+  if (!open) throw EInvalidOperation(QStringLiteral("%1 is not open").arg(menu->Name()));
+  return {open->pos().x(), open->pos().y()};
+}
+
 QImage TFormDriver::Grab(TControl* control) {
   ProcessMessages();
   return InputWidget(control)->grab().toImage();

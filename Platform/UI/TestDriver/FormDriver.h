@@ -6,6 +6,7 @@
 // reads controls, and saves what a form looks like as a PNG.
 
 #include "Platform/UI/Form.h"
+#include "Platform/UI/Menus.h"
 
 #include <QImage>
 
@@ -39,6 +40,8 @@ class TFormDriver {
   static void TypeText(const QString& text);
   // The windowed control that has the input focus, or null.
   static TWinControl* Focused();
+  // Where the popup menu's open window lies on the screen; fails when it is not open.
+  static TPoint OpenMenuPos(const TPopupMenu* menu);
 
   // A component of an owner by name; null when there is none or it is of another class.
   template <class T>
