@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "WinUser.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QToolTip>
@@ -209,4 +210,40 @@ void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text) {
     QToolTip::hideText();
   else
     QToolTip::showText(QPoint(screenPos.X, screenPos.Y), text, w);
+}
+
+QString ToQtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+bool RunFileDialog(QWidget* owner, const TFileDialogRequest& request, TFileDialogAnswer& answer) {
+  QFileDialog dialog(owner, request.Title, request.InitialDir);
+  if (request.Kind == fdkFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    const QStringList filters = ToQtFileFilter(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      dialog.selectNameFilter(filters.value(std::clamp(request.FilterIndex, 1, static_cast<int>(filters.size())) - 1));
+    }
+    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (request.Kind == fdkSave) {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      if (!(request.Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+      dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  answer.FileName = dialog.selectedFiles().constFirst();
+  if (request.Kind != fdkFolder) answer.FilterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+  return true;
 }

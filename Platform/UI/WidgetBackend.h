@@ -8,6 +8,7 @@
 // nothing else of the toolkit's widgets, except where they create a widget
 // and in readers of what only the widget knows.
 
+#include "Dialogs.h"
 #include "Form.h"
 
 class QFont;
@@ -59,3 +60,8 @@ PLATFORM_API void RenderWidgetInto(QWidget* w, TDeviceContext* context);
 
 // The hint text at a screen point beside the widget; an empty text hides the hint shown.
 PLATFORM_API void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text);
+
+// The class library's file filter ("文本文件|*.txt;*.text|所有文件|*.*") as the toolkit writes it.
+PLATFORM_API QString ToQtFileFilter(const QString& filter);
+// Shows the toolkit's file or folder dialog over the owner; false when the user cancelled.
+PLATFORM_API bool RunFileDialog(QWidget* owner, const TFileDialogRequest& request, TFileDialogAnswer& answer);

@@ -15,8 +15,30 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
+
+// The answers of the coming file dialogs; nullopt cancels.
+QList<std::optional<TFileDialogAnswer>>& QueuedAnswers() {
+  static QList<std::optional<TFileDialogAnswer>> answers;
+  return answers;
+}
+
+TFileDialogRequest& LastRequest() {
+  static TFileDialogRequest request;
+  return request;
+}
+
+bool AnswerFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) {
+  LastRequest() = request;
+  if (QueuedAnswers().isEmpty()) return false;
+  const std::optional<TFileDialogAnswer> next = QueuedAnswers().takeFirst();
+  if (!next) return false;
+  answer.FileName = next->FileName;
+  if (next->FilterIndex > 0) answer.FilterIndex = next->FilterIndex;
+  return true;
+}
 
 QWidget* InputWidget(TControl* control) {
   if (auto* win = dynamic_cast<TWinControl*>(control)) win->HandleNeeded();
@@ -48,6 +70,8 @@ QWidget* KeyTarget() {
 }  // namespace
 
 void TFormDriver::EnsureApplication() {
+  // Under the driver no file dialog blocks a test.
+  SetFileDialogAnswerer(AnswerFileDialog);
   if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "brevik-tests";
@@ -55,6 +79,16 @@ void TFormDriver::EnsureApplication() {
   static QApplication* app = new QApplication(argc, argv);
   Q_UNUSED(app);
 }
+
+void TFormDriver::AnswerNextFileDialog(const QString& fileName, int filterIndex) {
+  QueuedAnswers().append(TFileDialogAnswer{fileName, filterIndex});
+}
+
+void TFormDriver::CancelNextFileDialog() { QueuedAnswers().append(std::nullopt); }
+
+TFileDialogRequest TFormDriver::LastFileDialog() { return LastRequest(); }
+
+int TFormDriver::QueuedFileDialogAnswers() { return static_cast<int>(QueuedAnswers().size()); }
 
 void TFormDriver::Show(TCustomForm* form) {
   EnsureApplication();
