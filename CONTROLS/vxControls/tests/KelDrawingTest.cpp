@@ -81,7 +81,7 @@ TEST(KelPublic, ChevronIsTwoDiagonalStrokes) {
 
 TEST(KelPublic, KitFont) {
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   EXPECT_EQ(font.Name(), QStringLiteral("微软雅黑"));
   EXPECT_EQ(font.Height(), -14);
   EXPECT_EQ(font.Size(), 11);
@@ -144,7 +144,7 @@ TEST(KelButtons, ColourStylePresets) {
 TEST(KelButtons, FacesOfTheKindsAndStates) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   struct Face {
     const char* what;
     TKelButtonState state;
@@ -182,7 +182,7 @@ TEST(KelButtons, FacesOfTheKindsAndStates) {
 TEST(KelButtons, GlyphOfNoFramesKeepsTheSeparatingBlank) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   TBitmap glyph(16, 16, pf24bit);
   auto leftmostText = [&](const TGraphic* g) {
     TKelButtonState s;
@@ -210,7 +210,7 @@ TEST(KelButtons, GlyphOfNoFramesKeepsTheSeparatingBlank) {
 TEST(KelButtons, EveryKindAndStateAsAPicture) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   // The palette of the speed button, drawn as the sheet a person checks.
   struct Row {
     const char* caption;
