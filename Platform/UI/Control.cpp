@@ -258,7 +258,7 @@ void TControl::SetBoundsFields(int left, int top, int width, int height) {
   FTop = top;
   FWidth = std::max(0, width);
   FHeight = std::max(0, height);
-  PlaceWidget(FWidget, BoundsRect());
+  SyncWidget();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -365,7 +365,7 @@ void TControl::SetVisible(bool visible) {
   if (visible == FVisible) return;
   FVisible = visible;
   Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
-  SetWidgetVisible(FWidget, WidgetVisible());
+  SyncWidget();
   RequestAlign();
 }
 
@@ -376,13 +376,14 @@ bool TControl::IsShowing() const { return FVisible && FParent && FParent->IsShow
 void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
-  SetWidgetEnabled(FWidget, enabled);
+  SyncWidget();
   Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetText(const QString& text) {
   if (text == FText) return;
   FText = text;
+  SyncWidget();
   Perform(CM_TEXTCHANGED);
 }
 
@@ -420,7 +421,7 @@ void TControl::ParentFontChanged() {
 
 void TControl::FontChanged() {
   if (!FSettingParentFont) FParentFont = false;
-  SetWidgetFont(FWidget, FFont.get());
+  SyncWidget();
   Perform(CM_FONTCHANGED);
 }
 
@@ -439,7 +440,7 @@ void TControl::SetParentShowHint(bool parentShowHint) {
 void TControl::SetCursor(TCursor cursor) {
   if (cursor == FCursor) return;
   FCursor = cursor;
-  SetWidgetCursor(FWidget, cursor);
+  SyncWidget();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
@@ -490,11 +491,13 @@ void TControl::CreateWidget() {
 void TControl::AttachWidget(QWidget* widget) { FWidget = widget; }
 
 void TControl::SyncWidget() {
+  // A window being made stays hidden until its children are in place.
   ApplyWidgetState(FWidget, {.Bounds = BoundsRect(),
                              .Font = FFont.get(),
                              .Enabled = FEnabled,
                              .Cursor = FCursor,
-                             .Visible = WidgetVisible()});
+                             .Visible = WidgetVisible() && !FControlState.testFlag(csCreating),
+                             .Title = FText});
 }
 
 void TControl::DestroyWidget() {

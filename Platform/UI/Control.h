@@ -193,7 +193,9 @@ class PLATFORM_API TControl : public TComponent {
   virtual void CreateWidget();
   virtual void DestroyWidget();
   void AttachWidget(QWidget* widget);
-  // Applies the control's bounds, font, cursor, enabled state and visibility to its widget.
+  // The one step that applies what the control holds (bounds, font, cursor,
+  // enabled state, visibility, a window's title) to its widget; the setters
+  // and the widget's creation call it.
   virtual void SyncWidget();
   virtual bool WidgetVisible() const;
 

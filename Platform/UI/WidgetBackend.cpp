@@ -56,9 +56,16 @@ Qt::WindowFlags ToQtWindowFlags(const TCreateParams& params) {
 void ApplyWidgetState(QWidget* w, const TWidgetState& state) {
   if (!w) return;
   PlaceWidget(w, state.Bounds);
-  SetWidgetFont(w, state.Font);
+  if (state.Font) w->setFont(state.Font->ToQFont());
   w->setEnabled(state.Enabled);
-  if (state.Cursor != crDefault) SetWidgetCursor(w, state.Cursor);
+  // The default cursor is the parent's; only a cursor of its own is set (and only when it changes).
+  if (state.Cursor == crDefault) {
+    if (w->testAttribute(Qt::WA_SetCursor)) w->unsetCursor();
+  } else if (const Qt::CursorShape shape = ToQtCursorShape(state.Cursor);
+             !w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != shape) {
+    w->setCursor(shape);
+  }
+  if (w->isWindow() && w->windowTitle() != state.Title) w->setWindowTitle(state.Title);
   w->setVisible(state.Visible);
 }
 
@@ -75,22 +82,6 @@ void PlaceWidget(QWidget* w, const TRect& bounds) {
 
 void SetWidgetVisible(QWidget* w, bool visible) {
   if (w) w->setVisible(visible);
-}
-
-void SetWidgetEnabled(QWidget* w, bool enabled) {
-  if (w) w->setEnabled(enabled);
-}
-
-void SetWidgetFont(QWidget* w, const TFont* font) {
-  if (w && font) w->setFont(font->ToQFont());
-}
-
-void SetWidgetCursor(QWidget* w, TCursor cursor) {
-  if (w) w->setCursor(ToQtCursorShape(cursor));
-}
-
-void SetWidgetTitle(QWidget* w, const QString& title) {
-  if (w && w->isWindow()) w->setWindowTitle(title);
 }
 
 void InvalidateWidget(QWidget* w) {

@@ -22,16 +22,13 @@ struct TWidgetState {
   bool Enabled = true;
   TCursor Cursor = crDefault;
   bool Visible = true;
+  QString Title;  // a top-level window's
 };
 
 PLATFORM_API void ApplyWidgetState(QWidget* w, const TWidgetState& state);
 // Bounds on the parent for a child, on the screen for a top-level window.
 PLATFORM_API void PlaceWidget(QWidget* w, const TRect& bounds);
 PLATFORM_API void SetWidgetVisible(QWidget* w, bool visible);
-PLATFORM_API void SetWidgetEnabled(QWidget* w, bool enabled);
-PLATFORM_API void SetWidgetFont(QWidget* w, const TFont* font);
-PLATFORM_API void SetWidgetCursor(QWidget* w, TCursor cursor);
-PLATFORM_API void SetWidgetTitle(QWidget* w, const QString& title);
 PLATFORM_API void InvalidateWidget(QWidget* w);
 PLATFORM_API void RepaintWidget(QWidget* w);
 PLATFORM_API void RaiseWidget(QWidget* w);

@@ -96,13 +96,14 @@ void TWinControl::CreateWnd() {
   FHandle = AllocateWindowHandle(this);
   BindWindowWidget(FHandle, w);
   AttachWidget(w);
+  FControlState |= csCreating;
   SyncWidget();
-  SetWidgetVisible(w, false);
   Perform(WM_CREATE);
   CreateWindowDone();
   CreateChildren();
   AlignChildren();
-  SetWidgetVisible(w, WidgetVisible());
+  FControlState &= ~TControlState(csCreating);
+  SyncWidget();
 }
 
 void TWinControl::CreateChildren() {
@@ -359,11 +360,6 @@ void TWinControl::SetColor(TColor color) {
   TControl::SetColor(color);
   FBrush->SetColor(color);
   for (TControl* c : FControls) c->Perform(CM_PARENTCOLORCHANGED);
-}
-
-void TWinControl::SetText(const QString& text) {
-  TControl::SetText(text);
-  SetWidgetTitle(Widget(), text);
 }
 
 bool TWinControl::IsShowing() const { return WidgetIsShowing(Widget()); }

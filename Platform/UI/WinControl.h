@@ -106,7 +106,6 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
   void SetColor(TColor color) override;
-  void SetText(const QString& text) override;
   bool IsShowing() const override;
   void Invalidate() override;
   void Repaint() override;
