@@ -98,7 +98,8 @@ TEST_F(SpeedButton, FacesFollowTheKindAndTheState) {
     EXPECT_EQ(PixelOf(face, 30, 0), e.halo) << e.button->Name().toStdString() << (e.hot ? " hot" : "");
   }
   TFormDriver::MouseEnter(cancel);
-  TFormDriver::SavePng(form, QStringLiteral("kel-speed-buttons.png"));
+  form->SetName(QStringLiteral("SpeedButtonFaces"));
+  TContactSheet::SaveForm(QStringLiteral("vxControls"), form);
 }
 
 TEST_F(SpeedButton, GroupsToggleAndUngroupedButtonsAreDownWhileHeld) {
