@@ -249,7 +249,7 @@ TEST_F(SpeedButton, KeysAcceleratorAndPopupMenuClick) {
   b->SetPopupMenu(&menu);
   TFormDriver::Click(b);
   EXPECT_EQ(clicks, 4);
-  ASSERT_NE(menu.OpenMenu(), nullptr) << "the menu opens on click";
+  ASSERT_TRUE(menu.IsOpen()) << "the menu opens on click";
   const TPoint corner = b->ClientToScreen({0, b->Height()});
   EXPECT_EQ(TFormDriver::OpenMenuPos(&menu), corner) << "below the button's bottom-left corner";
   menu.CloseMenu();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
