@@ -1,4 +1,4 @@
-// Internal to the user-interface layer and its test driver: nothing outside Platform/UI includes this.
+// Internal to the user-interface layer: only Platform/UI, its test driver and the host program stand-in include this.
 #pragma once
 
 // The widget side of a control. A control's widget turns the toolkit's

@@ -67,7 +67,7 @@ void TUIApplication::ActivateHint(TControl* control, const TPoint& cursorPos) {
   THintInfo info{.HintControl = control, .CursorPos = cursorPos, .HintPos = cursorPos, .HintStr = control->Hint(),
                  .HideTimeout = FHintHidePause};
   if (show && !info.HintStr.isEmpty()) show = control->Perform(CM_HINTSHOW, 0, ToLParam(&info)) == 0;
-  ShowHintText(WidgetOf(control), info.HintPos, show ? info.HintStr : QString());
+  ShowHintText(WidgetOf(control), info.HintPos, show ? info.HintStr : QString(), info.HideTimeout);
 }
 
 int TScreen::Width() const {

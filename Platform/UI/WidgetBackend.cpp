@@ -196,11 +196,11 @@ void RenderWidgetInto(QWidget* w, TDeviceContext* context) {
   p->restore();
 }
 
-void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text) {
+void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text, int hideAfterMs) {
   if (text.isEmpty())
     QToolTip::hideText();
   else
-    QToolTip::showText(QPoint(screenPos.X, screenPos.Y), text, w);
+    QToolTip::showText(QPoint(screenPos.X, screenPos.Y), text, w, QRect(), hideAfterMs > 0 ? hideAfterMs : -1);
 }
 
 QString ToQtFileFilter(const QString& filter) {

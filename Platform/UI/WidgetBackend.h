@@ -55,8 +55,9 @@ PLATFORM_API TPoint WidgetScreenOrigin(const QWidget* w);
 // Renders the widget as the toolkit paints it into another device context.
 PLATFORM_API void RenderWidgetInto(QWidget* w, TDeviceContext* context);
 
-// The hint text at a screen point beside the widget; an empty text hides the hint shown.
-PLATFORM_API void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text);
+// The hint text at a screen point beside the widget for hideAfterMs (the
+// toolkit's own time when 0 or less); an empty text hides the hint shown.
+PLATFORM_API void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text, int hideAfterMs = 0);
 
 // The class library's file filter ("文本文件|*.txt;*.text|所有文件|*.*") as the toolkit writes it.
 PLATFORM_API QString ToQtFileFilter(const QString& filter);
