@@ -1,9 +1,9 @@
 #include "UIApplication.h"
 
+#include "ControlWidget.h"
 #include "Form.h"
 #include "MessageQueue.h"
 #include "Platform/Application.h"
-#include "ControlWidget.h"
 #include "WidgetBackend.h"
 
 #include <QApplication>
