@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -108,4 +110,31 @@ QByteArray EncodeText(QStringView text, const QByteArray& encoding) {
                             .arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0'))
                             .arg(QString::fromLatin1(encoding)));
   });
+}
+
+namespace {
+
+int GbkCharWidth(char32_t c) {
+  if (c < 0x80) return 1;
+  return static_cast<int>(EncodeText(QString::fromUcs4(&c, 1), "GBK", [](char32_t) { return QByteArray("??"); }).size());
+}
+
+}  // namespace
+
+int GbkWidth(QStringView text) {
+  int width = 0;
+  for (const char32_t c : text.toUcs4()) width += GbkCharWidth(c);
+  return width;
+}
+
+QString GbkLeft(QStringView text, int maxBytes) {
+  int width = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const qsizetype step = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    width += GbkCharWidth(QStringView(text.mid(end, step)).toUcs4().value(0));
+    if (width > maxBytes) break;
+    end += step;
+  }
+  return text.left(end).toString();
 }

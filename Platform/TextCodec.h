@@ -25,3 +25,10 @@ PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding)
 // for the sets in use) for each character the set cannot hold.
 PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding,
                                    const std::function<QByteArray(char32_t)>& substitute);
+
+// The width of text by the byte-counting rules of the narrow code page: a
+// character's byte count in GBK, 2 for a character GBK cannot hold.
+PLATFORM_API int GbkWidth(QStringView text);
+// The longest front of the text whose GBK width is at most maxBytes (a
+// character is never split, a surrogate pair is one character).
+PLATFORM_API QString GbkLeft(QStringView text, int maxBytes);

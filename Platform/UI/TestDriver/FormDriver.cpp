@@ -191,6 +191,18 @@ void TFormDriver::TypeText(const QString& text) {
   }
 }
 
+void TFormDriver::ComposeText(const QString& preedit, const QString& commit) {
+  for (qsizetype i = 1; i <= preedit.size(); ++i) {
+    QInputMethodEvent composing(preedit.left(i), {});
+    QApplication::sendEvent(KeyTarget(), &composing);
+    ProcessMessages();
+  }
+  QInputMethodEvent done;
+  done.setCommitString(commit);
+  QApplication::sendEvent(KeyTarget(), &done);
+  ProcessMessages();
+}
+
 TWinControl* TFormDriver::Focused() {
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
     if (TWidgetBridge* bridge = TWidgetBridge::Of(w))

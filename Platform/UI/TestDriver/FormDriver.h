@@ -39,6 +39,8 @@ class TFormDriver {
   static void KeyUp(uint16_t key, TShiftState shift = {});
   static void KeyPress(uint16_t key, TShiftState shift = {});
   static void TypeText(const QString& text);
+  // An input method's composition of the preedit text, then its commit.
+  static void ComposeText(const QString& preedit, const QString& commit);
   // The windowed control that has the input focus, or null.
   static TWinControl* Focused();
   // Where the popup menu's open window lies on the screen; fails when it is not open.
