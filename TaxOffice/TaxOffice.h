@@ -2,8 +2,8 @@
 
 // The tax office: answers the declaration requests "6012" (declare), "6022"
 // (feedback) and "6047" (void) from what it received and keeps, in its own
-// SQLite file in the data folder. Safe to call from several threads; requests
-// are handled one at a time.
+// SQLite file in the data folder. Safe to call from several threads: what a
+// request carries is read in parallel, the store is used one at a time.
 
 #include "DeclarationStore.h"
 #include "ZipPackage.h"
