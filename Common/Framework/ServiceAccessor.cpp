@@ -69,12 +69,7 @@ namespace framework_detail {
 void* FindService(const TAccessorSpec& spec, void*& cache, TAsInterface asInterface) {
   if (cache) return cache;
   if (spec.variant != TAccessorVariant::Logged) return Fill(spec, cache, asInterface);
-  try {
-    return Fill(spec, cache, asInterface);
-  } catch (...) {
-    LogMessage(QStringLiteral("[%1]%2").arg(QString::fromUtf8(spec.tag), ExceptionMessage(std::current_exception())));
-    return nullptr;
-  }
+  return Guarded(QString::fromUtf8(spec.tag), nullptr, nullptr, [&] { return Fill(spec, cache, asInterface); });
 }
 
 void ClearAccessorCaches() {

@@ -99,7 +99,9 @@ TLogScope::TLogScope(QString methodName, QString source)
 
 TLogScope::~TLogScope() { LogLeave(FMethodName, FSource); }
 
-QString TLogScope::LogFailure(IErrorInfo* errorInfo) const {
+QString TLogScope::LogFailure(IErrorInfo* errorInfo) const { return TFailureSite(*this).LogFailure(errorInfo); }
+
+QString TFailureSite::LogFailure(IErrorInfo* errorInfo) const {
   const QString text = FailureText(FMethodName, std::current_exception());
   LogMessage(text, FSource);
   if (errorInfo) errorInfo->Add(kExceptionErrorCode, text);

@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <concepts>
 #include <exception>
+#include <type_traits>
+#include <utility>
 
 class IErrorInfo;
 
@@ -39,6 +42,7 @@ class TLogScope {
   TLogScope(const TLogScope&) = delete;
   TLogScope& operator=(const TLogScope&) = delete;
   const QString& MethodName() const { return FMethodName; }
+  const QString& Source() const { return FSource; }
 
   // Inside a catch block: logs the failure being handled as
   // "[Class.Method]message", adds that text under code 1000001 to errorInfo
@@ -49,3 +53,90 @@ class TLogScope {
   QString FMethodName;
   QString FSource;
 };
+
+// Where a guarded body's failure is logged: under an open scope's name and
+// source, or under a method name alone where the operation opens no scope.
+// Both convert implicitly, so that a guard names its site as it stands.
+class TFailureSite {
+ public:
+  TFailureSite(const TLogScope& scope) : FMethodName(scope.MethodName()), FSource(scope.Source()) {}
+  TFailureSite(QString methodName) : FMethodName(std::move(methodName)) {}
+
+  // As TLogScope::LogFailure.
+  QString LogFailure(IErrorInfo* errorInfo) const;
+
+ private:
+  QString FMethodName;
+  QString FSource;
+};
+
+// What an operation does on failure besides logging it, given the logged text
+// when it takes one.
+template <class Step>
+concept FailureStep = std::is_invocable_v<Step&> || std::is_invocable_v<Step&, const QString&>;
+
+// An operation's body, with a result or without one.
+template <class Body>
+concept ResultBody = std::invocable<Body&> && !std::is_void_v<std::invoke_result_t<Body&>>;
+template <class Body>
+concept PlainBody = std::invocable<Body&> && std::is_void_v<std::invoke_result_t<Body&>>;
+
+namespace trace_detail {
+
+template <class Step>
+void RunFailureStep(Step& step, const QString& failure) {
+  if constexpr (std::is_invocable_v<Step&, const QString&>)
+    step(failure);
+  else
+    step();
+}
+
+inline void NoFailureStep() {}
+
+}  // namespace trace_detail
+
+// The guard of an operation at the library boundary: runs body and gives its
+// result. Whatever body raises is logged as "[Class.Method]message", entered
+// under code 1000001 in errorInfo when one is given (TLogScope::LogFailure),
+// and gives `failed`, the operation's documented failure result (-1, false,
+// nothing). An onFailure step, given before the body, then runs for what the
+// operation undoes or keeps on failure (a rollback, a progress view finished,
+// the logged text handed to the caller); a step that raises lets its own
+// failure through.
+//
+//   const TLogScope scope(QStringLiteral("TKel_FJM_SBCBManager.SaveObject"));
+//   return Guarded(scope, FErrorInfo.get(), -1, [&] {
+//     ...
+//     return 0;
+//   });
+template <FailureStep OnFailure, ResultBody Body>
+std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo, std::invoke_result_t<Body&> failed,
+                                    OnFailure&& onFailure, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    trace_detail::RunFailureStep(onFailure, site.LogFailure(errorInfo));
+    return failed;
+  }
+}
+
+template <ResultBody Body>
+std::invoke_result_t<Body&> Guarded(const TFailureSite& site, IErrorInfo* errorInfo, std::invoke_result_t<Body&> failed,
+                                    Body&& body) {
+  return Guarded(site, errorInfo, std::move(failed), trace_detail::NoFailureStep, body);
+}
+
+// As above, for a body without a result.
+template <FailureStep OnFailure, PlainBody Body>
+void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, OnFailure&& onFailure, Body&& body) {
+  try {
+    body();
+  } catch (...) {
+    trace_detail::RunFailureStep(onFailure, site.LogFailure(errorInfo));
+  }
+}
+
+template <PlainBody Body>
+void Guarded(const TFailureSite& site, IErrorInfo* errorInfo, Body&& body) {
+  Guarded(site, errorInfo, trace_detail::NoFailureStep, body);
+}

@@ -15,11 +15,8 @@ template <class T, class Make>
 IntfPtr<T> TCodeDictManager::Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make) {
   if (!tried) {
     tried = true;
-    try {
-      member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName)));
-    } catch (...) {
-      LogMessage(FailureText(QStringLiteral("TCodeDictManager.Load"), std::current_exception()));
-    }
+    Guarded(QStringLiteral("TCodeDictManager.Load"), nullptr,
+            [&] { member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName))); });
   }
   return member;
 }

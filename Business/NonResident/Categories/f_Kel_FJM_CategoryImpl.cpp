@@ -109,11 +109,9 @@ void TKel_FJM_TypedItems<TList, TItem, TItemClass, codeCase>::Assign(IKel_FJM_Ty
                                                                       bool clearFirst) {
   if (clearFirst) this->Clear();
   if (!source) return;
-  try {
+  Guarded(QStringLiteral("%1.Assign").arg(this->ClassName()), nullptr, [&] {
     for (int i = 0; i < source->GetCount(); ++i) NewItem()->AssignFrom(source->GetItem(i).get());
-  } catch (...) {
-    LogMessage(FailureText(QStringLiteral("%1.Assign").arg(this->ClassName()), std::current_exception()));
-  }
+  });
 }
 
 template class TKel_FJM_TypedItems<IKel_FJM_ReportItems, IKel_FJM_ReportItem, TKel_FJM_ReportItem, Qt::CaseSensitive>;
@@ -197,7 +195,7 @@ TKel_FJM_CategoryManager::~TKel_FJM_CategoryManager() {
 }
 
 bool TKel_FJM_CategoryManager::LoadItemFromXML() {
-  try {
+  return Guarded(kLoadMethod, nullptr, false, [&] {
     const TXmlDocument document = ReadCategoryConfig(CategoryConfigFileName(), CategoryConfigCipherKey());
     const TXMLRootType root = LoadRoot(document);
     QStringList hiddenCaptions;
@@ -218,10 +216,7 @@ bool TKel_FJM_CategoryManager::LoadItemFromXML() {
       }
     }
     return true;
-  } catch (...) {
-    LogMessage(FailureText(kLoadMethod, std::current_exception()));
-    return false;
-  }
+  });
 }
 
 void TKel_FJM_CategoryManager::LoadCategories(const TXMLRepType& repType, IKel_FJM_CategoryItems* categories,
@@ -282,7 +277,7 @@ IntfPtr<IFJMDeclareManager> TKel_FJM_CategoryManager::GetDeclareManager() {
 }
 
 int32_t TKel_FJM_CategoryManager::ReSet() {
-  try {
+  return Guarded(QStringLiteral("TKel_FJM_CategoryManager.ReSet"), nullptr, -1, [&] {
     for (int i = 0; i < FCategories->GetCount(); ++i) {
       const IntfPtr<IKel_FJM_ReportItems> reports = FCategories->GetItem(i)->GetReportItems();
       for (int j = 0; j < reports->GetCount(); ++j) {
@@ -293,8 +288,5 @@ int32_t TKel_FJM_CategoryManager::ReSet() {
     GetDeclareManager()->ReSet();
     if (const IntfPtr<IFJM_GQZRFB_Manager> schedules = FJM_GQZRFB_Manager()) schedules->ClearItems();
     return 0;
-  } catch (...) {
-    LogMessage(FailureText(QStringLiteral("TKel_FJM_CategoryManager.ReSet"), std::current_exception()));
-    return -1;
-  }
+  });
 }

@@ -23,7 +23,7 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
 
   int32_t Init(const QString& month, const QString& option) override {
     const TLogScope scope(QStringLiteral("TKel_FJM_JMXXManager.Init"));
-    try {
+    return Guarded(scope, FErrorInfo.get(), -1, [&] {
       const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
       const int32_t agentId = agent ? agent->GetKJYWRID() : 0;
       if (option != QLatin1String("FORCEUPDATE") && FLoaded && month == FMonth && agentId == FAgentId) return 0;
@@ -34,10 +34,7 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
       FAgentId = agentId;
       FLoaded = true;
       return 0;
-    } catch (...) {
-      scope.LogFailure(FErrorInfo.get());
-      return -1;
-    }
+    });
   }
 
  private:

@@ -97,7 +97,7 @@ int32_t TFJMDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo*
   const QString name = QString::fromUtf16(spec.Name);
   TLogScope scope(QStringLiteral("TFJMDeclareManager.") + name);
   FErrorInfo->Clear();
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!info) {
       FErrorInfo->Add(kMessageErrorCode, QString::fromUtf16(spec.MissingText));
       QString log = QString::fromUtf16(spec.MissingLog);
@@ -122,10 +122,7 @@ int32_t TFJMDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo*
     }
     const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
     return (this->*worker)(*record, *progress) ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TFJMDeclareManager::Declare(IKel_DeclareInfo* info, IProgressView* progress) {
@@ -182,28 +179,22 @@ void TFJMDeclareManager::WriteOperLog(IFJMDeclareInfo& info, const QString& acti
 
 bool TFJMDeclareManager::LockSBB(IFJMDeclareInfo& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LockSBB"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     info.SetSBBZ(SBBZ_Declared);
     info.SetSBSJ(Now());
     info.SetSBFKBZ(SBFKBZ_Processing);
     return SaveDeclareInfo(&info) == 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMDeclareManager::UnLockSBB(IFJMDeclareInfo& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.UnLockSBB"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     info.SetSBFKBZ(SBFKBZ_None);
     info.SetSBBZ(SBBZ_NotDeclared);
     info.SetSBSJ(MinDateTime);
     return SaveDeclareInfo(&info) == 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMDeclareManager::DoDeclare(IFJMDeclareInfo& info, IProgressView& progress) {

@@ -28,17 +28,14 @@ TFJMDeclareManager::TFJMDeclareManager() { CreateErrorInfo(FErrorInfo); }
 
 int32_t TFJMDeclareManager::Init() {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.Init"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const QString month = GetCurrentPeriod()->GetIncomeMonth();
     // The cached record belongs to the month it was read for.
     if (month.compare(FSDYF, Qt::CaseInsensitive) != 0) FDeclareInfo = nullptr;
     FSDYF = month;
     FInitialized = true;
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 QString TFJMDeclareManager::GetSDYF() {
@@ -48,7 +45,7 @@ QString TFJMDeclareManager::GetSDYF() {
 
 IntfPtr<IKel_DeclareInfo> TFJMDeclareManager::GetDeclareInfo() {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.GetDeclareInfo"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), nullptr, [&]() -> IntfPtr<IKel_DeclareInfo> {
     if (!FInitialized && Init() != 0) return nullptr;
     if (FDeclareInfo) return FDeclareInfo;
     IntfPtr<IKel_DeclareInfo> found;
@@ -61,23 +58,18 @@ IntfPtr<IKel_DeclareInfo> TFJMDeclareManager::GetDeclareInfo() {
     if (DoSaveDeclareInfo(*created, -1) != 0) return nullptr;
     FDeclareInfo = created;
     return FDeclareInfo;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return nullptr;
-  }
+  });
 }
 
 void TFJMDeclareManager::SetSDYF(const QString& month) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.SetSDYF"));
-  try {
+  Guarded(scope, FErrorInfo.get(), [&] {
     if (month.compare(FSDYF, Qt::CaseInsensitive) == 0) return;
     FSDYF = month;
     IntfPtr<IKel_DeclareInfo> found;
     LoadData(month, found);
     FDeclareInfo = found.As<IFJMDeclareInfo>();
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-  }
+  });
 }
 
 IntfPtr<IKel_DeclareInfo> TFJMDeclareManager::NewDeclareInfo() { return IntfPtr<IKel_DeclareInfo>(new TFJMDeclareInfo()); }
@@ -88,7 +80,7 @@ IntfPtr<IKel_DeclareInfos> TFJMDeclareManager::NewDeclareInfos() {
 
 int32_t TFJMDeclareManager::SaveDeclareInfo(IKel_DeclareInfo* info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.SaveDeclareInfo"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IFJMDeclareInfo> record = IntfPtr<IKel_DeclareInfo>(info).As<IFJMDeclareInfo>();
     if (!record) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("参数异常，非非居民代扣代缴报表不可保存。"));
@@ -96,10 +88,7 @@ int32_t TFJMDeclareManager::SaveDeclareInfo(IKel_DeclareInfo* info) {
       return -1;
     }
     return DoSaveDeclareInfo(*record, 0);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TFJMDeclareManager::DoSaveDeclareInfo(IKel_DeclareInfo& info, int32_t mark) {
@@ -140,7 +129,8 @@ void TFJMDeclareManager::Reload(IDBQuery& query, IKel_DeclareInfo& info) {
 void TFJMDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInfo>& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LoadData"));
   info = nullptr;
-  try {
+  const auto forget = [&] { info = nullptr; };
+  Guarded(scope, FErrorInfo.get(), forget, [&] {
     const int32_t kjywrid = CurrentAgentId();
     const QString sql = FormatSQL(
         QStringLiteral("SELECT * FROM Kel_FJM_SBZB WHERE KJYWRID = %d AND SDYF = %q AND SBCS = (SELECT MAX(SBCS) "
@@ -161,16 +151,13 @@ void TFJMDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInfo
     const IntfPtr<IKel_DeclareInfo> loaded(new TFJMDeclareInfo());
     Reload(*query, *loaded);
     info = loaded;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    info = nullptr;
-  }
+  });
 }
 
 int32_t TFJMDeclareManager::LoadDataList(int32_t, IntfPtr<IKel_DeclareInfos>& infos) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LoadDataList"));
   FErrorInfo->Clear();
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const int32_t kjywrid = CurrentAgentId();
     const QString sql = FormatSQL(
         QStringLiteral("SELECT * FROM Kel_FJM_SBZB A WHERE KJYWRID = %d AND SBCS = (SELECT MAX(SBCS) FROM Kel_FJM_SBZB "
@@ -191,10 +178,7 @@ int32_t TFJMDeclareManager::LoadDataList(int32_t, IntfPtr<IKel_DeclareInfos>& in
       infos->Add(info.get());
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 bool TFJMDeclareManager::IsDeclared() {
@@ -222,30 +206,24 @@ bool TFJMDeclareManager::CheckDeclareData(const QString& sdyf) {
 bool TFJMDeclareManager::CanDeclare() {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.CanDeclare"));
   FErrorInfo->Clear();
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     if (!CheckDeclareData(GetSDYF())) return false;
     FErrorInfo->Add(kMessageErrorCode, QStringLiteral("{}"));
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMDeclareManager::GenerateQueryFile(IKel_DeclareInfo* info, QString& fileName, int32_t kind) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.GenerateQueryFile"));
   FErrorInfo->Clear();
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     const IntfPtr<IFJMDeclareInfo> record = IntfPtr<IKel_DeclareInfo>(info).As<IFJMDeclareInfo>();
     if (!record) return false;
     const std::unique_ptr<IFJMDeclareFileGenerator> generator = NewGenerator();
     if (generator->GenerateQueryFile(*record, fileName, kind)) return true;
     FErrorInfo->AddErrors(generator->GetErrorInfo().get());
     return false;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 std::unique_ptr<IFJMDeclareFileGenerator> TFJMDeclareManager::NewGenerator() {

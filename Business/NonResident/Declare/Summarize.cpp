@@ -43,7 +43,7 @@ Currency Money(IDBValue& value) { return Currency(value.AsFloat()); }
 
 bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManager& manager) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.Summarize"));
-  try {
+  return Guarded(QStringLiteral("f_Kel_FJM_DeclareImpl.Summarize"), errors, false, [&] {
     if (!declare) {
       if (errors) errors->Add(kMessageErrorCode, QStringLiteral("未指定申报信息。"));
       LogMessage(QStringLiteral("f_Kel_FJM_DeclareImpl.Summarize ADeclare = nil"));
@@ -102,10 +102,5 @@ bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManage
     if (manager.SaveDeclareInfo(summed.get()) != 0) return false;
     declare->AssignFrom(summed.get());
     return true;
-  } catch (...) {
-    const QString text = FailureText(QStringLiteral("f_Kel_FJM_DeclareImpl.Summarize"), std::current_exception());
-    LogMessage(text);
-    if (errors) errors->Add(kExceptionErrorCode, text);
-    return false;
-  }
+  });
 }

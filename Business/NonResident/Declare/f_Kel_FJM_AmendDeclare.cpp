@@ -50,12 +50,10 @@ TFJMAmendDeclare::TFJMAmendDeclare() {
 
 void TFJMAmendDeclare::InitTablelist() {
   TLogScope scope(QStringLiteral("TFJMAmendDeclare.InitTablelist"));
-  try {
+  Guarded(scope, FErrorInfo.get(), [&] {
     FTables = FJMTaxItemTables();
     FTables.append(FJMSummaryTable());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-  }
+  });
 }
 
 bool TFJMAmendDeclare::DoStartAmendDeclare(IFJMDeclareInfo* info, IProgressView* progress) {
@@ -72,7 +70,8 @@ bool TFJMAmendDeclare::Walk(TWalk walk, IFJMDeclareInfo* info, IProgressView* pr
                                 : QStringLiteral("TFJMAmendDeclare.DoRevokeAmend");
   TLogScope scope(method);
   const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
-  try {
+  const auto finish = [&] { progress->Finish(); };
+  return Guarded(scope, FErrorInfo.get(), false, finish, [&] {
     if (!info) throw Exception(QStringLiteral("未指定申报信息。"));
     const IntfPtr<IDBMechanism> db = GetDBMechanism();
     const int32_t kjywrid = GetCurrentKjywr() ? GetCurrentKjywr()->GetKJYWRID() : 0;
@@ -115,9 +114,5 @@ bool TFJMAmendDeclare::Walk(TWalk walk, IFJMDeclareInfo* info, IProgressView* pr
       GlobalVars()->WriteOperLog(
           Format(QStringLiteral("所得月份[%s]报表类别[%s]：启动更正。"), {sdyf, DeclareTexts::CategoryName()}));
     return true;
-  } catch (...) {
-    progress->Finish();
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }

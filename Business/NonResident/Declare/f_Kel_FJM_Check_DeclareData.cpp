@@ -12,7 +12,7 @@ TFJMDeclareDataChecker::TFJMDeclareDataChecker(QString sdyf) : FSDYF(std::move(s
 
 bool TFJMDeclareDataChecker::DOcheckNSRDjxh() {
   TLogScope scope(QStringLiteral("TFJMDeclareDataChecker.DOcheckNSRDjxh"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
     if (!agent) throw Exception(QStringLiteral("没有当前扣缴义务人。"));
     const int32_t kjywrid = agent->GetKJYWRID();
@@ -36,8 +36,5 @@ bool TFJMDeclareDataChecker::DOcheckNSRDjxh() {
       return false;
     }
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }

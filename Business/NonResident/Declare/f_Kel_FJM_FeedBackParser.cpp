@@ -136,7 +136,7 @@ TFJMFeedbackParser::TFJMFeedbackParser(IKel_DeclareManager& manager, TFeedbackOp
 
 bool TFJMFeedbackParser::Parse(IFJMDeclareInfo* info, const QString& packagePath, IProgressView*) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.Parse"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     if (!info) throw Exception(QStringLiteral("未指定申报信息。"));
     if (!CheckFileName(*info, packagePath)) return false;
     const IntfPtr<IBaseFuncs> baseFuncs = GetBaseFuncs();
@@ -164,15 +164,12 @@ bool TFJMFeedbackParser::Parse(IFJMDeclareInfo* info, const QString& packagePath
       return false;
     }
     return DoParseFile(*info, files);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::CheckFileName(IFJMDeclareInfo& info, const QString& packagePath) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.CheckFileName"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     const QString name = QFileInfo(packagePath).fileName();
     const qsizetype underscore = name.indexOf(QLatin1Char('_'));
     if (underscore < 0) {
@@ -192,15 +189,12 @@ bool TFJMFeedbackParser::CheckFileName(IFJMDeclareInfo& info, const QString& pac
       return false;
     }
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::DoParseFile(IFJMDeclareInfo& info, const QStringList& files) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DoParseFile"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     const IntfPtr<IFJMDeclareInfo> copy(new TFJMDeclareInfo());
     copy->AssignFrom(&info);
     FVoided = false;
@@ -233,10 +227,7 @@ bool TFJMFeedbackParser::DoParseFile(IFJMDeclareInfo& info, const QStringList& f
     else if (!FMessage.isEmpty())
       FErrorInfo->Add(kMessageErrorCode, FMessage);
     return result;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::ParseBussinessFile(IFJMDeclareInfo& copy, const QString& file, TXmlDocument& voidDocument,
@@ -251,7 +242,7 @@ bool TFJMFeedbackParser::ParseBussinessFile(IFJMDeclareInfo& copy, const QString
                   {file, error.Message()});
     return false;
   }
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     const TXmlNode root = document.DocumentElement();
     for (int i = 0; root && i < root.ChildCount(); ++i) {
       const TXmlNode node = root.Child(i);
@@ -272,15 +263,12 @@ bool TFJMFeedbackParser::ParseBussinessFile(IFJMDeclareInfo& copy, const QString
     LogMessageFmt(QStringLiteral("TFJMFeedbackParser.ParseBussinessFile 报文【%s】无子节点%s或%s，提示：%s。"),
                   {file, QStringLiteral("sbfkbody"), QStringLiteral("kkfkbody"), FMessage});
     return false;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::DealWithFeedBackNode(IFJMDeclareInfo& copy, const TXmlNode& node) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWithFeedBackNode"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     FMessage += QString::fromUtf16(kSeparator) + QStringLiteral("\r\n申报反馈信息如下：\r\n");
     if (node.ChildCount() == 0) {
       FMessage += QStringLiteral("处理申报反馈信息出错！具体信息：申报反馈文件非法！");
@@ -340,15 +328,12 @@ bool TFJMFeedbackParser::DealWithFeedBackNode(IFJMDeclareInfo& copy, const TXmlN
       FMessage += QStringLiteral("申报反馈信息：") + fkxx + QStringLiteral("\r\n");
     }
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::DealWhithPayTaxNode(IFJMDeclareInfo& copy, const TXmlNode& node) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWhithPayTaxNode"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     FMessage += QString::fromUtf16(kSeparator) + QStringLiteral("\r\n扣款反馈信息如下：\r\n");
     if (node.ChildCount() == 0) {
       FMessage += QStringLiteral("处理申报反馈信息出错！具体信息：申报反馈文件非法！");
@@ -385,10 +370,7 @@ bool TFJMFeedbackParser::DealWhithPayTaxNode(IFJMDeclareInfo& copy, const TXmlNo
       if (!Save(copy)) return false;
     }
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 void TFJMFeedbackParser::PackageFeedBackMsg(IFJMDeclareInfo& copy, const TXmlNode& node) {
@@ -414,7 +396,7 @@ void TFJMFeedbackParser::PackageFeedBackMsg(IFJMDeclareInfo& copy, const TXmlNod
 
 bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDocument& document) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWithInvalidNode"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     FMessage += QString::fromUtf16(kSeparator) + QStringLiteral("\r\n作废反馈信息如下：\r\n");
     const TXmlNode root = document.DocumentElement();
     const TXmlNode entry = root ? root.Child(0) : TXmlNode();
@@ -458,15 +440,12 @@ bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDo
     if (!Save(copy, true)) return false;
     FMessage += MonthLine(copy) + QStringLiteral("作废反馈信息：") + copy.GetSBFKXX() + QStringLiteral("\r\n");
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::DealWithNoInvalidFile(IFJMDeclareInfo& copy) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWithNoInvalidFile"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithNoInvalidFile 编号【%s】申报标志【%d】反馈标志【%d】作废时未接受到作废反馈文件。"),
                   {copy.GetWYSBH(), copy.GetSBBZ(), copy.GetSBFKBZ()});
     copy.SetZFBZ(ZFBZ_NoFeedback);
@@ -476,15 +455,12 @@ bool TFJMFeedbackParser::DealWithNoInvalidFile(IFJMDeclareInfo& copy) {
     FMessage = QString::fromUtf16(kSeparator) +
                QStringLiteral("\r\n作废反馈信息如下：\r\n作废反馈信息：由于网络原因，税局尚未收到您的作废请求，本次作废失败。");
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::DealWithInvalidDecalreWithoutNode(IFJMDeclareInfo& copy) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWithInvalidDecalreWithoutNode"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
     RenewNumber(copy);
     copy.SetSBBZ(SBBZ_New);
     copy.SetSBFKBZ(SBFKBZ_None);
@@ -493,10 +469,7 @@ bool TFJMFeedbackParser::DealWithInvalidDecalreWithoutNode(IFJMDeclareInfo& copy
     if (!Save(copy)) return false;
     FMessage += copy.GetSBFKXX();
     return true;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  });
 }
 
 bool TFJMFeedbackParser::Save(IFJMDeclareInfo& copy, bool mergeErrors) {

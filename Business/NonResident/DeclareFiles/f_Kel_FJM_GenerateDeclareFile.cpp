@@ -16,12 +16,7 @@ TReportFileGenerator::~TReportFileGenerator() { RemoveIntermediates(); }
 
 bool TReportFileGenerator::Step(const char* method, const std::function<bool()>& body) {
   const TLogScope scope(QStringLiteral("TReportFileGenerator.") + QLatin1String(method));
-  try {
-    return body();
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return false;
-  }
+  return Guarded(scope, FErrorInfo.get(), false, [&] { return body(); });
 }
 
 void TReportFileGenerator::BeginOperation(const TDeclareFileRecord& record) {

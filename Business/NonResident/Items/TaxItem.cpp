@@ -142,13 +142,10 @@ void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::from
 // ---- rates ----------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItem::GetSLList(QString& list, int32_t& defaultIndex) {
-  try {
+  return Guarded(ClassName() + QStringLiteral(".GetSLList"), nullptr, -1, [&] {
     RateList(list, defaultIndex);
     return 0;
-  } catch (...) {
-    LogMessage(FailureText(ClassName() + QStringLiteral(".GetSLList"), std::current_exception()));
-    return -1;
-  }
+  });
 }
 
 void TKel_FJM_TaxItem::RateList(QString& list, int32_t& defaultIndex) {
@@ -203,12 +200,7 @@ QString TKel_FJM_TaxItem::MemberCode(TSDXMMember member) { return SDXMDict()->Ge
 // ---- computation ----------------------------------------------------------
 
 int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
-  try {
-    return CalcTax_HS(params);
-  } catch (...) {
-    LogMessage(FailureText(ClassName() + QStringLiteral(".CalcTax_HS"), std::current_exception()));
-    return -1;
-  }
+  return Guarded(ClassName() + QStringLiteral(".CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
 }
 
 int32_t TKel_FJM_TaxItem::CalcTax_HS(const QString& /*params*/) { return 0; }
@@ -300,16 +292,8 @@ int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
   FErrorMsg.clear();
   TVerifyRun run(*this, rowId);
   run.SetResult(CheckJCFYBZ(run.RowId()));
-  try {
-    VerifyBase(run);
-  } catch (...) {
-    scope.LogFailure();
-  }
-  try {
-    VerifyKind(run);
-  } catch (...) {
-    scope.LogFailure();
-  }
+  Guarded(scope, nullptr, [&] { VerifyBase(run); });
+  Guarded(scope, nullptr, [&] { VerifyKind(run); });
   return run.Result();
 }
 
@@ -368,7 +352,7 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 // an item of an earlier month is held to the amounts of its month.
 int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
   const TLogScope scope(ClassName() + QStringLiteral(".CheckJCFYBZ"));
-  try {
+  return Guarded(scope, nullptr, -1, [&] {
     const bool lumpSum = FSDXM == MemberCode(smJCLDHTYCXBC) || FSDXM == MemberCode(smTQTXYCXBT);
     if (!lumpSum && FSDXM != MemberCode(smNBTYYCXBT)) return 0;
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
@@ -394,10 +378,7 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
                                  required.ToString()}),
                  rowId, 0);
     return -1;
-  } catch (...) {
-    scope.LogFailure();
-    return -1;
-  }
+  });
 }
 
 // ---- items with an identifier of their own -------------------------------

@@ -47,7 +47,7 @@ int32_t LoadWageRows(const QString& nsrId, bool ownItemOnly, IntfPtr<IKel_FJM_Ta
 
 int32_t TKel_FJM_TaxItemQNJ::CalcJCFY() {
   const TLogScope scope(ClassName() + QStringLiteral(".CalcJCFY"));
-  try {
+  return Guarded(scope, nullptr, -1, [&] {
     IntfPtr<IKel_FJM_TaxItems> rows;
     QString error;
     if (LoadWageRows(GetNSRID(), false, rows, error) != 0) {
@@ -68,15 +68,13 @@ int32_t TKel_FJM_TaxItemQNJ::CalcJCFY() {
     FYGZXJSDYJCFYECE = Max0(wage->GetSQKCXMHJ() + wage->GetJCFY() - wage->GetSRE() + wage->GetMSSD());
     FJCFY = FYGZXJSDYJCFYECE;
     return 0;
-  } catch (...) {
-    scope.LogFailure();
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemQNJ::CheckGzxjExist(QString& message) {
   const TLogScope scope(ClassName() + QStringLiteral(".CheckGzxjExist"));
-  try {
+  const auto tell = [&](const QString& failure) { message = failure; };
+  return Guarded(scope, nullptr, -1, tell, [&] {
     IntfPtr<IKel_FJM_TaxItems> rows;
     message.clear();
     if (LoadWageRows(GetNSRID(), true, rows, message) != 0) return -1;
@@ -85,10 +83,7 @@ int32_t TKel_FJM_TaxItemQNJ::CheckGzxjExist(QString& message) {
       return -1;
     }
     return 0;
-  } catch (...) {
-    message = scope.LogFailure();
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemQNJ::Verify(const QString& rowId) {

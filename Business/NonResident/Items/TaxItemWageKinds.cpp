@@ -36,13 +36,10 @@ const QString kLumpSumTable = QStringLiteral("19");
 // The list operations answer 0, or log the failure and answer -1.
 template <class Fill>
 int32_t GuardedList(const QString& methodName, Fill fill) {
-  try {
+  return Guarded(methodName, nullptr, -1, [&] {
     fill();
     return 0;
-  } catch (...) {
-    LogMessage(FailureText(methodName, std::current_exception()));
-    return -1;
-  }
+  });
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ int TKel_FJM_TaxItems::IndexOfNsrSDXM(const QString& sdxm, const QString& nsrId,
 int TKel_FJM_TaxItems::SortBy(const QString& propName, const QString& propName2, bool ascending, bool /*flag*/) {
   const TLogScope scope(kClassName + QStringLiteral(".SortBy"));
   FStale = true;
-  try {
+  return Guarded(scope, nullptr, -1, [&] {
     const QString name = propName.trimmed();
     const QString name2 = propName2.trimmed();
     if (name.isEmpty() || FEntries.empty()) return -1;
@@ -295,8 +295,5 @@ int TKel_FJM_TaxItems::SortBy(const QString& propName, const QString& propName2,
     };
     quickSort(0, GetCount() - 1);
     return 0;
-  } catch (...) {
-    scope.LogFailure();
-    return -1;
-  }
+  });
 }

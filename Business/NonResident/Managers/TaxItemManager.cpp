@@ -78,7 +78,7 @@ int TKel_FJM_TaxItemManager::ReadPageSize() {
 
 int32_t TKel_FJM_TaxItemManager::Init() {
   const TLogScope scope(ManagerMethod("Init"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     FInited = false;
     if (DoInitColumnInfos() != 0) return -1;
@@ -88,15 +88,12 @@ int32_t TKel_FJM_TaxItemManager::Init() {
     if (FNsrInfos) FNsrInfos->Clear();
     FInited = true;
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoInitColumnInfos() {
   const TLogScope scope(ManagerMethod("DoInitColumnInfos"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FColumnInfos->Clear();
     const QString fileName = GetSubAppInfo()->GetConfigPath() + GetColumnConfigName() + QStringLiteral(".dat");
     if (!QFileInfo::exists(fileName)) {
@@ -109,10 +106,7 @@ int32_t TKel_FJM_TaxItemManager::DoInitColumnInfos() {
       return -1;
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 void TKel_FJM_TaxItemManager::DoReSet() {
@@ -126,25 +120,19 @@ void TKel_FJM_TaxItemManager::DoReSet() {
 
 int32_t TKel_FJM_TaxItemManager::ClearMemItems() {
   const TLogScope scope(ManagerMethod("ClearMemItems"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     for (const IntfPtr<IKel_FJM_TaxItems>& list : {GetTaxItems(), GetPageTaxItems()})
       if (list && list->GetCount() > 0) list->Clear();
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::VerifyObject(IKel_FJM_TaxItem* item, const QString& param) {
   const TLogScope scope(ManagerMethod("VerifyObject"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FInited && Init() != 0) return -1;
     return item ? item->Verify(param) : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 void TKel_FJM_TaxItemManager::AddColumnInfo(IColumnInfo* column) { FColumnInfos->Add(column); }
@@ -184,20 +172,17 @@ bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
 
 int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
   const TLogScope scope(ManagerMethod("NewTaxItem"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     QString code = sdxm.isEmpty() ? FSDXM : sdxm;
     if (!DoCheckSDXM(code)) return -1;
     return DoNewTaxItem(item, code) == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
   const TLogScope scope(ManagerMethod("DoNewTaxItem"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     FErrorInfo->Clear();
     if (!IsSupportSDXM(sdxm)) {
@@ -231,10 +216,7 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     created->SetTag(FTagTemplate);
     item = created;
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Display and entry of column values -------------------------------------------

@@ -96,17 +96,14 @@ int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, co
                                                     const QString& column, const QString& value,
                                                     IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ModifyEntireColumn"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
     if (!items || items->GetCount() == 0) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
       return kNothingToDo;
     }
     return DoModifyEntireColumn(items, op, column, value, ProgressViewOrDefault(progress).get()) == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
@@ -121,7 +118,16 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     item->CalcTax(item->GetTag());
     item->DeleteTagValue(kUserChange);
   };
-  try {
+  // A failure puts back what was already changed; should that fail too, the
+  // first failure is logged once more.
+  const auto putBack = [&](const QString& failure) {
+    try {
+      for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
+    } catch (...) {
+      LogMessage(failure);
+    }
+  };
+  return Guarded(scope, FErrorInfo.get(), -1, putBack, [&] {
     index = FColumnInfos->IndexOfCaption(column);
     if (index < 0) {
       FErrorInfo->AddFmt(kUnknownColumnErrorCode, QStringLiteral("列[%s]不存在，请检查。"), {column});
@@ -226,13 +232,5 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     const std::optional<QString> saveReport = ReportFileText(*FErrorInfo);
     AddReportFile(report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
     return saved == 0 ? 0 : -1;
-  } catch (...) {
-    const QString failure = scope.LogFailure(FErrorInfo.get());
-    try {
-      for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
-    } catch (...) {
-      LogMessage(failure);
-    }
-    return -1;
-  }
+  });
 }

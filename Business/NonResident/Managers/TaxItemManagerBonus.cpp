@@ -52,7 +52,7 @@ int32_t TKel_FJM_TaxItemManager::RefuseBonusHolderDelete(IKel_FJM_TaxItems* item
 
 int32_t TKel_FJM_TaxItemManager::UpdateBonusItems(IKel_FJM_TaxItems* items, IProgressView* progress) {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManagerWJRZCGZXJ.DoAfterSaveObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FBonusItems || FBonusItems->GetCount() == 0) return 0;
     IntfPtr<IKel_FJM_TaxItems> changed;
     NewTaxItems(changed);
@@ -75,8 +75,5 @@ int32_t TKel_FJM_TaxItemManager::UpdateBonusItems(IKel_FJM_TaxItems* items, IPro
     if (manager->SaveObjects(changed.get(), option, progress) == 0) return 0;
     FErrorInfo->AddErrors(manager->GetErrorInfo().get());
     return -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }

@@ -114,7 +114,7 @@ void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
 
 int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
   const TLogScope scope(ManagerMethod("DownLoadTemplet"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IUIService> ui = UIService();
     const QString caption = QStringLiteral("提示");
     QString templet;
@@ -145,42 +145,33 @@ int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
     }
     ui->ShowInfo(QStringLiteral("模板下载成功"), caption);
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Export of items -----------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::ExportObjects(IPagedItems* param, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ExportObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FInited && Init() != 0) return -1;
     return DoExportObjects(param, nullptr, ProgressViewOrDefault(progress).get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColumnInfos* columns,
                                                        IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ExportObjectsByFilter"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FInited && Init() != 0) return -1;
     if (!columns) throw Exception(QStringLiteral("没有指定导出的列。"));
     return DoExportObjects(param, columns, ProgressViewOrDefault(progress).get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns,
                                                  IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
     if (!items) return -1;
     std::vector<TExportColumn> chosen;
@@ -213,10 +204,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
     }
     return FinishExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count,
                         *progress, *FErrorInfo);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Export of failed import rows ----------------------------------------------------
@@ -224,19 +212,16 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
 int32_t TKel_FJM_TaxItemManager::ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
                                                     IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ExportErrorObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FInited && Init() != 0) return -1;
     return DoExportErrorObjects(param, columnMap, ProgressViewOrDefault(progress).get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
                                                       IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportErrorObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
     if (!items) return -1;
     QStringList captions{QStringLiteral("错误详情")};
@@ -260,8 +245,5 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
     }
     return FinishExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
                         *progress, *FErrorInfo);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }

@@ -100,15 +100,12 @@ int32_t TKel_FJM_TaxItemManager::ImportExcelObjects(const QString& fileName, IKe
                                                     IKel_FJM_TaxItems* errorItems, bool fromErrorList,
                                                     const TExcelColumnInfoRecs& columnMap, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ImportExcelObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     return DoImportExcelObjects(fileName, items, errorItems, fromErrorList, columnMap,
                                 ProgressViewOrDefault(progress).get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items,
@@ -116,7 +113,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
                                                       const TExcelColumnInfoRecs& columnMap,
                                                       IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoImportExcelObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!items || !errorItems) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
     const IntfPtr<IExcelService> excel = GetExcelService();
     excel->CloseFile();
@@ -366,8 +363,5 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     progress->Finish();
     excel->CloseFile();
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }

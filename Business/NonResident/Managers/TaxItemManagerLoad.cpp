@@ -207,16 +207,13 @@ int32_t TKel_FJM_TaxItemManager::LoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, 
                                              IKel_FJM_TaxQueryCondition* condition, IProgressView* progress,
                                              IKel_FJM_TaxItems* invalidItems) {
   const TLogScope scope(ManagerMethod("LoadObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!items) NewTaxItems(items);
     return DoLoadObjects(items, clear, filterNsr, condition, view.get(), invalidItems) == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items, bool clear, bool filterNsr,
@@ -229,7 +226,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
     progress->Finish();
     progress->ProcessMessages();
   };
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, finish, [&] {
     if (clear) items->Clear();
     IntfPtr<IKel_FJM_TaxQueryCondition> own;
     if (!condition) {
@@ -240,11 +237,11 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
                     QStringLiteral("进度"));
     QString sql;
     QString option;
-    try {
+    const bool built = Guarded(ManagerMethod("DoGetLoadSQL"), FErrorInfo.get(), false, [&] {
       DoGetLoadSQL(sql, option, condition);
-    } catch (...) {
-      const TLogScope sqlScope(ManagerMethod("DoGetLoadSQL"));
-      sqlScope.LogFailure(FErrorInfo.get());
+      return true;
+    });
+    if (!built) {
       finish();
       return -1;
     }
@@ -302,11 +299,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
     }
     finish();
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    finish();
-    return -1;
-  }
+  });
 }
 
 // In-memory query ---------------------------------------------------------------
@@ -314,21 +307,18 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
 int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool,
                                               bool, IKel_FJM_TaxQueryCondition* condition, IProgressView*) {
   const TLogScope scope(ManagerMethod("QueryObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     if (!items) NewTaxItems(items);
     return DoQueryObjects(items, source, condition);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                                                 IKel_FJM_TaxQueryCondition* condition) {
   const TLogScope scope(ManagerMethod("DoQueryObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!source || !condition) return 0;
     const bool precise = condition->GetPreciseQuery();
     const TTextMatch gh(condition->GetGH(), precise), xm(condition->GetXM(), precise),
@@ -375,10 +365,7 @@ int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& item
       items->AddTaxItem(item.get());
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // The saved row of one taxpayer ---------------------------------------------------
@@ -386,7 +373,7 @@ int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& item
 int32_t TKel_FJM_TaxItemManager::LoadExistData(IKel_FJM_TaxItem* item, bool& exists) {
   const TLogScope scope(ManagerMethod("LoadExistData"));
   exists = false;
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
     IntfPtr<IKel_FJM_TaxQueryCondition> condition;
     NewQueryCondition(condition);
@@ -402,10 +389,7 @@ int32_t TKel_FJM_TaxItemManager::LoadExistData(IKel_FJM_TaxItem* item, bool& exi
     }
     if (loaded->GetCount() == 0) return 0;
     return DoFilterLoadedList(item, loaded.get(), exists);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded,

@@ -137,7 +137,7 @@ int32_t TKel_FJM_TaxItemManager::QueryNsrInfos(const QString& option, IntfPtr<IN
 // No user interface of its own to keep alive while it filters.
 int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<INsrItems>& persons, bool) {
   const TLogScope scope(ManagerMethod("QueryNsrInfos"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
     if (!persons) persons = store->NewNsrItems();
@@ -182,16 +182,13 @@ int32_t TKel_FJM_TaxItemManager::DoQueryNsrInfos(const QString& option, IntfPtr<
       if (DoFilterNsr(persons->GetNsrItem(i).get(), field, month, nullptr) != 0) persons->Delete(i);
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QStringList& nsrIds,
                                                         IProgressView* progress, bool refused) {
   const TLogScope scope(ManagerMethod("DoFilterNsrByNsrIdList"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
     if (!persons) persons = TaxNsrManager()->NewNsrItems();
@@ -206,16 +203,13 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& pers
       if (!refused || DoFilterNsr(person.get(), field, month, nullptr) != 0) persons->Add(person.get());
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QSet<QString>& nsrIds,
                                                            IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoFilterWJLNsrByNsrIdList"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetKeyedNsrItems();
     if (!persons) persons = TaxNsrManager()->NewNsrItems();
@@ -230,28 +224,22 @@ int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& p
         persons->Add(person.get());
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId,
                                                int32_t reserved, int32_t row) {
   const TLogScope scope(ManagerMethod("UpdateNsrInfo"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     return DoUpdateNsrInfo(key, item, byNsrId, reserved, row) == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t,
                                                  int32_t row) {
   const TLogScope scope(ManagerMethod("DoUpdateNsrInfo"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
     const QString rowId = QString::number(row);
     const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
@@ -293,21 +281,14 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
     item->SetErrorMsg(QString());
     item->AddErrorInfo(QStringLiteral("XM"), FErrorInfo->GetText(), rowId, 0);
     return -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::UpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface* basicData,
                                                         bool flag) {
   const TLogScope scope(ManagerMethod("UpdateTaxItemBasicData"));
-  try {
-    return DoUpdateTaxItemBasicData(item, basicData, flag) == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  return Guarded(scope, FErrorInfo.get(), -1,
+                 [&] { return DoUpdateTaxItemBasicData(item, basicData, flag) == 0 ? 0 : -1; });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoUpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface*, bool) {

@@ -178,20 +178,17 @@ bool TKel_FJM_TaxItemManager::CheckMonthsOpen(const QStringList& months) {
 
 int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("SaveObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     return InSaveTransaction(items, [&] { return DoSaveObjects(items, option, view.get()); });
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoSaveObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const QString type = Param(option, kSaveType);
     const bool wholeMonth = type == kDeleteMonth || type == kDeleteSources;
     if (!wholeMonth && !ItemSaveType(type)) return RefuseSaveType(*FErrorInfo, type);
@@ -230,16 +227,13 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
       if (DoAfterSaveObjects(items, option, progress) != 0) return -1;
     }
     return FinishSave();
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items,
                                                      QString& option, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoBeforeSaveObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     const bool insert = saveType == kInsert;
     // Stored keys, and the keys of this list so far, each with its row's WYID.
@@ -277,16 +271,14 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
       if (saveType == kDelete && RefuseBonusHolderDelete(items) != 0) return -1;
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys, IProgressView* progress,
                                                   const QString&) {
   const TLogScope scope(ManagerMethod("CreateSaveFilter"));
-  try {
+  const auto finish = [&] { progress->Finish(); };
+  return Guarded(scope, FErrorInfo.get(), -1, finish, [&] {
     const bool byWYID = Statements().KeyedByWYID();
     const QString columns = !FDataChanged ? QStringLiteral("WYID")
                             : byWYID      ? QStringLiteral("KJYWRID, NSRID, SDYF, SDXM, WYID")
@@ -319,17 +311,13 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
     }
     progress->Finish();
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    progress->Finish();
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, QString& option,
                                                      IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoSaveObjectsByList"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const QString listType = Param(option, kSaveType);
     const TSaveTypeText* listText = ItemSaveType(listType);
     if (!listText) return RefuseSaveType(*FErrorInfo, listType);
@@ -413,10 +401,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
     FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("共有[%d]条数据%s失败，详见保存信息，本次保存未生效。"),
                        {failed, verb});
     return -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoAfterSaveObjects(IKel_FJM_TaxItems* items, QString&, IProgressView* progress) {
@@ -428,7 +413,7 @@ int32_t TKel_FJM_TaxItemManager::DoAfterSaveObjects(IKel_FJM_TaxItems* items, QS
 
 int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& option) {
   const TLogScope scope(ManagerMethod("SaveObject"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (FKind.SingleSave != TSingleSave::Own) {
       // The list save, so that the kind's own steps run for one item too.
       IntfPtr<IKel_FJM_TaxItems> items;
@@ -461,10 +446,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
       }
       return FinishSave();
     });
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Whole months ------------------------------------------------------------------------
@@ -473,7 +455,10 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
                                                        IProgressView* progress) {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.DoDeleteObjectsBySDYF"));
   bool started = false;
-  try {
+  const auto finish = [&] {
+    if (started) progress->Finish();
+  };
+  return Guarded(scope, FErrorInfo.get(), -1, finish, [&] {
     FErrorInfo->Clear();
     const QString table = GetTableName();
     if (month.isEmpty()) {
@@ -579,9 +564,5 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
     GlobalVars()->WriteOperLog(
         QStringLiteral("所得月份[%1]所得项目[%2]：删除整月数据。").arg(month, GetSDXMName()));
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    if (started) progress->Finish();
-    return -1;
-  }
+  });
 }

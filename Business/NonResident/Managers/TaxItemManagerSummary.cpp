@@ -21,28 +21,23 @@ QString TKel_FJM_TaxItemManager::SDXMFilter() {
 
 int32_t TKel_FJM_TaxItemManager::UpdateSBCB() {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
     return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentIncomeMonth(), FSDXM,
                          FErrorInfo.get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 const IntfPtr<IKel_FJM_SBCBItem>& TKel_FJM_TaxItemManager::SummaryRow() {
   if (FSummary && !FSummaryStale) return FSummary;
   IntfPtr<IKel_FJM_SBCBItem> row;
-  try {
+  const auto forget = [&] { row = nullptr; };
+  Guarded(QStringLiteral("TKel_FJM_TaxItemManager.GetSummary"), nullptr, forget, [&] {
     if (const IntfPtr<IKel_FJM_SBCBManager> summaries = Kel_FJM_SBCBManager()) {
       if (summaries->GetSBCBItem(row, CurrentIncomeMonth(), FSDXM) != 0) row = nullptr;
       if (!row) summaries->NewSBCBItem(row);
     }
-  } catch (...) {
-    LogMessage(FailureText(QStringLiteral("TKel_FJM_TaxItemManager.GetSummary"), std::current_exception()));
-    row = nullptr;
-  }
+  });
   // A row that cannot be read gives totals of 0 and is read again next time.
   FSummary = row;
   FSummaryStale = !row;

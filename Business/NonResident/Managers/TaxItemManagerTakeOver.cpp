@@ -65,20 +65,17 @@ void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
 int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, int32_t unused,
                                                     IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ImportFromPreMonth"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     return InSaveTransaction(nullptr, [&] { return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get()); });
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, int32_t,
                                                       IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoImportFromPreMonth"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const QString current = CurrentIncomeMonth();
     if (!(fromMonth < current)) {
@@ -186,10 +183,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
       }
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Persons by the rows of a month ---------------------------------------------------------
@@ -197,7 +191,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
 int32_t TKel_FJM_TaxItemManager::LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
                                                  int32_t kind, IProgressView* progress, IKel_FJM_TaxItems* items) {
   const TLogScope scope(ManagerMethod("LoadNsrByOption"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     int32_t result = -1;
@@ -209,10 +203,7 @@ int32_t TKel_FJM_TaxItemManager::LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool 
       default: break;
     }
     return result == 0 ? 0 : -1;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoLoadNsrZeroData(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
@@ -240,7 +231,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, boo
 int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear,
                                                         IProgressView* progress, IKel_FJM_TaxItems* items) {
   const TLogScope scope(ManagerMethod("DoLoadNsrUnNormal"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!nsrs) nsrs = TaxNsrManager()->NewNsrItems();
     if (clear) nsrs->Clear();
@@ -273,10 +264,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs
     }
     view->Finish();
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear,
@@ -290,7 +278,7 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& ns
   };
   const TNsrLoadRule& rule = kRules[static_cast<int>(load)];
   const TLogScope scope(ManagerMethod("DoLoadNsr"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     if (!nsrs) nsrs = TaxNsrManager()->NewNsrItems();
     if (clear) nsrs->Clear();
@@ -326,16 +314,13 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& ns
       result = DoFilterNsrByNsrIdList(nsrs, nsrIds, view.get(), load == TNsrLoad::UnNormal);
     view->Finish();
     return result;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QString& month, const QString& extraSQL,
                                                   IProgressView* progress) {
   const TLogScope scope(ManagerMethod("GetNsrListFromDB"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const QString current = CurrentIncomeMonth();
     QString sdyf = month.trimmed();
@@ -359,10 +344,7 @@ int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QStri
       list << query->Fields(0)->AsString();
     }
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 // Zero-income rows -------------------------------------------------------------------
@@ -370,19 +352,16 @@ int32_t TKel_FJM_TaxItemManager::GetNsrListFromDB(QStringList& list, const QStri
 int32_t TKel_FJM_TaxItemManager::GenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems,
                                                        const QString& options, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("GenerateZeroSRObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
     return DoGenerateZeroSRObjects(nsrs, resultItems, options, ProgressViewOrDefault(progress).get());
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems,
                                                          const QString& options, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoGenerateZeroSRObjects"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!nsrs) return 0;
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
     const QString code = funcs->GetParamValue(options, QStringLiteral("SDXM"));
@@ -436,8 +415,5 @@ int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_F
     }
     if (!report.isEmpty()) AddReportFile(report);
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }

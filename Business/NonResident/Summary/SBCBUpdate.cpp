@@ -33,7 +33,7 @@ QString WithholdingMonthOf(const QString& sdyf) {
 
 int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, int32_t kjywrid, const QString& sdyf,
                       const QString& sdxm, IErrorInfo* errorInfo) {
-  try {
+  return Guarded(kMethod, errorInfo, -1, [&] {
     // The persons are counted in the same pass as the rows, so no list of
     // them is read.
     const QString sql = FormatSQL(
@@ -82,10 +82,5 @@ int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, in
     row->SetYNSE(Amount(*query, QStringLiteral("YNSE")));
     if (manager->SaveObject(row.get(), QStringLiteral("SAVETYPE=INSERT"), nullptr) != 0) return fail();
     return 0;
-  } catch (...) {
-    const QString text = FailureText(kMethod, std::current_exception());
-    LogMessage(text);
-    Report(errorInfo, kExceptionErrorCode, text);
-    return -1;
-  }
+  });
 }

@@ -113,7 +113,7 @@ bool TKel_FJM_SBCBManager::OpenQuery(IDBQuery& query, const QString& sql) {
 
 int32_t TKel_FJM_SBCBManager::GetSBCBItem(IntfPtr<IKel_FJM_SBCBItem>& item, const QString& sdyf, const QString& sdxm) {
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.GetSBCBItem"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const QString sql =
         FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q and SDXM = %q"),
                   {CurrentAgentId(), sdyf, sdxm});
@@ -122,15 +122,12 @@ int32_t TKel_FJM_SBCBManager::GetSBCBItem(IntfPtr<IKel_FJM_SBCBItem>& item, cons
     item = new TKel_FJM_SBCBItem();
     if (!query->Eof()) ReadRow(*query, *item);
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_SBCBManager::GetSBCBItems(IntfPtr<IKel_FJM_SBCBItems>& items, const QString& sdyf) {
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.GetSBCBItems"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const QString sql = FormatSQL(QStringLiteral("Select * from Kel_FJM_SBCB where KJYWRID = %d and SDYF = %q"),
                                   {CurrentAgentId(), sdyf});
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
@@ -144,23 +141,17 @@ int32_t TKel_FJM_SBCBManager::GetSBCBItems(IntfPtr<IKel_FJM_SBCBItems>& items, c
     }
     items = list;
     return 0;
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_SBCBManager::SaveObject(IKel_FJM_SBCBItem* item, const QString& option, IDBCommand* command) {
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.SaveObject"));
-  try {
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) throw Exception(QStringLiteral("没有要保存的申报从表数据。"));
     TCommands commands;
     commands.Given = command;
     return DoSaveObject(*item, GetParamValue(option, QStringLiteral("SAVETYPE")), commands);
-  } catch (...) {
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 int32_t TKel_FJM_SBCBManager::DoSaveObject(IKel_FJM_SBCBItem& item, const QString& saveType, TCommands& commands) {
@@ -193,7 +184,10 @@ int32_t TKel_FJM_SBCBManager::SaveObjects(IKel_FJM_SBCBItems* items, const QStri
   const TLogScope scope(QStringLiteral("Kel_FJM_SBCBManager.SaveObjects"));
   IntfPtr<IDBMechanism> db;
   bool own = false;
-  try {
+  const auto rollback = [&] {
+    if (own) db->Rollback();
+  };
+  return Guarded(scope, FErrorInfo.get(), -1, rollback, [&] {
     if (!items || items->GetCount() == 0) return -1;
     db = GetDBMechanism();
     const QString saveType = GetParamValue(option, QStringLiteral("SAVETYPE"));
@@ -224,11 +218,7 @@ int32_t TKel_FJM_SBCBManager::SaveObjects(IKel_FJM_SBCBItems* items, const QStri
     FErrorInfo->Add(kMessageErrorCode, kSaveFailed);
     LogMessage(QStringLiteral("Kel_FJM_SBCBManager.SaveObjects Commit:") + db->GetLastError());
     return -1;
-  } catch (...) {
-    if (own) db->Rollback();
-    scope.LogFailure(FErrorInfo.get());
-    return -1;
-  }
+  });
 }
 
 BREVIK_PROPERTIES(TKel_FJM_SBCBManager) {}
