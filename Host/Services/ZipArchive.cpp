@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "Platform/ZipEntryName.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,9 +11,6 @@
 #include <QUuid>
 
 #include <algorithm>
-
-#include "Platform/ZipEntryName.h"
-
 #include <cstdio>
 #include <vector>
 

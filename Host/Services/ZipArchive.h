@@ -1,6 +1,7 @@
 #pragma once
 
-// Zip packing and unpacking of the host's base functions.
+// Zip packing and unpacking of the host's base functions. Packages come from
+// outside: unpacking is all or nothing and held to limits.
 
 #include <QString>
 #include <QStringList>
