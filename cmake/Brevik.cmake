@@ -46,6 +46,18 @@ function(brevik_test name)
   endif()
 endfunction()
 
+# A benchmark: built with everything, run by hand (never by CTest), from the
+# one folder build/<kind>/bench/; it runs against the staged installation.
+function(brevik_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  brevik_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE BREVIK_BENCH_STAGE_DIR="${BREVIK_STAGE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
+    BUILD_RPATH "${BREVIK_STAGE_DIR}")
+endfunction()
+
 # One deliverable: a plug-in library exporting only the names in its export list.
 function(brevik_deliverable name)
   cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;EXPORTS" ${ARGN})

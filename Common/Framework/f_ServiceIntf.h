@@ -84,6 +84,13 @@ class IServiceFactory : public virtual IInterface {
   virtual bool CreateNamedObject(const QString& className, const TGUID& iid, void** obj, const QString& name) = 0;
   // The address of one of the factory's routines ("NewErrorInfo", ...), or null.
   virtual void* GetProc(const QString& name) = 0;
+  // Reads and checks the service configuration ("ServiceConfig.app"; a relative
+  // name lies in the installation folder); false with the reason in GetLastError.
+  virtual bool LoadConfig(const QString& file, int32_t flags) = 0;
+  // Selects an application of the configuration: its service libraries are
+  // loaded once each, in order, and its other keys become variables.
+  virtual bool SetCurrentApp(const QString& appCode) = 0;
+  virtual QString GetLastError() = 0;
 };
 
 // The record that the service library's window class publishes.

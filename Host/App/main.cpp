@@ -1,12 +1,13 @@
-// The host application stand-in: starts the service library, loads the
-// deliverables in order, shows the main frame and, once it is closed, takes
-// everything down again.
+// The host application stand-in: starts the service library through the
+// service configuration, loads the deliverables in order, shows the main
+// frame and, once it is closed, takes everything down again.
 
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
-#include "Host/Services/GlobalVars.h"
+
+#include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
 #include "Platform/UI/UIApplication.h"
@@ -53,14 +54,19 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   UIApplication().SetTitle(QStringLiteral("Brevik"));
 
-  // The libraries talk to the user through the host's windows.
-  SetHostUIService(new TWindowedUIService());
   TPluginHost host(QCoreApplication::applicationDirPath());
   if (!host.StartServiceLibrary()) {
     err << "brevik: " << host.LastError() << Qt::endl;
-    SetHostUIService(nullptr);
     return 1;
   }
+  // The libraries talk to the user through the program's windows: its
+  // user-interface service takes the place of the recording one that the
+  // host's services offer. The factory owns it and lets it go at shutdown,
+  // while the toolkit is still there.
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterService(IUIService::IID, IntfPtr<IUIService>(new TWindowedUIService()).get());
+  factory = nullptr;
   // The application's own window, which the libraries take as theirs.
   const HWND appWindow = AllocateHWnd([](TMessage&) {});
   Application().SetHandle(appWindow);
@@ -76,7 +82,6 @@ int main(int argc, char* argv[]) {
       err << "brevik: " << name << ": " << host.LastError() << Qt::endl;
       FreeObject(frame);
       host.Shutdown();
-      SetHostUIService(nullptr);
       return 1;
     }
   }
@@ -98,7 +103,6 @@ int main(int argc, char* argv[]) {
   UIApplication().SetMainForm(nullptr);
   FreeObject(frame);
   host.Shutdown();
-  SetHostUIService(nullptr);  // its windows go while the toolkit is still there
   Application().SetHandle(0);
   DeallocateHWnd(appWindow);
   return 0;

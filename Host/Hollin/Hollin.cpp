@@ -30,9 +30,12 @@ bool InitServiceFactory(const QString& appCode) {
 void UnServiceFactory() {
   try {
     if (!gFactory) return;
-    UnregisterWindowClass(QString::fromUtf16(kServiceFactoryClassName));
     TServiceFactory* factory = gFactory;
+    // The services go first, then the service libraries that made them (last
+    // first), while they can still find the factory.
     factory->ReleaseAll();
+    factory->UnloadServiceLibraries();
+    UnregisterWindowClass(QString::fromUtf16(kServiceFactoryClassName));
     gFactory = nullptr;
     factory->_Release();
   } catch (...) {

@@ -4,6 +4,10 @@
 #include "NamedClassList.h"
 #include "ServiceProcs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 TServiceFactory::TServiceFactory(QString appCode)
@@ -12,7 +16,10 @@ TServiceFactory::TServiceFactory(QString appCode)
       FListService(new TListService()),
       FDebugger(new TDebugger()) {}
 
-TServiceFactory::~TServiceFactory() { ReleaseAll(); }
+TServiceFactory::~TServiceFactory() {
+  ReleaseAll();
+  UnloadServiceLibraries();
+}
 
 IntfPtr<IInterface> TServiceFactory::Identity(IInterface* obj) { return Supports<IInterface>(obj); }
 
@@ -164,4 +171,70 @@ void TServiceFactory::ReleaseAll() {
   FCaches.clear();
   FHandedOut.clear();
   FCreatedBy.clear();
+}
+
+// --- service configuration
+
+namespace {
+
+// The library of this factory; the installation folder is the one above its Common/.
+QString HollinPath() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&HollinPath), &info) || !info.dli_fname) return {};
+  return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
+}
+
+}  // namespace
+
+bool TServiceFactory::LoadConfig(const QString& file, int32_t) {
+  QString path = file;
+  if (QDir::isRelativePath(path)) path = QFileInfo(HollinPath()).dir().absoluteFilePath(QStringLiteral("../") + file);
+  QString error;
+  TServiceConfig config;
+  if (!config.Load(QDir::cleanPath(path), error)) {
+    FLastError = error;
+    return false;
+  }
+  FConfig = std::move(config);
+  FConfigLoaded = true;
+  FLastError.clear();
+  return true;
+}
+
+bool TServiceFactory::SetCurrentApp(const QString& appCode) {
+  const TServiceApp* app = FConfigLoaded ? FConfig.App(appCode) : nullptr;
+  if (!app) {
+    FLastError = QStringLiteral("服务配置文件[%1]中没有应用[%2]。").arg(FConfig.File(), appCode);
+    return false;
+  }
+  FAppCode = app->Code;
+  FVariables->SetValue(QStringLiteral("InstallDir"), FConfig.Folder());
+  for (const auto& [name, value] : app->Variables) FVariables->SetValue(name, value);
+  for (const QString& library : app->Libraries)
+    if (!LoadServiceLibrary(library)) return false;
+  return true;
+}
+
+bool TServiceFactory::LoadServiceLibrary(const QString& path) {
+  for (const TLoadedLibrary& loaded : FLoaded)
+    if (loaded.Path == path) return true;
+  TLoadedLibrary library{path};
+  if (!OpenServiceLibrary(path, library.Handle, FLastError)) return false;
+  library.GetServiceClass = reinterpret_cast<TGetServiceClassProc>(dlsym(library.Handle, "GetServiceClass_50F165E61988"));
+  library.ServicesFinal = reinterpret_cast<TServicesFinalProc>(dlsym(library.Handle, "ServicesFinal_50F165E61988"));
+  const auto init = reinterpret_cast<TServicesInitProc>(dlsym(library.Handle, "ServicesInit_50F165E61988"));
+  init(QStringLiteral("SERVICEDLL=%1;").arg(HollinPath()));
+  AddServiceLibrary(library.GetServiceClass);
+  FLoaded.push_back(library);
+  return true;
+}
+
+void TServiceFactory::UnloadServiceLibraries() {
+  while (!FLoaded.empty()) {
+    const TLoadedLibrary library = FLoaded.back();
+    FLoaded.pop_back();
+    library.ServicesFinal();
+    RemoveServiceLibrary(library.GetServiceClass);
+    dlclose(library.Handle);
+  }
 }

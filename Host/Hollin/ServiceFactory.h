@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceConfig.h"
+
 #include "Common/Framework/PluginEntryPoints.h"
 #include "Common/Framework/f_ServiceIntf.h"
 #include "Platform/InterfacedObject.h"
@@ -29,11 +31,16 @@ class TServiceFactory final : public TInterfaced<TInterfacedObject, IServiceFact
   bool CreateObject(const QString& className, const TGUID& iid, void** obj) override;
   bool CreateNamedObject(const QString& className, const TGUID& iid, void** obj, const QString& name) override;
   void* GetProc(const QString& name) override;
+  bool LoadConfig(const QString& file, int32_t flags) override;
+  bool SetCurrentApp(const QString& appCode) override;
+  QString GetLastError() override { return FLastError; }
 
   void AddServiceLibrary(TGetServiceClassProc getServiceClass);
   void RemoveServiceLibrary(TGetServiceClassProc getServiceClass);
   // Releases every service; every cache the factory knows is emptied.
   void ReleaseAll();
+  // The libraries SetCurrentApp loaded, last first: ServicesFinal, withdrawal, unload.
+  void UnloadServiceLibraries();
 
   const QString& AppCode() const { return FAppCode; }
 
@@ -50,7 +57,20 @@ class TServiceFactory final : public TInterfaced<TInterfacedObject, IServiceFact
   void NoteHandedOut(void* pointer, IInterface* identity);
   static IntfPtr<IInterface> Identity(IInterface* obj);
 
+  // A service library of the configuration, loaded by SetCurrentApp.
+  struct TLoadedLibrary {
+    QString Path;
+    void* Handle = nullptr;
+    TGetServiceClassProc GetServiceClass = nullptr;
+    TServicesFinalProc ServicesFinal = nullptr;
+  };
+  bool LoadServiceLibrary(const QString& path);
+
   QString FAppCode;
+  QString FLastError;
+  TServiceConfig FConfig;
+  bool FConfigLoaded = false;
+  std::vector<TLoadedLibrary> FLoaded;
   IntfPtr<IVariables> FVariables;
   IntfPtr<IListService> FListService;
   IntfPtr<IDebugger> FDebugger;

@@ -1,8 +1,8 @@
 #include "PluginHost.h"
 
 #include "Host/Hollin/Hollin.h"
-#include "Host/Services/HostClasses.h"
-#include "Host/Services/HostPaths.h"
+
+#include "Common/Framework/f_ServiceIntf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,10 +36,16 @@ bool TPluginHost::StartServiceLibrary(const QString& appCode) {
     FHollin.Unload();
     return false;
   }
-  // The host's own classes come first, as the host is loaded before any plug-in.
-  SetHostInstallDir(FInstallDir);
-  RegisterHostClasses();
-  if (const auto add = FHollin.Proc<THollinServiceLibraryProc>("HollinAddServiceLibrary")) add(&HostGetServiceClass);
+  // The factory loads the host's services (and whatever else the application
+  // lists) from the installation's configuration.
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  if (!factory || !factory->LoadConfig(FInstallDir + ServiceConfigFileName(), 0) || !factory->SetCurrentApp(appCode)) {
+    FError = factory ? factory->GetLastError() : QStringLiteral("the service factory cannot be found");
+    factory = nullptr;
+    Shutdown();
+    return false;
+  }
   return true;
 }
 

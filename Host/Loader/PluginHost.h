@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+// The service configuration in the installation folder.
+inline QString ServiceConfigFileName() { return QStringLiteral("ServiceConfig.app"); }
+
 // Loads the service library and the deliverables of a staged installation in
 // the documented order, and takes them down in reverse.
 class TPluginHost {
@@ -18,7 +21,8 @@ class TPluginHost {
   // The deliverables in loading order.
   static QStringList DeliverableNames();
 
-  // Loads Common/Hollin.so and starts the factory for the application code.
+  // Loads Common/Hollin.so, starts the factory for the application code, has
+  // it load the installation's "ServiceConfig.app" and select the application.
   bool StartServiceLibrary(const QString& appCode = QStringLiteral("KelKHD"));
   // Loads one deliverable by name ("Quarrin") or path and initialises its services.
   TPluginLibrary* LoadDeliverable(const QString& nameOrPath);

@@ -1,5 +1,7 @@
 #include "DBCommand.h"
 
+#include "FaultCountdown.h"
+
 #include <sqlite3.h>
 
 void TDBCommand::SetSQL(const QString& sql) {
@@ -10,6 +12,10 @@ void TDBCommand::SetSQL(const QString& sql) {
 }
 
 bool TDBCommand::Run(sqlite3_stmt* stmt, TDBParams::TBindMap* map) {
+  if (FaultDue()) {
+    FLastError = QString::fromUtf16(kInjectedFaultText);
+    return false;
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (!FParams->Bind(stmt, FLastError, map)) return false;

@@ -19,17 +19,18 @@
 #include "SysConfig.h"
 
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/f_ServiceIntf.h"
 
 namespace {
 
-IntfPtr<IUIService>& HostUIService() {
-  static IntfPtr<IUIService> service;
-  return service;
-}
-
-// The service the host set, else the recording one.
+// The user-interface service a program with windows registered with the
+// factory, else the recording one.
 IntfPtr<IUIService> CurrentUIService() {
-  if (HostUIService()) return HostUIService();
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  void* registered = nullptr;
+  if (factory && factory->GetService(IUIService::IID, &registered) && registered)
+    return IntfPtr<IUIService>::Attach(static_cast<IUIService*>(registered));
   return THostSingleton<TRecordingUIService>::Instance();
 }
 
@@ -48,8 +49,6 @@ IntfPtr<Intf> Lazy(IntfPtr<Intf>& member, Args&&... args) {
 }
 
 }  // namespace
-
-void SetHostUIService(IUIService* service) { HostUIService() = service; }
 
 TGlobalVars::TGlobalVars() = default;
 

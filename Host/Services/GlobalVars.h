@@ -66,10 +66,6 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   QString FStartFlag = QStringLiteral("0");
 };
 
-// The user-interface service the host hands out in place of the recording
-// one of a host without windows; set before the first request for it.
-void SetHostUIService(IUIService* service);
-
 // Enters the global-access service and the host's named services into the
 // host class table.
 void RegisterGlobalVarsClasses();

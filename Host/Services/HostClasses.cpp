@@ -21,6 +21,8 @@ QHash<QString, const TClassRef*>& Classes() {
 
 void RegisterHostClass(const TGUID& iid, const TClassRef* cls) { Classes().insert(GUIDToString(iid), cls); }
 
+QHash<QString, const TClassRef*> HostClassTable() { return Classes(); }
+
 const TClassRef* HostGetServiceClass(const QString& name, QString& errorText) {
   errorText.clear();
   const TClassRef* cls = Classes().value(name.toUpper(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "Platform/ClassRef.h"
 
+#include <QHash>
 #include <QString>
 
 // Enters a class under the string form of an interface GUID, replacing an earlier entry.
@@ -13,6 +14,9 @@ void RegisterHostClass(const TGUID& iid, const TClassRef* cls);
 
 // The class registered under a service name, or null with the "not registered" text.
 const TClassRef* HostGetServiceClass(const QString& name, QString& errorText);
+
+// The table: service name (GUID string) to class.
+QHash<QString, const TClassRef*> HostClassTable();
 
 // Enters the classes of every host unit; run once when the host starts its
 // service library. Each unit offers one Register...Classes routine, called here.

@@ -1,5 +1,6 @@
 #include "HostPaths.h"
 
+#include "Common/Framework/f_ServiceIntf.h"
 #include "Platform/DataRoot.h"
 
 #include <QDir>
@@ -20,6 +21,14 @@ QString WithSlash(QString folder) {
 
 QString HostInstallDir() {
   if (!InstallDirSetting().isEmpty()) return InstallDirSetting();
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  if (factory) {
+    IntfPtr<IVariables> variables;
+    factory->GetVariables(variables);
+    const QString folder = variables ? variables->GetValue(QStringLiteral("InstallDir")) : QString();
+    if (!folder.isEmpty()) return WithSlash(QDir(folder).absolutePath());
+  }
   const QString stage = qEnvironmentVariable("BREVIK_STAGE_DIR");
   return WithSlash(QDir(stage.isEmpty() ? QDir::currentPath() : stage).absolutePath());
 }

@@ -16,8 +16,10 @@
 
 #include <QString>
 
-// The installation folder; set by the loader when it starts the service
-// library, else the setting BREVIK_STAGE_DIR, else the current folder.
+// The installation folder: the one set here (unit tests of a static build),
+// else the factory's variable "InstallDir" (the folder of the service
+// configuration, which a test may point elsewhere), else the setting
+// BREVIK_STAGE_DIR, else the current folder.
 QString HostInstallDir();
 void SetHostInstallDir(const QString& folder);
 // A folder of the installation (not created).

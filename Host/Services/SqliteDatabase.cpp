@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include "FaultCountdown.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +119,11 @@ bool TSqliteDatabase::Commit(QString& error) {
     error = QStringLiteral("事务中的操作已被回滚，提交失败。");
     return false;
   }
-  if (Exec("COMMIT", error)) return true;
+  if (FaultDue()) {
+    error = QString::fromUtf16(kInjectedFaultText);
+  } else if (Exec("COMMIT", error)) {
+    return true;
+  }
   QString ignored;
   if (FHandle && !sqlite3_get_autocommit(FHandle)) Exec("ROLLBACK", ignored);
   return false;

@@ -179,11 +179,17 @@ void TFJMDeclareManager::WriteOperLog(IFJMDeclareInfo& info, const QString& acti
 
 bool TFJMDeclareManager::LockSBB(IFJMDeclareInfo& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LockSBB"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] {
+  // A record whose mark could not be stored stays as it was: it may be sent again.
+  const IntfPtr<IFJMDeclareInfo> before(new TFJMDeclareInfo());
+  before->AssignFrom(&info);
+  const auto restore = [&] { info.AssignFrom(before.get()); };
+  return Guarded(scope, FErrorInfo.get(), false, restore, [&] {
     info.SetSBBZ(SBBZ_Declared);
     info.SetSBSJ(Now());
     info.SetSBFKBZ(SBFKBZ_Processing);
-    return SaveDeclareInfo(&info) == 0;
+    if (SaveDeclareInfo(&info) == 0) return true;
+    restore();
+    return false;
   });
 }
 

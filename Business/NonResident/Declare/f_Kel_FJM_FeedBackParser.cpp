@@ -5,6 +5,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/TraceHelpers.h"
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QDir>
@@ -34,9 +35,7 @@ constexpr int kMaxResultCode = 99;
 // The result code of the child element; false when it is missing, not a
 // whole number or out of range.
 bool ReadResultCode(const TXmlNode& node, const QString& name, int& code) {
-  bool ok = false;
-  code = ChildText(node, name).toInt(&ok);
-  return ok && code >= 0 && code <= kMaxResultCode;
+  return TryStrToInt(ChildText(node, name), code) && code >= 0 && code <= kMaxResultCode;
 }
 
 // The amount of the child element, 0 when it is missing or empty; false when

@@ -42,6 +42,9 @@ class TDebuggerOnlyFactory final : public TInterfaced<TInterfacedObject, IServic
   bool CreateObject(const QString&, const TGUID&, void** obj) override { return Nothing(obj); }
   bool CreateNamedObject(const QString&, const TGUID&, void** obj, const QString&) override { return Nothing(obj); }
   void* GetProc(const QString&) override { return nullptr; }
+  bool LoadConfig(const QString&, int32_t) override { return false; }
+  bool SetCurrentApp(const QString&) override { return false; }
+  QString GetLastError() override { return {}; }
 
   IntfPtr<TRecordingDebugger> Debugger{new TRecordingDebugger()};
 

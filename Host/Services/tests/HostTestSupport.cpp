@@ -1,6 +1,9 @@
 #include "HostTestSupport.h"
 
+#include "Host/Hollin/Hollin.h"
 #include "Platform/Windows.h"
+
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +43,40 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void UseInstallDir(const QString& folder) {
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  ASSERT_TRUE(factory);
+  IntfPtr<IVariables> variables;
+  factory->GetVariables(variables);
+  variables->SetValue(QStringLiteral("InstallDir"), folder.isEmpty() ? StageDir() : folder);
+}
+
+namespace {
+
+// An export of the host services the factory loaded; null when they are not loaded.
+void* HostServicesExport(const char* name) {
+  const QByteArray path = QFile::encodeName(QFileInfo(StageDir() + QStringLiteral("/Common/BrevikHostServices.so")).canonicalFilePath());
+  void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  void* symbol = dlsym(library, name);
+  dlclose(library);  // only the reference NOLOAD took
+  return symbol;
+}
+
+}  // namespace
+
+void ArmDatabaseFault(int32_t step) {
+  const auto arm = reinterpret_cast<void (*)(int32_t)>(HostServicesExport("BrevikHostServicesFaultCountdown"));
+  ASSERT_TRUE(arm) << "the host services are not loaded";
+  arm(step);
+}
+
+int32_t DatabaseFaultSteps() {
+  const auto steps = reinterpret_cast<int32_t (*)()>(HostServicesExport("BrevikHostServicesFaultSteps"));
+  return steps ? steps() : -1;
+}
+
 TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   FPath = QString::fromLocal8Bit(FBase) + QLatin1Char('/') + QLatin1String(test->test_suite_name()) +
@@ -73,6 +110,19 @@ bool TCountingFactory::CreateNamedObject(const QString& className, const TGUID& 
   const bool created = FReal->CreateNamedObject(className, iid, obj, name);
   if (created) ++FCreated[GUIDToString(iid)];
   return created;
+}
+
+void FactoryTest::SetUp() {
+  ASSERT_TRUE(hollin.Load(StageDir() + QStringLiteral("/Common/Hollin.so"))) << hollin.LastError().toStdString();
+  ASSERT_TRUE(hollin.Proc<TInitServiceFactoryProc>("InitServiceFactory")(QStringLiteral("KelKHD")));
+  GetServiceFactory(factory);
+  ASSERT_TRUE(factory);
+}
+
+void FactoryTest::TearDown() {
+  factory = nullptr;
+  if (hollin.IsLoaded()) hollin.Proc<TUnServiceFactoryProc>("UnServiceFactory")();
+  hollin.Unload();
 }
 
 void HostTest::SetUp() { ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString(); }

@@ -4,6 +4,8 @@
 // the host started through the real service library, and a factory wrapper
 // that counts what the accessors ask and records what is logged.
 
+#include "DatabaseFault.h"
+
 #include "Common/Framework/f_ServiceIntf.h"
 #include "Host/Loader/PluginHost.h"
 #include "Platform/InterfacedObject.h"
@@ -62,6 +64,9 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
   bool CreateObject(const QString& className, const TGUID& iid, void** obj) override;
   bool CreateNamedObject(const QString& className, const TGUID& iid, void** obj, const QString& name) override;
   void* GetProc(const QString& name) override { return FReal->GetProc(name); }
+  bool LoadConfig(const QString& file, int32_t flags) override { return FReal->LoadConfig(file, flags); }
+  bool SetCurrentApp(const QString& appCode) override { return FReal->SetCurrentApp(appCode); }
+  QString GetLastError() override { return FReal->GetLastError(); }
 
   bool IsEnabled() override { return true; }
   void TraceSeparator() override {}
@@ -77,6 +82,22 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
   QHash<QString, int> FAsked;
   QHash<QString, int> FCreated;
   QStringList FLogged;
+};
+
+// Points the host's services at another installation folder (the factory's
+// variable "InstallDir"); an empty folder means the staged installation.
+void UseInstallDir(const QString& folder);
+
+// The service library loaded by the test itself and its factory started for
+// "KelKHD", as a program without the host program (a payroll program) does.
+class FactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TFreshDataRoot root;
+  TSharedLibrary hollin;
+  IntfPtr<IServiceFactory> factory;
 };
 
 // The host with its service library started; optionally the counting factory

@@ -4,7 +4,6 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
-#include "Host/Services/HostPaths.h"
 #include "Host/Services/tests/HostTestSupport.h"
 #include "Platform/Exceptions.h"
 
@@ -60,7 +59,7 @@ class CategoryManager : public HostTest {
     ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
   }
   void TearDown() override {
-    SetHostInstallDir(StageDir());
+    UseInstallDir({});
     HostTest::TearDown();
   }
 
@@ -69,7 +68,7 @@ class CategoryManager : public HostTest {
   void UseConfig(const char* xml) {
     const QString install = root.Path() + QStringLiteral("/install");
     CopyShippedCodeDicts(install);
-    SetHostInstallDir(install);
+    UseInstallDir(install);
     if (!xml) return;
     QByteArray data(xml);
     TDes(CategoryConfigCipherKey()).CryptBytes(data, false);

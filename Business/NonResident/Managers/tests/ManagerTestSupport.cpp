@@ -1,7 +1,6 @@
 #include "ManagerTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
-#include "Host/Services/HostPaths.h"
 
 void Execute(const QString& script) {
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
@@ -18,7 +17,7 @@ void ManagerTest::SetUp() {
 }
 
 void ManagerTest::TearDown() {
-  SetHostInstallDir(StageDir());
+  UseInstallDir({});
   HostTest::TearDown();
 }
 
@@ -33,7 +32,7 @@ void ManagerTest::UseAgent(bool group) {
 QString ManagerTest::UseBareInstall() {
   const QString install = root.Path() + QStringLiteral("/install");
   CopyShippedCodeDicts(install);
-  SetHostInstallDir(install);
+  UseInstallDir(install);
   return install + QStringLiteral("/Config/");
 }
 

@@ -1,9 +1,10 @@
 // Imports a workbook of 50,000 labour-remuneration rows and reports the rows
 // per second, with the share of the time spent reading the file, computing
 // and checking the rows, and saving them. Run by hand in a release build:
-//   BREVIK_STAGE_DIR=<stage> BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
+//   BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
+// (the build's staged installation unless BREVIK_STAGE_DIR names another).
 
-#include "BulkTestSupport.h"
+#include "Business/NonResident/Managers/tests/BulkTestSupport.h"
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -29,6 +30,7 @@ class ImportBenchmark : public BulkTest {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
+  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
   ImportBenchmark bench;
   bench.SetUp();
   // The declaration totals of the save need the agent's identification number.
@@ -38,9 +40,9 @@ int main(int argc, char** argv) {
   bench.AddPersons(persons);
 
   const QString file = bench.TempPath(QStringLiteral("benchmark.xlsx"));
-  const IntfPtr<IExcelService> excel = GetExcelService();
+  IntfPtr<IExcelService> excel = GetExcelService();
   excel->NewWorkBook();
-  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
   const QStringList header{QStringLiteral("*姓名"), QStringLiteral("*证照类型"), QStringLiteral("*证照号码"),
                            QStringLiteral("所得项目"), QStringLiteral("*收入")};
   for (int c = 0; c < header.size(); ++c) sheet->SetCellText(c, 0, header[c]);
@@ -88,9 +90,11 @@ int main(int argc, char** argv) {
   std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
   if (saved != 0) std::printf("save: %s\n", manager->GetErrorInfo()->GetText().toUtf8().constData());
-  // Everything of Quarrin goes before Quarrin does.
+  // Everything of Quarrin and of the host's services goes before they are unloaded.
   items = errors = nullptr;
   manager = nullptr;
+  sheet = nullptr;
+  excel = nullptr;
   bench.TearDown();
   return 0;
 }

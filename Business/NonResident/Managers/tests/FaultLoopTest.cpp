@@ -1,0 +1,232 @@
+// Atomic operations run with the database failing at their first write
+// statement or commit, then at the second, and so on until they succeed:
+// after every failure nothing is half stored, what the caller holds is as
+// before, and the database's integrity check answers ok.
+
+#include "BulkTestSupport.h"
+
+#include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
+#include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
+#include "Host/Services/NetProtocol.h"
+#include "Host/Services/tests/DatabaseFault.h"
+#include "TaxOffice/TaxOfficeServer.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kMaxSteps = 200;
+
+// The fixture's parts are public: the operations' table reaches them.
+class FaultLoop : public BulkTest {
+ public:
+  using BulkTest::Exec;
+  using BulkTest::TempPath;
+
+  void SetUp() override {
+    BulkTest::SetUp();
+    office = std::make_unique<TTaxOfficeServer>(TempPath(QStringLiteral("taxoffice")));
+    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(office->Start(0)));
+    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    // Persons from abroad with the registration numbers a declaration needs.
+    AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003"),
+                QStringLiteral("N4|Dave|E004"), QStringLiteral("N5|Eve|E005"), QStringLiteral("N6|Frank|E006")});
+    Exec(QStringLiteral("UPDATE NSRJCXXZB SET ZZRDJXH = 'R' || NSRID, GJ = '840'"));
+    TaxNsrManager()->Reset();
+    // What the tax office asks of the agent of a declaration.
+    const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+    agent->SetNSRMC(QStringLiteral("申城贸易有限公司"));
+    agent->SetDJXH(QStringLiteral("10113100000012345678"));
+    agent->SetZGSWJG(QStringLiteral("13101000000"));
+    manager = new TKel_FJM_TaxItemManagerLWBC();
+    ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  }
+  void TearDown() override {
+    ArmDatabaseFault(0);
+    record = nullptr;
+    declare = nullptr;
+    manager = nullptr;
+    if (office) office->Stop();
+    BulkTest::TearDown();
+  }
+
+  // Every table's rows, sorted: what "nothing half stored" compares.
+  static QString Snapshot() {
+    const IntfPtr<IDBQuery> tables = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(tables->OpenSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+    QStringList names;
+    for (; !tables->Eof(); tables->Next()) names << tables->Fields(0)->AsString();
+    QStringList lines;
+    for (const QString& table : names) {
+      const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
+      EXPECT_TRUE(rows->OpenSQL(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) << table.toStdString();
+      QStringList tableLines;
+      for (; !rows->Eof(); rows->Next()) {
+        QStringList cells;
+        for (int i = 0; i < rows->FieldCount(); ++i) cells << rows->Fields(i)->AsString();
+        tableLines << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+      }
+      tableLines.sort();
+      lines << tableLines;
+    }
+    return lines.join(QLatin1Char('\n'));
+  }
+
+  // The lines of one snapshot that the other lacks, "-" before and "+" after.
+  static QString Changed(const QString& before, const QString& after) {
+    const QStringList old = before.split(QLatin1Char('\n'));
+    const QStringList now = after.split(QLatin1Char('\n'));
+    QStringList changed;
+    for (const QString& line : old)
+      if (!now.contains(line)) changed << QStringLiteral("-") + line;
+    for (const QString& line : now)
+      if (!old.contains(line)) changed << QStringLiteral("+") + line;
+    return changed.join(QLatin1Char('\n'));
+  }
+
+  IntfPtr<IKel_FJM_TaxItem> NewItem(const char* nsrid, int income) {
+    IntfPtr<IKel_FJM_TaxItem> item;
+    EXPECT_EQ(manager->NewTaxItem(item, QString()), 0);
+    const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
+    item->SetNsr(persons->GetNsrItem(persons->IndexOfNSRID(QLatin1String(nsrid))));
+    item->SetSRE(Currency(income));
+    EXPECT_EQ(item->CalcTax(QString()), 0);
+    return item;
+  }
+  int32_t Save(IKel_FJM_TaxItems* items) {
+    QString option = QStringLiteral("SAVETYPE=INSERT;");
+    return manager->SaveObjects(items, option, nullptr);
+  }
+  // The tags a save sets on its items.
+  QString Tags() const {
+    QStringList tags;
+    for (int i = 0; held && i < held->GetCount(); ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      held->GetTaxItem(i, item);
+      for (const char* key : {"STATE", "SAVERESULT", "SAVETYPE"}) {
+        QString value;
+        item->GetTagValue(QLatin1String(key), value);
+        tags << value;
+      }
+    }
+    return tags.join(QLatin1Char(','));
+  }
+  IntfPtr<IFJMDeclareManager> Declarations() {
+    if (!declare) declare = Kel_FJM_CategoryManager()->GetDeclareManager();
+    return declare;
+  }
+  // What the caller holds besides the database: the items' tags or the declaration record's flags.
+  QString Held() {
+    if (!record) return Tags();
+    return QStringLiteral("%1,%2,%3").arg(record->GetSBBZ()).arg(record->GetSBFKBZ()).arg(record->GetZFBZ());
+  }
+  QString Errors() { return (declare ? declare->GetErrorInfo() : manager->GetErrorInfo())->GetText(); }
+
+  // One operation of the table: made ready once, then run again after every failure.
+  struct TOperation {
+    const char* name;
+    std::function<void(FaultLoop&)> prepare;
+    std::function<int32_t(FaultLoop&)> run;
+  };
+
+  // Runs the operation failing at step 1, 2, 3 ... until it succeeds.
+  void RunUntilItSucceeds(const TOperation& operation) {
+    SCOPED_TRACE(operation.name);
+    operation.prepare(*this);
+    if (::testing::Test::HasFatalFailure()) return;
+    const QString stored = Snapshot();
+    const QString before = Held();
+    for (int step = 1; step <= kMaxSteps; ++step) {
+      SCOPED_TRACE(step);
+      ArmDatabaseFault(step);
+      const int32_t result = operation.run(*this);
+      const bool failedThere = DatabaseFaultSteps() >= step;
+      ArmDatabaseFault(0);
+      EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+      if (!failedThere) {
+        EXPECT_GT(step, 1) << "the operation wrote nothing the countdown could fail";
+        EXPECT_EQ(result, 0) << Errors().toStdString();
+        EXPECT_NE(Changed(stored, Snapshot()), QString()) << "the operation stored nothing";
+        return;
+      }
+      EXPECT_NE(result, 0) << "a failed step was reported as success";
+      EXPECT_EQ(Changed(stored, Snapshot()), QString()) << "something is half stored";
+      EXPECT_EQ(Held(), before);
+      if (::testing::Test::HasFailure()) return;
+    }
+    ADD_FAILURE() << "still failing after " << kMaxSteps << " steps";
+  }
+
+  void AddLabourRow(const char* nsrid, const char* month, int income) {
+    Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, KJYF, SDXM, SRE, YNSSDE, SL, YNSE, YBTSE, "
+                        "QSRQ, ZZRQ) VALUES (%1, '%2', '%3', '%3', '0401', %4, %4, 20, %5, %5, '%3', '%3')")
+             .arg(kTestAgent)
+             .arg(QLatin1String(nsrid), QLatin1String(month))
+             .arg(income)
+             .arg(income / 5));
+  }
+
+  std::unique_ptr<TTaxOfficeServer> office;
+  IntfPtr<TKel_FJM_TaxItemManagerLWBC> manager;
+  IntfPtr<IKel_FJM_TaxItems> held;
+  IntfPtr<IFJMDeclareManager> declare;
+  IntfPtr<IKel_DeclareInfo> record;
+};
+
+TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
+  const TOperation operations[] = {
+      {"save",
+       [](FaultLoop& t) {
+         t.manager->NewTaxItems(t.held);
+         t.held->AddTaxItem(t.NewItem("N1", 1000).get());
+         t.held->AddTaxItem(t.NewItem("N2", 2000).get());
+       },
+       [](FaultLoop& t) { return t.Save(t.held.get()); }},
+      {"take-over",
+       [](FaultLoop& t) {
+         t.held = nullptr;
+         t.AddLabourRow("N3", "201902", 3000);
+         t.AddLabourRow("N4", "201902", 4000);
+       },
+       [](FaultLoop& t) { return t.manager->ImportFromPreMonth(QStringLiteral("201902"), 0, nullptr, nullptr); }},
+      {"import",
+       [](FaultLoop& t) {
+         WriteSheet(t.TempPath(QStringLiteral("labour.xlsx")),
+                    {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入"), Utf8("Eve|外国护照|E005|一般劳务报酬所得|500"),
+                     Utf8("Frank|外国护照|E006|一般劳务报酬所得|600")});
+       },
+       [](FaultLoop& t) {
+         const TExcelColumnInfoRecs map{MapEntry("XM", "姓名", 0), MapEntry("ZZLX", "证照类型", 1),
+                                        MapEntry("ZZHM", "证照号码", 2), MapEntry("SDXM", "所得项目", 3),
+                                        MapEntry("SRE", "收入", 4)};
+         IntfPtr<IKel_FJM_TaxItems> items;
+         IntfPtr<IKel_FJM_TaxItems> errors;
+         t.manager->NewTaxItems(items);
+         t.manager->NewTaxItems(errors);
+         const int32_t read = t.manager->ImportExcelObjects(t.TempPath(QStringLiteral("labour.xlsx")), items.get(),
+                                                            errors.get(), false, map, nullptr);
+         EXPECT_EQ(errors->GetCount(), 0) << t.Errors().toStdString();
+         return read != 0 ? read : t.Save(items.get());
+       }},
+      {"declare",
+       [](FaultLoop& t) {
+         t.record = t.Declarations()->GetDeclareInfo();
+         ASSERT_TRUE(t.record) << t.Errors().toStdString();
+       },
+       [](FaultLoop& t) { return t.Declarations()->Declare(t.record.get(), nullptr); }},
+      {"void",
+       [](FaultLoop& t) {
+         ASSERT_EQ(t.Declarations()->FeedBack(t.record.get(), nullptr), 0) << t.Errors().toStdString();
+         ASSERT_EQ(t.record->GetSBFKBZ(), SBFKBZ_Accepted) << t.record->GetSBFKXX().toStdString();
+       },
+       [](FaultLoop& t) { return t.Declarations()->InvalidDeclare(t.record.get(), nullptr); }},
+  };
+  for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
+}
+
+}  // namespace
