@@ -91,19 +91,24 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 
 }  // namespace
 
-TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)) {}
+TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
     std::lock_guard guard(FLock);
     if (std::optional<TTaxAnswer> failure = InjectedFailure(request.businessCode)) return *failure;
   }
-  // The handlers read what they were sent outside the lock, so that a large
-  // envelope keeps no other request waiting, and take it around the store.
+  // The declaration handlers read what they were sent outside the lock, so
+  // that a large envelope keeps no other request waiting, and take it around
+  // the store; the company services are small and run whole under it.
   try {
     if (request.businessCode == QLatin1String(kCodeDeclare)) return Declare(request);
     if (request.businessCode == QLatin1String(kCodeFeedback)) return Feedback(request);
     if (request.businessCode == QLatin1String(kCodeVoid)) return Void(request);
+    if (request.businessCode.startsWith(QLatin1Char('J'))) {
+      std::lock_guard guard(FLock);
+      return CompanyService(request);
+    }
     Refuse(QStringLiteral("税务机关不受理业务代码【%1】。").arg(request.businessCode.left(32)));
   } catch (const ETaxOfficeRefusal& refusal) {
     return {kTaxOfficeRefused, refusal.Message(), {}, {}};
