@@ -5,6 +5,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/TraceHelpers.h"
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QDir>
@@ -25,12 +26,6 @@ QString Illegal() { return QString::fromUtf16(kIllegalFile); }
 QString ChildText(const TXmlNode& node, const QString& name) {
   const TXmlNode child = node.ChildNode(name);
   return child ? child.Text().trimmed() : QString();
-}
-
-int ToInt(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  return ok ? value : 0;
 }
 
 Currency ToMoney(const QString& text) {
@@ -243,7 +238,7 @@ bool TFJMFeedbackParser::DealWithFeedBackNode(IFJMDeclareInfo& copy, const TXmlN
         return false;
       }
       FMessage += MonthLine(copy);
-      const int sfcg = ToInt(ChildText(entry, QStringLiteral("sfcg")));
+      const int sfcg = StrToIntDef(ChildText(entry, QStringLiteral("sfcg")), 0);
       switch (sfcg) {
         case 0:
         case 7:
@@ -298,7 +293,7 @@ bool TFJMFeedbackParser::DealWhithPayTaxNode(IFJMDeclareInfo& copy, const TXmlNo
         return false;
       }
       FMessage += MonthLine(copy);
-      copy.SetKKFKBZ(ToInt(ChildText(entry, QStringLiteral("sfcg"))));
+      copy.SetKKFKBZ(StrToIntDef(ChildText(entry, QStringLiteral("sfcg")), 0));
       copy.SetFKSJ(Now());
       copy.SetYBTSE(ToMoney(ChildText(entry, QStringLiteral("ykkhj"))));
       copy.SetYKJSE(ToMoney(ChildText(entry, QStringLiteral("ykje"))));
@@ -358,7 +353,7 @@ bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDo
       return false;
     }
     copy.SetSBFKXX(ChildText(entry, QStringLiteral("FKXX")));
-    copy.SetZFBZ(ToInt(ChildText(entry, QStringLiteral("SFCG"))));
+    copy.SetZFBZ(StrToIntDef(ChildText(entry, QStringLiteral("SFCG")), 0));
     if (copy.GetZFBZ() == ZFBZ_Voided) {
       RenewNumber(copy);
       copy.SetSBBZ(SBBZ_New);

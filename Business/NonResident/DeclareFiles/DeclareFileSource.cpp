@@ -10,6 +10,7 @@
 #include "Common/Framework/HostServiceIntfs.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 namespace {
@@ -41,7 +42,9 @@ Currency Money(IBusinessObject& item, const char* name) {
   return text.isEmpty() || !Currency::TryParse(text, value) ? Currency() : value;
 }
 
-int32_t Integer(IBusinessObject& item, const char* name) { return item.GetValue(QLatin1String(name)).trimmed().toInt(); }
+int32_t Integer(IBusinessObject& item, const char* name) {
+  return StrToIntDef(item.GetValue(QLatin1String(name)).trimmed(), 0);
+}
 
 bool Boolean(IBusinessObject& item, const char* name) {
   const QString text = item.GetValue(QLatin1String(name)).trimmed();

@@ -1,5 +1,7 @@
 #include "MonthCount.h"
 
+#include "Platform/Conversions.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,9 +14,7 @@ const QString kAboveTwelve = QStringLiteral("12个月以上");
 int32_t MonthCountFromText(const QString& text) {
   QString number = text == kAboveTwelve ? QStringLiteral("13") : text;
   number.remove(kMonthUnit);
-  bool ok = false;
-  const int value = number.trimmed().toInt(&ok);
-  return ok ? std::clamp(value, 0, 13) : 0;
+  return std::clamp(StrToIntDef(number.trimmed(), 0), 0, 13);
 }
 
 void MonthCountToText(int32_t months, QString& text) {

@@ -1,12 +1,13 @@
 #include "TaxItem.h"
 
 #include "CodeDicts.h"
-#include "ErrorRecords.h"
 #include "TaxItemChecks.h"
 
+#include "Common/Framework/ErrorRecords.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 #include "Platform/FloatText.h"
 #include "Platform/Format.h"
@@ -187,10 +188,7 @@ QString TKel_FJM_TaxItem::NormalisedRates(const QString& sdxm, const QString& mo
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QString& line : lines) {
     const QString text = line.trimmed();
-    bool ok = false;
-    const double rate = text.toDouble(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    line = FormatFloatFixed(rate + 0.00001, 2);
+    line = FormatFloatFixed(StrToFloat(text) + 0.00001, 2);
   }
   return lines.join(kLineBreak);
 }

@@ -3,11 +3,11 @@
 // The base of the fourteen income kinds' tax items (TaxItemKinds.h), and the
 // base of the non-labour kinds, whose rows carry an identifier of their own.
 
-#include "ExactAmount.h"
 #include "TaxItemIntf.h"
 #include "TaxKindTraits.h"
 
 #include "Common/Framework/CodeDictIntf.h"
+#include "Common/Framework/ExactAmount.h"
 
 #include <optional>
 

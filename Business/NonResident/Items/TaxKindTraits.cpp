@@ -1,3 +1,9 @@
+// What the income kinds' items differ in by data alone, one row per
+// TIncomeKind. A new kind touches its value of TIncomeKind (TaxKindTraits.h),
+// its row below, its interface (TaxItemKindIntfs.h) and its item class
+// (TaxItemKinds.h, one of the TaxItem*Kinds.cpp); its manager's places are
+// listed in Managers/TaxItemManagerKinds.cpp.
+
 #include "TaxKindTraits.h"
 
 #include <array>

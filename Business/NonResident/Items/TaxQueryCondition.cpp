@@ -1,6 +1,6 @@
 #include "TaxQueryCondition.h"
 
-#include "FJMPublic.h"
+#include "NewItemMonths.h"
 
 BREVIK_PROPERTIES(TKel_FJM_TaxQueryCondition) {
   Field("SDXM", &Self::FSDXM);
@@ -31,7 +31,7 @@ void TKel_FJM_TaxQueryCondition::ResetValues(bool clearSDXM) {
   // Without a host to ask, the months set no filter.
   FSDYF_Q.clear();
   try {
-    FJMPublic().GetSDYF(FSDYF_Q);
+    NewItemMonths().GetSDYF(FSDYF_Q);
   } catch (...) {
     FSDYF_Q.clear();
   }

@@ -1,19 +1,6 @@
 #include "ManagerText.h"
 
-#include "Platform/Exceptions.h"
-
-int32_t StrToInt(const QString& text) {
-  bool ok = false;
-  const int32_t value = text.trimmed().toInt(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return value;
-}
-
-double StrToFloatDef0(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  return ok ? value : 0;
-}
+#include "Platform/Conversions.h"
 
 QString MonthDisplayText(const QString& month) {
   if (month.size() != 6) return month;
@@ -21,9 +8,8 @@ QString MonthDisplayText(const QString& month) {
 }
 
 QString PercentText(const QString& value) {
-  bool ok = false;
-  const double number = value.trimmed().toDouble(&ok);
-  return (ok ? QString::number(number, 'g', 15) : value) + QLatin1Char('%');
+  double number = 0;
+  return (TryStrToFloat(value, number) ? QString::number(number, 'g', 15) : value) + QLatin1Char('%');
 }
 
 bool InBarList(const QString& text, const char16_t* list) {

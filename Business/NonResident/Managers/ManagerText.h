@@ -4,16 +4,6 @@
 
 #include <QString>
 
-#include <cstdint>
-
-// The rule and line end of the managers' report files.
-inline const QString kReportRule = QString(51, QLatin1Char('='));
-inline const QString kCRLF = QStringLiteral("\r\n");
-
-// A whole number of a text; raises EConvertError for text that is none.
-int32_t StrToInt(const QString& text);
-// A number of a text, 0 when it is none.
-double StrToFloatDef0(const QString& text);
 // "yyyyMM" as "yyyy年MM月"; other lengths stay as they are.
 QString MonthDisplayText(const QString& month);
 // A rate with "%": a number in its shortest form ("20.00" shows as "20%"),

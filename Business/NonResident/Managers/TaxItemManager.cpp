@@ -4,7 +4,7 @@
 #include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/MonthCount.h"
 #include "Business/NonResident/Items/TaxItems.h"
 
@@ -16,6 +16,7 @@
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QFileInfo>
@@ -194,9 +195,9 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
     created->SetSDXM(sdxm);
     QString month;
-    FJMPublic().GetSDYF(month);
+    NewItemMonths().GetSDYF(month);
     created->SetSDYF(month);
-    FJMPublic().GetKJYF(month);
+    NewItemMonths().GetKJYF(month);
     created->SetKJYF(month);
     created->SetNsrLoader(&FindNsrForItem);
     // The month's bounds are worked out once per month: a load makes an item for every row.
@@ -230,9 +231,9 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int
   const QString field = column->GetFieldName();
   if (item->HasProperty(field)) {
     const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
-    // Group rows of incidental income and of interest show no document type.
-    const bool groupKind = item->GetSDXM() == codes->GetMemberCode(smORSD) ||
-                           item->GetSDXM() == codes->GetMemberCode(smLGH);
+    bool groupKind = false;
+    for (const TSDXMMember member : FKind.GroupRowsWithoutZZLX)
+      groupKind = groupKind || item->GetSDXM() == codes->GetMemberCode(member);
     if (groupKind && IsField(field, "ZZLX") && item->GetZZLX() == ZZLXDict()->GetGroupZZLX()) return;
     DoConvertImportValue(item->GetValue(field), column.get(), text);
     return;
@@ -243,7 +244,7 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int
     text = MonthDisplayText(item->GetSDYF());
   } else if (IsField(field, "KJYF")) {
     QString month;
-    FJMPublic().GetSDYF(month);
+    NewItemMonths().GetSDYF(month);
     text = MonthDisplayText(month);
   } else if (IsField(field, "GXBZ")) {
     text = QStringLiteral("1");
@@ -269,7 +270,7 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   text = value;
   if (!column) return;
   const QString field = column->GetFieldName();
-  if (FKind.TreatyRateText && IsField(field, "XDSL") && StrToFloatDef0(value) == -1) {
+  if (FKind.TreatyRateText && IsField(field, "XDSL") && StrToFloatDef(value, 0) == -1) {
     text = QStringLiteral("不享受");
   } else if (IsField(field, "ZZHM")) {
     if (value == ZZLXDict()->GetGroupZZHM(gtOtherGroup)) text.clear();
@@ -280,7 +281,7 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   } else if (IsField(field, "SDXM")) {
     text = SDXMDict()->GetCaption(value);
   } else if (IsField(field, "CGYFS") || IsField(field, "GDYFS")) {
-    MonthCountToText(static_cast<int32_t>(StrToFloatDef0(value)), text);
+    MonthCountToText(static_cast<int32_t>(StrToFloatDef(value, 0)), text);
   } else if (IsField(field, "SL") || IsField(field, "XDSL")) {
     text = PercentText(value);
   } else if (IsField(field, "GJ")) {

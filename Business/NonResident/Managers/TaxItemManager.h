@@ -12,7 +12,8 @@
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "TaxItemManagerKind.h"
-#include "TaxItemManagerStatements.h"
+
+#include "Common/Framework/RowStatements.h"
 
 #include <QHash>
 #include <QSet>
@@ -184,7 +185,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // the key column; sjly is "from,to" of the data sources, or empty.
   int32_t DoDeleteObjectsBySDYF(const QString& month, const QString& sjly, QString& option, IProgressView* progress);
   // The statements of the kind's items.
-  const TTaxItemStatements& Statements();
+  const TRowStatements& Statements();
 
   const TTaxItemManagerKind& Kind() const { return FKind; }
   // The codes of the kind's code set, in set order; empty when it has none.
@@ -201,9 +202,6 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                          IKel_FJM_TaxQueryCondition* condition);
   int ReadPageSize();
-  // Runs the save in a transaction of its own unless the caller's is open;
-  // a failed save gives the items their parameters back.
-  int32_t InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save);
   // The summary row and the declaration totals after a save.
   int32_t FinishSave();
   // False, with the reason in the error list, when a month stands declared.
@@ -234,8 +232,6 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // Init when needed; false with the reason in the error list when the
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
-  // Writes a report to a new ".~tmp" file and adds its path under code 2.
-  void AddReportFile(const QString& report);
 
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;
@@ -257,7 +253,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   QStringList FCodeSet;
   bool FDataChanged = false;
   QHash<QString, TRowColumn> FRowColumns;
-  std::unique_ptr<TTaxItemStatements> FStatements;
+  std::unique_ptr<TRowStatements> FStatements;
   IntfPtr<IKel_FJM_SBCBItem> FSummary;
   IntfPtr<IKel_FJM_TaxItems> FBonusItems;
 };

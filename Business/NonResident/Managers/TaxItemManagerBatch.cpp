@@ -5,17 +5,16 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/FileHelpers.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Currency.h"
 #include "Platform/Exceptions.h"
-#include "Platform/TextCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,11 +54,8 @@ T Apply(TOperator op, T a, T b) {
 QString Computed(TOperator op, int dataType, const QString& oldText, const QString& value) {
   const bool divides = op == TOperator::Divide;
   if (dataType == kColumnInteger) {
-    bool ok = false;
-    const int64_t a = oldText.trimmed().toLongLong(&ok);
-    const int64_t old = ok ? a : 0;
-    const int64_t b = value.trimmed().toLongLong(&ok);
-    return QString::number(Apply<int64_t>(op, old, ok ? b : (divides ? 1 : 0)));
+    const int64_t old = StrToInt64Def(oldText.trimmed(), 0);
+    return QString::number(Apply<int64_t>(op, old, StrToInt64Def(value.trimmed(), divides ? 1 : 0)));
   }
   Currency a, b;
   if (!Currency::TryParse(oldText.trimmed(), a)) a = Currency();
@@ -71,17 +67,6 @@ QString Computed(TOperator op, int dataType, const QString& oldText, const QStri
 QString PersonLine(IKel_FJM_TaxItem* item) {
   return QStringLiteral("姓名：%1 证照类型：%2 证照号码：%3")
       .arg(item->GetXM(), ZZLXDict()->GetCaption(item->GetZZLX()), item->GetZZHM());
-}
-
-// The text of the first report file in an error list; none when there is none.
-std::optional<QString> ReportFileText(IErrorInfo& errors) {
-  for (int i = 0; i < errors.GetCount(); ++i) {
-    if (errors.GetErrorCode(i) != kReportFileErrorCode) continue;
-    QByteArray bytes;
-    ReadFileToString(errors.GetErrorText(i), bytes);
-    return DecodeText(bytes, "GBK");
-  }
-  return std::nullopt;
 }
 
 // An item changed in memory and the text its column showed before.
@@ -140,10 +125,6 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     const TOperator kind = OperatorOf(op);
     const bool arithmetic = dataType == kColumnInteger || IsDecimalColumn(dataType);
 
-    const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
-    QStringList refreshed;  // the kinds whose person data is read again first
-    for (const TSDXMMember member : {smLWBC, smLWBC1, smLWBC2, smLWBC3, smLWBC4, smGCSD, smTXQSYFSD, smQNJ})
-      refreshed << codes->GetMemberCode(member);
 
     IntfPtr<IKel_FJM_TaxItems> changed;
     NewTaxItems(changed);
@@ -159,7 +140,7 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
       if (!item) continue;
-      if (refreshed.contains(item->GetSDXM()) && UpdateTaxItemBasicData(item, nullptr, false) != 0) continue;
+      if (FKind.RereadsPersonsBeforeBatch && UpdateTaxItemBasicData(item, nullptr, false) != 0) continue;
 
       QString line = QStringLiteral("纳税人[%1]：").arg(item->GetXM());
       QString oldText;
@@ -230,7 +211,7 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       for (const TChanged& entry : touched) restore(entry.Item.get(), entry.OldText);
     }
     const std::optional<QString> saveReport = ReportFileText(*FErrorInfo);
-    AddReportFile(report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
+    AddReportFile(*FErrorInfo, report + kCRLF + (saveReport ? *saveReport : FErrorInfo->GetText()));
     return saved == 0 ? 0 : -1;
   });
 }

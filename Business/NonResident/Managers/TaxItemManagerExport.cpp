@@ -16,6 +16,7 @@
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QFile>
@@ -198,7 +199,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
         QString text;
         if (item && chosen[c].Source >= 0) GetDisplayValueByIndex(item.get(), chosen[c].Source, text);
         const int column = static_cast<int>(c);
-        if (IsDecimalColumn(chosen[c].DataType)) sheet->SetCellNumber(column, index + 1, StrToFloatDef0(text));
+        if (IsDecimalColumn(chosen[c].DataType)) sheet->SetCellNumber(column, index + 1, StrToFloatDef(text, 0));
         else sheet->SetCellText(column, index + 1, text);
       }
     }

@@ -14,6 +14,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QJsonArray>
@@ -61,9 +62,8 @@ std::optional<int> FirstRowId(const QString& errorMsg) {
   if (records.isEmpty()) return std::nullopt;
   const QJsonValue rowId = records.first().toObject().value(QStringLiteral("RowId"));
   if (rowId.isDouble()) return rowId.toInt();
-  bool ok = false;
-  const int row = rowId.toString().toInt(&ok);
-  return ok ? std::optional<int>(row) : std::nullopt;
+  int32_t row = 0;
+  return TryStrToInt(rowId.toString(), row) ? std::optional<int>(row) : std::nullopt;
 }
 
 // Appends the JSON string of text, as a compact JSON document writes it;
@@ -209,9 +209,6 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
-    const QString compensationCode = sdxmDict->GetMemberCode(smJCLDHTYCXBC);
-    const QStringList lghCodes{sdxmDict->GetMemberCode(smLGH), sdxmDict->GetMemberCode(smLGH2)};
-    const bool stockOptions = IsSupportSDXM(sdxmDict->GetMemberCode(smGPQQXQSR));
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;
@@ -225,7 +222,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString field = info->GetFieldName();
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
-      stored.push_back({target, column, entry.Name, field, numeric, stockOptions && IsSharePriceField(field) ? 4 : 2});
+      stored.push_back({target, column, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
     }
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
@@ -312,18 +309,18 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         QString columns = QStringLiteral("|");
         for (const TImportCell& cell : stored) {
           QString value = sheet->GetCellText(cell.Column, row).trimmed();
-          const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && item->GetSDXM() == compensationCode;
+          const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
           if (value.isEmpty() && !alwaysWritten) continue;
           if (cell.Numeric) {
-            bool isNumber = value.isEmpty();
-            const double number = value.isEmpty() ? 0 : value.toDouble(&isNumber);
+            double number = 0;
+            const bool isNumber = value.isEmpty() || TryStrToFloat(value, number);
             if (!isNumber) {
               failed = true;
               AddRowError(item.get(), cell.Name, QStringLiteral("数据格式不正确"), row);
               continue;
             }
             if (cell.Field == QLatin1String("JJBL")) {
-              value = lghCodes.contains(item->GetSDXM()) ? ShortestText(funcs->RoundTo(2, number * 100))
+              value = FKind.ImportsReductionRatio ? ShortestText(funcs->RoundTo(2, number * 100))
                                                          : QStringLiteral("0.0");
             } else {
               value = ShortestText(funcs->RoundTo(cell.Digits, number));

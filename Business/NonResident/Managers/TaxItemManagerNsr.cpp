@@ -7,10 +7,10 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Items/TaxItemKindIntfs.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -19,6 +19,7 @@
 
 #include "ManagerText.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 namespace {
@@ -87,9 +88,7 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
   }
   if (FKind.Persons == TPersonRule::Any) return 0;
   const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
-  bool ok = false;
-  int32_t employee = types->GetMemberCode(rmGY).toInt(&ok);
-  if (!ok) employee = 10;
+  const int32_t employee = StrToIntDef(types->GetMemberCode(rmGY), 10);
   const bool isEmployee = record->GetRZSGCYLX() == employee;
   if (FKind.Persons != TPersonRule::NoEmployees) {
     if (isEmployee) return 0;
@@ -110,10 +109,13 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
     return code.compare(codes->GetMemberCode(member), Qt::CaseInsensitive) == 0;
   };
   int32_t subItem = 0;
-  if (is(smLWBC1)) subItem = 1;
-  else if (is(smLWBC2)) subItem = 2;
-  else if (is(smLWBC3)) subItem = 3;
-  else if (is(smLWBC4)) subItem = 4;
+  for (int32_t number = 1; const TSDXMMember member : FKind.EmploymentTypeSubItems) {
+    if (is(member)) {
+      subItem = number;
+      break;
+    }
+    ++number;
+  }
   if (subItem == 0) return 0;
   const QString required = types->GetLWBCRequiredType(subItem);
   if (QString::number(nsr->GetRZSGCYLX()) == required) return 0;

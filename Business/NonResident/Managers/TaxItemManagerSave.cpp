@@ -4,24 +4,27 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
+#include "Common/Framework/ReportFile.h"
+#include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 #include "Platform/Format.h"
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -72,11 +75,52 @@ IntfPtr<IFJMDeclareManager> DeclareManager() {
   return manager;
 }
 
+// The columns every kind of a table writes, in the order of its statements,
+// and the columns that address one row.
+struct TTableFrame {
+  const char* Table;
+  std::initializer_list<const char*> Columns;
+  std::initializer_list<const char*> Key;
+};
+
+const TTableFrame kFrames[] = {
+    {"Kel_FJM_LDSDB",
+     {"KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "QT", "SSKCS",
+      "SQKCXMHJ", "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE",
+      "YINGKJSE", "YKJSE", "YBTSE", "BZ"},
+     {"KJYWRID", "NSRID", "SDYF", "SDXM"}},
+    {"Kel_FJM_FLDSDB",
+     {"WYID", "KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "SQKCXMHJ",
+      "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE", "YINGKJSE", "YKJSE",
+      "YBTSE", "BZ"},
+     {"WYID"}},
+};
+
+const TTableFrame& FrameOf(const char* table) {
+  for (const TTableFrame& frame : kFrames)
+    if (std::strcmp(frame.Table, table) == 0) return frame;
+  throw Exception(QStringLiteral("没有表[%1]的保存语句。").arg(QLatin1String(table)));
+}
+
+// The statements of a kind's items: its table's columns, the common columns
+// it writes beyond them and its own, addressed by the table's key.
+std::unique_ptr<TRowStatements> NewStatements(const TTaxItemManagerKind& kind, const TClassInfo& itemClass) {
+  const TTableFrame& frame = FrameOf(kind.TableName);
+  std::vector<TStatementColumn> columns;
+  for (const char* column : frame.Columns) columns.push_back({QLatin1String(column), QLatin1String(column)});
+  for (const char* column : kind.WrittenCommonColumns) columns.push_back({QLatin1String(column), QLatin1String(column)});
+  for (const TColumnRead& column : kind.OwnColumns)
+    columns.push_back({QLatin1String(column.Column), QLatin1String(column.Property)});
+  QStringList key;
+  for (const char* column : frame.Key) key << QLatin1String(column);
+  return std::make_unique<TRowStatements>(QLatin1String(kind.TableName), columns, key, itemClass);
+}
+
 // Stores one item by the prepared command of its statement; empty, or why it failed.
-QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
+QString RunStatement(const TRowStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
                      IDBCommand& command) {
   try {
-    statements.Bind(type, item, *command.GetParams());
+    statements.Bind(type, *item.GetObject(), *command.GetParams());
     if (!command.Execute()) return command.GetLastError();
     if (type != TSaveType::Insert && command.RowsAffected() == 0) return QStringLiteral("数据库中没有该条数据。");
     return QString();
@@ -87,54 +131,15 @@ QString RunStatement(const TTaxItemStatements& statements, TSaveType type, IKel_
 
 }  // namespace
 
-const TTaxItemStatements& TKel_FJM_TaxItemManager::Statements() {
+const TRowStatements& TKel_FJM_TaxItemManager::Statements() {
   if (!FStatements) {
     const IntfPtr<IKel_FJM_TaxItem> sample(FKind.NewItem());
-    FStatements = std::make_unique<TTaxItemStatements>(FKind, sample->GetObject()->ClassInfo());
+    FStatements = NewStatements(FKind, sample->GetObject()->ClassInfo());
   }
   return *FStatements;
 }
 
-// Transaction and follow-up ----------------------------------------------------
-
-int32_t TKel_FJM_TaxItemManager::InSaveTransaction(IKel_FJM_TaxItems* items, const std::function<int32_t()>& save) {
-  const IntfPtr<IDBMechanism> db = GetDBMechanism();
-  if (db->InTransaction()) return save();
-  // What the items carried before, given back when nothing is stored.
-  std::vector<std::pair<IntfPtr<IKel_FJM_TaxItem>, QString>> before;
-  if (items) {
-    before.reserve(static_cast<size_t>(items->GetCount()));
-    for (int i = 0; i < items->GetCount(); ++i) {
-      IntfPtr<IKel_FJM_TaxItem> item;
-      items->GetTaxItem(i, item);
-      if (item) before.emplace_back(item, item->GetTag());
-    }
-  }
-  const auto restore = [&] {
-    for (const auto& [item, tag] : before) item->SetTag(tag);
-  };
-  if (!db->BeginTransaction()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("开启数据库事务失败：") + db->GetLastError());
-    return -1;
-  }
-  int32_t result = -1;
-  try {
-    result = save();
-  } catch (...) {
-    db->Rollback();
-    restore();
-    throw;
-  }
-  if (result == 0 && !db->Commit()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("提交数据库事务失败：") + db->GetLastError());
-    result = -1;
-  }
-  if (result != 0) {
-    if (db->InTransaction()) db->Rollback();
-    restore();
-  }
-  return result;
-}
+// Follow-up -------------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::FinishSave() {
   if (UpdateSBCB() != 0) return -1;
@@ -182,7 +187,8 @@ int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& 
     FErrorInfo->Clear();
     if (!FInited && Init() != 0) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    return InSaveTransaction(items, [&] { return DoSaveObjects(items, option, view.get()); });
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, items,
+                                                  [&] { return DoSaveObjects(items, option, view.get()); });
   });
 }
 
@@ -240,7 +246,7 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
     QHash<QString, QString> saved;
     QHash<QString, QString> batch;
     if (insert && CreateSaveFilter(saved, progress, option) != 0) return -1;
-    const bool byWYID = Statements().KeyedByWYID();
+    const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     for (int i = 0; i < items->GetCount(); ++i) {
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
@@ -279,7 +285,7 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
   const TLogScope scope(ManagerMethod("CreateSaveFilter"));
   const auto finish = [&] { progress->Finish(); };
   return Guarded(scope, FErrorInfo.get(), -1, finish, [&] {
-    const bool byWYID = Statements().KeyedByWYID();
+    const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     const QString columns = !FDataChanged ? QStringLiteral("WYID")
                             : byWYID      ? QStringLiteral("KJYWRID, NSRID, SDYF, SDXM, WYID")
                                           : QStringLiteral("KJYWRID, NSRID, SDYF, SDXM");
@@ -326,7 +332,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
                      kCRLF;
     const int count = items->GetCount();
     progress->Start(QString(), count - 1, QStringLiteral("进度"));
-    const TTaxItemStatements& statements = Statements();
+    const TRowStatements& statements = Statements();
     const IntfPtr<IDBMechanism> db = GetDBMechanism();
     // One command a statement, each prepared once for the whole list.
     IntfPtr<IDBCommand> commands[3];
@@ -395,7 +401,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
             .arg(inserted)
             .arg(updated)
             .arg(deleted));
-    AddReportFile(report);
+    AddReportFile(*FErrorInfo, report);
     if (failed == 0) return 0;
     // A save stores all its rows or none of them.
     FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("共有[%d]条数据%s失败，详见保存信息，本次保存未生效。"),
@@ -433,8 +439,8 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
       return -1;
     }
     if (!CheckMonthsOpen({item->GetSDYF()})) return -1;
-    return InSaveTransaction(nullptr, [&] {
-      const TTaxItemStatements& statements = Statements();
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
+      const TRowStatements& statements = Statements();
       const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
       command->SetSQL(statements.Sql(type->Type));
       const QString reason = RunStatement(statements, type->Type, *item, *command);
@@ -477,9 +483,9 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
     std::optional<std::pair<int32_t, int32_t>> sources;
     if (const QString range = sjly.trimmed(); !range.isEmpty()) {
       const int comma = range.indexOf(QLatin1Char(','));
-      bool fromOk = false, toOk = false;
-      const int32_t from = range.left(comma).trimmed().toInt(&fromOk);
-      const int32_t to = comma < 0 ? 0 : range.mid(comma + 1).trimmed().toInt(&toOk);
+      int32_t from = 0, to = 0;
+      const bool fromOk = TryStrToInt(range.left(comma).trimmed(), from);
+      const bool toOk = comma >= 0 && TryStrToInt(range.mid(comma + 1).trimmed(), to);
       if (!fromOk || !toOk) {
         FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据来源不是整数！"));
         return -1;

@@ -2,12 +2,11 @@
 // save, and read (and kept until the next save) for the total getters.
 
 #include "TaxItemManager.h"
-#include "ManagerContext.h"
 
-#include "Business/NonResident/Items/FJMPublic.h"
 #include "Business/NonResident/Summary/SBCBUpdate.h"
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
 
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SqlFormat.h"

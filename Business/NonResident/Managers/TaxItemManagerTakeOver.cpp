@@ -5,22 +5,22 @@
 
 #include "TaxItemManager.h"
 #include "ManagerContext.h"
-#include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/FJMPublic.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/FileHelpers.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ReportFile.h"
+#include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SqlFormat.h"
 #include "Common/Framework/TraceHelpers.h"
 
-#include "Platform/TextCodec.h"
+#include "Platform/Conversions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,15 +51,6 @@ struct TNsrLoadRule {
 
 }  // namespace
 
-// Shared ---------------------------------------------------------------------
-
-void TKel_FJM_TaxItemManager::AddReportFile(const QString& report) {
-  const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
-  // The reader opens it in the system's code page; what that cannot hold shows as "?".
-  SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArray("?"); }), fileName);
-  FErrorInfo->Add(kReportFileErrorCode, fileName);
-}
-
 // Take-over of an earlier month -------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, int32_t unused,
@@ -68,7 +59,9 @@ int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, in
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    return InSaveTransaction(nullptr, [&] { return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get()); });
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
+      return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get());
+    });
   });
 }
 
@@ -101,10 +94,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     const TDateTime firstDay = funcs->PeriodStart(current);
     const TDateTime lastDay = funcs->PeriodEnd(current);
     const QString withholdingMonth = CurrentWithholdingMonth();
-    IntfPtr<IKel_FJM_TaxItem> first;
-    rows->GetTaxItem(0, first);
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
-    const bool foreignWages = first->GetSDXM() == SDXMDict()->GetMemberCode(smWJRZCGZXJ);
+    const bool foreignWages = FKind.UsesForeignDeduction;
     const Currency standard = foreignWages ? amounts->GetForeignDeduction() : amounts->GetStandardDeduction();
     const Currency earlier =
         foreignWages ? amounts->GetForeignDeductionOf(fromMonth) : amounts->GetStandardDeductionOf(fromMonth);
@@ -166,13 +157,13 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     if (dropped > 0 && !lines.isEmpty())
       report += kReportRule + kCRLF + QStringLiteral("失败明细信息如下：") + kReportRule + lines;
     if (left == 0) {
-      AddReportFile(report);
+      AddReportFile(*FErrorInfo, report);
       return kNothingToDo;
     }
     QString option = QStringLiteral("SAVETYPE=INSERT;");
     const int32_t saved = SaveObjects(rows.get(), option, view.get());
     if (saved == -1 || saved == -7) return -1;
-    AddReportFile(report);
+    AddReportFile(*FErrorInfo, report);
     if (resultItems) {
       for (int i = 0; i < left; ++i) {
         IntfPtr<IKel_FJM_TaxItem> row;
@@ -366,9 +357,7 @@ int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_F
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
     const QString code = funcs->GetParamValue(options, QStringLiteral("SDXM"));
     const bool hasSource = funcs->HasParam(options, QStringLiteral("SJLY"));
-    bool ok = false;
-    int32_t source = funcs->GetParamValue(options, QStringLiteral("SJLY")).trimmed().toInt(&ok);
-    if (!ok) source = 0;
+    const int32_t source = StrToIntDef(funcs->GetParamValue(options, QStringLiteral("SJLY")).trimmed(), 0);
     IntfPtr<IKel_FJM_TaxItems> created;
     NewTaxItems(created);
     const int count = nsrs->GetCount();
@@ -413,7 +402,7 @@ int32_t TKel_FJM_TaxItemManager::DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_F
       created->GetTaxItem(i, item);
       target->AddTaxItem(item.get());
     }
-    if (!report.isEmpty()) AddReportFile(report);
+    if (!report.isEmpty()) AddReportFile(*FErrorInfo, report);
     return 0;
   });
 }

@@ -2,9 +2,10 @@
 
 #include "ItemsTestSupport.h"
 
-#include "Business/NonResident/Items/ExactAmount.h"
-#include "Business/NonResident/Items/FJMPublic.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/MonthCount.h"
+
+#include "Common/Framework/ExactAmount.h"
 
 #include "Host/Services/HostConfig.h"
 
@@ -234,9 +235,9 @@ TEST(ExactAmount, RoundsOnceWhenStored) {
 
 TEST_F(ItemsTest, NewItemsAndConditionsTakeTheCurrentMonths) {
   QString month;
-  FJMPublic().GetSDYF(month);
+  NewItemMonths().GetSDYF(month);
   EXPECT_EQ(month, QStringLiteral("201903"));
-  FJMPublic().GetKJYF(month);
+  NewItemMonths().GetKJYF(month);
   EXPECT_EQ(month, QStringLiteral("201904"));
 
   const IntfPtr<IKel_FJM_TaxQueryCondition> condition(new TKel_FJM_TaxQueryCondition());

@@ -6,7 +6,7 @@
 
 #include "BulkTestSupport.h"
 
-#include "Business/NonResident/Items/FJMPublic.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -71,7 +71,7 @@ class BulkSave : public BulkTest {
   static QString Money(Currency value) { return QString::number(value.ToDouble(), 'f', 2); }
   static QString WithholdingMonth() {
     QString month;
-    FJMPublic().GetKJYF(month);
+    NewItemMonths().GetKJYF(month);
     return month;
   }
 };

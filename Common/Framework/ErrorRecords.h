@@ -1,6 +1,6 @@
 #pragma once
 
-// The messages a tax item's checks leave on it, kept as compact JSON text: an
+// The messages an item's checks leave on it, kept as compact JSON text: an
 // array of records {"PropName", "RowId", "ErrorMsg", "Type"}, with "Type"
 // "Error" or "Hint". One property carries at most one record.
 

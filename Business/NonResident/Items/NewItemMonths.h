@@ -5,11 +5,11 @@
 
 #include <QString>
 
-class TFJMPublic {
+class TNewItemMonths {
  public:
   void GetSDYF(QString& month) const;
   void GetKJYF(QString& month) const;
 };
 
 // The library's instance, made when first asked for.
-TFJMPublic& FJMPublic();
+TNewItemMonths& NewItemMonths();

@@ -1,6 +1,6 @@
 #pragma once
 
-// An amount of a tax formula held exactly until it is stored. The sums and
+// An amount of a formula held exactly until it is stored. The sums and
 // products inside one formula ("YNSSDE x SL / 100 - SSKCS") keep all their
 // decimals, and the result is rounded once, when it is stored into a money
 // property: to four decimals, halves to the even neighbour.

@@ -1,0 +1,24 @@
+#include "ReportFile.h"
+
+#include "BaseFuncsIntf.h"
+#include "FileHelpers.h"
+#include "GlobalVarsGetters.h"
+
+#include "Platform/TextCodec.h"
+
+void AddReportFile(IErrorInfo& errors, const QString& report) {
+  const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
+  // The reader opens it in the system's code page; what that cannot hold shows as "?".
+  SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArray("?"); }), fileName);
+  errors.Add(kReportFileErrorCode, fileName);
+}
+
+std::optional<QString> ReportFileText(IErrorInfo& errors) {
+  for (int i = 0; i < errors.GetCount(); ++i) {
+    if (errors.GetErrorCode(i) != kReportFileErrorCode) continue;
+    QByteArray bytes;
+    ReadFileToString(errors.GetErrorText(i), bytes);
+    return DecodeText(bytes, "GBK");
+  }
+  return std::nullopt;
+}
