@@ -4,6 +4,18 @@
 #include <cstring>
 #include <new>
 
+// A block's header: how many of its nodes still live; the last one to go frees it.
+struct TNodeBlock {
+  size_t Live = 0;
+};
+
+namespace {
+
+constexpr size_t kAlign = alignof(std::max_align_t);
+constexpr size_t RoundUp(size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+
+}  // namespace
+
 TVirtualNodeStore::TVirtualNodeStore(std::function<void(TVirtualNode*)> freeNode)
     : FFreeNode(std::move(freeNode)), FRoot(new TVirtualNode) {
   FRoot->States |= vsExpanded | vsInitialized | vsChildrenInitialized;
@@ -18,9 +30,19 @@ void TVirtualNodeStore::SetNodeDataSize(int size) {
   if (FRoot->ChildCount == 0) FDataSize = std::max(0, size);
 }
 
-TVirtualNode* TVirtualNodeStore::NewNode(TVirtualNode* parent) {
-  void* memory = ::operator new(sizeof(TVirtualNode) + static_cast<size_t>(FDataSize));
+size_t TVirtualNodeStore::NodeStride() const { return RoundUp(sizeof(TVirtualNode) + static_cast<size_t>(FDataSize)); }
+
+TNodeBlock* TVirtualNodeStore::NewBlock(unsigned count) {
+  void* memory = ::operator new(RoundUp(sizeof(TNodeBlock)) + NodeStride() * count);
+  auto* block = new (memory) TNodeBlock;
+  block->Live = count;
+  return block;
+}
+
+TVirtualNode* TVirtualNodeStore::NewNode(TVirtualNode* parent, TNodeBlock* block, unsigned slot) {
+  char* memory = reinterpret_cast<char*>(block) + RoundUp(sizeof(TNodeBlock)) + NodeStride() * slot;
   auto* node = new (memory) TVirtualNode;
+  node->Block = block;
   if (FDataSize > 0) std::memset(node->Data(), 0, static_cast<size_t>(FDataSize));
   node->NodeHeight = FDefaultHeight;
   node->Parent = parent;
@@ -31,8 +53,12 @@ void TVirtualNodeStore::FreeNode(TVirtualNode* node) {
   DeleteChildren(node);
   node->States |= vsDeleting;
   if (node->States & vsInitialized) FFreeNode(node);
+  TNodeBlock* block = node->Block;
   node->~TVirtualNode();
-  ::operator delete(node);
+  if (--block->Live == 0) {
+    block->~TNodeBlock();
+    ::operator delete(block);
+  }
 }
 
 void TVirtualNodeStore::SetChildCount(TVirtualNode* parent, unsigned count) {
@@ -46,8 +72,9 @@ void TVirtualNodeStore::SetChildCount(TVirtualNode* parent, unsigned count) {
     --parent->ChildCount;
     FreeNode(last);
   }
-  while (parent->ChildCount < count) {
-    TVirtualNode* node = NewNode(parent);
+  TNodeBlock* block = parent->ChildCount < count ? NewBlock(count - parent->ChildCount) : nullptr;
+  for (unsigned slot = 0; parent->ChildCount < count; ++slot) {
+    TVirtualNode* node = NewNode(parent, block, slot);
     node->Index = parent->ChildCount++;
     node->PrevSibling = parent->LastChild;
     if (parent->LastChild)

@@ -49,6 +49,8 @@ struct TVirtualNode {
   TVirtualNode* NextSibling = nullptr;
   TVirtualNode* FirstChild = nullptr;
   TVirtualNode* LastChild = nullptr;
+  // The block of nodes made together that holds this one (VirtualNodes.cpp).
+  struct TNodeBlock* Block = nullptr;
 
   void* Data() { return this + 1; }
 };
@@ -92,7 +94,10 @@ class PLATFORM_API TVirtualNodeStore {
   int VisibleTop(int index);
 
  private:
-  TVirtualNode* NewNode(TVirtualNode* parent);
+  // Nodes made together lie together in one block, so that walks and sorts stay in the cache.
+  TVirtualNode* NewNode(TVirtualNode* parent, TNodeBlock* block, unsigned slot);
+  TNodeBlock* NewBlock(unsigned count);
+  size_t NodeStride() const;
   void FreeNode(TVirtualNode* node);
   void RebuildVisible();
 
