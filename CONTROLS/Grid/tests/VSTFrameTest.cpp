@@ -5,11 +5,8 @@
 #include "CONTROLS/Grid/f_frmVST.h"
 
 #include "Platform/InterfacedObject.h"
-#include "Platform/UI/Form.h"
 #include "Platform/UI/MessageQueue.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
-
-#include <gtest/gtest.h>
+#include "Platform/UI/TestDriver/UITest.h"
 
 namespace {
 
@@ -32,18 +29,16 @@ class TQuietLink : public TInterfaced<TInterfacedObject, IVTEditLink> {
   TRect Bounds;
 };
 
-class VSTFrameTest : public ::testing::Test {
+class VSTFrameTest : public UITest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
+    UITest::SetUp();
     SetVSTImageFolder(qEnvironmentVariable("BREVIK_STAGE_DIR") + QStringLiteral("/Images/Tradition/"));
-    form = CreateForm<TForm>(nullptr);
-    form->SetBounds(10, 10, 1000, 700);
+    form = NewForm(1000, 700);
     form->SetColor(clWhite);
   }
   void TearDown() override {
-    FreeObject(form);
-    TFormDriver::ProcessMessages();
+    UITest::TearDown();
     SetVSTImageFolder(QString());
   }
   // A frame of rows and columns as the viewer would fill it, footer columns beside the main ones.

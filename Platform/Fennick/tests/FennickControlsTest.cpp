@@ -3,26 +3,18 @@
 #include "Platform/Fennick/FennickCheckBox.h"
 #include "Platform/Fennick/FennickScrollBar.h"
 
-#include "Platform/UI/Form.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include <QImage>
 
-#include <gtest/gtest.h>
-
 namespace {
 
-class FennickTest : public ::testing::Test {
+class FennickTest : public UITest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
-    form = CreateForm<TForm>(nullptr);
-    form->SetBounds(10, 10, 300, 300);
+    UITest::SetUp();
+    form = NewForm(300, 300);
     form->SetColor(clWhite);
-  }
-  void TearDown() override {
-    FreeObject(form);
-    TFormDriver::ProcessMessages();
   }
   TForm* form = nullptr;
 };

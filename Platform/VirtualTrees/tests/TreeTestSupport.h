@@ -3,29 +3,18 @@
 // The tree grid's test fixture: a form with a tree whose rows are numbered
 // texts, counting how often the tree asks for initialisation and text.
 
-#include "Platform/UI/Form.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/TestDriver/UITest.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
-
-#include <gtest/gtest.h>
 
 #include <set>
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public UITest {
  protected:
-  void SetUp() override {
-    TFormDriver::EnsureApplication();
-    form = CreateForm<TForm>(nullptr);
-    form->SetColor(clWhite);
-  }
-  void TearDown() override {
-    FreeObject(form);
-    TFormDriver::ProcessMessages();
-  }
 
   // A tree of rows root nodes and columns columns of width columnWidth filling a form of the size.
   TVirtualStringTree* NewTree(unsigned rows, int columns, int width = 600, int height = 400, int columnWidth = 100) {
-    form->SetBounds(10, 10, width, height);
+    form = NewForm(width, height);
+    form->SetColor(clWhite);
     auto* t = new TVirtualStringTree(form);
     t->SetParent(form);
     t->SetAlign(alClient);
