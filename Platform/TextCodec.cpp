@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <iconv.h>
@@ -110,6 +111,13 @@ QByteArray EncodeText(QStringView text, const QByteArray& encoding) {
                             .arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0'))
                             .arg(QString::fromLatin1(encoding)));
   });
+}
+
+QString DecodeResultText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return DecodeText(bytes, "GBK");
 }
 
 namespace {

@@ -26,6 +26,10 @@ PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding)
 PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding,
                                    const std::function<QByteArray(char32_t)>& substitute);
 
+// The text of a result file the client wrote: UTF-8 when the bytes are valid
+// UTF-8, else GBK, as files of earlier versions were written.
+PLATFORM_API QString DecodeResultText(const QByteArray& bytes);
+
 // The width of text by the byte-counting rules of the narrow code page: a
 // character's byte count in GBK, 2 for a character GBK cannot hold.
 PLATFORM_API int GbkWidth(QStringView text);
