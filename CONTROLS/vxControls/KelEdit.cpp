@@ -184,11 +184,13 @@ void TKelEdit::KeyPress(QChar& key) {
 
 // A numeric box filters what is pasted as it filters what is typed.
 void TKelEdit::KeyDown(uint16_t& key, TShiftState shift) {
-  TCustomEdit::KeyDown(key, shift);
+  // A numeric box pastes what it filtered itself; the toolkit gets no paste key.
   if (key == 'V' && (shift & ssCtrl) && Numeric()) {
     key = 0;
     PasteFiltered();
+    return;
   }
+  TCustomEdit::KeyDown(key, shift);
 }
 
 void TKelEdit::PasteFiltered() {

@@ -121,11 +121,12 @@ void TCustomEdit::SetImeEnabled(bool on) {
 }
 
 void TCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
-  TWinControl::KeyDown(key, shift);
-  if (FPasswordChar.isNull()) return;
   const bool copy = (shift & ssCtrl) && (key == 'C' || key == VK_INSERT);
   const bool cut = ((shift & ssCtrl) && key == 'X') || ((shift & ssShift) && key == VK_DELETE);
-  if (copy || cut) key = 0;
+  const bool refused = !FPasswordChar.isNull() && (copy || cut);
+  // OnKeyDown may free the box (an in-cell editor ending its edit): nothing of it is read after.
+  TWinControl::KeyDown(key, shift);
+  if (refused) key = 0;
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle style) {
