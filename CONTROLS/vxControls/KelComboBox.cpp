@@ -56,7 +56,7 @@ void TKelComboBox::BeforeDestruction() {
   HideToolTip();
   // The tool-tip and the balloon are owned: they go with the box's components.
   FToolTip = nullptr;
-  FBalloon = nullptr;
+  FError.Forget();
   TCustomComboBox::BeforeDestruction();
 }
 
@@ -69,18 +69,11 @@ void TKelComboBox::SetAutoCalDropArrayWidth(bool on) {
 }
 
 void TKelComboBox::SetCustomedHintText(const QString& text) {
-  if (text.compare(FCustomedHintText, Qt::CaseInsensitive) == 0) return;
-  const bool wasEmpty = FCustomedHintText.isEmpty();
-  FCustomedHintText = text;
-  FBalloonStale = true;
-  if (wasEmpty != text.isEmpty()) Invalidate();
+  if (FError.SetText(text)) Invalidate();
 }
 
 void TKelComboBox::SetCustomedHintType(THintType type) {
-  if (type == FCustomedHintType) return;
-  FCustomedHintType = type;
-  FBalloonStale = true;
-  Invalidate();
+  if (FError.SetType(type)) Invalidate();
 }
 
 void TKelComboBox::SetEnabled(bool enabled) {
@@ -143,18 +136,14 @@ void TKelComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state)
 // --- the error balloon
 
 void TKelComboBox::ShowBalloon() {
-  if (ComponentState().testFlag(csDesigning) || FCustomedHintType == htNull || FCustomedHintText.isEmpty()) return;
-  if (FBalloon && FBalloonStale) ReleaseBalloon();
-  FBalloonStale = false;
-  if (!FBalloon) FBalloon = new TControlMsgHint(this);
+  if (ComponentState().testFlag(csDesigning) || !FError.Active()) return;
+  TControlMsgHint* balloon = FError.Balloon(this);
   OutputDebugString(QStringLiteral("====>TKelComboBox.WMSETFOCUS"));
-  FBalloon->ShowForControl(FCustomedHintText, Handle(), 2, kBalloonPlacement);
+  balloon->ShowForControl(FError.Text(), Handle(), 2, kBalloonPlacement);
 }
 
 void TKelComboBox::ReleaseBalloon() {
-  if (!FBalloon) return;
-  OutputDebugString(QStringLiteral("====>TKelComboBox.WMKILLFOCUS"));
-  FreeObject(std::exchange(FBalloon, nullptr));
+  if (FError.Release()) OutputDebugString(QStringLiteral("====>TKelComboBox.WMKILLFOCUS"));
 }
 
 // --- events

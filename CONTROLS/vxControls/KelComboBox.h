@@ -6,8 +6,7 @@
 // longest item, the house frame and a drawn arrow by state, the error
 // balloon (following the box) and Enter moving to the next control.
 
-#include "KelControlMsgHint.h"
-#include "KelEdit.h"
+#include "KelErrorHint.h"
 
 #include "Platform/UI/ComboBox.h"
 #include "Platform/UI/HintWindow.h"
@@ -38,9 +37,9 @@ class TKelComboBox : public TCustomComboBox {
   void SetAutoCalDropArrayWidth(bool on);
   bool TabOnEnter() const { return FTabOnEnter; }
   void SetTabOnEnter(bool on) { FTabOnEnter = on; }
-  THintType CustomedHintType() const { return FCustomedHintType; }
+  THintType CustomedHintType() const { return FError.Type(); }
   void SetCustomedHintType(THintType type);
-  const QString& CustomedHintText() const { return FCustomedHintText; }
+  const QString& CustomedHintText() const { return FError.Text(); }
   void SetCustomedHintText(const QString& text);
   const QString& ExtraTag() const { return FExtraTag; }
   void SetExtraTag(const QString& tag) { FExtraTag = tag; }
@@ -61,10 +60,10 @@ class TKelComboBox : public TCustomComboBox {
   void SetDisableColor(TColor color) { StoreColor(FDisableColor, color); }
 
   bool Hot() const { return FHot; }
-  bool InError() const { return Enabled() && FCustomedHintType == htErr && !FCustomedHintText.isEmpty(); }
+  bool InError() const { return Enabled() && FError.InError(); }
   // The tool-tip's text of an item: the item, or with ShowRelateItems the item and its related entry.
   QString ToolTipText(int index) const;
-  TControlMsgHint* Balloon() const { return FBalloon; }
+  TControlMsgHint* Balloon() const { return FError.Current(); }
   THintWindow* ToolTip() const { return FToolTip; }
   // The box's width less the arrow's: what an item may take before it needs the tool-tip.
   int VisibleTextWidth() const { return FVisibleTextWidth; }
@@ -105,8 +104,7 @@ class TKelComboBox : public TCustomComboBox {
   TColor FHintBackGroundColor = 0xFF000018;
   bool FAutoCalDropArrayWidth = false;
   bool FTabOnEnter = true;
-  THintType FCustomedHintType = htErr;
-  QString FCustomedHintText;
+  TKelErrorHint FError;
   QString FExtraTag;
   TColor FSelectButtonColor = 0xC78D8D;
   TColor FSelectBorderColor = 0x800000;
@@ -118,6 +116,4 @@ class TKelComboBox : public TCustomComboBox {
   bool FOpen = false;
   int FVisibleTextWidth = 0;
   THintWindow* FToolTip = nullptr;
-  TControlMsgHint* FBalloon = nullptr;
-  bool FBalloonStale = false;
 };

@@ -113,18 +113,16 @@ void TKelEdit::SetSideLines(TSideLines lines) {
 }
 
 void TKelEdit::SetCustomedHintText(const QString& text) {
-  if (text.compare(FCustomedHintText, Qt::CaseInsensitive) == 0) return;
-  const bool wasEmpty = FCustomedHintText.isEmpty();
-  FCustomedHintText = text;
-  FBalloonStale = true;
-  if (wasEmpty != text.isEmpty()) Invalidate();
+  if (FError.SetText(text)) Invalidate();
 }
 
 void TKelEdit::SetCustomedHintType(THintType type) {
-  if (type == FCustomedHintType) return;
-  FCustomedHintType = type;
-  FBalloonStale = true;
-  Invalidate();
+  if (FError.SetType(type)) Invalidate();
+}
+
+void TKelEdit::BeforeDestruction() {
+  FError.Forget();
+  TCustomEdit::BeforeDestruction();
 }
 
 void TKelEdit::SetBorderColor(TColor color) {
@@ -205,8 +203,7 @@ void TKelEdit::WMSetFocus(TMessage& message) {
   FHot = true;
   TCustomEdit::Dispatch(message);
   Invalidate();
-  if (!ComponentState().testFlag(csDesigning) && FCustomedHintType != htNull && !FCustomedHintText.isEmpty())
-    ShowBalloon();
+  if (!ComponentState().testFlag(csDesigning) && FError.Active()) ShowBalloon();
 }
 
 void TKelEdit::WMKillFocus(TMessage& message) {
@@ -220,22 +217,13 @@ void TKelEdit::WMKillFocus(TMessage& message) {
   FHot = false;
   TCustomEdit::Dispatch(message);
   Invalidate();
-  ReleaseBalloon();
+  FError.Release();
 }
 
 void TKelEdit::ShowBalloon() {
-  if (FBalloon && FBalloonStale) ReleaseBalloon();
-  FBalloonStale = false;
-  if (!FBalloon) FBalloon = new TControlMsgHint(this);
   TRect r;
   GetWindowRect(Handle(), r);
-  FBalloon->ShowAtRect(r, FCustomedHintText, 0, 0);
-}
-
-void TKelEdit::ReleaseBalloon() {
-  if (!FBalloon) return;
-  TControlMsgHint* balloon = std::exchange(FBalloon, nullptr);
-  FreeObject(balloon);
+  FError.Balloon(this)->ShowAtRect(r, FError.Text(), 0, 0);
 }
 
 // --- mouse
@@ -326,8 +314,8 @@ void TKelEdit::Dispatch(TMessage& message) {
       if (!Numeric()) TCustomEdit::Dispatch(message);
       return;
     case WM_IME_NOTIFY:
-      if (message.WParam == kCompositionWindowMoved && FBalloon && Visible())
-        PostMessage(FBalloon->Handle(), WM_FOLLOWHINT_MSG, Handle(), 0);
+      if (message.WParam == kCompositionWindowMoved && FError.Current() && Visible())
+        PostMessage(FError.Current()->Handle(), WM_FOLLOWHINT_MSG, Handle(), 0);
       TCustomEdit::Dispatch(message);
       return;
     case WM_PAINT: {

@@ -6,7 +6,7 @@
 // (hot, focused, read-only, disabled, error), the error balloon while the
 // box has the focus, and Enter moving on to the next control.
 
-#include "KelControlMsgHint.h"
+#include "KelErrorHint.h"
 
 #include "Platform/Set.h"
 #include "Platform/UI/Edit.h"
@@ -16,8 +16,6 @@ using enum TInputStyle;
 enum class TSideLine { SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM };
 using enum TSideLine;
 using TSideLines = TSet<TSideLine>;
-enum class THintType { htNull, htErr };
-using enum THintType;
 
 inline const TSideLines AllSideLines{SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM};
 
@@ -44,9 +42,9 @@ class TKelEdit : public TCustomEdit {
   void SetSideLines(TSideLines lines);
   bool TabOnEnter() const { return FTabOnEnter; }
   void SetTabOnEnter(bool on) { FTabOnEnter = on; }
-  THintType CustomedHintType() const { return FCustomedHintType; }
+  THintType CustomedHintType() const { return FError.Type(); }
   void SetCustomedHintType(THintType type);
-  const QString& CustomedHintText() const { return FCustomedHintText; }
+  const QString& CustomedHintText() const { return FError.Text(); }
   void SetCustomedHintText(const QString& text);
   const QString& ExtraTag() const { return FExtraTag; }
   void SetExtraTag(const QString& tag) { FExtraTag = tag; }
@@ -63,9 +61,10 @@ class TKelEdit : public TCustomEdit {
 
   // The mouse is over the box or it has the focus.
   bool Hot() const { return FHot; }
-  bool InError() const { return FCustomedHintType == htErr && !FCustomedHintText.isEmpty(); }
+  bool InError() const { return FError.InError(); }
   // The balloon while the box shows its error text, else null.
-  TControlMsgHint* Balloon() const { return FBalloon; }
+  TControlMsgHint* Balloon() const { return FError.Current(); }
+  void BeforeDestruction() override;
 
   TNotifyEvent OnMouseMoveIn;
   TNotifyEvent OnMouseMoveOut;
@@ -90,15 +89,13 @@ class TKelEdit : public TCustomEdit {
   void WMKillFocus(TMessage& message);
   void PasteFiltered();
   void ShowBalloon();
-  void ReleaseBalloon();
 
   TInputStyle FInputStyle = ISText;
   int FDecimalLength = 0;
   long double FValue = 0;
   TSideLines FSideLines = AllSideLines;
   bool FTabOnEnter = true;
-  THintType FCustomedHintType = htErr;
-  QString FCustomedHintText;
+  TKelErrorHint FError;
   QString FExtraTag;
   TColor FBorderColor = 0xCDC6C4;
   TColor FDisableColor = 0xCDC6C4;
@@ -106,6 +103,4 @@ class TKelEdit : public TCustomEdit {
   bool FHot = false;
   bool FSelectAllOnRelease = true;
   bool FChangeOff = false;
-  TControlMsgHint* FBalloon = nullptr;
-  bool FBalloonStale = false;
 };
