@@ -45,6 +45,28 @@ constexpr int kMobileLength = 11;
 constexpr int kMinPasswordBytes = 8;
 constexpr int kMaxPasswordBytes = 20;
 
+QString PostName(const QString& code) {
+  if (code == QLatin1String(kTaxOfficerPost.code)) return QString::fromUtf16(kTaxOfficerPost.name);
+  for (const TPost& post : kPosts)
+    if (code == QLatin1String(post.code)) return QString::fromUtf16(post.name);
+  return {};
+}
+
+QString PostCode(const QString& name) {
+  if (name == QString::fromUtf16(kTaxOfficerPost.name)) return QLatin1String(kTaxOfficerPost.code);
+  for (const TPost& post : kPosts)
+    if (name == QString::fromUtf16(post.name)) return QLatin1String(post.code);
+  return {};
+}
+
+// The names or the codes of the lists, each line ended by a line break.
+QString PostList(bool names) {
+  QString list;
+  for (const TPost& post : kPosts)
+    list += (names ? QString::fromUtf16(post.name) : QString(QLatin1String(post.code))) + QLatin1Char('\n');
+  return list;
+}
+
 QString StoredTime(TDateTime value) { return FormatDateTime(u"yyyy-mm-dd hh:nn:ss", value); }
 
 }  // namespace
@@ -56,31 +78,13 @@ TCZYManager::TCZYManager() {
 
 // --- posts
 
-QString TCZYManager::GetGW() {
-  if (FGW == QLatin1String(kTaxOfficerPost.code)) return QString::fromUtf16(kTaxOfficerPost.name);
-  for (const TPost& post : kPosts)
-    if (FGW == QLatin1String(post.code)) return QString::fromUtf16(post.name);
-  return {};
-}
+QString TCZYManager::GetGW() { return PostName(FGW); }
 
-QString TCZYManager::GetGWName(const QString& name) {
-  if (name == QString::fromUtf16(kTaxOfficerPost.name)) return QLatin1String(kTaxOfficerPost.code);
-  for (const TPost& post : kPosts)
-    if (name == QString::fromUtf16(post.name)) return QLatin1String(post.code);
-  return {};
-}
+QString TCZYManager::GetGWName(const QString& name) { return PostCode(name); }
 
-QString TCZYManager::GetGWCodeList() {
-  QString list;
-  for (const TPost& post : kPosts) list += QLatin1String(post.code) + QLatin1Char('\n');
-  return list;
-}
+QString TCZYManager::GetGWCodeList() { return PostList(false); }
 
-QString TCZYManager::GetGWNameList() {
-  QString list;
-  for (const TPost& post : kPosts) list += QString::fromUtf16(post.name) + QLatin1Char('\n');
-  return list;
-}
+QString TCZYManager::GetGWNameList() { return PostList(true); }
 
 void TCZYManager::SetSFQY(bool value) {
   FSFQY = value;
@@ -261,9 +265,15 @@ BREVIK_PROPERTIES(TCZYManager) {
   Field("XM", &Self::FXM);
   Field("SJ", &Self::FSJ);
   Field("GDDH", &Self::FGDDH);
+  Property(
+      "GW", [](const Self& self) { return PostName(self.FGW); },
+      [](Self& self, const QString& name) { self.FGW = PostCode(name); });
   Field("LXDZ", &Self::FLXDZ);
+  ReadOnly("MM", [](const Self& self) { return self.FMM; });
   Field("SFQY", &Self::FSFQY);
   Field("SFJZMM", &Self::FSFJZMM);
+  ReadOnly("GWNameList", [](const Self&) { return PostList(true); });
+  ReadOnly("GWCodeList", [](const Self&) { return PostList(false); });
   Field("GXBZ", &Self::FGXBZ);
   Field("GXSJ", &Self::FGXSJ);
   Field("WYSBH", &Self::FWYSBH);

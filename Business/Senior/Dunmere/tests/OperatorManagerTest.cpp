@@ -145,6 +145,10 @@ TEST_F(OperatorManager, PostsAreNamedAndCodedWithTheTaxOfficerApart) {
   manager->SetGW(QStringLiteral("出纳"));
   EXPECT_EQ(manager->GetGW(), QStringLiteral("出纳"));
   EXPECT_EQ(manager->GetGWName(QStringLiteral("其他")), QStringLiteral("99"));
+  // The published property shows and takes the name.
+  EXPECT_EQ(manager->GetValue(QStringLiteral("GW")), QStringLiteral("出纳"));
+  manager->SetValue(QStringLiteral("GW"), QStringLiteral("人事"));
+  EXPECT_EQ(manager->GetGWName(manager->GetGW()), QStringLiteral("01"));
   EXPECT_EQ(manager->GetGWNameList(), QStringLiteral("人事\n财务主管\n会计\n企业主\n出纳\n其他\n"));
   EXPECT_EQ(manager->GetGWCodeList(), QStringLiteral("01\n03\n04\n05\n06\n99\n"));
 }
