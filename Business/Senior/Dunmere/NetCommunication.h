@@ -60,7 +60,7 @@ class TNetVerifyStaticCode final : public TNetCommunicationBase {
   void RequestSent(IIdentityParam* params) override;
 };
 
-class TNetAcquireQRCode final : public TNetCommunicationBase {
+class TNetAcquireQRCode : public TNetCommunicationBase {
  public:
   explicit TNetAcquireQRCode(TIdentityManager& manager);
 

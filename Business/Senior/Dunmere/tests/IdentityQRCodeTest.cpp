@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Business/Senior/Dunmere/NetCommunication.h"
 #include "Business/Senior/Dunmere/f_IdentityVerificationImpl.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/NetManagerIntf.h"
@@ -158,4 +159,39 @@ TEST_F(IdentityQRCode, ACancelledExpiredOrUnknownStateEndsThePoll) {
   // A code the office never issued.
   params->SetAccount(QStringLiteral("0123456789ABCDEF"));
   EXPECT_EQ(Poll(), -1);
+}
+
+// Reads "J071" answers as the processor does after a successful send.
+class TQRCodeAnswerReader : public TNetAcquireQRCode {
+ public:
+  using TNetAcquireQRCode::ParseReponse;
+  using TNetAcquireQRCode::TNetAcquireQRCode;
+};
+
+TEST_F(IdentityQRCode, AnAnswerWhosePictureIsNotBase64IsRefused) {
+  const IntfPtr<TQRCodeAnswerReader> reader(new TQRCodeAnswerReader(*manager));
+  struct TCase {
+    const char* what;
+    QString answer;
+    int32_t result;
+  };
+  // clang-format off
+  const TCase cases[] = {
+      {"a picture and its identifier", QStringLiteral(R"({"data":{"wybs":"AB12","ewm":"iVBORw0KGgo="}})"), 0},
+      {"no data",                      QStringLiteral(R"({"wybs":"AB12","ewm":"iVBORw0KGgo="})"),          -1},
+      {"no JSON",                      QStringLiteral("<html>"),                                           -1},
+      {"not base64",                   QStringLiteral(R"({"data":{"wybs":"AB12","ewm":"iVBORw0KGgo*"}})"), -1},
+      {"padding inside",               QStringLiteral(R"({"data":{"wybs":"AB12","ewm":"iV==w0KGgo="}})"), -1},
+      {"no picture",                   QStringLiteral(R"({"data":{"wybs":"AB12"}})"),                      -1},
+      {"no identifier",                QStringLiteral(R"({"data":{"ewm":"iVBORw0KGgo="}})"),               -1},
+  };
+  // clang-format on
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(reader->ParseReponse(row.answer), row.result);
+    if (row.result != 0) {
+      const IntfPtr<IErrorInfo> errors = reader->GetLastError();
+      EXPECT_EQ(errors->GetErrorText(errors->GetCount() - 1), QStringLiteral("报文格式非法，请联系服务提供商。"));
+    }
+  }
 }
