@@ -84,11 +84,11 @@ int32_t TNetCommunicationBase::Post(const QString& businessCode, IIdentityParam*
 
 // --- reading answers
 
-bool TNetCommunicationBase::VerifyParams(IIdentityParam* params, const QString& source) {
+bool TNetCommunicationBase::VerifyParams(IIdentityParam* params) {
   QString message = QStringLiteral("系统异常，验证参数不合规则。");
   if (params && params->Verify(message) == 0) return true;
   AddMessage(message);
-  LogMessage(source + QStringLiteral(" ASource.Verify = False，原因：") + message);
+  LogMessage(QStringLiteral("TNetVerifyStaticCode.BuildRequest ASource.Verify = False，原因：") + message);
   return false;
 }
 
@@ -135,7 +135,7 @@ TNetVerifyStaticCode::TNetVerifyStaticCode(TIdentityManager& manager)
     : TNetCommunicationBase(manager, QStringLiteral("J069")) {}
 
 std::optional<TJsonValue> TNetVerifyStaticCode::BuildRequest(IIdentityParam* params) {
-  if (!VerifyParams(params, QStringLiteral("TNetVerifyStaticCode.BuildRequest"))) return std::nullopt;
+  if (!VerifyParams(params)) return std::nullopt;
   TJsonValue request = TJsonValue::Object();
   request.Set(QStringLiteral("dlbz"), params->GetAccount());
   request.Set(QStringLiteral("mm"), params->GetPassword());
@@ -177,7 +177,7 @@ int32_t TNetAcquireQRCode::ParseReponse(const QString& response) {
 TNetQRCodeQuery::TNetQRCodeQuery(TIdentityManager& manager) : TNetCommunicationBase(manager, QStringLiteral("J072")) {}
 
 std::optional<TJsonValue> TNetQRCodeQuery::BuildRequest(IIdentityParam* params) {
-  if (!VerifyParams(params, QStringLiteral("TNetQRCodeQuery.BuildRequest"))) return std::nullopt;
+  if (!VerifyParams(params)) return std::nullopt;
   TJsonValue request = TJsonValue::Object();
   request.Set(QStringLiteral("wybs"), params->GetAccount());
   return request;

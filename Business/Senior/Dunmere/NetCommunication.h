@@ -33,7 +33,7 @@ class TNetCommunicationBase : public TInterfaced<TInterfacedObject, INetCommunic
   virtual void RequestSent(IIdentityParam*) {}
 
   // The parameters' own check; false with its message in the error list.
-  bool VerifyParams(IIdentityParam* params, const QString& source);
+  bool VerifyParams(IIdentityParam* params);
   // The answer's data object, or none with "报文格式非法" in the error list.
   std::optional<TJsonValue> AnswerData(const QString& response);
   // Takes the verified person of an answer's data: record number, name and
