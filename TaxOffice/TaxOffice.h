@@ -4,8 +4,8 @@
 // (feedback) and "6047" (void) from what it received and keeps, and the
 // company services ("J034", "J035", "J036", "J042") and the identity services
 // ("J069", "J071", "J072") from its company register, in its own SQLite file
-// in the data folder. Safe to call from several
-// threads; requests are handled one at a time.
+// in the data folder. Safe to call from several threads: what a request
+// carries is read in parallel, the stores are used one at a time.
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
