@@ -178,3 +178,19 @@ TEST_F(MsgHint, Sheet) {
   }
   sheet.Save();
 }
+
+TEST_F(MsgHint, ASecondShowForControlWatchesTheNewControlOnly) {
+  auto* second = new TEdit(form);
+  second->SetParent(form);
+  second->SetBounds(20, 120, 120, 32);
+  TControlMsgHint* hint = NewHint();
+  hint->ShowForControl(QStringLiteral("第一个"), edit->Handle(), 2, 0);
+  hint->ShowForControl(QStringLiteral("第二个"), second->Handle(), 2, 0);
+  ASSERT_TRUE(TFormDriver::WaitFor([&] { return IsWindowVisible(hint->Handle()); }));
+  const TPoint shown = WindowPos(hint);
+  edit->SetLeft(edit->Left() + 40);
+  TFormDriver::WaitFor([] { return false; }, 300);
+  EXPECT_EQ(WindowPos(hint), shown) << "the first control is no longer watched";
+  second->SetLeft(second->Left() + 40);
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return WindowPos(hint) == TPoint{shown.X + 40, shown.Y}; }, 1000));
+}
