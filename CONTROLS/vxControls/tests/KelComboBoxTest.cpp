@@ -203,3 +203,22 @@ TEST_F(KelComboBoxTest, TheToolTipWindowShowsWithoutActivation) {
   tip->ReleaseHandle();
   EXPECT_FALSE(tip->Showing());
 }
+
+TEST_F(KelComboBoxTest, AWideSelectedItemOfTheOpenListShowsTheToolTip) {
+  const QString wide = QStringLiteral("个人所得税经营所得（查账征收）年度汇算清缴申报");
+  combo->Items()->Add(wide);
+  combo->Items()->Add(QStringLiteral("短"));
+  combo->SetActiveHintWhenHidden(true);
+  combo->SetItemIndex(0);
+  TFormDriver::Show(form);
+  const HWND active = GetActiveWindow();
+  combo->SetDroppedDown(true);
+  ASSERT_TRUE(TFormDriver::WaitFor([&] { return combo->ToolTip()->Showing(); }));
+  EXPECT_EQ(combo->ToolTip()->Caption(), wide);
+  EXPECT_EQ(combo->ToolTip()->TextColor(), TColor(0xFF00FF));
+  EXPECT_EQ(combo->ToolTip()->Color(), combo->HintBackGroundColor());
+  EXPECT_EQ(GetActiveWindow(), active);
+  TFormDriver::SavePng(TFormDriver::GrabOpenList(combo), QStringLiteral("vxControls-KelComboBox-open.png"));
+  combo->SetDroppedDown(false);
+  EXPECT_FALSE(combo->ToolTip()->Showing()) << "closing the list hides it";
+}

@@ -5,7 +5,9 @@
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -229,6 +231,13 @@ TPoint TFormDriver::OpenMenuPos(const TPopupMenu* menu) {
 QImage TFormDriver::Grab(TControl* control) {
   ProcessMessages();
   return InputWidget(control)->grab().toImage();
+}
+
+QImage TFormDriver::GrabOpenList(TControl* combo) {
+  ProcessMessages();
+  const auto* box = qobject_cast<QComboBox*>(WidgetOf(combo));
+  if (!box || !box->view()->isVisible()) return {};
+  return box->view()->window()->grab().toImage();
 }
 
 QString TFormDriver::OutputDir() {

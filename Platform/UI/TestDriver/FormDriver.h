@@ -57,6 +57,8 @@ class TFormDriver {
 
   // What the control shows now.
   static QImage Grab(TControl* control);
+  // What the open list of a combo box shows; an empty image when it is closed.
+  static QImage GrabOpenList(TControl* combo);
   // Saves what the control shows in the test output folder; returns the file's path.
   static QString SavePng(TControl* control, const QString& fileName);
   static QString SavePng(const QImage& image, const QString& fileName);
