@@ -33,7 +33,10 @@ const TGoldenRow kGolden[] = {
      "SREHS=30000;MSXMHJ=5000;YNSSDE=25000;SL=3;KCJJCXMHJ=5000"},
     // Several months' bonus: from 2019 six times the tax of a sixth, before on the whole; tail B.
     {"WJRYSYJJ", "SDXM=0104;SDYF=201905;SRE=60000", "",
-     "SREHS=60000;YNSSDE=60000;SL=10;SSKCS=1260;YNSE=4740;YINGKJSE=4740;YBTSE=4740"},
+     "SREHS=60000;YNSSDE=60000;SL=10;SSKCS=210;YNSE=4740;YINGKJSE=4740;YBTSE=4740"},
+    // The quick deduction stored is the monthly table's, the one taken off each sixth.
+    {"WJRYSYJJ", "SDXM=0104;SDYF=201905;SRE=600000", "",
+     "SREHS=600000;YNSSDE=600000;SL=45;SSKCS=15160;YNSE=179040;YINGKJSE=179040;YBTSE=179040"},
     {"WJRYSYJJ", "SDXM=0104;SDYF=201812;SRE=60000;YKJSE=20000", "",
      "SREHS=60000;YNSSDE=60000;SL=35;SSKCS=7160;YNSE=13840;YINGKJSE=13840"},
     // Compensation for ending a labour contract: the part above the tax-free part is taxed.
