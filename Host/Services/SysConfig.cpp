@@ -8,7 +8,7 @@ namespace {
 const QString kSysConfig = QStringLiteral("SysConfig");
 const QString kRouting = QStringLiteral("Routing");
 
-QString UserSettingsFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
+QString UserSettingsFile() { return HostDataPath(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
 
 }  // namespace
 
