@@ -303,9 +303,11 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
     keys.clear();
     keys.reserve(count);
     for (int32_t row = 1; !query->Eof(); ++row, query->Next()) {
-      progress->ProcessMessages();
-      progress->SetPosition(row);
-      progress->SetCaption(QStringLiteral("正在加载保存过滤器[%1/%2]").arg(row).arg(count));
+      if (IsProgressRow(row - 1, count)) {
+        progress->ProcessMessages();
+        progress->SetPosition(row);
+        progress->SetCaption(QStringLiteral("正在加载保存过滤器[%1/%2]").arg(row).arg(count));
+      }
       if (!FDataChanged) {
         keys.insert(query->Fields(0)->AsString(), query->Fields(0)->AsString());
         continue;
@@ -340,9 +342,11 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
     int failed = 0;
     QString message;
     for (int i = 0; i < count; ++i) {
-      progress->SetPosition(i);
-      progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
-      if (i % 100 == 0) progress->ProcessMessages();
+      if (IsProgressRow(i, count)) {
+        progress->SetPosition(i);
+        progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
+        progress->ProcessMessages();
+      }
       if (!message.isEmpty()) report += message + kCRLF;
       message.clear();
       IntfPtr<IKel_FJM_TaxItem> item;
