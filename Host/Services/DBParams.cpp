@@ -1,5 +1,7 @@
 #include "DBParams.h"
 
+#include "Platform/Exceptions.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -69,6 +71,19 @@ void TDBParams::SetParam(const QString& name, const QVariant& value) {
   FSlotByName.insert(bare, static_cast<int>(FParams.size()));
   FParams.emplace_back(bare, value);
   ++FLayout;
+}
+
+int32_t TDBParams::IndexOfParam(const QString& name) {
+  const QString bare = BareName(name);
+  if (const int slot = SlotOf(bare); slot >= 0) return slot;
+  SetParam(bare, QVariant());
+  return static_cast<int32_t>(FParams.size()) - 1;
+}
+
+void TDBParams::SetParamAt(int32_t index, const QVariant& value) {
+  if (index < 0 || static_cast<size_t>(index) >= FParams.size())
+    throw EListError(QStringLiteral("参数序号%1超出范围").arg(index));
+  FParams[static_cast<size_t>(index)].second = value;
 }
 
 void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {

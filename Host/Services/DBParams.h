@@ -33,6 +33,8 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
   void SetParam(const QString& name, const QVariant& value) override;
   void SetTextParam(const QString& name, const QString& value) override { SetParam(name, QVariant(value)); }
   void SetBlobParam(const QString& name, const QByteArray& value) override { SetParam(name, QVariant(value)); }
+  int32_t IndexOfParam(const QString& name) override;
+  void SetParamAt(int32_t index, const QVariant& value) override;
 
   // Binds every parameter that the statement names; the others stay NULL.
   // False with the reason when a value cannot be bound. A map kept with a
