@@ -64,7 +64,6 @@ class TDeclarationStore {
   std::optional<TStoredVoid> Void(const QString& wysbh, const QString& zfpch);
 
  private:
-  class TStatement;
   void Exec(const char* sql);
 
   sqlite3* FDb = nullptr;

@@ -91,7 +91,7 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 
 }  // namespace
 
-TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)) {}
+TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   std::lock_guard guard(FLock);
@@ -100,6 +100,7 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeDeclare)) return Declare(request);
     if (request.businessCode == QLatin1String(kCodeFeedback)) return Feedback(request);
     if (request.businessCode == QLatin1String(kCodeVoid)) return Void(request);
+    if (request.businessCode.startsWith(QLatin1Char('J'))) return CompanyService(request);
     Refuse(QStringLiteral("税务机关不受理业务代码【%1】。").arg(request.businessCode.left(32)));
   } catch (const ETaxOfficeRefusal& refusal) {
     return {kTaxOfficeRefused, refusal.Message(), {}, {}};

@@ -1,10 +1,12 @@
 #pragma once
 
 // The tax office: answers the declaration requests "6012" (declare), "6022"
-// (feedback) and "6047" (void) from what it received and keeps, in its own
-// SQLite file in the data folder. Safe to call from several threads; requests
-// are handled one at a time.
+// (feedback) and "6047" (void) from what it received and keeps, and the
+// company services ("J034", "J035", "J036", "J042") from its company register,
+// in its own SQLite file in the data folder. Safe to call from several
+// threads; requests are handled one at a time.
 
+#include "CompanyRegistry.h"
 #include "DeclarationStore.h"
 #include "ZipPackage.h"
 
@@ -46,6 +48,17 @@ class TTaxOffice {
   QByteArray DeclarationFile(const QString& wysbh, const QString& name);
   std::optional<TStoredVoid> VoidRequest(const QString& wysbh, const QString& zfpch);
 
+  // The company register (CompanyServices.cpp).
+  QString IssueTicket(const QString& nsrsbh, int minutes = 10);
+  void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
+  void SetRuleSet(const QString& djxh, const QString& name, const QString& text);
+  // The company's information file for declaring on media: a zip holding
+  // hdxx.json, the data of a "J042" answer. Raises Exception for an unknown code.
+  QByteArray MediaFile(const QString& nsrsbh);
+  // Every "J" request received, in order, with its head and text (a
+  // password in the text is masked).
+  std::vector<TTaxRequest> JsonRequests();
+
  private:
   struct TFailure {
     QString businessCode;
@@ -57,9 +70,14 @@ class TTaxOffice {
   TTaxAnswer Declare(const TTaxRequest& request);
   TTaxAnswer Feedback(const TTaxRequest& request);
   TTaxAnswer Void(const TTaxRequest& request);
+  TTaxAnswer CompanyService(const TTaxRequest& request);
+  TTaxAnswer CompaniesAnswer(const std::vector<TRegisteredCompany>& companies, bool withKzxx);
+  TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
 
   std::mutex FLock;
   TDeclarationStore FStore;
+  TCompanyRegistry FRegistry;
+  std::vector<TTaxRequest> FJsonRequests;
   std::vector<TFailure> FFailures;
 };

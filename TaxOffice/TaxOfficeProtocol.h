@@ -19,6 +19,25 @@ inline constexpr const char* kHeadSblxDm = "sblxDm";  // 0 first declaration, 1 
 inline constexpr const char* kCodeDeclare = "6012";
 inline constexpr const char* kCodeFeedback = "6022";
 inline constexpr const char* kCodeVoid = "6047";
+// The company services, answered from the company register with a JSON text
+// {"data": {...}}:
+//   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
+//          data.qylist [{jcxx, kzxx}] (kzxx only when hqkzxx is "Y") and a
+//          new data.token; an unknown code gives an empty qylist;
+//   "J035" {nsrsbh, ticket}: the company a valid ticket was issued for, as J034;
+//   "J036" {name, password, mobile}: the online-tax user's companies, as J034;
+//   "J042" {djxh, swjgdm, hqkzxx}: data.qyxx {jcxx, kzxx} and data.gzwj, each
+//          rule set under its name with its member md5, the MD5 of its stored
+//          text; the head's "nsrsbh" must be a code the company is or was known by.
+// Refusals come with kTaxOfficeRefused and the reason.
+inline constexpr const char* kCodeCompanyDownload = "J034";
+inline constexpr const char* kCodeTicketDownload = "J035";
+inline constexpr const char* kCodeAccountDownload = "J036";
+inline constexpr const char* kCodeAssessedInfo = "J042";
+// The head value that names the company a "J" request is made for.
+inline constexpr const char* kHeadNsrsbh = "nsrsbh";
+// The file of a media file (a zip) that holds the data of a "J042" answer.
+inline constexpr const char* kMediaHdxxFile = "hdxx.json";
 
 // The answer of "6022": the head file, which the client skips, and one
 // feedback package named <digest>_<WYSBH>.zip holding one XML business file.

@@ -1,7 +1,9 @@
 // The tax office stand-in as a program of its own:
 //   taxoffice [--port N] [--data FOLDER]
 // listens on 127.0.0.1 (port 0 picks a free one, which is printed) until it
-// is interrupted or terminated.
+// is interrupted or terminated;
+//   taxoffice [--data FOLDER] --media NSRSBH FILE
+// writes the media file of the company (its assessed information) and ends.
 
 #include "TaxOfficeServer.h"
 
@@ -9,6 +11,7 @@
 #include "Platform/DataRoot.h"
 #include "Platform/Exceptions.h"
 
+#include <QFile>
 #include <QString>
 
 #include <csignal>
@@ -18,7 +21,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: taxoffice [--port N] [--data FOLDER]\n");
+  std::fprintf(stderr, "usage: taxoffice [--port N] [--data FOLDER] | [--data FOLDER] --media NSRSBH FILE\n");
   return 2;
 }
 
@@ -27,6 +30,7 @@ int Usage() {
 int main(int argc, char** argv) {
   int port = kNetDefaultPort;
   QString data;
+  QString mediaCode, mediaFile;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -35,11 +39,26 @@ int main(int argc, char** argv) {
       if (!ok || port < 0 || port > 65535) return Usage();
     } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
       data = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--media") == 0 && i + 2 < argc) {
+      mediaCode = QString::fromLocal8Bit(argv[++i]);
+      mediaFile = QString::fromLocal8Bit(argv[++i]);
     } else {
       return Usage();
     }
   }
   if (data.isEmpty()) data = DataFolder(QStringLiteral("TaxOffice"));
+  if (!mediaCode.isEmpty()) {
+    try {
+      const QByteArray media = TTaxOffice(data).MediaFile(mediaCode);
+      QFile out(mediaFile);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(media) != media.size())
+        throw Exception(QStringLiteral("无法写入%1。").arg(mediaFile));
+    } catch (...) {
+      std::fprintf(stderr, "taxoffice: %s\n", ExceptionMessage(std::current_exception()).toLocal8Bit().constData());
+      return 1;
+    }
+    return 0;
+  }
 
   // The signals are waited for, not handled, so that the server stops in order.
   sigset_t signals;

@@ -1,10 +1,8 @@
 #include "KelCommon.h"
 
 #include "Platform/Registry.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/UI/WinControl.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -18,11 +16,8 @@ int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 int KelXPColorScheme = DetectXPColorScheme();
 bool KelFullColor = ScreenIsFullColor();
 
-bool ScreenIsFullColor() {
-  const QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
-  // Without a screen to ask, the desktop of today: more than 256 colours.
-  return !screen || screen->depth() > 8;
-}
+// Without a screen to ask, the desktop of today: more than 256 colours.
+bool ScreenIsFullColor() { return Screen().ColorDepth() > 8; }
 
 int DetectXPColorScheme() {
   const QString name = RegistryReadString(HKEY_CURRENT_USER,

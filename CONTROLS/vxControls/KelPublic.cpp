@@ -32,14 +32,6 @@ void Line(TCanvas* canvas, int left, int top, int right, int bottom, TColor colo
 
 const TKelStateColors* const KelStateColors = &kStateColors;
 
-void SetKitFont(TFont* font) {
-  font->SetName(QStringLiteral("微软雅黑"));
-  font->SetSize(11);
-  font->SetHeight(-14);  // the height wins over the size
-  font->SetColor(0x333333);
-  font->SetCharset(GB2312_CHARSET);
-}
-
 void DrawRoundedFrame(TCanvas* canvas, const TRect& rect, TColor border, TColor halo) {
   const int L = rect.Left, T = rect.Top, R = rect.Right - 1, B = rect.Bottom - 1;
   Line(canvas, L, T, R, T, halo);

@@ -19,8 +19,6 @@ struct TKelStateColors {
 // The kit's colour theme: the built-in record, never changed at run time.
 extern const TKelStateColors* const KelStateColors;
 
-// Face "微软雅黑", character height 14 pixels, colour 0x333333, character set GB2312.
-void SetKitFont(TFont* font);
 // The rounded double frame inside rect: halo outside, border one pixel in, rounded corners.
 void DrawRoundedFrame(TCanvas* canvas, const TRect& rect, TColor border, TColor halo);
 // The five-row arrow of the combo boxes, an outline of two diagonal strokes.

@@ -87,7 +87,7 @@ TKelSpeedButton::TKelSpeedButton(TComponent* owner)
       FGlyphArrow(std::make_unique<TPicture>()) {
   FControlStyle |= csOpaque;
   SetBoundsFields(0, 0, 60, 32);
-  SetKitFont(Font());
+  SetHouseFont(Font());
   TCustomControl::SetColor(0xF48542);
   FGlyph->SetTransparent(true);
   FGlyphNew->OnChange = [this](TObject*) {

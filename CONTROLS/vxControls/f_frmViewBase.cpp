@@ -11,7 +11,7 @@ Tfrm_ViewBase::Tfrm_ViewBase(TComponent* owner) : TForm(owner) {
   // The stored settings of the form, then what the constructor adds.
   SetBounds(Left(), Top(), 657, 540);
   SetColor(clBtnFace);
-  SetKitFont(Font());
+  SetHouseFont(Font());
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   SetBorderStyle(bsNone);
   FHostWindow = NoHostWindow;

@@ -7,3 +7,5 @@ QString ConfigCipherKey() { return EnvironmentSetting("BREVIK_CONFIG_CIPHER_KEY"
 QString GatewayCipherKey() { return EnvironmentSetting("BREVIK_GATEWAY_CIPHER_KEY", "qmvr7316"); }
 
 QString CategoryConfigCipherKey() { return EnvironmentSetting("BREVIK_CATEGORY_CONFIG_KEY", "Kel#FJM8"); }
+
+QString UpgradeFileCipherKey() { return EnvironmentSetting("BREVIK_UPGRADE_FILE_KEY", "Dkdj#226"); }

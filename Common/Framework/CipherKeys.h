@@ -15,3 +15,6 @@ QString GatewayCipherKey();
 // BREVIK_CATEGORY_CONFIG_KEY: the key of the shipped report-category
 // configuration, with which the build enciphers it.
 QString CategoryConfigCipherKey();
+// BREVIK_UPGRADE_FILE_KEY: the key of the shipped database upgrade file,
+// with which the build enciphers it.
+QString UpgradeFileCipherKey();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorInfo.h"
+
 // The host's code dictionaries and their members. The members' operations
 // are declared with the parts of the system that read them.
 
@@ -207,4 +209,9 @@ class ICodeDictManager : public virtual IInterface {
   virtual IntfPtr<ICountCodeDict> GetCountCodeDict() = 0;
   virtual IntfPtr<ITreeCodeDict> GetTreeCodeDict() = 0;
   virtual IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() = 0;
+  // The reasons of the last failed refresh.
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
+  // Reads every dictionary anew from its file (after the current company's
+  // rule sets changed); 0, or -1 with the reasons in GetErrorInfo.
+  virtual int32_t Refresh() = 0;
 };

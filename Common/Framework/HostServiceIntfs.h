@@ -9,6 +9,10 @@
 
 #include "Platform/IntfPtr.h"
 
+#include <QString>
+
+#include <cstdint>
+
 // The hosting platform: paths, start parameters, functions of the host.
 class IPlatformManager : public virtual IInterface {
  public:
@@ -27,10 +31,20 @@ class IHttpClient : public virtual IInterface {
   BREVIK_INTERFACE(IInterface, "{B090CDDC-4970-4487-9A80-11BCEC534A97}")
 };
 
-// Upgrades the client database from an upgrade file.
+class IDBMechanism;
+
+// Upgrades the client database from a deciphered upgrade file (the factory's
+// instance "Default").
 class IDBUpgradeService : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{DCF6BA48-7A22-409A-9E72-954E7B1BC88D}")
+  // Runs, in order, every step of the file that the database has not run
+  // yet, each with its record in one transaction. 0 on success; -1 when the
+  // file is unreadable or its signature does not hold (then nothing runs) or
+  // a step fails (that step is rolled back, those before it stay), with the
+  // reason in GetLastError. The last argument is not used.
+  virtual int32_t Upgrade(const QString& fileName, IDBMechanism* database, IInterface* reserved) = 0;
+  virtual QString GetLastError() = 0;
 };
 
 // Certificates of the current login.

@@ -10,6 +10,7 @@
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
+#include "Platform/UI/ControlWidget.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/WindowHandles.h"
 
@@ -37,7 +38,7 @@ void ScheduleScreenshot(Tfrm_MainFrame* frame) {
   const QString file = qEnvironmentVariable("BREVIK_SCREENSHOT");
   if (file.isEmpty()) return;
   QTimer::singleShot(1000, [frame, file] {
-    QWidget* w = frame->Widget();
+    QWidget* w = WidgetOf(frame);
     QPixmap shot;
     if (QScreen* screen = w->screen(); screen && QGuiApplication::platformName() != QLatin1String("offscreen"))
       shot = screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height());

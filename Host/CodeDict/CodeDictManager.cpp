@@ -5,6 +5,7 @@
 #include "Host/Services/HostClasses.h"
 #include "Host/Services/HostSingleton.h"
 
+#include "Common/Framework/HostObjects.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
@@ -15,7 +16,7 @@ template <class T, class Make>
 IntfPtr<T> TCodeDictManager::Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make) {
   if (!tried) {
     tried = true;
-    Guarded(QStringLiteral("TCodeDictManager.Load"), nullptr,
+    Guarded(QStringLiteral("TCodeDictManager.Load"), nullptr, [this](const QString& failure) { FLoadFailures << failure; },
             [&] { member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName))); });
   }
   return member;
@@ -75,6 +76,32 @@ IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
   if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
   return nullptr;
+}
+
+IntfPtr<IErrorInfo> TCodeDictManager::GetErrorInfo() {
+  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
+  return FErrorInfo;
+}
+
+int32_t TCodeDictManager::Refresh() {
+  const TLogScope scope(QStringLiteral("TCodeDictManager.Refresh"));
+  const IntfPtr<IErrorInfo> errors = GetErrorInfo();
+  if (errors) errors->Clear();
+  return Guarded(scope, errors.get(), int32_t{-1}, [&] {
+    FZZLX = nullptr, FSDXM = nullptr, FSL = nullptr, FZHCS = nullptr, FSDXMParam = nullptr, FRZSGCYLX = nullptr,
+    FYXLZJZE = nullptr;
+    FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = false;
+    FLoadFailures.clear();
+    GetZZLXCodeDict();
+    GetSDXMCodeDict();
+    GetRateCodeDict();
+    GetSDXMParamCodeDict();
+    GetRZSGCYLXCodeDict();
+    GetYXLZJZECodeDict();
+    for (const QString& failure : FLoadFailures)
+      if (errors) errors->Add(kMessageErrorCode, failure);
+    return FLoadFailures.isEmpty() ? int32_t{0} : int32_t{-1};
+  });
 }
 
 void RegisterCodeDictClasses() {

@@ -7,6 +7,8 @@
 
 #include "Platform/InterfacedObject.h"
 
+#include <QStringList>
+
 class TSDXMParamCodeDict;
 
 class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictManager> {
@@ -28,6 +30,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ITreeCodeDict> GetTreeCodeDict() override { return nullptr; }
   IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override;
   IntfPtr<IYXLZJZECodeDict> GetYXLZJZECodeDict();
+  IntfPtr<IErrorInfo> GetErrorInfo() override;
+  int32_t Refresh() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -44,6 +48,9 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ISDXMParamCodeDict> FSDXMParam;
   IntfPtr<IRZSGCYLXCodeDict> FRZSGCYLX;
   IntfPtr<IYXLZJZECodeDict> FYXLZJZE;
+  IntfPtr<IErrorInfo> FErrorInfo;
+  // The failures of the members read since the last refresh began.
+  QStringList FLoadFailures;
   bool FTriedZZLX = false, FTriedSDXM = false, FTriedSL = false, FTriedZHCS = false, FTriedSDXMParam = false,
        FTriedRZSGCYLX = false, FTriedYXLZJZE = false;
 };

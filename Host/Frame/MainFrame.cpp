@@ -7,13 +7,6 @@ namespace {
 constexpr TColor kTitleColor = 0xDB7435;
 constexpr TColor kStatusColor = 0xF2EFED;
 
-void UseHouseFont(TFont* font, int height, TColor color, TFontStyles style = {}) {
-  font->SetName(QStringLiteral("微软雅黑"));
-  font->SetHeight(height);
-  font->SetColor(color);
-  font->SetStyle(style);
-}
-
 template <class C>
 C* Make(TComponent* owner, TWinControl* parent, const QString& name) {
   auto* c = new C(owner);
@@ -29,7 +22,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   SetBounds(0, 0, 1180, 740);
   SetPosition(poScreenCenter);
   SetColor(clWhite);
-  UseHouseFont(Font(), -14, 0x333333);
+  SetHouseFont(Font(), -14, 0x333333);
 
   FTitleBar = Make<TPanel>(this, this, QStringLiteral("pnlTitle"));
   FTitleBar->SetHeight(56);
@@ -37,13 +30,13 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   FTitleBar->SetBevelOuter(bvNone);
   FTitleBar->SetColor(kTitleColor);
   auto* title = Make<TLabel>(this, FTitleBar, QStringLiteral("lblTitle"));
-  UseHouseFont(title->Font(), -22, clWhite, fsBold);
+  SetHouseFont(title->Font(), -22, clWhite, fsBold);
   title->SetTransparent(true);
   title->SetCaption(QStringLiteral("Brevik 个人所得税扣缴客户端"));
   title->SetLeft(20);
   title->SetTop((56 - title->Height()) / 2);
   FCompany = Make<TLabel>(this, FTitleBar, QStringLiteral("lblCompany"));
-  UseHouseFont(FCompany->Font(), -14, clWhite);
+  SetHouseFont(FCompany->Font(), -14, clWhite);
   FCompany->SetTransparent(true);
   FCompany->SetAlignment(taRightJustify);
   FCompany->SetAnchors(TAnchors(akTop) | akRight);
@@ -55,7 +48,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   statusBar->SetBevelOuter(bvNone);
   statusBar->SetColor(kStatusColor);
   FStatus = Make<TLabel>(this, statusBar, QStringLiteral("lblStatus"));
-  UseHouseFont(FStatus->Font(), -12, 0x666666);
+  SetHouseFont(FStatus->Font(), -12, 0x666666);
   FStatus->SetTransparent(true);
   FStatus->SetLeft(12);
   FStatus->SetTop(6);
@@ -80,13 +73,13 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   FHome->SetBevelOuter(bvNone);
   FHome->SetColor(clWhite);
   auto* welcome = Make<TLabel>(this, FHome, QStringLiteral("lblWelcome"));
-  UseHouseFont(welcome->Font(), -26, 0x333333);
+  SetHouseFont(welcome->Font(), -26, 0x333333);
   welcome->SetTransparent(true);
   welcome->SetCaption(QStringLiteral("欢迎使用扣缴客户端"));
   welcome->SetLeft(60);
   welcome->SetTop(60);
   auto* hint = Make<TLabel>(this, FHome, QStringLiteral("lblHint"));
-  UseHouseFont(hint->Font(), -14, 0x8C8C8C);
+  SetHouseFont(hint->Font(), -14, 0x8C8C8C);
   hint->SetTransparent(true);
   hint->SetCaption(QStringLiteral("请从左侧菜单选择要办理的业务：综合所得预扣预缴、非居民所得申报、减免事项。"));
   hint->SetLeft(62);

@@ -29,12 +29,6 @@ const TKindLook& LookOf(TMessageKind kind) {
   return kLooks[0];
 }
 
-void HouseFont(TFont* font, int height, TColor color) {
-  font->SetName(QStringLiteral("微软雅黑"));
-  font->SetHeight(height);
-  font->SetColor(color);
-}
-
 }  // namespace
 
 TMessageBoxForm::TMessageBoxForm(TComponent* owner, TMessageKind kind, const QString& text, const QString& caption,
@@ -43,7 +37,7 @@ TMessageBoxForm::TMessageBoxForm(TComponent* owner, TMessageKind kind, const QSt
   SetBorderStyle(bsDialog);
   SetPosition(poMainFormCenter);
   SetColor(clWhite);
-  HouseFont(Font(), -14, 0x333333);
+  SetHouseFont(Font(), -14, 0x333333);
   SetCaption(caption.isEmpty() ? KindCaption(kind) : caption);
 
   QStringList captions = buttons;
@@ -102,7 +96,7 @@ void TMessageBoxForm::Paint() {
   canvas->FillPath(circle, MakeAlphaColor(255, look.Color));
   canvas->SetAntialiasing(false);
   canvas->Brush()->SetStyle(bsClear);
-  HouseFont(canvas->Font(), -20, clWhite);
+  SetHouseFont(canvas->Font(), -20, clWhite);
   canvas->Font()->SetStyle(fsBold);
   TRect r = Bounds(24, 24, 32, 32);
   canvas->DrawText(QString::fromUtf8(look.Symbol), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -127,7 +121,7 @@ TProgressForm::TProgressForm(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetPosition(poMainFormCenter);
   SetColor(clWhite);
-  HouseFont(Font(), -14, 0x333333);
+  SetHouseFont(Font(), -14, 0x333333);
   SetClientSize(420, 110);
   FText = new TLabel(this);
   FText->SetName(QStringLiteral("lblText"));
@@ -182,7 +176,7 @@ TInputQueryForm::TInputQueryForm(TComponent* owner, const QString& prompt, const
   SetBorderStyle(bsDialog);
   SetPosition(poMainFormCenter);
   SetColor(clWhite);
-  HouseFont(Font(), -14, 0x333333);
+  SetHouseFont(Font(), -14, 0x333333);
   SetCaption(QStringLiteral("输入"));
   SetClientSize(400, 150);
   auto* label = new TLabel(this);

@@ -2,10 +2,10 @@
 
 #include "MessageBoxForm.h"
 
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/UIApplication.h"
 
 #include <QFile>
-#include <QFileDialog>
 
 #include <algorithm>
 #include <memory>
@@ -19,11 +19,6 @@ int32_t Choose(const QString& text, const QString& buttons, const QString& capti
   QStringList captions = ButtonCaptions(buttons);
   if (captions.isEmpty()) captions << QStringLiteral("确定");
   return ::AskButtons(text, captions, caption) + 1;
-}
-
-QWidget* DialogParent() {
-  TCustomForm* main = UIApplication().MainForm();
-  return main ? main->Widget() : nullptr;
 }
 
 // The forms of the views are freed whatever the way out.
@@ -167,36 +162,34 @@ bool TWindowedUIService::InputQuery(const QString& prompt, QString& value) {
   return true;
 }
 
-QString TWindowedUIService::DialogFilter(const QString& filter) {
-  const QStringList parts = filter.split(QLatin1Char('|'));
-  QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  return entries.join(QStringLiteral(";;"));
+namespace {
+
+// The layer's file dialog with the service's caption, filter and proposed name.
+bool ChooseFile(TOpenDialog& dialog, QString& fileName, const QString& caption, const QString& filter) {
+  dialog.SetTitle(caption);
+  dialog.SetFilter(filter);
+  dialog.SetFileName(fileName);
+  if (!dialog.Execute()) return false;
+  fileName = dialog.FileName();
+  return true;
 }
 
+}  // namespace
+
 bool TWindowedUIService::OpenFileDialog(QString& fileName, const QString& caption, const QString& filter) {
-  const QString chosen = QFileDialog::getOpenFileName(DialogParent(), caption, fileName, DialogFilter(filter));
-  if (chosen.isEmpty()) return false;
-  fileName = chosen;
-  return true;
+  TOpenDialog dialog;
+  dialog.SetOptions(dialog.Options() | ofFileMustExist);
+  return ChooseFile(dialog, fileName, caption, filter);
 }
 
 bool TWindowedUIService::SaveFileDialog(QString& fileName, const QString& caption, const QString& filter) {
-  const QString chosen = QFileDialog::getSaveFileName(DialogParent(), caption, fileName, DialogFilter(filter));
-  if (chosen.isEmpty()) return false;
-  fileName = chosen;
-  return true;
+  TSaveDialog dialog;
+  dialog.SetOptions(dialog.Options() | ofOverwritePrompt);
+  return ChooseFile(dialog, fileName, caption, filter);
 }
 
 bool TWindowedUIService::SelectDirectory(QString& folder, const QString& caption) {
-  const QString chosen = QFileDialog::getExistingDirectory(DialogParent(), caption, folder);
-  if (chosen.isEmpty()) return false;
-  folder = chosen;
-  return true;
+  return ::SelectDirectory(caption, QString(), folder);
 }
 
 IntfPtr<IProgressView> TWindowedUIService::NewProgressView() { return FProgress; }

@@ -29,9 +29,6 @@ class TWindowedUIService final : public TInterfaced<TInterfacedObject, IUIServic
   IntfPtr<IMessageDialog> NewMessageDialog() override;
   IntfPtr<IWaitView> NewWaitView() override;
 
-  // The "description|pattern|description|pattern" filter of the service as the toolkit's file-dialog filter.
-  static QString DialogFilter(const QString& filter);
-
  private:
   IntfPtr<TWindowedProgressView> FProgress;
 };

@@ -98,7 +98,10 @@ IntfPtr<INetManager> TGlobalVars::GetNetManager2() {
 }
 
 IntfPtr<INetManager> TGlobalVars::GetJsonNetManager() {
-  return Lazy<INetManager, TNetManager>(FJsonNetManager, QString::fromLatin1(kNetChannelJson));
+  // The JSON services know the company a request is for by the current
+  // company's code in the head.
+  return Lazy<INetManager, TNetManager>(FJsonNetManager, QString::fromLatin1(kNetChannelJson),
+                                        [this] { return GetCurrentKjywr()->GetKJYWRBM(); });
 }
 
 IntfPtr<IDeclareConfig> TGlobalVars::GetDeclareConfig() { return Lazy<IDeclareConfig, TDeclareConfig>(FDeclareConfig); }

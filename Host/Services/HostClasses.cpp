@@ -1,6 +1,7 @@
 #include "HostClasses.h"
 
 #include "ColumnDescriptions.h"
+#include "DBUpgradeService.h"
 #include "GlobalVars.h"
 #include "Paging.h"
 #include "TaxNsrManager.h"
@@ -41,4 +42,5 @@ void RegisterHostClasses() {
   RegisterExcelClasses();
   RegisterTaxNsrClasses();
   RegisterCodeDictClasses();
+  RegisterDBUpgradeClasses();
 }

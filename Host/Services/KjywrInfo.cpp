@@ -55,6 +55,11 @@ BREVIK_PROPERTIES(TKjywrInfo) {
   Field("BMBH", &Self::FBMBH);
   Field("BMMC", &Self::FBMMC);
   Field("BZ", &Self::FBZ);
+  Field("NSRBM", &Self::FNSRBM);
+  Field("ZCDZXZQHSZ_DM", &Self::FZCDZXZQHSZ_DM);
+  Field("NSRZT_MC", &Self::FNSRZT_MC);
+  Field("BTFDWLIST", &Self::FBTFDWLIST);
+  Field("XZBZ", &Self::FXZBZ);
 }
 
 IntfPtr<IKjywrInfo> TKjywrInfos::GetKjywrInfo(int32_t index) {

@@ -5,8 +5,9 @@
 #include "Platform/DateTime.h"
 
 
-// A withholding-agent record: the columns of the company table KJYWRXXB as
-// published properties.
+// A withholding-agent record: the columns of the company tables KJYWRXXB and
+// KJYWRXXBMFB as published properties, and what the company download keeps
+// beside them.
 class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   BREVIK_PUBLISHED(TKjywrInfo, TBusinessObject)
 
@@ -30,7 +31,7 @@ class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   int32_t GetDeclareMode() override { return FSBMS; }
   void SetDeclareMode(int32_t mode) override { FSBMS = mode; }
   bool GetYXBZ() override { return FYXBZ; }
-  bool IsGroupAgent() override { return FSFSS == QLatin1String("1"); }
+  bool IsGroupAgent() override { return FSFSS; }
 
  private:
   int32_t FKJYWRID = 0;
@@ -61,18 +62,18 @@ class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   QString FDWLSGX_DM;
   QString FZGSWSKFJ_DM;
   QString FSSGLY_DM;
-  QString FNJBABZ;
-  QString FNJLQBABZ;
-  QString FGXBZ;
+  int32_t FNJBABZ = 0;
+  int32_t FNJLQBABZ = 0;
+  int32_t FGXBZ = 0;
   QString FLXR;
   QString FQQHM;
   TDateTime FDLFWDQSJ;
-  QString FSFZDGS;
-  QString FDJXHGHBZ;
+  int32_t FSFZDGS = 0;
+  int32_t FDJXHGHBZ = 0;
   int32_t FFBMSBBABZ = 0;
   QString FKJYWRBM_OLD;
   QString FSWGLM;
-  QString FSFTFDW;
+  int32_t FSFTFDW = 0;
   QString FZGSWSKFJ_MC;
   QString FKZZTDJLX_DM;
   QString FKZZTDJLX_MC;
@@ -81,12 +82,22 @@ class TKjywrInfo final : public TInterfaced<TBusinessObject, IKjywrInfo> {
   QString FYHM;
   QString FZCLY;
   TDateTime FGXSJ;
-  QString FSFSS;
+  bool FSFSS = false;
   TDateTime FREGISTETIME;
   bool FFBMSBSFQY = false;
   QString FBMBH;
   QString FBMMC;
   QString FBZ;
+
+  // Kept by the company download and not stored: the taxpayer code, the
+  // region code of the registered address, the taxpayer status name, the
+  // registration numbers of the departments filing on their own (joined by
+  // ","), and XZBZ, 1 once the record was filled from a download.
+  QString FNSRBM;
+  QString FZCDZXZQHSZ_DM;
+  QString FNSRZT_MC;
+  QString FBTFDWLIST;
+  int32_t FXZBZ = 0;
 };
 
 class TKjywrInfos final : public TInterfaced<TItems, IKjywrInfos> {

@@ -123,6 +123,8 @@ int32_t TNetManager::Send(INetRequest* request) {
     httplib::MultipartFormDataItems items;
     items.push_back({kNetFieldBusinessCode, Utf8(req->GetBusinessCode()), "", ""});
     QJsonObject head;
+    if (FCompanyCode && !req->Head().Values().contains(QStringLiteral("nsrsbh")))
+      head.insert(QStringLiteral("nsrsbh"), FCompanyCode());
     for (auto it = req->Head().Values().cbegin(); it != req->Head().Values().cend(); ++it)
       head.insert(it.key(), it.value());
     items.push_back({kNetFieldHead, QJsonDocument(head).toJson(QJsonDocument::Compact).toStdString(), "",

@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+#include <functional>
 #include <vector>
 
 class TNetFileItem final : public TInterfaced<TInterfacedObject, INetFileItem> {
@@ -71,7 +72,10 @@ class TNetRequest final : public TInterfaced<TInterfacedObject, INetRequest> {
 // One request channel to the tax office (NetProtocol.h).
 class TNetManager final : public TInterfaced<TInterfacedObject, INetManager> {
  public:
-  explicit TNetManager(QString channel) : FChannel(std::move(channel)) {}
+  // companyCode, when given, names the company every request is made for:
+  // it goes as the head value "nsrsbh" unless the request sets one itself.
+  explicit TNetManager(QString channel, std::function<QString()> companyCode = {})
+      : FChannel(std::move(channel)), FCompanyCode(std::move(companyCode)) {}
   IntfPtr<INetRequest> NewRequest(const QString& businessCode) override;
   int32_t Send(INetRequest* request) override;
   QString GetLastError() override { return FLastError; }
@@ -81,6 +85,7 @@ class TNetManager final : public TInterfaced<TInterfacedObject, INetManager> {
   int32_t Fail(int32_t code, const QString& text);
 
   QString FChannel;
+  std::function<QString()> FCompanyCode;
   QString FLastError;
   IntfPtr<IErrorInfo> FErrorInfo;
 };

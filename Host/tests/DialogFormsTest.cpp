@@ -127,6 +127,31 @@ TEST_F(DialogForms, TheWindowedUserInterfaceService) {
   progress->Finish();
   EXPECT_FALSE(progress->IsShowing());
 
-  EXPECT_EQ(TWindowedUIService::DialogFilter(QStringLiteral("Excel 文件|*.xls;*.xlsx|所有文件|*.*")),
-            QStringLiteral("Excel 文件 (*.xls *.xlsx);;所有文件 (*.*)"));
+}
+
+TEST_F(DialogForms, TheServicesFileDialogsAreTheLayersDialogs) {
+  IntfPtr<IUIService> ui(new TWindowedUIService());
+  const QString filter = QStringLiteral("导出EXCEL文件（*.xls）|*.xls");
+  QString file = QStringLiteral("/tmp/非居民劳务报酬所得.xls");
+  TFormDriver::AnswerNextFileDialog(QStringLiteral("/srv/导出/报酬.xls"));
+  ASSERT_TRUE(ui->SaveFileDialog(file, QStringLiteral("保存"), filter));
+  EXPECT_EQ(file, QStringLiteral("/srv/导出/报酬.xls"));
+  TFileDialogRequest asked = TFormDriver::LastFileDialog();
+  EXPECT_EQ(asked.Kind, fdkSave);
+  EXPECT_EQ(asked.Title, QStringLiteral("保存"));
+  EXPECT_EQ(asked.Filter, filter);
+  EXPECT_EQ(asked.FileName, QStringLiteral("/tmp/非居民劳务报酬所得.xls")) << "the proposed name";
+  EXPECT_TRUE(asked.Options & ofOverwritePrompt);
+
+  TFormDriver::CancelNextFileDialog();
+  EXPECT_FALSE(ui->OpenFileDialog(file, QStringLiteral("导入"), filter));
+  EXPECT_EQ(file, QStringLiteral("/srv/导出/报酬.xls")) << "a cancelled dialog leaves the name";
+  EXPECT_EQ(TFormDriver::LastFileDialog().Kind, fdkOpen);
+  EXPECT_TRUE(TFormDriver::LastFileDialog().Options & ofFileMustExist);
+
+  QString folder = QStringLiteral("/srv");
+  TFormDriver::AnswerNextFileDialog(QStringLiteral("/srv/备份"));
+  ASSERT_TRUE(ui->SelectDirectory(folder, QStringLiteral("选择文件夹")));
+  EXPECT_EQ(folder, QStringLiteral("/srv/备份"));
+  EXPECT_EQ(TFormDriver::LastFileDialog().InitialDir, QStringLiteral("/srv"));
 }

@@ -3,41 +3,11 @@
 #include "ControlWidget.h"
 #include "Form.h"
 #include "Menus.h"
+#include "UIApplication.h"
+#include "WidgetBackend.h"
 #include "WinControl.h"
 
-#include <QCursor>
 #include <QGuiApplication>
-
-namespace {
-
-Qt::CursorShape CursorShape(TCursor cursor) {
-  switch (cursor) {
-    case crCross:
-      return Qt::CrossCursor;
-    case crIBeam:
-      return Qt::IBeamCursor;
-    case crSizeAll:
-      return Qt::SizeAllCursor;
-    case crSizeNESW:
-      return Qt::SizeBDiagCursor;
-    case crSizeNS:
-      return Qt::SizeVerCursor;
-    case crSizeNWSE:
-      return Qt::SizeFDiagCursor;
-    case crSizeWE:
-      return Qt::SizeHorCursor;
-    case crHourGlass:
-      return Qt::WaitCursor;
-    case crNo:
-      return Qt::ForbiddenCursor;
-    case crHandPoint:
-      return Qt::PointingHandCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
-
-}  // namespace
 
 TShiftState KeysToShiftState(WPARAM keys) {
   TShiftState s;
@@ -141,6 +111,9 @@ void TControl::Dispatch(TMessage& message) {
       }
       return;
     }
+    case WM_MOUSEHOVER:
+      UIApplication().ActivateHint(this, ClientToScreen(PointFromLParam(message.LParam)));
+      return;
     case CM_MOUSEENTER:
       FMouseInControl = true;
       MouseEnter();
@@ -285,7 +258,7 @@ void TControl::SetBoundsFields(int left, int top, int width, int height) {
   FTop = top;
   FWidth = std::max(0, width);
   FHeight = std::max(0, height);
-  if (QWidget* w = FWidget) w->setGeometry(FLeft, FTop, FWidth, FHeight);
+  SyncWidget();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -392,7 +365,7 @@ void TControl::SetVisible(bool visible) {
   if (visible == FVisible) return;
   FVisible = visible;
   Perform(CM_VISIBLECHANGED, visible ? 1 : 0);
-  if (QWidget* w = FWidget) w->setVisible(WidgetVisible());
+  SyncWidget();
   RequestAlign();
 }
 
@@ -403,13 +376,14 @@ bool TControl::IsShowing() const { return FVisible && FParent && FParent->IsShow
 void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
-  if (QWidget* w = FWidget) w->setEnabled(enabled);
+  SyncWidget();
   Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetText(const QString& text) {
   if (text == FText) return;
   FText = text;
+  SyncWidget();
   Perform(CM_TEXTCHANGED);
 }
 
@@ -447,7 +421,7 @@ void TControl::ParentFontChanged() {
 
 void TControl::FontChanged() {
   if (!FSettingParentFont) FParentFont = false;
-  if (QWidget* w = FWidget) w->setFont(FFont->ToQFont());
+  SyncWidget();
   Perform(CM_FONTCHANGED);
 }
 
@@ -466,7 +440,7 @@ void TControl::SetParentShowHint(bool parentShowHint) {
 void TControl::SetCursor(TCursor cursor) {
   if (cursor == FCursor) return;
   FCursor = cursor;
-  if (QWidget* w = FWidget) w->setCursor(CursorShape(cursor));
+  SyncWidget();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
@@ -475,18 +449,9 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
   if (menu) menu->FreeNotification(this);
 }
 
-void TControl::Invalidate() {
-  if (QWidget* w = FWidget) w->update();
-}
+void TControl::Invalidate() { InvalidateWidget(FWidget); }
 
-void TControl::Repaint() {
-  if (QWidget* w = FWidget) {
-    if (w->isVisible())
-      w->repaint();
-    else
-      w->update();
-  }
-}
+void TControl::Repaint() { RepaintWidget(FWidget); }
 
 void TControl::Update() { Repaint(); }
 
@@ -495,8 +460,8 @@ void TControl::BringToFront() {
     FParent->FControls.removeOne(this);
     FParent->FControls.append(this);
     FParent->UpdateChildStacking();
-  } else if (QWidget* w = FWidget) {
-    w->raise();
+  } else {
+    RaiseWidget(FWidget);
   }
 }
 
@@ -505,12 +470,14 @@ void TControl::SendToBack() {
     FParent->FControls.removeOne(this);
     FParent->FControls.prepend(this);
     FParent->UpdateChildStacking();
-  } else if (QWidget* w = FWidget) {
-    w->lower();
+  } else {
+    LowerWidget(FWidget);
   }
 }
 
 QWidget* TControl::Widget() const { return FWidget.data(); }
+
+QWidget* WidgetOf(const TControl* control) { return control ? control->Widget() : nullptr; }
 
 void TControl::CreateWidget() {
   if (FWidget || !FParent) return;
@@ -524,13 +491,13 @@ void TControl::CreateWidget() {
 void TControl::AttachWidget(QWidget* widget) { FWidget = widget; }
 
 void TControl::SyncWidget() {
-  QWidget* w = FWidget;
-  if (!w) return;
-  w->setGeometry(FLeft, FTop, FWidth, FHeight);
-  w->setFont(FFont->ToQFont());
-  w->setEnabled(FEnabled);
-  if (FCursor != crDefault) w->setCursor(CursorShape(FCursor));
-  w->setVisible(WidgetVisible());
+  // A window being made stays hidden until its children are in place.
+  ApplyWidgetState(FWidget, {.Bounds = BoundsRect(),
+                             .Font = FFont.get(),
+                             .Enabled = FEnabled,
+                             .Cursor = FCursor,
+                             .Visible = WidgetVisible() && !FControlState.testFlag(csCreating),
+                             .Title = FText});
 }
 
 void TControl::DestroyWidget() {
@@ -542,7 +509,7 @@ void TControl::DestroyWidget() {
   if (bridge) bridge->Detach();
   if (busy) {
     // The widget is inside one of its own events: it goes once that is over.
-    w->hide();
+    SetWidgetVisible(w, false);
     w->deleteLater();
   } else {
     delete w;

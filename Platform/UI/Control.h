@@ -159,11 +159,12 @@ class PLATFORM_API TControl : public TComponent {
   TNotifyEvent OnResize;
   TContextPopupEvent OnContextPopup;
 
-  // The widget behind the control, when it has one now (the toolkit's side;
-  // the layer and its test driver use it).
+ protected:
+  // The widget behind the control, when it has one now (the toolkit's
+  // side); outside the control, the layer and its test driver reach it
+  // through WidgetOf (ControlWidget.h).
   QWidget* Widget() const;
 
- protected:
   virtual void WndProc(TMessage& message);
   // The control's own message handlers; the end of the chain is DefaultHandler.
   virtual void Dispatch(TMessage& message);
@@ -192,7 +193,9 @@ class PLATFORM_API TControl : public TComponent {
   virtual void CreateWidget();
   virtual void DestroyWidget();
   void AttachWidget(QWidget* widget);
-  // Applies the control's bounds, font, cursor, enabled state and visibility to its widget.
+  // The one step that applies what the control holds (bounds, font, cursor,
+  // enabled state, visibility, a window's title) to its widget; the setters
+  // and the widget's creation call it.
   virtual void SyncWidget();
   virtual bool WidgetVisible() const;
 
@@ -203,6 +206,7 @@ class PLATFORM_API TControl : public TComponent {
   friend class TWinControl;
   friend class TWidgetBridge;
   friend class TCustomForm;
+  friend PLATFORM_API QWidget* WidgetOf(const TControl* control);
 
   void DoMouseDown(const TMessage& m, TMouseButton button, TShiftState extra);
   void DoMouseUp(const TMessage& m, TMouseButton button);

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QToolTip>
 
 namespace {
 
@@ -209,15 +208,16 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
     case QEvent::Move: {
       const bool result = BaseEvent(event);
       if (auto* win = dynamic_cast<TWinControl*>(FControl); win && self->isWindow()) {
-        // The window system moved or sized a top-level window.
+        // The window system moved or sized a top-level window: reported as
+        // the window's new place; the control's handler takes the bounds.
         const QPoint pos = self->pos();
         const QSize size = self->size();
-        if (pos.x() != win->Left() || pos.y() != win->Top() || size.width() != win->Width() ||
-            size.height() != win->Height()) {
-          const bool sized = size.width() != win->Width() || size.height() != win->Height();
-          win->SetBoundsFields(pos.x(), pos.y(), size.width(), size.height());
-          TMessage m{sized ? WM_SIZE : WM_MOVE, SIZE_RESTORED,
-                     sized ? MakeLParam(size.width(), size.height()) : MakeLParam(pos.x(), pos.y()), 0};
+        const bool moved = pos.x() != win->Left() || pos.y() != win->Top();
+        const bool sized = size.width() != win->Width() || size.height() != win->Height();
+        if (moved || sized) {
+          WINDOWPOS place{Handle(), 0, pos.x(), pos.y(), size.width(), size.height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+          TMessage m{WM_WINDOWPOSCHANGED, 0, ToLParam(&place), 0};
           Send(m);
         }
       }
@@ -260,14 +260,10 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
       return Deliver(event, WM_CONTEXTMENU, Handle(), MakeLParam(c->globalPos().x(), c->globalPos().y()), false);
     }
     case QEvent::ToolTip: {
-      auto* h = static_cast<QHelpEvent*>(event);
-      const TControl* c = FControl;
-      bool show = c->ShowHint();
-      for (const TControl* p = c; p && p->ParentShowHint() && p->Parent(); p = p->Parent()) show = p->Parent()->ShowHint();
-      if (show && !c->Hint().isEmpty())
-        QToolTip::showText(h->globalPos(), c->Hint(), self);
-      else
-        QToolTip::hideText();
+      // The pointer rests here; whether a hint shows, and which, the control and the application decide.
+      const QPoint p = static_cast<QHelpEvent*>(event)->pos();
+      TMessage m{WM_MOUSEHOVER, 0, MakeLParam(p.x(), p.y()), 0};
+      Send(m);
       return true;
     }
     default:

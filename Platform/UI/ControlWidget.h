@@ -1,3 +1,4 @@
+// Internal to the user-interface layer: only Platform/UI, its test driver and the host program stand-in include this.
 #pragma once
 
 // The widget side of a control. A control's widget turns the toolkit's
@@ -19,6 +20,9 @@
 
 class TControl;
 class QEvent;
+
+// The widget behind a control, when it has one now.
+PLATFORM_API QWidget* WidgetOf(const TControl* control);
 class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;

@@ -3,11 +3,10 @@
 #include "ControlWidget.h"
 #include "MessageQueue.h"
 #include "UIApplication.h"
+#include "WidgetBackend.h"
 #include "WinUser.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QWidget>
 
 TCustomForm::TCustomForm(TComponent* owner) : TCustomControl(owner) {
   FControlStyle |= csAcceptsControls;
@@ -111,21 +110,7 @@ void TCustomForm::PlaceForShowing() {
   SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }
 
-void TCustomForm::ApplyWindowState() {
-  QWidget* w = Widget();
-  if (!w || !w->isWindow() || !w->isVisible()) return;
-  switch (FWindowState) {
-    case wsMaximized:
-      if (!w->isMaximized()) w->showMaximized();
-      break;
-    case wsMinimized:
-      if (!w->isMinimized()) w->showMinimized();
-      break;
-    default:
-      if (w->isMaximized() || w->isMinimized()) w->showNormal();
-      break;
-  }
-}
+void TCustomForm::ApplyWindowState() { ApplyWidgetWindowState(Widget(), FWindowState); }
 
 void TCustomForm::SetWindowState(TWindowState state) {
   if (state == FWindowState) return;
@@ -148,20 +133,13 @@ void TCustomForm::SetVisible(bool visible) {
 
 void TCustomForm::Show() {
   SetVisible(true);
-  if (QWidget* w = Widget(); w && w->isWindow()) {
-    // The display-less platform of the tests has no stacking of windows.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
-    if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
-  }
+  BringWindowForward(Widget());
 }
 
 bool TCustomForm::IsShowing() const { return TCustomControl::IsShowing(); }
 
 TPoint TCustomForm::ClientOrigin() const {
-  if (QWidget* w = Widget()) {
-    const QPoint p = w->mapToGlobal(QPoint(0, 0));
-    return {p.x(), p.y()};
-  }
+  if (const QWidget* w = Widget()) return WidgetScreenOrigin(w);
   return {Left(), Top()};
 }
 
@@ -169,7 +147,7 @@ bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
 
 void TCustomForm::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation(QStringLiteral("Cannot focus a disabled or invisible window"));
-  if (QWidget* w = Widget()) w->activateWindow();
+  ActivateWidgetWindow(Widget());
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -178,7 +156,7 @@ TModalResult TCustomForm::ShowModal() {
   if (!IsUIThread()) throw EInvalidOperation(QStringLiteral("A form is shown modally on the user-interface thread only"));
   HandleNeeded();
   FFormState |= fsModal;
-  Widget()->setWindowModality(Qt::ApplicationModal);
+  SetWidgetModal(Widget(), true);
   FModalResult = mrNone;
   QEventLoop loop;
   FModalLoop = &loop;
@@ -198,7 +176,7 @@ TModalResult TCustomForm::ShowModal() {
   }
   FModalLoop = nullptr;
   Hide();
-  if (QWidget* w = Widget()) w->setWindowModality(Qt::NonModal);
+  SetWidgetModal(Widget(), false);
   FFormState &= ~TFormState(fsModal);
   return result;
 }
@@ -294,7 +272,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   FActiveControl = control;
   if (control && HandleAllocated() && !ComponentState().testFlag(csLoading)) {
     control->HandleNeeded();
-    control->Widget()->setFocus(Qt::OtherFocusReason);
+    FocusWidget(control->Widget());
   }
 }
 
@@ -361,7 +339,7 @@ void TCustomForm::Dispatch(TMessage& message) {
       if (active == FActive) return;
       FActive = active;
       if (active) {
-        if (FActiveControl && FActiveControl->HandleAllocated()) FActiveControl->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+        if (FActiveControl && FActiveControl->HandleAllocated()) FocusWidget(FActiveControl->Widget(), true);
         Activate();
       } else {
         Deactivate();

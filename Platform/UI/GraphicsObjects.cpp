@@ -34,6 +34,14 @@ int MulDiv(int number, int numerator, int denominator) {
 QString DefaultFontName() { return QString::fromUtf8("宋体"); }
 int DefaultFontHeight() { return -12; }
 
+void SetHouseFont(TFont* font, int height, TColor color, TFontStyles style) {
+  font->SetName(QStringLiteral("微软雅黑"));
+  font->SetHeight(height);
+  font->SetColor(color);
+  font->SetStyle(style);
+  font->SetCharset(GB2312_CHARSET);
+}
+
 void TGraphicsObject::Changed() {
   if (FUpdating > 0) {
     FPending = true;

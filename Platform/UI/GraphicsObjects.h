@@ -113,3 +113,7 @@ class PLATFORM_API TBrush : public TGraphicsObject {
 // The default font of new controls and canvases.
 PLATFORM_API QString DefaultFontName();
 PLATFORM_API int DefaultFontHeight();
+// The house font of the client's forms and controls, host and kit alike:
+// face "微软雅黑", character set GB2312, with the height, colour and style
+// given (14 pixels, 0x333333, plain unless told otherwise).
+PLATFORM_API void SetHouseFont(TFont* font, int height = -14, TColor color = 0x333333, TFontStyles style = {});

@@ -84,3 +84,7 @@ void TPopupMenu::CloseMenu() {
     menu->close();
   }
 }
+
+bool TPopupMenu::IsOpen() const { return OpenMenu() != nullptr; }
+
+QMenu* TPopupMenu::OpenMenu() const { return FMenu.data(); }

@@ -5,10 +5,11 @@
 
 #include "Classes.h"
 
-#include <QMenu>
 #include <QPointer>
 
 #include <memory>
+
+class QMenu;
 
 
 class PLATFORM_API TMenuItem : public TComponent {
@@ -61,8 +62,9 @@ class PLATFORM_API TPopupMenu : public TComponent {
   // Opens the menu with its top-left corner at the screen point.
   virtual void Popup(int x, int y);
   void CloseMenu();
+  bool IsOpen() const;
   // The menu on the screen now, or null (for the test driver).
-  QMenu* OpenMenu() const { return FMenu.data(); }
+  QMenu* OpenMenu() const;
 
   TNotifyEvent OnPopup;
 

@@ -1,8 +1,10 @@
 #include "UIApplication.h"
 
+#include "ControlWidget.h"
 #include "Form.h"
 #include "MessageQueue.h"
 #include "Platform/Application.h"
+#include "WidgetBackend.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -58,6 +60,16 @@ void TUIApplication::HandleException(TObject* sender, std::exception_ptr error) 
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+void TUIApplication::ActivateHint(TControl* control, const TPoint& cursorPos) {
+  bool show = FShowHint && control->ShowHint();
+  for (const TControl* p = control; p && p->ParentShowHint() && p->Parent(); p = p->Parent())
+    show = FShowHint && p->Parent()->ShowHint();
+  THintInfo info{.HintControl = control, .CursorPos = cursorPos, .HintPos = cursorPos, .HintStr = control->Hint(),
+                 .HideTimeout = FHintHidePause};
+  if (show && !info.HintStr.isEmpty()) show = control->Perform(CM_HINTSHOW, 0, ToLParam(&info)) == 0;
+  ShowHintText(WidgetOf(control), info.HintPos, show ? info.HintStr : QString(), info.HideTimeout);
+}
+
 int TScreen::Width() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : 1024;
@@ -66,6 +78,11 @@ int TScreen::Width() const {
 int TScreen::Height() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 768;
+}
+
+int TScreen::ColorDepth() const {
+  const QScreen* s = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return s ? s->depth() : 32;
 }
 
 TRect TScreen::WorkAreaRect() const {

@@ -14,7 +14,18 @@
 #include <exception>
 #include <memory>
 
+class TControl;
 class TCustomForm;
+
+// What a hint about to show says and where (CM_HINTSHOW's lParam); the
+// control may change the text and place, or answer non-zero to show none.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint CursorPos;
+  TPoint HintPos;
+  QString HintStr;
+  int HideTimeout = 0;
+};
 
 using TExceptionEvent = std::function<void(TObject* sender, const QString& message)>;
 
@@ -51,6 +62,10 @@ class PLATFORM_API TUIApplication {
   void SetHintPause(int ms) { FHintPause = ms; }
   int HintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int ms) { FHintHidePause = ms; }
+  // The pointer rests over the control at a screen point: shows its hint
+  // when the application and the control show hints and the control,
+  // asked with CM_HINTSHOW, lets it; hides the hint shown otherwise.
+  void ActivateHint(TControl* control, const TPoint& cursorPos);
 
  private:
   std::unique_ptr<TComponent> FOwner;
@@ -71,6 +86,8 @@ class PLATFORM_API TScreen {
   // The primary screen without the task bar.
   TRect WorkAreaRect() const;
   int PixelsPerInch() const { return 96; }
+  // Bits per pixel of the primary screen; 32 when there is no screen to ask yet.
+  int ColorDepth() const;
   int FormCount() const { return static_cast<int>(FForms.size()); }
   TCustomForm* Forms(int index) const { return FForms.value(index, nullptr); }
   // The form whose window is active, or null.

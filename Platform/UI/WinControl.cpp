@@ -2,10 +2,10 @@
 
 #include "ControlWidget.h"
 #include "Form.h"
+#include "WidgetBackend.h"
 #include "WinUser.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,37 +88,22 @@ void TWinControl::CreateWnd() {
     if (!parentWidget) throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
   }
   QWidget* w = CreateWindowWidget(params, parentWidget);
-  if (!(params.Style & WS_CHILD)) {
-    Qt::WindowFlags flags = (params.ExStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
-    if ((params.Style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-    if (params.Style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
-    if (params.Style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    if (params.Style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    if (params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-    if (params.ExStyle & WS_EX_TRANSPARENT) flags |= Qt::WindowTransparentForInput;
-    if (params.ExStyle & WS_EX_NOACTIVATE) {
-      flags |= Qt::WindowDoesNotAcceptFocus;
-      w->setAttribute(Qt::WA_ShowWithoutActivating);
-    }
-    if (params.ExStyle & WS_EX_LAYERED) w->setAttribute(Qt::WA_TranslucentBackground);
-    w->setWindowFlags(flags);
-    w->setWindowTitle(params.Caption);
-    w->move(params.X, params.Y);
-    w->resize(params.Width, params.Height);
-  } else {
-    w->setGeometry(params.X, params.Y, params.Width, params.Height);
-  }
+  if (!(params.Style & WS_CHILD))
+    MakeTopLevelWindow(w, params);
+  else
+    PlaceWidget(w, Bounds(params.X, params.Y, params.Width, params.Height));
   if (!(params.WindowClassStyle & CS_DBLCLKS)) FControlStyle &= ~TControlStyle(csDoubleClicks);
   FHandle = AllocateWindowHandle(this);
   BindWindowWidget(FHandle, w);
   AttachWidget(w);
+  FControlState |= csCreating;
   SyncWidget();
-  w->setVisible(false);
   Perform(WM_CREATE);
   CreateWindowDone();
   CreateChildren();
   AlignChildren();
-  w->setVisible(WidgetVisible());
+  FControlState &= ~TControlState(csCreating);
+  SyncWidget();
 }
 
 void TWinControl::CreateChildren() {
@@ -136,10 +121,9 @@ void TWinControl::UpdateChildStacking() {
   // Controls without windows lie under the windowed ones, each group in list order.
   for (TControl* c : FControls)
     if (!dynamic_cast<TWinControl*>(c))
-      if (QWidget* w = c->Widget()) w->raise();
+      RaiseWidget(c->Widget());
   for (TControl* c : FControls)
-    if (dynamic_cast<TWinControl*>(c))
-      if (QWidget* w = c->Widget()) w->raise();
+    if (dynamic_cast<TWinControl*>(c)) RaiseWidget(c->Widget());
 }
 
 void TWinControl::DestroyHandle() {
@@ -179,7 +163,7 @@ void TWinControl::RecreateWnd() {
   for (TWinControl* p = FParent; p; p = p->FParent)
     if (!p->FVisible) parentsShowing = false;
   if (FVisible && parentsShowing && (FParent ? FParent->HandleAllocated() : true)) CreateHandle();
-  if (wasFocused && FHandle) Widget()->setFocus(Qt::OtherFocusReason);
+  if (wasFocused && FHandle) FocusWidget(Widget());
 }
 
 void TWinControl::SetParentWindow(HWND window) {
@@ -194,29 +178,8 @@ void TWinControl::SetParentWindow(HWND window) {
   if (FVisible && (window == 0 || IsWindow(window))) CreateHandle();
 }
 
-void TWinControl::SyncWidget() {
-  TControl::SyncWidget();
-  if (QWidget* w = Widget(); w && w->isWindow()) {
-    w->move(Left(), Top());
-    w->resize(Width(), Height());
-  }
-}
 
 bool TWinControl::WidgetVisible() const { return Visible(); }
-
-void TWinControl::SetBoundsFields(int left, int top, int width, int height) {
-  QWidget* w = Widget();
-  if (w && w->isWindow()) {
-    FLeft = left;
-    FTop = top;
-    FWidth = std::max(0, width);
-    FHeight = std::max(0, height);
-    w->move(FLeft, FTop);
-    w->resize(FWidth, FHeight);
-    return;
-  }
-  TControl::SetBoundsFields(left, top, width, height);
-}
 
 void TWinControl::ApplyWindowPos(const WINDOWPOS& pos) {
   int left = Left(), top = Top(), width = Width(), height = Height();
@@ -234,36 +197,7 @@ void TWinControl::ApplyWindowPos(const WINDOWPOS& pos) {
   ApplyWidgetWindowPos(Widget(), rest);
 }
 
-void TWinControl::ShowWindowCommand(int command) {
-  QWidget* w = Widget();
-  if (!w) return;
-  switch (command) {
-    case SW_HIDE:
-      w->hide();
-      break;
-    case SW_SHOWMAXIMIZED:
-      w->showMaximized();
-      break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-      w->showMinimized();
-      break;
-    case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA:
-      w->setAttribute(Qt::WA_ShowWithoutActivating);
-      w->show();
-      break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-      if (w->isWindow())
-        w->showNormal();
-      else
-        w->show();
-      break;
-    default:
-      w->show();
-  }
-}
+void TWinControl::ShowWindowCommand(int command) { ShowWidgetCommand(Widget(), command); }
 
 // --- children and layout
 
@@ -428,15 +362,7 @@ void TWinControl::SetColor(TColor color) {
   for (TControl* c : FControls) c->Perform(CM_PARENTCOLORCHANGED);
 }
 
-void TWinControl::SetText(const QString& text) {
-  TControl::SetText(text);
-  if (QWidget* w = Widget(); w && w->isWindow()) w->setWindowTitle(text);
-}
-
-bool TWinControl::IsShowing() const {
-  const QWidget* w = Widget();
-  return w && w->isVisible();
-}
+bool TWinControl::IsShowing() const { return WidgetIsShowing(Widget()); }
 
 void TWinControl::Invalidate() { TControl::Invalidate(); }
 
@@ -502,10 +428,7 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const {
-  const QWidget* w = Widget();
-  return w && w->hasFocus();
-}
+bool TWinControl::Focused() const { return WidgetHasFocus(Widget()); }
 
 void TWinControl::SetFocus() {
   if (TCustomForm* form = GetParentForm(this)) {
@@ -514,7 +437,7 @@ void TWinControl::SetFocus() {
   }
   if (FParentWindow) {
     HandleNeeded();
-    Widget()->setFocus(Qt::OtherFocusReason);
+    FocusWidget(Widget());
     return;
   }
   throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
@@ -539,6 +462,9 @@ void TWinControl::Dispatch(TMessage& message) {
       return;
     case WM_SIZE:
       WMSize(message);
+      return;
+    case WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(message);
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -629,14 +555,7 @@ void TWinControl::PaintWindow(HDC dc) {
       return;
     }
     // Painting into another context: the toolkit renders the widget there.
-    if (TDeviceContext* c = FindDeviceContext(dc)) {
-      if (QPainter* p = c->Painter()) {
-        const TPoint o = c->ViewportOrigin();
-        p->save();
-        w->render(p, QPoint(o.X, o.Y), QRegion(), QWidget::DrawWindowBackground);
-        p->restore();
-      }
-    }
+    RenderWidgetInto(w, FindDeviceContext(dc));
   }
 }
 
@@ -674,6 +593,19 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
   }
   ::FillRect(message.WParam, ClientRect(), Color());
   message.Result = 1;
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& message) {
+  // The window's new place, whoever moved it (SetWindowPos or the window
+  // system), becomes the control's bounds; the default handling sends
+  // WM_MOVE and WM_SIZE for what changed.
+  if (const auto* pos = FromLParam<const WINDOWPOS>(message.LParam)) {
+    const bool move = !(pos->flags & SWP_NOMOVE), size = !(pos->flags & SWP_NOSIZE);
+    if (move || size)
+      SetBoundsFields(move ? pos->x : Left(), move ? pos->y : Top(), size ? pos->cx : Width(),
+                      size ? pos->cy : Height());
+  }
+  DefaultHandler(message);
 }
 
 void TWinControl::WMSize(TMessage& message) {
@@ -813,7 +745,7 @@ bool IsAccel(uint16_t key, const QString& caption) {
 // --- canvases and custom controls
 
 void TControlCanvas::CreateHandle() {
-  QWidget* w = FControl->Widget();
+  QWidget* w = WidgetOf(FControl);
   TWidgetBridge* bridge = w ? TWidgetBridge::Of(w) : nullptr;
   if (bridge && bridge->PaintContext()) {
     AdoptContext(bridge->PaintContext(), false);

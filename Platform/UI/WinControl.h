@@ -106,7 +106,6 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
   void SetColor(TColor color) override;
-  void SetText(const QString& text) override;
   bool IsShowing() const override;
   void Invalidate() override;
   void Repaint() override;
@@ -148,9 +147,7 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   virtual void AlignControls(TControl* control, TRect& rect);
   // The client rectangle children are laid out in.
   virtual void AdjustClientRect(TRect& rect) const;
-  void SyncWidget() override;
   bool WidgetVisible() const override;
-  void SetBoundsFields(int left, int top, int width, int height) override;
 
   // The paint of the window itself; PaintWindow is called with a device context.
   virtual void PaintWindow(HDC dc);
@@ -171,6 +168,7 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
 
   void WMPaint(TMessage& message);
   void WMEraseBkgnd(TMessage& message);
+  void WMWindowPosChanged(TMessage& message);
   void WMSize(TMessage& message);
   void WMKeyDown(TMessage& message);
   void WMChar(TMessage& message);

@@ -6,9 +6,8 @@
 
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Resources.h"
+#include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
-
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +81,7 @@ TEST(KelPublic, ChevronIsTwoDiagonalStrokes) {
 
 TEST(KelPublic, KitFont) {
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   EXPECT_EQ(font.Name(), QStringLiteral("微软雅黑"));
   EXPECT_EQ(font.Height(), -14);
   EXPECT_EQ(font.Size(), 11);
@@ -145,7 +144,7 @@ TEST(KelButtons, ColourStylePresets) {
 TEST(KelButtons, FacesOfTheKindsAndStates) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   struct Face {
     const char* what;
     TKelButtonState state;
@@ -183,7 +182,7 @@ TEST(KelButtons, FacesOfTheKindsAndStates) {
 TEST(KelButtons, GlyphOfNoFramesKeepsTheSeparatingBlank) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   TBitmap glyph(16, 16, pf24bit);
   auto leftmostText = [&](const TGraphic* g) {
     TKelButtonState s;
@@ -211,7 +210,7 @@ TEST(KelButtons, GlyphOfNoFramesKeepsTheSeparatingBlank) {
 TEST(KelButtons, EveryKindAndStateAsAPicture) {
   TFormDriver::EnsureApplication();
   TFont font;
-  SetKitFont(&font);
+  SetHouseFont(&font);
   // The palette of the speed button, drawn as the sheet a person checks.
   struct Row {
     const char* caption;
@@ -224,26 +223,26 @@ TEST(KelButtons, EveryKindAndStateAsAPicture) {
       {"关闭", {0xF9F6F4, 0xFFFFFF}, {0xD8D3D1, 0xD9D9D9}, {0x333333, 0x333333}, {0xFBD3BB, 0xF9F8F8}},
       {"下一步", {0xE6F0FF, 0xFFFFFF}, {0x086BFF, 0x086BFF}, {0x086BFF, 0x086BFF}, {0xFBD3BB, 0xF9F8F8}},
   };
-  const int W = 88, H = 32, gap = 8;
-  QImage sheet((W + gap) * 4 + gap, (H + gap) * static_cast<int>(std::size(rows)) + gap, QImage::Format_RGB32);
-  sheet.fill(Qt::white);
-  QPainter painter(&sheet);
-  for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+  const int W = 88, H = 32;
+  TContactSheet sheet(QStringLiteral("vxControls"), QStringLiteral("KelButtons"),
+                      {QStringLiteral("常态"), QStringLiteral("悬停"), QStringLiteral("悬停按下"), QStringLiteral("禁用")});
+  for (const Row& row : rows) {
+    QList<QImage> cells;
     for (int col = 0; col < 4; ++col) {
       const bool disabled = col == 3;
       const int i = col == 0 ? 1 : 0;  // columns: normal, hot, hot and down, disabled
       TKelButtonState s = disabled ? Face(&font, 0xF5F2F0, 0xE8E4E3, 0x999999, clNone, false)
-                                   : Face(&font, rows[r].fills[i], rows[r].borders[i], rows[r].texts[i], rows[r].halos[i]);
-      s.Caption = QString::fromUtf8(rows[r].caption);
+                                   : Face(&font, row.fills[i], row.borders[i], row.texts[i], row.halos[i]);
+      s.Caption = QString::fromUtf8(row.caption);
       s.Hot = col == 1 || col == 2;
       s.Down = col == 2;
       auto b = Sheet(W, H);
       DrawKelButton(b->Canvas(), W, H, s);
-      painter.drawImage(gap + col * (W + gap), gap + r * (H + gap), b->Image());
+      cells.append(b->Image());
     }
+    sheet.AddRow(QString::fromUtf8(row.caption), cells);
   }
-  painter.end();
-  EXPECT_FALSE(TFormDriver::SavePng(sheet, QStringLiteral("kel-button-faces.png")).isEmpty());
+  EXPECT_FALSE(sheet.Save().isEmpty());
 }
 
 TEST(KelGrafx, ParentBackgroundUnderAControl) {

@@ -3,11 +3,9 @@
 
 #include "Platform/UI/Edit.h"
 #include "Platform/UI/Resources.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/TestDriver/ContactSheet.h"
+#include "Platform/UI/TestDriver/UITest.h"
 #include "Platform/UI/UIApplication.h"
-
-#include <QMenu>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +17,13 @@ class TDerivedButton : public TKelSpeedButton {
   using TKelSpeedButton::TKelSpeedButton;
 };
 
-class SpeedButton : public ::testing::Test {
+class SpeedButton : public UITest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
-    form = CreateForm<TForm>(nullptr);
+    UITest::SetUp();
+    form = NewForm(400, 200);
     form->SetBounds(20, 20, 400, 200);
     form->SetColor(clWhite);
-  }
-  void TearDown() override {
-    FreeObject(form);
-    TFormDriver::ProcessMessages();
   }
   template <class B = TKelSpeedButton>
   B* Button(const QString& name, int left, int top = 20) {
@@ -104,7 +98,8 @@ TEST_F(SpeedButton, FacesFollowTheKindAndTheState) {
     EXPECT_EQ(PixelOf(face, 30, 0), e.halo) << e.button->Name().toStdString() << (e.hot ? " hot" : "");
   }
   TFormDriver::MouseEnter(cancel);
-  TFormDriver::SavePng(form, QStringLiteral("kel-speed-buttons.png"));
+  form->SetName(QStringLiteral("SpeedButtonFaces"));
+  TContactSheet::SaveForm(QStringLiteral("vxControls"), form);
 }
 
 TEST_F(SpeedButton, GroupsToggleAndUngroupedButtonsAreDownWhileHeld) {
@@ -254,8 +249,61 @@ TEST_F(SpeedButton, KeysAcceleratorAndPopupMenuClick) {
   b->SetPopupMenu(&menu);
   TFormDriver::Click(b);
   EXPECT_EQ(clicks, 4);
-  ASSERT_NE(menu.OpenMenu(), nullptr) << "the menu opens on click";
+  ASSERT_TRUE(menu.IsOpen()) << "the menu opens on click";
   const TPoint corner = b->ClientToScreen({0, b->Height()});
-  EXPECT_EQ(menu.OpenMenu()->pos(), QPoint(corner.X, corner.Y)) << "below the button's bottom-left corner";
+  EXPECT_EQ(TFormDriver::OpenMenuPos(&menu), corner) << "below the button's bottom-left corner";
   menu.CloseMenu();
+}
+
+TEST_F(SpeedButton, EveryKindInEveryStateOnTheContactSheet) {
+  struct Kind {
+    TModalButtonKind kind;
+    const char* caption;
+  };
+  const Kind kinds[] = {{mbkCustom, "自定义"}, {mbkNormal, "保存"},   {mbkCancel, "取消"},  {mbkOK, "确定"},
+                        {mbkYes, "是"},        {mbkNo, "否"},         {mbkIgnore, "忽略"},  {mbkSearch, "查询"},
+                        {mbkReset, "重置"},    {mbkPrint, "打印"},    {mbkPreview, "预览"}, {mbkImport, "导入"},
+                        {mbkExport, "导出"},   {mbkClose, "关闭"},    {mbkInsert, "新增"},  {mbkDelete, "删除"},
+                        {mbkModify, "修改"},   {mbkNext, "下一步"}};
+  const QStringList states = {QStringLiteral("常态"), QStringLiteral("悬停"), QStringLiteral("按下"),
+                              QStringLiteral("焦点"), QStringLiteral("禁用")};
+  TKelSpeedButton* b = Button(QStringLiteral("btnSheet"), 10);
+  b->SetWidth(80);
+  TKelSpeedButton* elsewhere = Button(QStringLiteral("btnElsewhere"), 200);
+  TFormDriver::Show(form);
+  TContactSheet sheet(QStringLiteral("vxControls"), QStringLiteral("KelSpeedButton"), states);
+  const TPoint centre{b->Width() / 2, b->Height() / 2};
+  for (const Kind& k : kinds) {
+    b->SetButtonKind(k.kind);
+    b->SetCaption(QString::fromUtf8(k.caption));
+    sheet.AddRow(QString::fromUtf8(k.caption), b, [&](int state, bool leave) {
+      switch (state) {
+        case 1:  // the pointer over it
+          leave ? TFormDriver::MouseLeave(b) : TFormDriver::MouseEnter(b);
+          break;
+        case 2:  // held down
+          if (leave) {
+            TFormDriver::MouseUp(b, centre);
+            TFormDriver::MouseLeave(b);
+          } else {
+            TFormDriver::MouseEnter(b);
+            TFormDriver::MouseDown(b, centre);
+          }
+          break;
+        case 3:  // with the focus
+          leave ? elsewhere->SetFocus() : b->SetFocus();
+          EXPECT_TRUE(TFormDriver::WaitFor([&] { return b->Focused() != leave; }));
+          break;
+        case 4:
+          b->SetEnabled(leave);
+          break;
+        default:
+          TFormDriver::MouseLeave(b);
+      }
+    });
+  }
+  const QImage picture = sheet.Image();
+  EXPECT_GT(picture.height(), static_cast<int>(std::size(kinds)) * b->Height()) << "a row for every kind";
+  EXPECT_FALSE(sheet.Save().isEmpty());
+  EXPECT_TRUE(sheet.FileName().endsWith(QStringLiteral("vxControls-KelSpeedButton-states.png")));
 }

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/Panel.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/TestDriver/UITest.h"
 #include "Platform/UI/WinUser.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,11 @@ class TRecordingContainer : public TPanel {
   }
 };
 
-class ViewBase : public ::testing::Test {
+class ViewBase : public UITest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
-    host = CreateForm<TForm>(nullptr);
+    UITest::SetUp();
+    host = NewForm(700, 500);
     host->SetBounds(0, 0, 700, 500);
     for (auto** c : {&container, &other}) {
       *c = new TRecordingContainer(host);
@@ -40,9 +40,8 @@ class ViewBase : public ::testing::Test {
     view = CreateForm<Tfrm_CustomedViewer>(nullptr);
   }
   void TearDown() override {
-    FreeObject(view);
-    FreeObject(host);
-    TFormDriver::ProcessMessages();
+    FreeObject(view);  // before its host
+    UITest::TearDown();
   }
   LRESULT Adopt(TRecordingContainer* into, int32_t* size = nullptr) {
     return SendMessage(view->Handle(), WM_VIEW_ADOPT, reinterpret_cast<WPARAM>(size), static_cast<LPARAM>(into->Handle()));

@@ -10,17 +10,40 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-QWidget* WidgetOf(TControl* control) {
+// The answers of the coming file dialogs; nullopt cancels.
+QList<std::optional<TFileDialogAnswer>>& QueuedAnswers() {
+  static QList<std::optional<TFileDialogAnswer>> answers;
+  return answers;
+}
+
+TFileDialogRequest& LastRequest() {
+  static TFileDialogRequest request;
+  return request;
+}
+
+bool AnswerFileDialog(const TFileDialogRequest& request, TFileDialogAnswer& answer) {
+  LastRequest() = request;
+  if (QueuedAnswers().isEmpty()) return false;
+  const std::optional<TFileDialogAnswer> next = QueuedAnswers().takeFirst();
+  if (!next) return false;
+  answer.FileName = next->FileName;
+  if (next->FilterIndex > 0) answer.FilterIndex = next->FilterIndex;
+  return true;
+}
+
+QWidget* InputWidget(TControl* control) {
   if (auto* win = dynamic_cast<TWinControl*>(control)) win->HandleNeeded();
-  QWidget* w = control->Widget();
+  QWidget* w = ::WidgetOf(control);
   if (!w) throw EInvalidOperation(QStringLiteral("%1 has no window to send input to").arg(control->Name()));
   return w;
 }
@@ -48,6 +71,8 @@ QWidget* KeyTarget() {
 }  // namespace
 
 void TFormDriver::EnsureApplication() {
+  // Under the driver no file dialog blocks a test.
+  SetFileDialogAnswerer(AnswerFileDialog);
   if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "brevik-tests";
@@ -56,10 +81,20 @@ void TFormDriver::EnsureApplication() {
   Q_UNUSED(app);
 }
 
+void TFormDriver::AnswerNextFileDialog(const QString& fileName, int filterIndex) {
+  QueuedAnswers().append(TFileDialogAnswer{fileName, filterIndex});
+}
+
+void TFormDriver::CancelNextFileDialog() { QueuedAnswers().append(std::nullopt); }
+
+TFileDialogRequest TFormDriver::LastFileDialog() { return LastRequest(); }
+
+int TFormDriver::QueuedFileDialogAnswers() { return static_cast<int>(QueuedAnswers().size()); }
+
 void TFormDriver::Show(TCustomForm* form) {
   EnsureApplication();
   form->Show();
-  QWidget* w = form->Widget();
+  QWidget* w = ::WidgetOf(form);
   if (w->isWindow()) {
     w->activateWindow();
     QApplication::setActiveWindow(w);
@@ -93,27 +128,27 @@ void TFormDriver::ClickAt(TControl* control, const TPoint& at, TMouseButton butt
 }
 
 void TFormDriver::DoubleClick(TControl* control, const TPoint& at) {
-  QTest::mouseDClick(WidgetOf(control), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
+  QTest::mouseDClick(InputWidget(control), Qt::LeftButton, Qt::NoModifier, QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseDown(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
-  QTest::mousePress(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  QTest::mousePress(InputWidget(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseUp(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
-  QTest::mouseRelease(WidgetOf(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  QTest::mouseRelease(InputWidget(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseMove(TControl* control, const TPoint& at) {
-  QTest::mouseMove(WidgetOf(control), QPoint(at.X, at.Y));
+  QTest::mouseMove(InputWidget(control), QPoint(at.X, at.Y));
   ProcessMessages();
 }
 
 void TFormDriver::MouseEnter(TControl* control) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = InputWidget(control);
   const QPointF local = Centre(control);
   QEnterEvent enter(local, local, w->mapToGlobal(local));
   QApplication::sendEvent(w, &enter);
@@ -121,7 +156,7 @@ void TFormDriver::MouseEnter(TControl* control) {
 }
 
 void TFormDriver::MouseLeave(TControl* control) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = InputWidget(control);
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(w, &leave);
   ProcessMessages();
@@ -163,9 +198,15 @@ TWinControl* TFormDriver::Focused() {
   return nullptr;
 }
 
+TPoint TFormDriver::OpenMenuPos(const TPopupMenu* menu) {
+  const QMenu* open = menu->OpenMenu();
+  if (!open) throw EInvalidOperation(QStringLiteral("%1 is not open").arg(menu->Name()));
+  return {open->pos().x(), open->pos().y()};
+}
+
 QImage TFormDriver::Grab(TControl* control) {
   ProcessMessages();
-  return WidgetOf(control)->grab().toImage();
+  return InputWidget(control)->grab().toImage();
 }
 
 QString TFormDriver::OutputDir() {
@@ -187,7 +228,7 @@ TModalResult TFormDriver::RunModal(TCustomForm* form, const std::function<void()
   EnsureApplication();
   auto finished = std::make_shared<bool>(false);
   QTimer::singleShot(0, [script, form] {
-    if (QWidget* w = form->Widget()) {
+    if (QWidget* w = ::WidgetOf(form)) {
       (void)QTest::qWaitForWindowExposed(w, 2000);
       QApplication::setActiveWindow(w);
     }

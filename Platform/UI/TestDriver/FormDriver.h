@@ -5,7 +5,9 @@
 // reaches the controls as window messages, as a user's would), finds and
 // reads controls, and saves what a form looks like as a PNG.
 
+#include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Form.h"
+#include "Platform/UI/Menus.h"
 
 #include <QImage>
 
@@ -39,6 +41,8 @@ class TFormDriver {
   static void TypeText(const QString& text);
   // The windowed control that has the input focus, or null.
   static TWinControl* Focused();
+  // Where the popup menu's open window lies on the screen; fails when it is not open.
+  static TPoint OpenMenuPos(const TPopupMenu* menu);
 
   // A component of an owner by name; null when there is none or it is of another class.
   template <class T>
@@ -53,6 +57,15 @@ class TFormDriver {
   static QString SavePng(const QImage& image, const QString& fileName);
   // The test output folder: BREVIK_TEST_OUTPUT, else test-output in the working folder.
   static QString OutputDir();
+
+  // File dialogs never show in tests: each one takes the next queued answer,
+  // and one with none queued is cancelled. A filter index of 0 keeps the dialog's.
+  static void AnswerNextFileDialog(const QString& fileName, int filterIndex = 0);
+  static void CancelNextFileDialog();
+  // What the last file dialog asked; its Kind is fdkOpen with empty texts before any.
+  static TFileDialogRequest LastFileDialog();
+  // Answers still queued (a test that queued more than its dialogs took can tell).
+  static int QueuedFileDialogAnswers();
 
   // Shows the form modally and runs the script once it is up; a script that
   // leaves the form open ends it with mrAbort after the timeout.

@@ -1,4 +1,4 @@
-#include "UITestSupport.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/Graphic.h"
 #include "Platform/UI/Resources.h"

@@ -1,4 +1,5 @@
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Edit.h"
@@ -30,7 +31,7 @@ TEST_F(Forms, ShowModalEndsWithTheModalResultOfTheButton) {
   ok->SetModalResult(mrOk);
   EXPECT_EQ(TFormDriver::RunModal(form, [&] { TFormDriver::Click(ok); }), mrOk);
   EXPECT_FALSE(form->Visible());
-  EXPECT_FALSE(form->Widget()->isVisible());
+  EXPECT_FALSE(WidgetOf(form)->isVisible());
 
   EXPECT_EQ(TFormDriver::RunModal(form, [&] { form->Close(); }), mrCancel) << "closing a modal form cancels it";
 
@@ -223,9 +224,37 @@ TEST_F(Forms, ClosingTheMainFormEndsTheMainLoop) {
   UIApplication().SetMainForm(main);
   TFormDriver::Show(main);
   // The window system's close button, as a user presses it.
-  QTimer::singleShot(0, [main] { main->Widget()->close(); });
+  QTimer::singleShot(0, [main] { WidgetOf(main)->close(); });
   UIApplication().Run();
   EXPECT_TRUE(UIApplication().Terminated());
   EXPECT_TRUE(main->Visible()) << "the main form stays until the application takes it down";
   UIApplication().SetMainForm(nullptr);
+}
+
+TEST_F(Forms, AWindowMovedBySomeoneElseTakesItsNewBoundsThroughMessages) {
+  TForm* form = NewForm(300, 200);
+  TFormDriver::Show(form);
+  QList<UINT> seen;
+  TWndMethod original = form->WindowProc;
+  form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_MOVE || m.Msg == WM_SIZE) seen.append(m.Msg);
+    original(m);
+  };
+  int resized = 0;
+  form->OnResize = [&](TObject*) { ++resized; };
+  auto* client = new TPanel(form);
+  client->SetParent(form);
+  client->SetAlign(alClient);
+
+  // The window system (here the toolkit directly) moves and sizes the window.
+  WidgetOf(form)->move(40, 50);
+  WidgetOf(form)->resize(360, 220);
+  ASSERT_TRUE(TFormDriver::WaitFor([&] { return form->Width() == 360 && form->Left() == 40; }));
+  form->WindowProc = original;
+  EXPECT_EQ(form->BoundsRect(), Bounds(40, 50, 360, 220));
+  EXPECT_TRUE(seen.contains(WM_MOVE));
+  EXPECT_TRUE(seen.contains(WM_SIZE));
+  EXPECT_EQ(seen.first(), WM_WINDOWPOSCHANGED) << "the new place comes first, then what changed";
+  EXPECT_GE(resized, 1);
+  EXPECT_EQ(client->Width(), form->ClientWidth()) << "the children are laid out for the new size";
 }

@@ -1,9 +1,12 @@
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/Recorder.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/WinUser.h"
 
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -135,7 +138,7 @@ TEST_F(MessageLayer, ARecreatedWindowGetsANewHandle) {
   EXPECT_EQ(FindWindowTarget(second), static_cast<TWindowTarget*>(recorder));
   EXPECT_EQ(recorder->Messages, (QList<UINT>{WM_DESTROY, WM_CREATE}));
   EXPECT_FALSE(PostMessage(first, WM_APP, 0, 0)) << "the old handle is no window any more";
-  EXPECT_TRUE(recorder->Widget()->isVisible());
+  EXPECT_TRUE(WidgetOf(recorder)->isVisible());
   EXPECT_EQ(GetParent(second), form->Handle());
 }
 

@@ -1,4 +1,5 @@
-#include "UITestSupport.h"
+#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/Graphic.h"
 #include "Platform/UI/Regions.h"
@@ -53,7 +54,7 @@ TEST_F(WindowShapes, RegionsCombineAndClip) {
   EXPECT_NE(SetWindowRgn(form->Handle(), outline, true), 0);
   EXPECT_FALSE(DeleteRgn(outline)) << "the window owns the region";
   EXPECT_EQ(GetWindowRgn(form->Handle(), square), COMPLEXREGION);
-  EXPECT_FALSE(form->Widget()->mask().contains(QPoint(0, 0)));
+  EXPECT_FALSE(WidgetOf(form)->mask().contains(QPoint(0, 0)));
   EXPECT_EQ(GetWindowRgn(0, square), REGION_ERROR);
   DeleteRgn(round);
   DeleteRgn(square);
@@ -63,9 +64,9 @@ TEST_F(WindowShapes, LayeredWindowsShowTheirPictureWithAlpha) {
   TLayeredWindow window(nullptr);
   window.SetBounds(100, 100, 20, 10);
   window.HandleNeeded();
-  EXPECT_TRUE(window.Widget()->isWindow());
-  EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_TranslucentBackground));
-  EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_TRUE(WidgetOf(&window)->isWindow());
+  EXPECT_TRUE(WidgetOf(&window)->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(WidgetOf(&window)->testAttribute(Qt::WA_ShowWithoutActivating));
 
   TBitmap picture(30, 12, pf32bit);
   for (int y = 0; y < 12; ++y) {
@@ -82,9 +83,9 @@ TEST_F(WindowShapes, LayeredWindowsShowTheirPictureWithAlpha) {
   ASSERT_TRUE(UpdateLayeredWindow(window.Handle(), &at, &size, picture.Canvas()->Handle(), nullptr, 255));
   ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
   TFormDriver::ProcessMessages();
-  EXPECT_EQ(window.Widget()->size(), QSize(30, 12));
-  EXPECT_EQ(window.Widget()->pos(), QPoint(50, 60));
-  const QImage shown = window.Widget()->grab().toImage();
+  EXPECT_EQ(WidgetOf(&window)->size(), QSize(30, 12));
+  EXPECT_EQ(WidgetOf(&window)->pos(), QPoint(50, 60));
+  const QImage shown = WidgetOf(&window)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(0x10, 0x20, 0x40));
   EXPECT_EQ(qAlpha(shown.pixel(20, 2)), 0) << "fully transparent pixels stay transparent";
   const HWND handle = window.Handle();

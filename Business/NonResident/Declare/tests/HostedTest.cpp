@@ -43,6 +43,8 @@ class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDi
   IntfPtr<ICountCodeDict> GetCountCodeDict() override { return nullptr; }
   IntfPtr<ITreeCodeDict> GetTreeCodeDict() override { return nullptr; }
   IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override { return nullptr; }
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
+  int32_t Refresh() override { return 0; }
 
  private:
   IntfPtr<ISDXMCodeDict> FSDXM{new TTestSDXMCodeDict()};

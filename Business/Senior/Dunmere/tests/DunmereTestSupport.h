@@ -1,0 +1,39 @@
+#pragma once
+
+// What the tests of the application managers share: the host started by its
+// service library on a fresh data root, with the application tables brought
+// up by the shipped upgrade file, and the tax office when a test needs it.
+
+#include "Host/Services/tests/HostTestSupport.h"
+
+#include "Platform/IntfPtr.h"
+
+#include <memory>
+#include <ostream>
+
+// Texts in failure messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
+
+class IDBQuery;
+class TTaxOfficeServer;
+
+class DunmereTest : public HostTest {
+ protected:
+  void SetUp() override;
+
+  // Runs a script; fails the test with the database's message.
+  void Exec(const QString& sql);
+  // The open query of a select; fails the test when it cannot be opened.
+  IntfPtr<IDBQuery> Select(const QString& sql);
+  // The first column of the first row as text.
+  QString Scalar(const QString& sql);
+};
+
+// The same, with the tax office on a free loopback port of its own.
+class DunmereOfficeTest : public DunmereTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<TTaxOfficeServer> office;
+};

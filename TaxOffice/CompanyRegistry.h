@@ -1,0 +1,70 @@
+#pragma once
+
+// The tax office's company register, in its own SQLite file: the companies
+// with their basic (jcxx) and extended (kzxx) information and the codes they
+// were known by, the rule sets prescribed to each, the online-tax users with
+// PBKDF2 hashes of their passwords, and the tickets that start the client for
+// a company. Seeded from fixtures/registry.json when the file is new.
+
+#include "Platform/Json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+class TOfficeStatement;
+
+struct TRegisteredCompany {
+  QString djxh;
+  TJsonValue jcxx;
+  TJsonValue kzxx;
+};
+
+class TCompanyRegistry {
+ public:
+  // Opens or creates the file; a new one is seeded from the fixture. Raises
+  // Exception when it cannot.
+  explicit TCompanyRegistry(const QString& path);
+  ~TCompanyRegistry();
+  TCompanyRegistry(const TCompanyRegistry&) = delete;
+  TCompanyRegistry& operator=(const TCompanyRegistry&) = delete;
+
+  // Adds a company from an entry of the fixture's form ({"jcxx", "kzxx",
+  // "codes": earlier codes}), replacing one of the same djxh.
+  void AddCompany(const TJsonValue& entry);
+  // Every company known by the code: its taxpayer number, credit code or an earlier code.
+  std::vector<TRegisteredCompany> CompaniesByCode(const QString& code);
+  std::optional<TRegisteredCompany> CompanyByDjxh(const QString& djxh);
+  // True when the code is one the company of djxh is or was known by.
+  bool IsCodeOf(const QString& djxh, const QString& code);
+
+  // The stored texts of the company's rule sets, in their order.
+  std::vector<std::pair<QString, QString>> RuleSets(const QString& djxh);
+  void SetRuleSet(const QString& djxh, const QString& name, const QString& text);
+
+  // An online-tax user of the companies (by code); the password is kept as a
+  // PBKDF2 hash only.
+  void AddUser(const QString& name, const QString& password, const QStringList& codes);
+  // The user's companies when the password matches, else none.
+  std::optional<std::vector<TRegisteredCompany>> UserCompanies(const QString& name, const QString& password);
+
+  // A new ticket for the company of the code, valid for the minutes given.
+  QString IssueTicket(const QString& code, int minutes = 10);
+  // The company a ticket that has not expired was issued for.
+  std::optional<TRegisteredCompany> CompanyByTicket(const QString& ticket);
+
+  // Keeps a request of a "J" code with its head and text.
+  void KeepRequest(const QString& code, const QString& head, const QString& text);
+
+ private:
+  void Seed();
+  std::vector<TRegisteredCompany> Companies(TOfficeStatement& statement);
+
+  sqlite3* FDb = nullptr;
+};
+
+// A fresh random text of hexadecimal digits (tokens and tickets).
+QString RandomHex(int bytes);
