@@ -352,13 +352,14 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
       if (!item) continue;
-      message = QStringLiteral("纳税人[") + item->GetXM() + QStringLiteral("]：");
+      // The report's line of a row is written only when the row fails.
+      const auto failure = [&] { return QStringLiteral("纳税人[") + item->GetXM() + QStringLiteral("]："); };
       QString itemType;
       item->GetTagValue(kSaveType, itemType);
       const TSaveTypeText* text = ItemSaveType(itemType);
       bool done = false;
       if (!text) {
-        message += QStringLiteral("不支持的保存类型[%1]").arg(itemType);
+        message = failure() + QStringLiteral("不支持的保存类型[%1]").arg(itemType);
       } else {
         const int slot = static_cast<int>(text->Type);
         IntfPtr<IDBCommand>& command = commands[slot];
@@ -371,11 +372,10 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
           done = true;
           ++counted[slot];
         } else {
-          message += QString::fromUtf8(text->Verb) + QStringLiteral("出错:") + reason;
+          message = failure() + QString::fromUtf8(text->Verb) + QStringLiteral("出错:") + reason;
         }
       }
       if (done) {
-        message.clear();
         item->SetTagValue(QStringLiteral("STATE"), QStringLiteral("0"));
         item->SetTagValue(kSaveResult, QStringLiteral("1"));
         item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("0"));
