@@ -246,6 +246,7 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
     QHash<QString, QString> saved;
     QHash<QString, QString> batch;
     if (insert && CreateSaveFilter(saved, progress, option) != 0) return -1;
+    if (insert) batch.reserve(items->GetCount());
     const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     for (int i = 0; i < items->GetCount(); ++i) {
       IntfPtr<IKel_FJM_TaxItem> item;
