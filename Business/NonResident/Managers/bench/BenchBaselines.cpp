@@ -19,6 +19,8 @@ sqlite3* OpenDatabase(const QString& path, int flags) {
     sqlite3_close(db);
     return nullptr;
   }
+  // As the host's database service opens its database.
+  sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   return db;
 }
 
