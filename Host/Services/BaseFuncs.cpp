@@ -2,6 +2,7 @@
 
 #include "DateText.h"
 #include "HostConfig.h"
+#include "InputLimits.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
 #include "ZipArchive.h"
@@ -260,7 +261,7 @@ bool TBaseFuncs::CompressFile(const QString& fileList, const QString& zipPath) {
 bool TBaseFuncs::DecompressFile(const QString& zipPath, const QString& targetFolder, QString& fileList) {
   FLastError.clear();
   QStringList written;
-  const bool ok = UnzipFiles(zipPath, targetFolder, written, FLastError);
+  const bool ok = UnzipFiles(zipPath, targetFolder, written, FLastError, ConfiguredUnzipLimits());
   fileList = written.join(QLatin1String("\r\n"));
   return ok;
 }
