@@ -57,7 +57,9 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
   std::printf("save of %d items: %.3f s; plain prepared insert: %.3f s; ratio %.2f\n", kRows, saved, baseline,
               saved / baseline);
 
-  // The same rows read back, as a view shows the month.
+  // The same rows read back, as a view shows the month after saving it: the
+  // view's list is replaced by the loaded one.
+  items = nullptr;
   IntfPtr<IKel_FJM_TaxQueryCondition> condition;
   manager->NewQueryCondition(condition);
   IntfPtr<IKel_FJM_TaxItems> loaded;
