@@ -312,7 +312,9 @@ bool TBaseFuncs::CanWriteFile(const QString& fileName) {
   const QFileInfo folder(file.absolutePath());
   if (!folder.isDir() || !folder.isWritable()) return false;
   if (!file.exists()) return true;
-  return file.isFile() && file.isWritable() && !IsFileInUse(fileName);
+  // Whether another program holds the file is IsFileInUse's to say, so that
+  // the caller can tell the user why.
+  return file.isFile() && file.isWritable();
 }
 
 QString TBaseFuncs::ReadIniValue(const QString& fileName, const QString& section, const QString& key,
