@@ -6,6 +6,7 @@
 
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
+#include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
