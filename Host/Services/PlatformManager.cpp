@@ -29,7 +29,7 @@ QString TPlatformManager::GetPlatformType() {
 }
 
 QString TPlatformManager::GetCurrentXZQHDM() {
-  return TSysConfig().ReadString(kPlatform, QStringLiteral("Region"), QStringLiteral("310000"));
+  return TSysConfig().ReadString(kPlatform, QStringLiteral("Region"), QString());
 }
 
 QString TPlatformManager::GetPlatformPath() { return TSubAppInfo().GetRootPath(); }

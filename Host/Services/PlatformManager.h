@@ -2,7 +2,7 @@
 
 // The host's platform manager: the hosting platform as the system sees it.
 // Its kind and region are settings ("[Platform] Type", default "M9";
-// "[Platform] Region", default "310000"); its folder is the installation's.
+// "[Platform] Region", empty when not set); its folder is the installation's.
 // The menus are the host program's: it registers its menus (IHostMenus) with
 // the factory; without them the platform has no menu codes and shows or
 // hides nothing.

@@ -38,6 +38,7 @@ class OnlineHelp : public DunmereServiceTest {
     install = root.Path() + QStringLiteral("/install/");
     QDir().mkpath(install + QStringLiteral("Config"));
     GlobalVars()->GetCurrentKjywr()->SetKJYWRBM(QStringLiteral("91110108MA0000001X"));
+    SetSetting(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("310000"));
     UseCountingFactory();
   }
   void TearDown() override {
