@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -117,4 +118,31 @@ QString DecodeResultText(const QByteArray& bytes) {
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
   return DecodeText(bytes, "GBK");
+}
+
+namespace {
+
+int GbkCharWidth(char32_t c) {
+  if (c < 0x80) return 1;
+  return static_cast<int>(EncodeText(QString::fromUcs4(&c, 1), "GBK", [](char32_t) { return QByteArray("??"); }).size());
+}
+
+}  // namespace
+
+int GbkWidth(QStringView text) {
+  int width = 0;
+  for (const char32_t c : text.toUcs4()) width += GbkCharWidth(c);
+  return width;
+}
+
+QString GbkLeft(QStringView text, int maxBytes) {
+  int width = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const qsizetype step = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    width += GbkCharWidth(QStringView(text.mid(end, step)).toUcs4().value(0));
+    if (width > maxBytes) break;
+    end += step;
+  }
+  return text.left(end).toString();
 }

@@ -29,3 +29,10 @@ PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding,
 // The text of a result file the client wrote: UTF-8 when the bytes are valid
 // UTF-8, else GBK, as files of earlier versions were written.
 PLATFORM_API QString DecodeResultText(const QByteArray& bytes);
+
+// The width of text by the byte-counting rules of the narrow code page: a
+// character's byte count in GBK, 2 for a character GBK cannot hold.
+PLATFORM_API int GbkWidth(QStringView text);
+// The longest front of the text whose GBK width is at most maxBytes (a
+// character is never split, a surrogate pair is one character).
+PLATFORM_API QString GbkLeft(QStringView text, int maxBytes);

@@ -315,6 +315,8 @@ bool TWidgetBridge::HandleKey(QKeyEvent* event) {
 }
 
 bool TWidgetBridge::HandleInputMethod(QInputMethodEvent* event) {
+  // A window without an input context gets nothing from the input method.
+  if (!Self()->testAttribute(Qt::WA_InputMethodEnabled)) return true;
   const QString commit = event->commitString();
   if (!event->preeditString().isEmpty()) {
     TMessage notify{WM_IME_NOTIFY, 11, 0, 0};  // the composition window moved

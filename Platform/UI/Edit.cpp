@@ -12,6 +12,21 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
   SetBoundsFields(0, 0, 121, 21);
 }
 
+namespace {
+
+Qt::Alignment ToQtAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify:
+      return Qt::AlignRight;
+    case taCenter:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+}  // namespace
+
 QLineEdit* TCustomEdit::LineEdit() const { return qobject_cast<QLineEdit*>(Widget()); }
 
 QWidget* TCustomEdit::CreateWindowWidget(const TCreateParams&, QWidget* parentWidget) {
@@ -39,6 +54,9 @@ void TCustomEdit::ApplyToWidget() {
   edit->setEchoMode(FPasswordChar.isNull() ? QLineEdit::Normal : QLineEdit::Password);
   edit->setReadOnly(FReadOnly);
   edit->setFrame(FBorderStyle != bsNone);
+  edit->setAlignment(ToQtAlignment(FAlignment) | Qt::AlignVCenter);
+  edit->setTextMargins(FLeftMargin, 0, FRightMargin, 0);
+  edit->setAttribute(Qt::WA_InputMethodEnabled, FImeEnabled);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, ToQColor(Color()));
   palette.setColor(QPalette::Text, ToQColor(Font()->Color()));
@@ -86,6 +104,31 @@ void TCustomEdit::SetCharCase(TEditCharCase charCase) {
   SetText(GetText());
 }
 
+void TCustomEdit::SetAlignment(TAlignment alignment) {
+  FAlignment = alignment;
+  ApplyToWidget();
+}
+
+void TCustomEdit::SetTextMargins(int left, int right) {
+  FLeftMargin = left;
+  FRightMargin = right;
+  ApplyToWidget();
+}
+
+void TCustomEdit::SetImeEnabled(bool on) {
+  FImeEnabled = on;
+  ApplyToWidget();
+}
+
+void TCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
+  const bool copy = (shift & ssCtrl) && (key == 'C' || key == VK_INSERT);
+  const bool cut = ((shift & ssCtrl) && key == 'X') || ((shift & ssShift) && key == VK_DELETE);
+  const bool refused = !FPasswordChar.isNull() && (copy || cut);
+  // OnKeyDown may free the box (an in-cell editor ending its edit): nothing of it is read after.
+  TWinControl::KeyDown(key, shift);
+  if (refused) key = 0;
+}
+
 void TCustomEdit::SetBorderStyle(TBorderStyle style) {
   FBorderStyle = style;
   ApplyToWidget();
@@ -113,6 +156,14 @@ void TCustomEdit::SetSelLength(int length) {
 QString TCustomEdit::SelText() const {
   const QLineEdit* edit = LineEdit();
   return edit ? edit->selectedText() : QString();
+}
+
+void TCustomEdit::SetSelText(const QString& text) {
+  if (QLineEdit* edit = LineEdit()) {
+    edit->insert(text);
+    return;
+  }
+  SetText(GetText() + text);
 }
 
 void TCustomEdit::SelectAll() {

@@ -19,7 +19,7 @@ class PLATFORM_API TCustomEdit : public TWinControl {
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int length);
   QChar PasswordChar() const { return FPasswordChar; }
-  void SetPasswordChar(QChar c);
+  virtual void SetPasswordChar(QChar c);
   bool ReadOnly() const { return FReadOnly; }
   virtual void SetReadOnly(bool readOnly);
   bool AutoSelect() const { return FAutoSelect; }
@@ -28,6 +28,13 @@ class PLATFORM_API TCustomEdit : public TWinControl {
   void SetCharCase(TEditCharCase charCase);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle style);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment alignment);
+  // The text's inner margins left and right of the box's client area.
+  void SetTextMargins(int left, int right);
+  // Whether an input method composes into the box (off: its text never reaches the box).
+  bool ImeEnabled() const { return FImeEnabled; }
+  void SetImeEnabled(bool on);
   bool Modified() const { return FModified; }
   void SetModified(bool modified) { FModified = modified; }
 
@@ -36,6 +43,8 @@ class PLATFORM_API TCustomEdit : public TWinControl {
   int SelLength() const;
   void SetSelLength(int length);
   QString SelText() const;
+  // Replaces the selection by the text (inserts it at the caret when nothing is selected).
+  void SetSelText(const QString& text);
   void SelectAll();
   void Clear() { SetText(QString()); }
 
@@ -46,6 +55,8 @@ class PLATFORM_API TCustomEdit : public TWinControl {
   void CreateWindowDone() override;
   LRESULT DialogCode() override;
   void Dispatch(TMessage& message) override;
+  // A password box lets nothing be copied or cut out of it.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
   virtual void Change();
   QLineEdit* LineEdit() const;
 
@@ -60,6 +71,10 @@ class PLATFORM_API TCustomEdit : public TWinControl {
   TBorderStyle FBorderStyle = bsSingle;
   bool FModified = false;
   bool FSettingText = false;
+  TAlignment FAlignment = taLeftJustify;
+  int FLeftMargin = 0;
+  int FRightMargin = 0;
+  bool FImeEnabled = true;
 };
 
 class PLATFORM_API TEdit : public TCustomEdit {

@@ -1,5 +1,20 @@
 #include "GraphicsPath.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace {
+
+QFont PathFont(const QString& family, double emSize) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, qRound(emSize)));
+  return font;
+}
+
+}  // namespace
+
 void TGraphicsPath::CloseFigure() {
   FPath.closeSubpath();
   FNewFigure = true;
@@ -41,4 +56,16 @@ void TGraphicsPath::AddRoundRect(double x, double y, double width, double height
 void TGraphicsPath::Reset() {
   FPath = QPainterPath();
   FNewFigure = true;
+}
+
+void TGraphicsPath::AddString(const QString& text, const QString& family, double emSize, double x, double y) {
+  const QFont font = PathFont(family, emSize);
+  FPath.addText(QPointF(x, y + QFontMetricsF(font).ascent()), font, text);
+  FNewFigure = true;
+}
+
+QSizeF MeasureString(const QString& text, const QString& family, double emSize) {
+  const QFontMetricsF metrics(PathFont(family, emSize));
+  const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+  return {metrics.horizontalAdvance(text), metrics.height() * static_cast<double>(lines)};
 }

@@ -7,6 +7,8 @@
 #include "Platform/PlatformExport.h"
 
 #include <QPainterPath>
+#include <QSizeF>
+#include <QString>
 
 class PLATFORM_API TGraphicsPath {
  public:
@@ -18,6 +20,9 @@ class PLATFORM_API TGraphicsPath {
   void AddEllipse(double x, double y, double width, double height);
   // A rectangle with corners of the given ellipse size.
   void AddRoundRect(double x, double y, double width, double height, double cornerWidth, double cornerHeight);
+  // Text as outlines in the font family (by name) at a size in pixels,
+  // regular, laid out from the top-left corner (x, y) without clipping.
+  void AddString(const QString& text, const QString& family, double emSize, double x, double y);
   void Reset();
 
   const QPainterPath& Path() const { return FPath; }
@@ -26,3 +31,8 @@ class PLATFORM_API TGraphicsPath {
   QPainterPath FPath;
   bool FNewFigure = true;
 };
+
+// The extent of text laid out from the origin without a width limit, in the
+// font family at the size in pixels, as AddString lays it out: the advance
+// of the text, and the height of its lines.
+PLATFORM_API QSizeF MeasureString(const QString& text, const QString& family, double emSize);

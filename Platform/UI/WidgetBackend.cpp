@@ -41,6 +41,8 @@ Qt::CursorShape ToQtCursorShape(TCursor cursor) {
 // The window flags of a top-level window's style and extended style.
 Qt::WindowFlags ToQtWindowFlags(const TCreateParams& params) {
   Qt::WindowFlags flags = (params.ExStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+  // A pop-up that never activates is what the toolkit calls a tool-tip: showing it moves no activation.
+  if ((params.Style & WS_POPUP) && (params.ExStyle & WS_EX_NOACTIVATE)) flags = Qt::ToolTip;
   if ((params.Style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   if (params.Style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
   if (params.Style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;

@@ -546,6 +546,12 @@ void TWinControl::PaintHandler(TMessage& message) {
   if (foreign) PaintControls(dc, nullptr);
 }
 
+HDC TWinControl::PaintContextHandle() const {
+  TWidgetBridge* bridge = Widget() ? TWidgetBridge::Of(Widget()) : nullptr;
+  TDeviceContext* context = bridge ? bridge->PaintContext() : nullptr;
+  return context ? context->Handle() : 0;
+}
+
 void TWinControl::PaintWindow(HDC dc) {
   TMessage m{WM_PAINT, dc, 0, 0};
   if (QWidget* w = Widget(); w && dc != 0) {

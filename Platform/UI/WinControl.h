@@ -152,6 +152,9 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   // The paint of the window itself; PaintWindow is called with a device context.
   virtual void PaintWindow(HDC dc);
   void PaintHandler(TMessage& message);
+  // The context of the window's paint in progress (after the toolkit has
+  // painted its part, a control draws over it there); 0 outside a paint.
+  HDC PaintContextHandle() const;
   void PaintControls(HDC dc, TControl* first);
 
   // Keyboard: true when the key was consumed.

@@ -42,3 +42,27 @@ TEST(TextCodec, AResultFileIsReadAsUtf8WhenItIsValidUtf8ElseAsGbk) {
 }
 
 }  // namespace
+
+TEST(TextCodec, WidthsCountGbkBytes) {
+  struct Case {
+    const char* text;
+    int width;
+    int leftBytes;
+    const char* left;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"abc", 3, 2, "ab"},
+    {"长长", 4, 3, "长"},       // a character is never split
+    {"￥5.00", 6, 2, "￥"},     // the full-width yen sign is two bytes
+    {"😀a", 3, 1, ""},          // outside GBK: counts 2, the pair stays whole
+    {"", 0, 254, ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(GbkWidth(text), c.width);
+    EXPECT_EQ(GbkLeft(text, c.leftBytes), QString::fromUtf8(c.left));
+  }
+}

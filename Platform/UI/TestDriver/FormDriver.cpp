@@ -5,7 +5,9 @@
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -201,6 +203,18 @@ void TFormDriver::TypeText(const QString& text) {
   }
 }
 
+void TFormDriver::ComposeText(const QString& preedit, const QString& commit) {
+  for (qsizetype i = 1; i <= preedit.size(); ++i) {
+    QInputMethodEvent composing(preedit.left(i), {});
+    QApplication::sendEvent(KeyTarget(), &composing);
+    ProcessMessages();
+  }
+  QInputMethodEvent done;
+  done.setCommitString(commit);
+  QApplication::sendEvent(KeyTarget(), &done);
+  ProcessMessages();
+}
+
 TWinControl* TFormDriver::Focused() {
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
     if (TWidgetBridge* bridge = TWidgetBridge::Of(w))
@@ -217,6 +231,13 @@ TPoint TFormDriver::OpenMenuPos(const TPopupMenu* menu) {
 QImage TFormDriver::Grab(TControl* control) {
   ProcessMessages();
   return InputWidget(control)->grab().toImage();
+}
+
+QImage TFormDriver::GrabOpenList(TControl* combo) {
+  ProcessMessages();
+  const auto* box = qobject_cast<QComboBox*>(WidgetOf(combo));
+  if (!box || !box->view()->isVisible()) return {};
+  return box->view()->window()->grab().toImage();
 }
 
 QString TFormDriver::OutputDir() {

@@ -42,6 +42,8 @@ class TFormDriver {
   static void KeyUp(uint16_t key, TShiftState shift = {});
   static void KeyPress(uint16_t key, TShiftState shift = {});
   static void TypeText(const QString& text);
+  // An input method's composition of the preedit text, then its commit.
+  static void ComposeText(const QString& preedit, const QString& commit);
   // The windowed control that has the input focus, or null.
   static TWinControl* Focused();
   // Where the popup menu's open window lies on the screen; fails when it is not open.
@@ -55,6 +57,8 @@ class TFormDriver {
 
   // What the control shows now.
   static QImage Grab(TControl* control);
+  // What the open list of a combo box shows; an empty image when it is closed.
+  static QImage GrabOpenList(TControl* combo);
   // Saves what the control shows in the test output folder; returns the file's path.
   static QString SavePng(TControl* control, const QString& fileName);
   static QString SavePng(const QImage& image, const QString& fileName);
