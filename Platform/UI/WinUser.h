@@ -110,6 +110,10 @@ PLATFORM_API HWND GetCapture();
 PLATFORM_API HWND SetCapture(HWND handle);
 PLATFORM_API bool ReleaseCapture();
 PLATFORM_API TPoint GetCursorPos();
+// Where the pointer was on the screen when the last mouse message came.
+PLATFORM_API TPoint GetMessagePos();
+// The layer notes that place as each mouse event arrives.
+PLATFORM_API void NoteMessagePos(const TPoint& screenPos);
 
 PLATFORM_API int GetSystemMetrics(int index);
 // The work area of the primary screen (the screen without the task bar).
@@ -129,4 +133,7 @@ PLATFORM_API void ForgetLayeredWindow(HWND window);
 PLATFORM_API void ApplyWidgetWindowPos(QWidget* widget, const WINDOWPOS& pos);
 // What every window does with a message its own procedure passed on: the
 // position messages after WM_WINDOWPOSCHANGED, the system move, the close.
+// Where the window system runs no move of its own (the offscreen platform),
+// the system move is run here: the window follows the mouse until the
+// button is released.
 PLATFORM_API void DefWindowProc(HWND handle, TMessage& message);
