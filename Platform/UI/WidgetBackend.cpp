@@ -2,6 +2,7 @@
 
 #include "DeviceContext.h"
 #include "WinUser.h"
+#include "WindowHandles.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -144,6 +145,7 @@ void ShowWidgetCommand(QWidget* w, int command) {
 
 void BringWindowForward(QWidget* w) {
   if (!w || !w->isWindow()) return;
+  if (const HWND handle = WindowHandleOfWidget(w)) PlaceInTopLevelOrder(handle, HWND_TOP);
   // The display-less platform of the tests has no stacking of windows.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
   if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();

@@ -81,6 +81,8 @@ QList<HWND> TopLevelOrder() {
   return order;
 }
 
+}  // namespace
+
 void PlaceInTopLevelOrder(HWND window, HWND after) {
   std::lock_guard guard(gTopLevelLock);
   gTopLevelOrder.removeAll(window);
@@ -93,6 +95,8 @@ void PlaceInTopLevelOrder(HWND window, HWND after) {
     gTopLevelOrder.insert(gTopLevelOrder.indexOf(after) + 1, window);
   }
 }
+
+namespace {
 
 TRect ScreenRectOf(const QWidget* w) {
   if (w->isWindow()) {
@@ -352,7 +356,16 @@ TPoint ScreenToClient(HWND handle, const TPoint& point) {
 }
 
 HWND WindowFromPoint(const TPoint& screenPoint) {
-  return HandleAtOrAbove(QApplication::widgetAt(QPoint(screenPoint.X, screenPoint.Y)));
+  // The front-most window there that does not let the mouse through (HTTRANSPARENT), then its child there.
+  const QPoint at(screenPoint.X, screenPoint.Y);
+  for (const HWND h : TopLevelOrder()) {
+    QWidget* w = WidgetOf(h);
+    if (!w || !w->isVisible() || !w->frameGeometry().contains(at)) continue;
+    if (SendMessage(h, WM_NCHITTEST, 0, MakeLParam(screenPoint.X, screenPoint.Y)) == HTTRANSPARENT) continue;
+    const QWidget* child = w->childAt(w->mapFromGlobal(at));
+    return child ? HandleAtOrAbove(child) : h;
+  }
+  return 0;
 }
 
 bool InvalidateRect(HWND handle, const TRect* rect, bool) {

@@ -95,7 +95,12 @@ PLATFORM_API bool SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int 
 PLATFORM_API bool MoveWindow(HWND handle, int x, int y, int width, int height, bool repaint = true);
 PLATFORM_API TPoint ClientToScreen(HWND handle, const TPoint& point);
 PLATFORM_API TPoint ScreenToClient(HWND handle, const TPoint& point);
+// The window at a screen point; windows that answer WM_NCHITTEST with
+// HTTRANSPARENT let the point through to those behind them.
 PLATFORM_API HWND WindowFromPoint(const TPoint& screenPoint);
+// The layer's order of top-level windows: the window goes behind insertAfter
+// (HWND_TOP: to the front, HWND_BOTTOM: to the back).
+PLATFORM_API void PlaceInTopLevelOrder(HWND window, HWND insertAfter);
 
 PLATFORM_API bool InvalidateRect(HWND handle, const TRect* rect, bool erase);
 PLATFORM_API bool UpdateWindow(HWND handle);

@@ -276,7 +276,7 @@ TEST_F(Forms, AWindowPlacedBehindAnotherIsNextInTheOrderOfWindows) {
   EXPECT_EQ(GetWindow(behind->Handle(), GW_HWNDPREV), front->Handle());
   BringWindowToTop(front->Handle());
   EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDPREV), 0u) << "the front window has none before it";
-  EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDNEXT), behind->Handle());
+  EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDNEXT), other->Handle()) << "the window raised leaves the others";
   BringWindowToTop(other->Handle());
   EXPECT_EQ(GetWindow(other->Handle(), GW_HWNDNEXT), front->Handle());
 }
