@@ -1,9 +1,11 @@
 #include "WinUser.h"
 
 #include "MessageQueue.h"
+#include "WidgetBackend.h"
 #include "WindowHandles.h"
 
 #include "DeviceContext.h"
+#include "UIApplication.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -462,12 +464,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-TRect GetWorkArea() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  if (!s) return Rect(0, 0, 1024, 768);
-  const QRect r = s->availableGeometry();
-  return Bounds(r.x(), r.y(), r.width(), r.height());
-}
+TRect GetWorkArea() { return Screen().WorkAreaRect(); }
 
 namespace {
 
@@ -529,6 +526,11 @@ class TOwnMove : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+      // The move ended with a release the window system never reported.
+      Finish();
+      return false;
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return QObject::eventFilter(watched, event);
     if (!FWindow) {
       Finish();
@@ -547,6 +549,8 @@ class TOwnMove : public QObject {
 
  private:
   void Finish() {
+    if (FFinished) return;
+    FFinished = true;
     qApp->removeEventFilter(this);
     if (FWindow && QWidget::mouseGrabber() == FWindow) FWindow->releaseMouse();
     deleteLater();
@@ -555,6 +559,7 @@ class TOwnMove : public QObject {
   QPointer<QWidget> FWindow;
   QPoint FStartWindow;
   QPoint FStartMouse;
+  bool FFinished = false;
 };
 
 void RunOwnMove(QWidget* window) { new TOwnMove(window); }
@@ -570,7 +575,7 @@ void DefWindowProc(HWND handle, TMessage& message) {
       if (!(pos->flags & SWP_NOSIZE)) {
         const QWidget* w = WidgetOf(handle);
         WPARAM kind = SIZE_RESTORED;
-        if (w && w->isWindow()) kind = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        if (w && w->isWindow()) kind = WidgetMaximized(w) ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         SendMessage(handle, WM_SIZE, kind, MakeLParam(pos->cx, pos->cy));
       }
       return;
