@@ -2,6 +2,7 @@
 
 #include "DeviceContext.h"
 #include "WinUser.h"
+#include "MessageQueue.h"
 #include "WindowHandles.h"
 
 #include <QFileDialog>
@@ -155,8 +156,44 @@ void ActivateWidgetWindow(QWidget* w) {
   if (w) w->activateWindow();
 }
 
+namespace {
+
+// A window without a frame is maximised by the layer itself: the toolkit
+// (and many window managers) would keep a maximised window at the size it
+// chose, while the class library's forms place themselves once maximised.
+constexpr char kLayerMaximized[] = "brevikMaximized";
+constexpr char kNormalGeometry[] = "brevikNormalGeometry";
+
+bool LayerMaximizes(const QWidget* w) { return w->windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+// Tells the window its size kind when placing it changed nothing.
+void ReportSizeKind(QWidget* w, const QRect& before, WPARAM kind) {
+  if (w->geometry() != before) return;
+  if (const HWND handle = WindowHandleOfWidget(w)) SendMessage(handle, WM_SIZE, kind, MakeLParam(w->width(), w->height()));
+}
+
+}  // namespace
+
+bool WidgetMaximized(const QWidget* w) { return w && (w->isMaximized() || w->property(kLayerMaximized).toBool()); }
+
 void ApplyWidgetWindowState(QWidget* w, TWindowState state) {
   if (!w || !w->isWindow() || !w->isVisible()) return;
+  if (LayerMaximizes(w) && state != wsMinimized && !w->isMinimized()) {
+    const bool maximized = w->property(kLayerMaximized).toBool();
+    const QRect before = w->geometry();
+    if (state == wsMaximized && !maximized) {
+      w->setProperty(kNormalGeometry, before);
+      w->setProperty(kLayerMaximized, true);
+      const TRect area = GetWorkArea();
+      w->setGeometry(area.Left, area.Top, area.Width(), area.Height());
+      ReportSizeKind(w, before, SIZE_MAXIMIZED);
+    } else if (state == wsNormal && maximized) {
+      w->setProperty(kLayerMaximized, false);
+      w->setGeometry(w->property(kNormalGeometry).toRect());
+      ReportSizeKind(w, before, SIZE_RESTORED);
+    }
+    return;
+  }
   switch (state) {
     case wsMaximized:
       if (!w->isMaximized()) w->showMaximized();

@@ -50,6 +50,8 @@ PLATFORM_API void FocusWidget(QWidget* w, bool activation = false);
 PLATFORM_API bool WidgetHasFocus(const QWidget* w);
 PLATFORM_API bool WidgetIsShowing(const QWidget* w);
 PLATFORM_API bool WidgetIsWindow(const QWidget* w);
+// Maximised by the toolkit, or by the layer (a window without a frame).
+PLATFORM_API bool WidgetMaximized(const QWidget* w);
 PLATFORM_API TPoint WidgetScreenOrigin(const QWidget* w);
 
 // Renders the widget as the toolkit paints it into another device context.
