@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "UIApplication.h"
 #include "WinControl.h"
+#include "WidgetBackend.h"
 #include "WinUser.h"
 
 #include <QApplication>
@@ -355,7 +356,7 @@ bool TWidgetBridge::HandlePaint(QPaintEvent* event) {
     painter.fillRect(Self()->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(alpha / 255.0);
-    painter.drawImage(0, 0, layered);
+    painter.drawImage(0, 0, LayeredPictureToDraw(Self(), layered));
     return true;
   }
   TDeviceContext context(Self());

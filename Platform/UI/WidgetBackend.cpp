@@ -5,11 +5,14 @@
 #include "MessageQueue.h"
 #include "WindowHandles.h"
 
+#include <QBitmap>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -276,4 +279,52 @@ bool RunFileDialog(QWidget* owner, const TFileDialogRequest& request, TFileDialo
   answer.FileName = dialog.selectedFiles().constFirst();
   if (request.Kind != fdkFolder) answer.FilterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
   return true;
+}
+
+// --- layered windows without a compositor
+
+bool DesktopShowsAlpha() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return true;
+  // A compositing manager owns the selection _NET_WM_CM_S<screen>.
+  const QByteArray name = "_NET_WM_CM_S0";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+  if (!atom) return true;
+  const xcb_atom_t selection = atom->atom;
+  free(atom);
+  if (selection == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const bool present = owner && owner->owner != XCB_WINDOW_NONE;
+  free(owner);
+  return present;
+}
+
+void ShapeLayeredWidget(QWidget* w, const QImage& picture) {
+  if (!w) return;
+  if (DesktopShowsAlpha() || picture.isNull()) {
+    if (!w->mask().isEmpty()) w->clearMask();
+    w->setProperty("brevikShaped", false);
+    return;
+  }
+  // Index 1, black, is what the window keeps.
+  QImage mask(picture.size(), QImage::Format_Mono);
+  mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  mask.fill(0);
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(line[x]) >= 128) mask.setPixel(x, y, 1);
+  }
+  w->setMask(QBitmap::fromImage(mask));
+  w->setProperty("brevikShaped", true);
+}
+
+QImage LayeredPictureToDraw(const QWidget* w, const QImage& picture) {
+  if (!w || !w->property("brevikShaped").toBool()) return picture;
+  return picture.convertToFormat(QImage::Format_RGB32);
 }

@@ -493,6 +493,7 @@ bool UpdateLayeredWindow(HWND window, const TPoint* position, const TSize* size,
   }
   if (position) w->move(position->X, position->Y);
   if (w->size() != extent) w->resize(extent);
+  ShapeLayeredWidget(w, LayeredWindowImage(window));
   w->update();
   return true;
 }
