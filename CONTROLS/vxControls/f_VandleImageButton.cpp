@@ -29,20 +29,89 @@ bool IsLoaded(const TPNGObject* png) { return png && !png->Empty() && png->Width
 
 }  // namespace
 
+// --- TPNGPictureControl
+
+TPNGPictureControl::TPNGPictureControl(TComponent* owner)
+    : TGraphicControl(owner), FIcon(std::make_unique<TPicture>()) {
+  FControlStyle = (FControlStyle & ~TControlStyle(csOpaque)) | csCaptureMouse | csReplicatable;
+  FIcon->OnChange = [this](TObject*) { Invalidate(); };
+  SetBounds(0, 0, 50, 50);
+}
+
+TPNGPictureControl::~TPNGPictureControl() { FIcon->OnChange = nullptr; }
+
+void TPNGPictureControl::SetIconOffsetX(int offset) { FIconOffsetX = offset, Invalidate(); }
+void TPNGPictureControl::SetIconOffsetY(int offset) { FIconOffsetY = offset, Invalidate(); }
+void TPNGPictureControl::SetFixedHeight(int height) { FFixedHeight = std::max(0, height), Invalidate(); }
+void TPNGPictureControl::SetFixedWidth(int width) { FFixedWidth = std::max(0, width), Invalidate(); }
+void TPNGPictureControl::SetStretch(bool on) { FStretch = on, Invalidate(); }
+void TPNGPictureControl::SetTile(bool on) { FTile = on, Invalidate(); }
+
+void TPNGPictureControl::SetFocusControl(TControl* control) {
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = control;
+  if (control) control->FreeNotification(this);
+}
+
+void TPNGPictureControl::SetPopupMenu(TPopupMenu* menu) {
+  TGraphicControl::SetPopupMenu(menu);
+  Invalidate();
+}
+
+void TPNGPictureControl::SetParent(TWinControl* parent) {
+  TGraphicControl::SetParent(parent);
+  if (parent) parent->SetDoubleBuffered(true);
+}
+
+void TPNGPictureControl::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
+}
+
+void TPNGPictureControl::Click() {
+  if (Enabled()) TGraphicControl::Click();
+}
+
+void TPNGPictureControl::DblClick() {
+  if (Enabled()) TGraphicControl::DblClick();
+}
+
+TPngPaintState TPNGPictureControl::PaintStateOf(const TPNGObject* picture) const {
+  return {.Width = Width(),
+          .Height = Height(),
+          .Picture = IsLoaded(picture) ? picture : nullptr,
+          .Stretch = FStretch,
+          .Tile = FTile,
+          .FixedHeight = FFixedHeight,
+          .FixedWidth = FFixedWidth,
+          .Icon = FIcon->Graphic(),
+          .IconOffsetX = FIconOffsetX,
+          .IconOffsetY = FIconOffsetY};
+}
+
+void TPNGPictureControl::PaintPicture(const TPngPaintState& state) {
+  if (FPainting) return;
+  FPainting = true;
+  try {
+    DrawPngPicture(Canvas(), state);
+  } catch (...) {
+    FPainting = false;
+    throw;
+  }
+  FPainting = false;
+}
+
 // --- TPNGImageButton
 
 TPNGImageButton::TPNGImageButton(TComponent* owner)
-    : TGraphicControl(owner), FIcon(std::make_unique<TPicture>()), FPopupArrow(std::make_unique<TPicture>()) {
-  FControlStyle = (FControlStyle & ~TControlStyle(csOpaque)) | csCaptureMouse | csReplicatable;
+    : TPNGPictureControl(owner), FPopupArrow(std::make_unique<TPicture>()) {
   for (int i = 1; i < 6; ++i) {
     FPictures[i] = std::make_unique<TPNGObject>();
     const auto kind = static_cast<TPngPictureKind>(i);
     FPictures[i]->OnChange = [this, kind](TObject*) { PictureChanged(kind); };
   }
-  FIcon->OnChange = [this](TObject*) { Invalidate(); };
   FPopupArrow->OnChange = [this](TObject*) { Invalidate(); };
   SetShowHint(false);
-  SetBounds(0, 0, 50, 50);
   Canvas()->Brush()->SetColor(clBtnFace);
 }
 
@@ -50,7 +119,6 @@ TPNGImageButton::~TPNGImageButton() {
   try {
     for (auto& picture : FPictures)
       if (picture) picture->OnChange = nullptr;
-    FIcon->OnChange = nullptr;
     FPopupArrow->OnChange = nullptr;
   } catch (const std::exception& e) {
     OutputDebugString(QStringLiteral("[TPNGImageButton.Destroy]") + QString::fromUtf8(e.what()));
@@ -70,7 +138,7 @@ void TPNGImageButton::PictureChanged(TPngPictureKind kind) {
   const TPNGObject* picture = Picture(kind);
   if (!IsLoaded(picture)) {
     if (FCurrent == kind) FCurrent = pcNone;
-  } else if (FAutoSize) {
+  } else if (AutoSize()) {
     int width = Width(), height = Height();
     if (width < picture->Width() || kind == pcImg) width = picture->Width();
     if (height < picture->Height() || kind == pcImg) height = picture->Height();
@@ -80,35 +148,8 @@ void TPNGImageButton::PictureChanged(TPngPictureKind kind) {
   if (OnPictureChange) OnPictureChange(this);
 }
 
-void TPNGImageButton::SetIconOffsetX(int offset) { FIconOffsetX = offset, Invalidate(); }
-void TPNGImageButton::SetIconOffsetY(int offset) { FIconOffsetY = offset, Invalidate(); }
 void TPNGImageButton::SetPopupArrowOffsetX(int offset) { FPopupArrowOffsetX = offset, Invalidate(); }
 void TPNGImageButton::SetPopupArrowOffsetY(int offset) { FPopupArrowOffsetY = offset, Invalidate(); }
-void TPNGImageButton::SetFixedHeight(int height) { FFixedHeight = std::max(0, height), Invalidate(); }
-void TPNGImageButton::SetFixedWidth(int width) { FFixedWidth = std::max(0, width), Invalidate(); }
-void TPNGImageButton::SetStretch(bool on) { FStretch = on, Invalidate(); }
-void TPNGImageButton::SetTile(bool on) { FTile = on, Invalidate(); }
-
-void TPNGImageButton::SetFocusControl(TControl* control) {
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = control;
-  if (control) control->FreeNotification(this);
-}
-
-void TPNGImageButton::SetPopupMenu(TPopupMenu* menu) {
-  TGraphicControl::SetPopupMenu(menu);
-  Invalidate();
-}
-
-void TPNGImageButton::SetParent(TWinControl* parent) {
-  TGraphicControl::SetParent(parent);
-  if (parent) parent->SetDoubleBuffered(true);
-}
-
-void TPNGImageButton::Notification(TComponent* component, TOperation operation) {
-  TGraphicControl::Notification(component, operation);
-  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
-}
 
 bool TPNGImageButton::ShowPictureIfLoaded(TPngPictureKind kind) {
   if (!PictureLoaded(kind) || FCurrent == kind) return false;
@@ -167,54 +208,29 @@ void TPNGImageButton::MouseUp(TMouseButton button, TShiftState shift, int x, int
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
 
-void TPNGImageButton::Click() {
-  if (Enabled()) TGraphicControl::Click();
-}
-
-void TPNGImageButton::DblClick() {
-  if (Enabled()) TGraphicControl::DblClick();
-}
-
 TPngPaintState TPNGImageButton::PaintState() {
   if (!PictureLoaded(FCurrent)) FCurrent = pcImg;
   const TPNGObject* picture = Picture(FCurrent);
   if (!Enabled() && PictureLoaded(pcDisabled)) picture = Picture(pcDisabled);
-  const bool arrow = Enabled() && PopupMenu() && !FPopupArrow->Empty();
-  return {.Width = Width(),
-          .Height = Height(),
-          .Picture = IsLoaded(picture) ? picture : nullptr,
-          .Stretch = FStretch,
-          .Tile = FTile,
-          .FixedHeight = FFixedHeight,
-          .FixedWidth = FFixedWidth,
-          .PopupArrow = arrow ? FPopupArrow->Graphic() : nullptr,
-          .PopupArrowOffsetX = FPopupArrowOffsetX,
-          .PopupArrowOffsetY = FPopupArrowOffsetY,
-          .Icon = FIcon->Graphic(),
-          .IconOffsetX = FIconOffsetX,
-          .IconOffsetY = FIconOffsetY};
+  TPngPaintState state = PaintStateOf(picture);
+  if (Enabled() && PopupMenu() && !FPopupArrow->Empty()) {
+    state.PopupArrow = FPopupArrow->Graphic();
+    state.PopupArrowOffsetX = FPopupArrowOffsetX;
+    state.PopupArrowOffsetY = FPopupArrowOffsetY;
+  }
+  return state;
 }
 
-void TPNGImageButton::Paint() {
-  if (FPainting) return;
-  FPainting = true;
-  try {
-    DrawPngPicture(Canvas(), PaintState());
-  } catch (...) {
-    FPainting = false;
-    throw;
-  }
-  FPainting = false;
-}
+void TPNGImageButton::Paint() { PaintPicture(PaintState()); }
 
 void TPNGImageButton::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CM_ENABLEDCHANGED:
-      TGraphicControl::Dispatch(message);
+      TPNGPictureControl::Dispatch(message);
       ApplyEvent(Enabled() ? peEnabled : peDisabled);
       return;
     default:
-      TGraphicControl::Dispatch(message);
+      TPNGPictureControl::Dispatch(message);
   }
 }
 
@@ -303,21 +319,17 @@ void TPNGImageButtonEx::Dispatch(TMessage& message) {
 
 // --- TPNGImageState
 
-TPNGImageState::TPNGImageState(TComponent* owner) : TGraphicControl(owner), FIcon(std::make_unique<TPicture>()) {
-  FControlStyle = (FControlStyle & ~TControlStyle(csOpaque)) | csCaptureMouse | csReplicatable;
+TPNGImageState::TPNGImageState(TComponent* owner) : TPNGPictureControl(owner) {
   for (int i = 0; i < 4; ++i) {
     FPictures[i] = std::make_unique<TPNGObject>();
     const auto kind = static_cast<TPngStateKind>(i);
     FPictures[i]->OnChange = [this, kind](TObject*) { PictureChanged(kind); };
   }
-  FIcon->OnChange = [this](TObject*) { Invalidate(); };
   SetShowHint(true);
-  SetBounds(0, 0, 50, 50);
 }
 
 TPNGImageState::~TPNGImageState() {
   for (auto& picture : FPictures) picture->OnChange = nullptr;
-  FIcon->OnChange = nullptr;
 }
 
 void TPNGImageState::SetPngState(TPngStateKind kind, const TPNGObject* png) {
@@ -329,7 +341,7 @@ void TPNGImageState::PictureChanged(TPngStateKind kind) {
   const TPNGObject* picture = PngState(kind);
   if (!IsLoaded(picture)) {
     FCurrent = nullptr;
-  } else if (FAutoSize && kind != psStateDisabled) {
+  } else if (AutoSize() && kind != psStateDisabled) {
     SetBounds(Left(), Top(), std::max(Width(), picture->Width()), std::max(Height(), picture->Height()));
   }
   Invalidate();
@@ -345,68 +357,14 @@ void TPNGImageState::SetStateIndex(int index) {
   Invalidate();
 }
 
-void TPNGImageState::SetIconOffsetX(int offset) { FIconOffsetX = offset, Invalidate(); }
-void TPNGImageState::SetIconOffsetY(int offset) { FIconOffsetY = offset, Invalidate(); }
-void TPNGImageState::SetFixedHeight(int height) { FFixedHeight = std::max(0, height), Invalidate(); }
-void TPNGImageState::SetFixedWidth(int width) { FFixedWidth = std::max(0, width), Invalidate(); }
-void TPNGImageState::SetStretch(bool on) { FStretch = on, Invalidate(); }
-void TPNGImageState::SetTile(bool on) { FTile = on, Invalidate(); }
-
-void TPNGImageState::SetFocusControl(TControl* control) {
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = control;
-  if (control) control->FreeNotification(this);
-}
-
-void TPNGImageState::SetPopupMenu(TPopupMenu* menu) {
-  TGraphicControl::SetPopupMenu(menu);
-  Invalidate();
-}
-
-void TPNGImageState::SetParent(TWinControl* parent) {
-  TGraphicControl::SetParent(parent);
-  if (parent) parent->SetDoubleBuffered(true);
-}
-
-void TPNGImageState::Notification(TComponent* component, TOperation operation) {
-  TGraphicControl::Notification(component, operation);
-  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
-}
-
-void TPNGImageState::Click() {
-  if (Enabled()) TGraphicControl::Click();
-}
-
-void TPNGImageState::DblClick() {
-  if (Enabled()) TGraphicControl::DblClick();
-}
-
 void TPNGImageState::Paint() {
-  if (FPainting) return;
-  FPainting = true;
   if (!IsLoaded(FCurrent) && IsLoaded(PngState1())) FCurrent = PngState1();
   const TPNGObject* picture = FCurrent;
   if (!Enabled() && IsLoaded(StateDisabled())) picture = StateDisabled();
-  const TPngPaintState state{.Width = Width(),
-                             .Height = Height(),
-                             .Picture = IsLoaded(picture) ? picture : nullptr,
-                             .Stretch = FStretch,
-                             .Tile = FTile,
-                             .FixedHeight = FFixedHeight,
-                             .FixedWidth = FFixedWidth,
-                             .Icon = FIcon->Graphic(),
-                             .IconOffsetX = FIconOffsetX,
-                             .IconOffsetY = FIconOffsetY};
-  try {
-    DrawPngPicture(Canvas(), state);
-  } catch (...) {
-    FPainting = false;
-    throw;
-  }
-  FPainting = false;
+  PaintPicture(PaintStateOf(picture));
 }
 
 void TPNGImageState::Dispatch(TMessage& message) {
-  TGraphicControl::Dispatch(message);
+  TPNGPictureControl::Dispatch(message);
   if (message.Msg == CM_ENABLEDCHANGED) Invalidate();
 }

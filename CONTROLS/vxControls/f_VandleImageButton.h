@@ -20,7 +20,63 @@ using enum TPngPictureKind;
 enum class TPngButtonEvent { peEnter, peLeave, peLeftDown, peLeftUp, peEnabled, peDisabled, peCount };
 using enum TPngButtonEvent;
 
-class TPNGImageButton : public TGraphicControl {
+// What the picture controls share: the icon on top, the stretch with fixed
+// bands, tiling, growing to the picture, the focus control, repainting for
+// a pop-up menu, double buffering of the parent, and clicks only while enabled.
+class TPNGPictureControl : public TGraphicControl {
+ public:
+  explicit TPNGPictureControl(TComponent* owner);
+  ~TPNGPictureControl() override;
+
+  TPicture* Icon() const { return FIcon.get(); }
+  void SetIcon(const TPicture* picture) { FIcon->Assign(picture); }
+  int IconOffsetX() const { return FIconOffsetX; }
+  void SetIconOffsetX(int offset);
+  int IconOffsetY() const { return FIconOffsetY; }
+  void SetIconOffsetY(int offset);
+  // Negative values become 0.
+  int FixedHeight() const { return FFixedHeight; }
+  void SetFixedHeight(int height);
+  int FixedWidth() const { return FFixedWidth; }
+  void SetFixedWidth(int width);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool on);
+  bool Tile() const { return FTile; }
+  void SetTile(bool on);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool on) { FAutoSize = on; }
+  // Cleared when that control is destroyed.
+  TControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TControl* control);
+  void SetPopupMenu(TPopupMenu* menu) override;
+  // A parent of a picture control is double-buffered.
+  void SetParent(TWinControl* parent) override;
+  void Click() override;
+  void DblClick() override;
+
+  TNotifyEvent OnPictureChange;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+  // The painting state of a picture with this control's settings (no pop-up arrow).
+  TPngPaintState PaintStateOf(const TPNGObject* picture) const;
+  // Draws the state; a paint while painting is ignored.
+  void PaintPicture(const TPngPaintState& state);
+
+ private:
+  std::unique_ptr<TPicture> FIcon;
+  int FIconOffsetX = 0;
+  int FIconOffsetY = 0;
+  int FFixedHeight = 0;
+  int FFixedWidth = 0;
+  bool FStretch = false;
+  bool FTile = false;
+  bool FAutoSize = true;
+  TControl* FFocusControl = nullptr;
+  bool FPainting = false;
+};
+
+class TPNGImageButton : public TPNGPictureControl {
  public:
   explicit TPNGImageButton(TComponent* owner);
   ~TPNGImageButton() override;
@@ -35,45 +91,20 @@ class TPNGImageButton : public TGraphicControl {
   void SetPngUp(const TPNGObject* png) { SetPicture(pcUp, png); }
   TPNGObject* PngDisabled() const { return Picture(pcDisabled); }
   void SetPngDisabled(const TPNGObject* png) { SetPicture(pcDisabled, png); }
-  TPicture* Icon() const { return FIcon.get(); }
-  void SetIcon(const TPicture* picture) { FIcon->Assign(picture); }
-  int IconOffsetX() const { return FIconOffsetX; }
-  void SetIconOffsetX(int offset);
-  int IconOffsetY() const { return FIconOffsetY; }
-  void SetIconOffsetY(int offset);
   TPicture* PopupArrow() const { return FPopupArrow.get(); }
   void SetPopupArrow(const TPicture* picture) { FPopupArrow->Assign(picture); }
   int PopupArrowOffsetX() const { return FPopupArrowOffsetX; }
   void SetPopupArrowOffsetX(int offset);
   int PopupArrowOffsetY() const { return FPopupArrowOffsetY; }
   void SetPopupArrowOffsetY(int offset);
-  int FixedHeight() const { return FFixedHeight; }
-  void SetFixedHeight(int height);
-  int FixedWidth() const { return FFixedWidth; }
-  void SetFixedWidth(int width);
-  bool Stretch() const { return FStretch; }
-  void SetStretch(bool on);
-  bool Tile() const { return FTile; }
-  void SetTile(bool on);
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool on) { FAutoSize = on; }
-  TControl* FocusControl() const { return FFocusControl; }
-  void SetFocusControl(TControl* control);
-  void SetPopupMenu(TPopupMenu* menu) override;
-  void SetParent(TWinControl* parent) override;
 
   // The picture shown now (pcNone before the first paint).
   TPngPictureKind CurrentPicture() const { return FCurrent; }
   TPNGObject* Picture(TPngPictureKind kind) const;
-  void Click() override;
-  void DblClick() override;
-
-  TNotifyEvent OnPictureChange;
 
  protected:
   void Paint() override;
   void Dispatch(TMessage& message) override;
-  void Notification(TComponent* component, TOperation operation) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseEnter() override;
@@ -93,20 +124,10 @@ class TPNGImageButton : public TGraphicControl {
   bool PictureLoaded(TPngPictureKind kind) const;
 
   std::unique_ptr<TPNGObject> FPictures[6];
-  std::unique_ptr<TPicture> FIcon;
   std::unique_ptr<TPicture> FPopupArrow;
-  int FIconOffsetX = 0;
-  int FIconOffsetY = 0;
   int FPopupArrowOffsetX = 0;
   int FPopupArrowOffsetY = 0;
-  int FFixedHeight = 0;
-  int FFixedWidth = 0;
-  bool FStretch = false;
-  bool FTile = false;
-  bool FAutoSize = true;
-  TControl* FFocusControl = nullptr;
   TPngPictureKind FCurrent = pcNone;
-  bool FPainting = false;
 };
 
 class TPNGImageButtonEx : public TPNGImageButton {
@@ -151,7 +172,7 @@ class TPNGImageButtonEx : public TPNGImageButton {
 enum class TPngStateKind { psState1, psState2, psState3, psStateDisabled };
 using enum TPngStateKind;
 
-class TPNGImageState : public TGraphicControl {
+class TPNGImageState : public TPNGPictureControl {
  public:
   explicit TPNGImageState(TComponent* owner);
   ~TPNGImageState() override;
@@ -165,52 +186,17 @@ class TPNGImageState : public TGraphicControl {
   int StateIndex() const { return FStateIndex; }
   // 2 and 3 pick their pictures, any other value the first; a missing picture changes nothing.
   void SetStateIndex(int index);
-  TPicture* Icon() const { return FIcon.get(); }
-  void SetIcon(const TPicture* picture) { FIcon->Assign(picture); }
-  int IconOffsetX() const { return FIconOffsetX; }
-  void SetIconOffsetX(int offset);
-  int IconOffsetY() const { return FIconOffsetY; }
-  void SetIconOffsetY(int offset);
-  int FixedHeight() const { return FFixedHeight; }
-  void SetFixedHeight(int height);
-  int FixedWidth() const { return FFixedWidth; }
-  void SetFixedWidth(int width);
-  bool Stretch() const { return FStretch; }
-  void SetStretch(bool on);
-  bool Tile() const { return FTile; }
-  void SetTile(bool on);
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool on) { FAutoSize = on; }
-  TControl* FocusControl() const { return FFocusControl; }
-  void SetFocusControl(TControl* control);
-  void SetPopupMenu(TPopupMenu* menu) override;
-  void SetParent(TWinControl* parent) override;
   // The state picture shown now; null before the first paint or when missing.
   const TPNGObject* CurrentPicture() const { return FCurrent; }
-  void Click() override;
-  void DblClick() override;
-
-  TNotifyEvent OnPictureChange;
 
  protected:
   void Paint() override;
   void Dispatch(TMessage& message) override;
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void PictureChanged(TPngStateKind kind);
 
   std::unique_ptr<TPNGObject> FPictures[4];
-  std::unique_ptr<TPicture> FIcon;
   int FStateIndex = 1;
-  int FIconOffsetX = 0;
-  int FIconOffsetY = 0;
-  int FFixedHeight = 0;
-  int FFixedWidth = 0;
-  bool FStretch = false;
-  bool FTile = false;
-  bool FAutoSize = true;
-  TControl* FFocusControl = nullptr;
   const TPNGObject* FCurrent = nullptr;
-  bool FPainting = false;
 };
