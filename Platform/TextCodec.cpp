@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -108,4 +110,11 @@ QByteArray EncodeText(QStringView text, const QByteArray& encoding) {
                             .arg(static_cast<uint>(codePoint), 4, 16, QChar(u'0'))
                             .arg(QString::fromLatin1(encoding)));
   });
+}
+
+QString DecodeResultText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return DecodeText(bytes, "GBK");
 }

@@ -25,3 +25,7 @@ PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding)
 // for the sets in use) for each character the set cannot hold.
 PLATFORM_API QByteArray EncodeText(QStringView text, const QByteArray& encoding,
                                    const std::function<QByteArray(char32_t)>& substitute);
+
+// The text of a result file the client wrote: UTF-8 when the bytes are valid
+// UTF-8, else GBK, as files of earlier versions were written.
+PLATFORM_API QString DecodeResultText(const QByteArray& bytes);

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 EXmlError::~EXmlError() = default;
@@ -72,6 +73,54 @@ QByteArray ForeignEncoding(const QByteArray& data) {
   const QByteArray upper = encoding.toUpper();
   if (upper == "GB2312" || upper == "X-GBK") encoding = "GBK";
   return encoding;
+}
+
+EXmlError TooLarge() {
+  return EXmlError(QStringLiteral("the document is larger than %1 bytes").arg(kMaxXmlDocumentSize));
+}
+
+// Counts the attributes of every start tag of the text, outside comments,
+// character data sections, processing instructions and declarations. The
+// characters that matter are ASCII, so bytes of any set that keeps ASCII as
+// it is (UTF-8, GBK) and UTF-16 units are scanned alike.
+template <class TChar>
+void CountAttributes(const TChar* text, qsizetype size, int maxAttributes) {
+  const auto startsWith = [&](qsizetype at, const char* what) {
+    for (qsizetype i = 0; what[i]; ++i)
+      if (at + i >= size || text[at + i] != static_cast<TChar>(what[i])) return false;
+    return true;
+  };
+  const auto skipTo = [&](qsizetype from, const char* end) {
+    for (qsizetype i = from; i < size; ++i)
+      if (startsWith(i, end)) return i + static_cast<qsizetype>(std::strlen(end));
+    return size;
+  };
+  qsizetype i = 0;
+  while (i < size) {
+    if (text[i] != TChar('<')) {
+      ++i;
+    } else if (startsWith(i, "<!--")) {
+      i = skipTo(i + 4, "-->");
+    } else if (startsWith(i, "<![CDATA[")) {
+      i = skipTo(i + 9, "]]>");
+    } else if (startsWith(i, "<?")) {
+      i = skipTo(i + 2, "?>");
+    } else if (startsWith(i, "<!") || startsWith(i, "</")) {
+      i = skipTo(i + 2, ">");
+    } else {
+      int attributes = 0;
+      TChar quote = 0;
+      for (++i; i < size && (quote || text[i] != TChar('>')); ++i) {
+        if (quote) {
+          if (text[i] == quote) quote = 0;
+        } else if (text[i] == TChar('"') || text[i] == TChar('\'')) {
+          quote = text[i];
+        } else if (text[i] == TChar('=') && ++attributes > maxAttributes) {
+          throw EXmlError(QStringLiteral("an element has more than %1 attributes").arg(maxAttributes));
+        }
+      }
+    }
+  }
 }
 
 [[noreturn]] void Fail(const QXmlStreamReader& xml, const QString& reason) {
@@ -155,6 +204,20 @@ void Write(const TXmlElementData& element, QString& out) {
 }
 
 }  // namespace
+
+void CheckXmlAttributeCount(const QByteArray& data, int maxAttributes) {
+  const bool utf16 = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") ||
+                     (data.size() >= 2 && (data[0] == 0 || data[1] == 0));
+  if (!utf16) return CountAttributes(data.constData(), data.size(), maxAttributes);
+  const bool bigEndian = data.startsWith("\xFE\xFF") || (!data.startsWith("\xFF\xFE") && data[0] == 0);
+  std::vector<char16_t> units(static_cast<size_t>(data.size() / 2));
+  for (size_t k = 0; k < units.size(); ++k) {
+    const auto a = static_cast<uint8_t>(data[static_cast<qsizetype>(2 * k)]);
+    const auto b = static_cast<uint8_t>(data[static_cast<qsizetype>(2 * k + 1)]);
+    units[k] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  }
+  CountAttributes(units.data(), static_cast<qsizetype>(units.size()), maxAttributes);
+}
 
 TXmlElementData& TXmlNode::Data() const {
   if (!FData) throw EXmlError(QStringLiteral("The XML node is empty"));
@@ -240,10 +303,13 @@ void TXmlDocument::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EXmlError(QStringLiteral("Cannot open '%1': %2").arg(fileName, file.errorString()));
+  if (file.size() > kMaxXmlDocumentSize) throw TooLarge();
   LoadFromBuffer(file.readAll());
 }
 
 void TXmlDocument::LoadFromBuffer(const QByteArray& data) {
+  if (data.size() > kMaxXmlDocumentSize) throw TooLarge();
+  CheckXmlAttributeCount(data, kMaxXmlAttributes);
   const QByteArray encoding = ForeignEncoding(data);
   if (!encoding.isEmpty() && !IsTextEncodingSupported(encoding))
     throw EXmlError(QStringLiteral("Unknown character set '%1'").arg(QString::fromLatin1(encoding)));

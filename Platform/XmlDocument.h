@@ -18,6 +18,15 @@ BREVIK_DECLARE_EXCEPTION(EXmlError, Exception)
 
 struct TXmlElementData;
 
+// What one document read may be, checked before it is parsed: the time the
+// parse takes grows with the square of an element's attributes.
+inline constexpr qint64 kMaxXmlDocumentSize = 256LL * 1024 * 1024;
+inline constexpr int kMaxXmlAttributes = 256;
+
+// Raises EXmlError when an element of the document has more attributes than
+// maxAttributes; the document is scanned, not parsed.
+PLATFORM_API void CheckXmlAttributeCount(const QByteArray& data, int maxAttributes);
+
 // An element of a document, or null. Copies refer to the same element; an
 // element lives as long as any node or its document refers to it.
 class PLATFORM_API TXmlNode {
@@ -69,7 +78,9 @@ class PLATFORM_API TXmlDocument {
  public:
   // Both raise EXmlError with the line, the column and the reason when the
   // text is not a well-formed document, declares a document type, or nests
-  // deeper than 1000 elements. The character set is the one the document
+  // deeper than 1000 elements, and with the reason when it is larger than
+  // kMaxXmlDocumentSize or an element has more than kMaxXmlAttributes
+  // attributes. The character set is the one the document
   // declares (UTF-8 when none, UTF-16 with a byte-order mark; GBK and the
   // other sets of the C library's converters).
   void LoadFromFile(const QString& fileName);

@@ -94,13 +94,21 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
-  std::lock_guard guard(FLock);
-  if (std::optional<TTaxAnswer> failure = InjectedFailure(request.businessCode)) return *failure;
+  {
+    std::lock_guard guard(FLock);
+    if (std::optional<TTaxAnswer> failure = InjectedFailure(request.businessCode)) return *failure;
+  }
+  // The declaration handlers read what they were sent outside the lock, so
+  // that a large envelope keeps no other request waiting, and take it around
+  // the store; the company services are small and run whole under it.
   try {
     if (request.businessCode == QLatin1String(kCodeDeclare)) return Declare(request);
     if (request.businessCode == QLatin1String(kCodeFeedback)) return Feedback(request);
     if (request.businessCode == QLatin1String(kCodeVoid)) return Void(request);
-    if (request.businessCode.startsWith(QLatin1Char('J'))) return CompanyService(request);
+    if (request.businessCode.startsWith(QLatin1Char('J'))) {
+      std::lock_guard guard(FLock);
+      return CompanyService(request);
+    }
     Refuse(QStringLiteral("税务机关不受理业务代码【%1】。").arg(request.businessCode.left(32)));
   } catch (const ETaxOfficeRefusal& refusal) {
     return {kTaxOfficeRefused, refusal.Message(), {}, {}};
@@ -119,6 +127,7 @@ TTaxAnswer TTaxOffice::Declare(const TTaxRequest& request) {
   const QString agent = envelope.expand.value(QStringLiteral("nsrsbh"));
   TDeclarationReport report = ReadDeclarationReport(files, declaration, agent);
 
+  std::lock_guard guard(FLock);
   const std::optional<TStoredDeclaration> earlier = FStore.Declaration(wysbh);
   if (earlier && earlier->voided) Refuse(QStringLiteral("唯一识别号为【%1】的申报已作废，请重新申报。").arg(wysbh));
 
@@ -161,7 +170,7 @@ TTaxAnswer TTaxOffice::Declare(const TTaxRequest& request) {
 
 TTaxAnswer TTaxOffice::Feedback(const TTaxRequest& request) {
   const QString wysbh = RequireWysbh(request);
-  const std::optional<TStoredDeclaration> declaration = FStore.Declaration(wysbh);
+  const std::optional<TStoredDeclaration> declaration = Declaration(wysbh);
   if (!declaration) Refuse(QStringLiteral("税务机关没有唯一识别号为【%1】的申报。").arg(wysbh));
   CheckFeedbackRequest(request, *declaration);
 
@@ -169,7 +178,7 @@ TTaxAnswer TTaxOffice::Feedback(const TTaxRequest& request) {
   answer.files.push_back(FeedbackHeadFile(wysbh, QLatin1String(kCodeFeedback)));
   const QString zfpch = request.head.value(QLatin1String(kHeadZFPCH)).trimmed();
   const std::optional<TStoredVoid> voidRequest =
-      zfpch.isEmpty() || zfpch == QLatin1String("N") ? std::nullopt : FStore.Void(wysbh, zfpch);
+      zfpch.isEmpty() || zfpch == QLatin1String("N") ? std::nullopt : VoidRequest(wysbh, zfpch);
   if (voidRequest)
     answer.files.push_back(VoidResultPackage({wysbh, voidRequest->zfpch, voidRequest->sfcg, voidRequest->fkxx}));
   else if (declaration->voided)
@@ -187,6 +196,7 @@ TTaxAnswer TTaxOffice::Void(const TTaxRequest& request) {
   const TVoidRequest voidRequest = ParseVoidRequest(envelope);
   if (voidRequest.jywysbh != wysbh)
     Refuse(QStringLiteral("作废请求报文的唯一识别号【%1】与请求头的【%2】不一致。").arg(voidRequest.jywysbh, wysbh));
+  std::lock_guard guard(FLock);
   const std::optional<TStoredDeclaration> declaration = FStore.Declaration(wysbh);
   if (!declaration) Refuse(QStringLiteral("税务机关没有唯一识别号为【%1】的申报。").arg(wysbh));
 

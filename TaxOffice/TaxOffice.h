@@ -4,7 +4,8 @@
 // (feedback) and "6047" (void) from what it received and keeps, and the
 // company services ("J034", "J035", "J036", "J042") from its company register,
 // in its own SQLite file in the data folder. Safe to call from several
-// threads; requests are handled one at a time.
+// threads: what a request carries is read in parallel, the stores are used
+// one at a time.
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"

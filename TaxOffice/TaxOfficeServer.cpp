@@ -12,12 +12,22 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstring>
+
+using TClock = std::chrono::steady_clock;
 
 namespace {
 
 // The largest request the tax office reads: an envelope with its package.
-constexpr size_t kMaxRequestBytes = 64 * 1024 * 1024;
+constexpr unsigned long long kMaxRequestBytes = 64 * 1024 * 1024;
 constexpr int kMaxHeadValues = 64;
 
 QString Text(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
@@ -64,13 +74,186 @@ std::string AnswerBody(const TTaxAnswer& answer) {
   return QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// --- connections
+
+void PeerOf(int sock, bool local, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  ip.clear();
+  port = 0;
+  sockaddr* raw = reinterpret_cast<sockaddr*>(&address);
+  if ((local ? getsockname(sock, raw, &length) : getpeername(sock, raw, &length)) != 0 || address.ss_family != AF_INET)
+    return;
+  const auto* in = reinterpret_cast<const sockaddr_in*>(&address);
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+  ip = text;
+  port = ntohs(in->sin_port);
+}
+
+// A connection's socket read and written against one deadline for the whole
+// request; the bytes of the head read ahead are given out first.
+class TDeadlineStream final : public httplib::Stream {
+ public:
+  TDeadlineStream(int sock, TClock::time_point deadline) : FSocket(sock), FDeadline(deadline) {}
+
+  bool is_readable() const override { return FAhead.size() > FAheadAt || Wait(POLLIN); }
+  bool is_writable() const override { return Wait(POLLOUT); }
+  ssize_t read(char* ptr, size_t size) override {
+    if (FAhead.size() > FAheadAt) {
+      const size_t count = std::min(size, FAhead.size() - FAheadAt);
+      std::memcpy(ptr, FAhead.data() + FAheadAt, count);
+      FAheadAt += count;
+      return static_cast<ssize_t>(count);
+    }
+    return Receive(ptr, size);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!Wait(POLLOUT)) return -1;
+    ssize_t sent = 0;
+    do sent = send(FSocket, ptr, size, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { PeerOf(FSocket, false, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { PeerOf(FSocket, true, ip, port); }
+  socket_t socket() const override { return FSocket; }
+
+  // Reads up to the empty line that ends the head, at most limit bytes; false
+  // when the connection ends, the deadline passes or the head is longer. What
+  // was read is given out again from the start.
+  bool ReadHead(size_t limit, std::string& head) {
+    char buffer[4096];
+    for (;;) {
+      const size_t end = FAhead.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        head = FAhead.substr(0, end + 2);
+        return true;
+      }
+      if (FAhead.size() > limit) return false;
+      const ssize_t got = Receive(buffer, sizeof buffer);
+      if (got <= 0) return false;
+      FAhead.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  // Answers a refused head at once and closes the connection.
+  void Answer(int status, const char* reason, const std::string& text) {
+    const std::string response = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                                 "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                                 std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
+    for (size_t at = 0; at < response.size();) {
+      const ssize_t sent = write(response.data() + at, response.size() - at);
+      if (sent <= 0) break;
+      at += static_cast<size_t>(sent);
+    }
+  }
+
+ private:
+  ssize_t Receive(char* ptr, size_t size) {
+    if (!Wait(POLLIN)) return -1;
+    ssize_t got = 0;
+    do got = recv(FSocket, ptr, size, 0);
+    while (got < 0 && errno == EINTR);
+    return got;
+  }
+  bool Wait(short events) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(FDeadline - TClock::now()).count();
+    if (left <= 0) return false;
+    pollfd fd{FSocket, events, 0};
+    int ready = 0;
+    do ready = poll(&fd, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (fd.revents & (events | POLLHUP)) != 0;
+  }
+
+  int FSocket;
+  TClock::time_point FDeadline;
+  std::string FAhead;
+  size_t FAheadAt = 0;
+};
+
+// What is wrong with the head of a request; empty when it may be read.
+// Every header line needs its colon, and a length must be a plain number
+// the server takes.
+std::string HeadFault(const std::string& head, const TTaxOfficeServerLimits& limits, int& status) {
+  status = 400;
+  size_t at = head.find("\r\n");
+  if (at == std::string::npos || at == 0) return "请求行无效。";
+  int count = 0;
+  for (at += 2; at < head.size();) {
+    const size_t end = head.find("\r\n", at);
+    const std::string line = head.substr(at, end - at);
+    at = end + 2;
+    if (++count > limits.maxHeaders) {
+      status = 431;
+      return "请求头超过" + std::to_string(limits.maxHeaders) + "个。";
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return "请求头缺少冒号。";
+    std::string name = line.substr(0, colon);
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != "content-length") continue;
+    const size_t first = line.find_first_not_of(" \t", colon + 1);
+    const size_t last = line.find_last_not_of(" \t");
+    if (first == std::string::npos) return "Content-Length无效。";
+    unsigned long long length = 0;
+    const char* begin = line.data() + first;
+    const char* stop = line.data() + last + 1;
+    const auto [ptr, ec] = std::from_chars(begin, stop, length);
+    if (ec != std::errc() || ptr != stop || *begin == '+' || *begin == '-') return "Content-Length无效。";
+    if (length > kMaxRequestBytes) {
+      status = 413;
+      return "请求超过允许的大小。";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
-TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder)
-    : FOffice(dataFolder), FServer(std::make_unique<httplib::Server>()) {
+// The HTTP server of the tax office with a guard at each connection: the head
+// is read first against the deadline and bounded, a malformed one is answered
+// with its status at once, and only a sound request goes on to the server.
+class TGuardedHttpServer final : public httplib::Server {
+ public:
+  explicit TGuardedHttpServer(const TTaxOfficeServerLimits& limits) : FLimits(limits) {
+    const size_t workers = std::max<size_t>(limits.workers, 2);
+    new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    TDeadlineStream stream(sock, TClock::now() + FLimits.requestDeadline);
+    std::string head;
+    bool served = false;
+    if (!stream.ReadHead(FLimits.maxHeadBytes, head)) {
+      if (head.empty() && stream.is_writable())
+        stream.Answer(431, "Request Header Fields Too Large", "请求头过长或不完整。");
+    } else {
+      int status = 400;
+      const std::string fault = HeadFault(head, FLimits, status);
+      if (!fault.empty()) {
+        stream.Answer(status, status == 413 ? "Payload Too Large" : status == 431 ? "Request Header Fields Too Large" : "Bad Request",
+                      fault);
+      } else {
+        bool closed = false;
+        served = process_request(stream, true, closed, nullptr);
+      }
+    }
+    shutdown(sock, SHUT_RDWR);
+    close(sock);
+    return served;
+  }
+
+  TTaxOfficeServerLimits FLimits;
+};
+
+TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeServerLimits& limits)
+    : FOffice(dataFolder), FServer(std::make_unique<TGuardedHttpServer>(limits)) {
   FServer->set_payload_max_length(kMaxRequestBytes);
-  FServer->set_read_timeout(30, 0);
-  FServer->set_write_timeout(30, 0);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limits.requestDeadline).count() + 1;
+  FServer->set_read_timeout(seconds, 0);
+  FServer->set_write_timeout(seconds, 0);
   const std::string channels = std::string(kNetPathPrefix) + "(" + kNetChannelFile + "|" + kNetChannelFile2 + "|" +
                                kNetChannelJson + ")";
   FServer->Post(channels, [this](const httplib::Request& http, httplib::Response& response) {

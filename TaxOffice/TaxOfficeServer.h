@@ -8,16 +8,25 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+// What one connection may take of the server. A connection serves one
+// request; it is cut when the request has not been read and answered whole
+// by the deadline, however slowly it trickles in.
+struct TTaxOfficeServerLimits {
+  std::chrono::milliseconds requestDeadline{30000};
+  int maxHeaders = 100;
+  size_t maxHeadBytes = 64 * 1024;  // the request line and the headers
+  size_t workers = 64;              // requests served at once
+};
+
+class TGuardedHttpServer;
 
 class TTaxOfficeServer {
  public:
-  explicit TTaxOfficeServer(const QString& dataFolder);
+  explicit TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeServerLimits& limits = {});
   ~TTaxOfficeServer();
   TTaxOfficeServer(const TTaxOfficeServer&) = delete;
   TTaxOfficeServer& operator=(const TTaxOfficeServer&) = delete;
@@ -31,7 +40,7 @@ class TTaxOfficeServer {
 
  private:
   TTaxOffice FOffice;
-  std::unique_ptr<httplib::Server> FServer;
+  std::unique_ptr<TGuardedHttpServer> FServer;
   std::thread FThread;
   int FPort = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "TaxOfficeError.h"
 
+#include "Platform/ZipEntryName.h"
+
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -14,16 +16,6 @@ constexpr int kUtf8NameFlag = 1 << 11;
 constexpr unsigned kChunk = 64 * 1024;
 
 [[noreturn]] void Refuse(const QString& reason) { throw ETaxOfficeRefusal(reason); }
-
-// Whether the name stays inside the folder it is unpacked into.
-bool IsSafeEntryName(QString name) {
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/'))) return false;
-  if (name.size() >= 2 && name[1] == QLatin1Char(':')) return false;
-  for (const QString& part : name.split(QLatin1Char('/')))
-    if (part == QLatin1String("..")) return false;
-  return true;
-}
 
 // A scratch file that holds the bytes minizip reads or writes, removed afterwards.
 class TScratchFile {
@@ -96,7 +88,8 @@ std::vector<TZipEntry> ReadZip(const QByteArray& package, const TZipLimits& limi
     QByteArray raw(static_cast<qsizetype>(info.size_filename), '\0');
     unzGetCurrentFileInfo64(zip.handle, &info, raw.data(), static_cast<uLong>(raw.size()), nullptr, 0, nullptr, 0);
     const QString name = (info.flag & kUtf8NameFlag) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-    if (!IsSafeEntryName(name)) Refuse(QStringLiteral("压缩包中的文件名“%1”指向压缩包以外，已拒绝。").arg(name));
+    if (PortableZipEntryPath(name).isEmpty())
+      Refuse(QStringLiteral("压缩包中的文件名“%1”不是可用的文件名或指向压缩包以外，已拒绝。").arg(name));
     if (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'))) continue;
     if (static_cast<qint64>(info.uncompressed_size) > limits.maxEntrySize)
       Refuse(QStringLiteral("压缩包中的文件%1超过了允许的大小。").arg(name));

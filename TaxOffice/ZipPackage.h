@@ -1,8 +1,9 @@
 #pragma once
 
 // Zip packages of the tax office, read from and written to memory. What is
-// read comes from outside: entry names that are absolute or climb out with
-// ".." refuse the whole package, and counts and sizes are bounded.
+// read comes from outside: entry names that are no safe, portable paths
+// (PortableZipEntryPath) refuse the whole package, and counts and sizes are
+// bounded.
 
 #include <QByteArray>
 #include <QString>

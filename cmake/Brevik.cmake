@@ -11,6 +11,17 @@ if(BREVIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzzing build (scripts/fuzz.sh, with clang): every unit is instrumented
+# for libFuzzer; the sanitizers' runtime is shared, so that the libraries and
+# plug-ins loaded at run time find it.
+option(BREVIK_FUZZ "Build the fuzz targets with libFuzzer (clang)" OFF)
+if(BREVIK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir OUTPUT_VARIABLE BREVIK_SANITIZER_RUNTIME_DIR
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  add_link_options(-fsanitize=address,undefined -shared-libsan "-Wl,-rpath,${BREVIK_SANITIZER_RUNTIME_DIR}")
+endif()
+
 # Compile options of the system's own code and of our stand-ins alike.
 function(brevik_target_defaults target)
   target_compile_options(${target} PRIVATE ${BREVIK_WARNINGS})

@@ -8,18 +8,18 @@ Tfrm_CustomedDlg::Tfrm_CustomedDlg(TComponent* owner) : Tfrm_DlgBase(owner) {
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
 
-  pnl_Titile->SetBorderSides(bsdBottom);
+  pnl_Titile->SetBorderSides(sdBottom);
   pnl_Titile->SetBorderColor(0xE8E4E3);
-  pnl_Titile->SetBorderWidth(1);
+  pnl_Titile->SetBorderLineWidth(1);
   btn_SysTitile->SetTop(13);
   lblSysTitle->SetParentFont(true);
   lblSysTitle->SetAutoSize(false);
   lblSysTitle->SetHeight(20);
   pnlSysTools->SetLeft(696);
   pnlSysTools->SetHeight(42);
-  pnl_Bottom->SetBorderSides(bsdTop);
+  pnl_Bottom->SetBorderSides(sdTop);
   pnl_Bottom->SetBorderColor(0xD8D3D1);
-  pnl_Bottom->SetBorderWidth(1);
+  pnl_Bottom->SetBorderLineWidth(1);
 
   // The whole bar drags and toggles.
   for (TControl* part : {static_cast<TControl*>(btn_SysTitile), static_cast<TControl*>(lblSysTitle),

@@ -47,7 +47,7 @@ Tfrm_DlgBase::Tfrm_DlgBase(TComponent* owner) : TForm(owner) {
   pnl_Titile = FlatPanel(this, this, "pnl_Titile");
   pnl_Titile->SetAlign(alTop);
   pnl_Titile->SetHeight(44);
-  pnl_Titile->SetBackgroundOptions(boStretch);
+  pnl_Titile->SetStretched(true);
   pnl_Titile->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     pnl_TitileMouseDown(s, b, sh, x, y);
   };
@@ -109,7 +109,7 @@ void Tfrm_DlgBase::FormCreate(TObject*) {
   const QString file = GetTitleBackgroundFile();
   if (file.isEmpty() || !QFile::exists(file)) return;
   try {
-    pnl_Titile->Background()->LoadFromFile(file);
+    pnl_Titile->Picture()->LoadFromFile(file);
   } catch (const std::exception&) {
     // A picture that cannot be read leaves the bar white.
   }

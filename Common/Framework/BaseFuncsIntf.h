@@ -96,8 +96,9 @@ class IBaseFuncs : public virtual IInterface {
   virtual bool PrepareFilePath(QString& fileName) = 0;
   // True when another program holds the file open for writing (a lock on it).
   virtual bool IsFileInUse(const QString& fileName) = 0;
-  // False when the file cannot be written (its folder is missing or read-only,
-  // or the file is in use).
+  // False when the file cannot be written: its folder is missing or
+  // read-only, or the file is read-only or no file. A file another program
+  // holds is not refused here: callers ask IsFileInUse first and say so.
   virtual bool CanWriteFile(const QString& fileName) = 0;
 
   // An ini value; the default when the file, section or key is missing.

@@ -8,8 +8,7 @@
 
 void AddReportFile(IErrorInfo& errors, const QString& report) {
   const QString fileName = GetBaseFuncs()->GetTempFileName(QStringLiteral(".~tmp"));
-  // The reader opens it in the system's code page; what that cannot hold shows as "?".
-  SaveStringToFile(EncodeText(report, "GBK", [](char32_t) { return QByteArray("?"); }), fileName);
+  SaveStringToFile(report.toUtf8(), fileName);
   errors.Add(kReportFileErrorCode, fileName);
 }
 
@@ -18,7 +17,7 @@ std::optional<QString> ReportFileText(IErrorInfo& errors) {
     if (errors.GetErrorCode(i) != kReportFileErrorCode) continue;
     QByteArray bytes;
     ReadFileToString(errors.GetErrorText(i), bytes);
-    return DecodeText(bytes, "GBK");
+    return DecodeResultText(bytes);
   }
   return std::nullopt;
 }

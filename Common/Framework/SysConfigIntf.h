@@ -3,11 +3,27 @@
 // The host's configuration stores: the system settings of the installation
 // and the user's own settings.
 
+#include "Platform/Conversions.h"
 #include "Platform/IntfPtr.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+
+// The rows of a list page that "SysConfig"/"PageSize" may hold; paging is
+// never off.
+inline constexpr int32_t kDefaultPageSize = 1000;
+inline constexpr int32_t kMinPageSize = 1;
+inline constexpr int32_t kMaxPageSize = 100000;
+
+// The page size a text gives, for whoever writes the setting; none for text,
+// 0, a negative number or one above kMaxPageSize.
+inline std::optional<int32_t> ValidPageSize(const QString& text) {
+  int32_t value = 0;
+  if (!TryStrToInt(text.trimmed(), value) || value < kMinPageSize || value > kMaxPageSize) return std::nullopt;
+  return value;
+}
 
 // System settings. Each named setting has a fixed section, key and default;
 // a value the user's configuration sets wins over the installation's.
@@ -18,7 +34,9 @@ class ISysConfig : public virtual IInterface {
   virtual int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) = 0;
   virtual bool ReadBool(const QString& section, const QString& key, bool defaultValue) = 0;
 
-  // Rows of a list page ("SysConfig"/"PageSize", 1000).
+  // Rows of a list page ("SysConfig"/"PageSize", 1000): the user's value when
+  // valid (ValidPageSize), else the installation's when valid, else 1000; an
+  // ignored value is logged once.
   virtual int32_t GetPageSize() = 0;
   // Rows deleted by one statement of a whole-month deletion (10000; never below 1).
   virtual int32_t GetDeleteSegmentSize() = 0;

@@ -21,9 +21,8 @@ constexpr qsizetype kMaxCellText = 32767;
 void CheckCellTexts(const TExcelWorkbookData& book) {
   const std::vector<QString> names = book.FileSheetNames();
   for (size_t s = 0; s < book.sheets.size(); ++s) {
-    const auto& rows = book.sheets[s]->Rows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-      for (const TExcelCellEntry& entry : rows[r]) {
+    for (const auto& [r, cells] : book.sheets[s]->Rows()) {
+      for (const TExcelCellEntry& entry : cells) {
         const auto* text = std::get_if<QString>(&entry.value);
         if (text && text->size() > kMaxCellText)
           throw EExcelFileError(QStringLiteral("工作表[%1]第%2行第%3列的文字超过%4个字符，无法保存。")
@@ -42,7 +41,7 @@ void RaiseUnreadableWorkbook(const QString& fileName, const QString& detail) {
   throw EExcelFileError(QStringLiteral("文件[%1]不是有效的Excel文件或已损坏（%2）。").arg(fileName, detail));
 }
 
-std::shared_ptr<TExcelWorkbookData> ReadWorkbookFile(const QString& fileName) {
+std::shared_ptr<TExcelWorkbookData> ReadWorkbookFile(const QString& fileName, const TExcelLimits& limits) {
   QFile file(fileName);
   if (!QFileInfo(fileName).isFile()) throw EExcelFileError(QStringLiteral("文件[%1]不存在。").arg(fileName));
   if (!file.open(QIODevice::ReadOnly))
@@ -52,9 +51,9 @@ std::shared_ptr<TExcelWorkbookData> ReadWorkbookFile(const QString& fileName) {
   auto book = std::make_shared<TExcelWorkbookData>();
   // Users' files often carry the other format's extension, so the content decides.
   if (magic.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-    ReadXls(fileName, *book);
+    ReadXls(fileName, *book, limits);
   else if (magic.startsWith("PK\x03\x04"))
-    ReadXlsx(fileName, *book);
+    ReadXlsx(fileName, *book, limits);
   else
     RaiseUnreadableWorkbook(fileName, QStringLiteral("无法识别的文件格式"));
   return book;

@@ -14,7 +14,9 @@ class EExcelFileError : public Exception {
   using Exception::Exception;
 };
 
-std::shared_ptr<TExcelWorkbookData> ReadWorkbookFile(const QString& fileName);
+struct TExcelLimits;
+// The workbook of the file, held to the limits (ExcelReadLimits.h).
+std::shared_ptr<TExcelWorkbookData> ReadWorkbookFile(const QString& fileName, const TExcelLimits& limits);
 // .xlsx when the name ends so (without regard to case), otherwise .xls. The
 // file is written beside the target and moved over it once complete.
 void WriteWorkbookFile(const TExcelWorkbookData& book, const QString& fileName);

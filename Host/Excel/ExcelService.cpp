@@ -39,8 +39,9 @@ class TExcelSheet final : public TInterfaced<TInterfacedObject, IExcelSheet> {
   int GetRowCount() override { return FSheet->RowCount(); }
   int GetColumnCount() override { return FSheet->ColumnCount(); }
   bool IsRowEmpty(int row) override {
-    if (row < 0 || row >= FSheet->RowCount()) return true;
-    for (const TExcelCellEntry& entry : FSheet->Rows()[static_cast<size_t>(row)]) {
+    const TExcelRow* cells = FSheet->FindRow(row);
+    if (!cells) return true;
+    for (const TExcelCellEntry& entry : *cells) {
       const auto* text = std::get_if<QString>(&entry.value);
       if (!text || !text->trimmed().isEmpty()) return false;
     }
@@ -132,7 +133,7 @@ bool Attempt(QString& lastError, const QString& fileName, F operation) {
 
 bool TExcelService::OpenFile(const QString& fileName) {
   FBook.reset();
-  return Attempt(FLastError, fileName, [&] { FBook = ReadWorkbookFile(fileName); });
+  return Attempt(FLastError, fileName, [&] { FBook = ReadWorkbookFile(fileName, FLimits); });
 }
 
 bool TExcelService::SaveFile(const QString& fileName) {

@@ -3,6 +3,7 @@
 // The host's Excel service, made by the factory under the service's GUID.
 
 #include "Common/Framework/ExcelServiceIntf.h"
+#include "ExcelReadLimits.h"
 #include "ExcelWorkbook.h"
 #include "Platform/ClassRef.h"
 #include "Platform/InterfacedObject.h"
@@ -11,6 +12,10 @@
 
 class TExcelService final : public TInterfaced<TInterfacedObject, IExcelService> {
  public:
+  TExcelService() = default;
+  // Files are opened within the limits.
+  explicit TExcelService(const TExcelLimits& limits) : FLimits(limits) {}
+
   void NewWorkBook() override;
   bool OpenFile(const QString& fileName) override;
   bool SaveFile(const QString& fileName) override;
@@ -23,4 +28,5 @@ class TExcelService final : public TInterfaced<TInterfacedObject, IExcelService>
  private:
   std::shared_ptr<TExcelWorkbookData> FBook;
   QString FLastError;
+  TExcelLimits FLimits;
 };

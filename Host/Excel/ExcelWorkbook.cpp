@@ -1,5 +1,7 @@
 #include "ExcelWorkbook.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -58,29 +60,37 @@ QString ExcelValueText(const TExcelValue& value) {
 int TExcelSheetData::ColumnCount() const {
   if (!FColumnCountKnown) {
     FColumnCount = 0;
-    for (const TExcelRow& row : FRows)
-      if (!row.empty()) FColumnCount = std::max(FColumnCount, row.back().column + 1);
+    for (const auto& [index, row] : FRows) FColumnCount = std::max(FColumnCount, row.back().column + 1);
     FColumnCountKnown = true;
   }
   return FColumnCount;
 }
 
+const TExcelRow* TExcelSheetData::FindRow(int row) const {
+  const auto it = FRows.find(row);
+  return it == FRows.end() ? nullptr : &it->second;
+}
+
 const TExcelValue* TExcelSheetData::Find(int column, int row) const {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  const TExcelRow& cells = FRows[static_cast<size_t>(row)];
-  const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+  const TExcelRow* cells = FindRow(row);
+  if (!cells) return nullptr;
+  const auto it = std::lower_bound(cells->begin(), cells->end(), column,
                                    [](const TExcelCellEntry& e, int c) { return e.column < c; });
-  return it != cells.end() && it->column == column ? &it->value : nullptr;
+  return it != cells->end() && it->column == column ? &it->value : nullptr;
 }
 
 void TExcelSheetData::Set(int column, int row, TExcelValue value) {
   if (column < 0 || column >= kExcelMaxColumns || row < 0 || row >= kExcelMaxRows) return;
   const bool empty = std::holds_alternative<std::monostate>(value);
-  if (row >= RowCount()) {
+  const auto rowIt = FRows.find(row);
+  if (rowIt == FRows.end()) {
     if (empty) return;
-    FRows.resize(static_cast<size_t>(row) + 1);
+    FRows[row].push_back(TExcelCellEntry{column, std::move(value)});
+    ++FCellCount;
+    if (FColumnCountKnown) FColumnCount = std::max(FColumnCount, column + 1);
+    return;
   }
-  TExcelRow& cells = FRows[static_cast<size_t>(row)];
+  TExcelRow& cells = rowIt->second;
   const auto it = std::lower_bound(cells.begin(), cells.end(), column,
                                    [](const TExcelCellEntry& e, int c) { return e.column < c; });
   const bool present = it != cells.end() && it->column == column;
@@ -88,14 +98,16 @@ void TExcelSheetData::Set(int column, int row, TExcelValue value) {
     if (!present) return;
     const bool wasLast = std::next(it) == cells.end();
     cells.erase(it);
+    --FCellCount;
     if (wasLast) FColumnCountKnown = false;
-    if (row == RowCount() - 1) TrimTrailingRows();
+    if (cells.empty()) FRows.erase(rowIt);
     return;
   }
   if (present) {
     it->value = std::move(value);
   } else {
     cells.insert(it, TExcelCellEntry{column, std::move(value)});
+    ++FCellCount;
     if (FColumnCountKnown) FColumnCount = std::max(FColumnCount, column + 1);
   }
 }
@@ -103,26 +115,27 @@ void TExcelSheetData::Set(int column, int row, TExcelValue value) {
 bool TExcelSheetData::Append(int column, int row, TExcelValue value) {
   if (column < 0 || column >= kExcelMaxColumns || row < 0 || row >= kExcelMaxRows) return false;
   if (std::holds_alternative<std::monostate>(value)) return true;
-  if (row >= RowCount()) FRows.resize(static_cast<size_t>(row) + 1);
-  TExcelRow& cells = FRows[static_cast<size_t>(row)];
+  TExcelRow& cells = FRows[row];
   if (!cells.empty() && cells.back().column >= column) return false;
   cells.push_back(TExcelCellEntry{column, std::move(value)});
+  ++FCellCount;
   if (FColumnCountKnown) FColumnCount = std::max(FColumnCount, column + 1);
   return true;
-}
-
-void TExcelSheetData::TrimTrailingRows() {
-  while (!FRows.empty() && FRows.back().empty()) FRows.pop_back();
 }
 
 void TExcelSheetData::InsertRows(int row, int count) {
   if (row < 0 || count <= 0) return;
   if (row < RowCount()) {
-    const size_t keep = static_cast<size_t>(std::max(0, kExcelMaxRows - count));
-    FRows.insert(FRows.begin() + row, static_cast<size_t>(count), TExcelRow{});
     // Rows pushed past the end of the grid are lost, as in a spreadsheet program.
-    if (FRows.size() > keep) FRows.resize(keep);
-    TrimTrailingRows();
+    TExcelRows moved;
+    for (auto it = FRows.lower_bound(row); it != FRows.end();) {
+      if (static_cast<qint64>(it->first) + count < kExcelMaxRows)
+        moved.emplace(it->first + count, std::move(it->second));
+      else
+        FCellCount -= static_cast<qint64>(it->second.size());
+      it = FRows.erase(it);
+    }
+    FRows.merge(moved);
     FColumnCountKnown = false;
   }
   for (TExcelArea& area : FMerges) {
@@ -136,32 +149,56 @@ void TExcelSheetData::InsertRows(int row, int count) {
   std::erase_if(FMerges, [](const TExcelArea& a) { return a.lastRow >= kExcelMaxRows; });
 }
 
-void TExcelSheetData::AddMerge(TExcelArea area) {
-  const std::optional<TExcelArea> merged = MergeableArea(area);
-  if (!merged) return;
-  // Overlapping areas would make the file invalid: the new area replaces them.
-  std::erase_if(FMerges, [&](const TExcelArea& a) { return a.Intersects(*merged); });
-  FMerges.push_back(*merged);
+void TExcelSheetData::AddMerges(std::vector<TExcelArea> areas) {
+  std::vector<TExcelArea> kept = std::move(FMerges);
+  for (const TExcelArea& area : areas)
+    if (const std::optional<TExcelArea> merged = MergeableArea(area)) kept.push_back(*merged);
+  std::stable_sort(kept.begin(), kept.end(), [](const TExcelArea& a, const TExcelArea& b) {
+    return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.firstColumn < b.firstColumn;
+  });
+  // Going down the rows, the areas kept that reach the current row do not
+  // overlap one another, so their columns are ordered ranges: each area is
+  // checked against its neighbours only.
+  std::map<int, std::pair<int, int>> open;  // first column -> last column and last row
+  std::multimap<int, int> endings;           // last row -> first column
+  FMerges.clear();
+  for (const TExcelArea& area : kept) {
+    while (!endings.empty() && endings.begin()->first < area.firstRow) {
+      open.erase(endings.begin()->second);
+      endings.erase(endings.begin());
+    }
+    const auto next = open.lower_bound(area.firstColumn);
+    if (next != open.end() && next->first <= area.lastColumn) continue;
+    if (next != open.begin() && std::prev(next)->second.first >= area.firstColumn) continue;
+    open.emplace(area.firstColumn, std::pair{area.lastColumn, area.lastRow});
+    endings.emplace(area.lastRow, area.firstColumn);
+    FMerges.push_back(area);
+  }
 }
 
 void TExcelSheetData::Merge(TExcelArea area) {
   const std::optional<TExcelArea> merged = MergeableArea(area);
   if (!merged) return;
-  AddMerge(*merged);
-  for (int r = merged->firstRow; r <= std::min(merged->lastRow, RowCount() - 1); ++r) {
-    std::erase_if(FRows[static_cast<size_t>(r)], [&](const TExcelCellEntry& e) {
+  // Overlapping areas would make the file invalid: the new area replaces them.
+  std::erase_if(FMerges, [&](const TExcelArea& a) { return a.Intersects(*merged); });
+  FMerges.push_back(*merged);
+  for (auto it = FRows.lower_bound(merged->firstRow); it != FRows.end() && it->first <= merged->lastRow;) {
+    const int r = it->first;
+    FCellCount -= static_cast<qint64>(it->second.size());
+    std::erase_if(it->second, [&](const TExcelCellEntry& e) {
       return e.column >= merged->firstColumn && e.column <= merged->lastColumn &&
              (r != merged->firstRow || e.column != merged->firstColumn);
     });
+    FCellCount += static_cast<qint64>(it->second.size());
+    it = it->second.empty() ? FRows.erase(it) : std::next(it);
   }
   FColumnCountKnown = false;
-  TrimTrailingRows();
 }
 
 void TExcelSheetData::AutoFit(int column) {
   if (column < 0 || column >= kExcelMaxColumns) return;
   int widest = 0;
-  for (int r = 0; r < RowCount(); ++r) {
+  for (const auto& [r, cells] : FRows) {
     const TExcelValue* value = Find(column, r);
     if (!value) continue;
     int width = 0;
@@ -190,12 +227,24 @@ QString TExcelWorkbookData::UnusedSheetName(const QString& base) const {
   }
 }
 
+void TExcelWorkbookData::NameUnnamedSheets() {
+  QSet<QString> used;
+  for (const auto& sheet : sheets) used.insert(sheet->Name().toCaseFolded());
+  int n = 0;
+  for (const auto& sheet : sheets) {
+    if (!sheet->Name().isEmpty()) continue;
+    QString name;
+    do name = QStringLiteral("Sheet") + QString::number(++n);
+    while (used.contains(name.toCaseFolded()));
+    used.insert(name.toCaseFolded());
+    sheet->SetName(name);
+  }
+}
+
 std::vector<QString> TExcelWorkbookData::FileSheetNames() const {
   std::vector<QString> names;
-  const auto taken = [&names](const QString& name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
-  };
+  QSet<QString> folded;
+  const auto taken = [&folded](const QString& name) { return folded.contains(name.toCaseFolded()); };
   for (const auto& sheet : sheets) {
     QString name = sheet->Name();
     for (QChar& ch : name)
@@ -208,6 +257,7 @@ std::vector<QString> TExcelWorkbookData::FileSheetNames() const {
       const QString suffix = QStringLiteral("(%1)").arg(n);
       name = base.left(31 - suffix.size()) + suffix;
     }
+    folded.insert(name.toCaseFolded());
     names.push_back(name);
   }
   return names;

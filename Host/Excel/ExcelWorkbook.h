@@ -28,6 +28,9 @@ struct TExcelCellEntry {
 
 // One row: its non-empty cells, ordered by column.
 using TExcelRow = std::vector<TExcelCellEntry>;
+// The rows that hold a value, by row index: a sheet costs what its values do,
+// however far down they lie.
+using TExcelRows = std::map<int, TExcelRow>;
 
 struct TExcelArea {
   int firstColumn;
@@ -49,9 +52,14 @@ class TExcelSheetData {
   const QString& Name() const { return FName; }
   void SetName(const QString& name) { FName = name; }
 
-  int RowCount() const { return static_cast<int>(FRows.size()); }
+  // One past the last row that holds a value.
+  int RowCount() const { return FRows.empty() ? 0 : FRows.rbegin()->first + 1; }
   int ColumnCount() const;
-  const std::vector<TExcelRow>& Rows() const { return FRows; }
+  // Only rows that hold a value are listed.
+  const TExcelRows& Rows() const { return FRows; }
+  // Null when the row holds nothing.
+  const TExcelRow* FindRow(int row) const;
+  qint64 CellCount() const { return FCellCount; }
 
   // Null when the cell holds nothing.
   const TExcelValue* Find(int column, int row) const;
@@ -64,8 +72,10 @@ class TExcelSheetData {
   void InsertRows(int row, int count);
   // Merges the area: the top-left value stays, the other values of the area go.
   void Merge(TExcelArea area);
-  // Records a merged area as a file holds it, keeping every value.
-  void AddMerge(TExcelArea area);
+  // Records the merged areas as a file holds them, keeping every value. An
+  // area that overlaps one met before it (going down the rows) would make the
+  // file invalid and is left out; the work grows with n log n.
+  void AddMerges(std::vector<TExcelArea> areas);
   const std::vector<TExcelArea>& Merges() const { return FMerges; }
 
   // Width in characters of the columns that were fitted to their content.
@@ -73,10 +83,9 @@ class TExcelSheetData {
   const std::map<int, double>& ColumnWidths() const { return FColumnWidths; }
 
  private:
-  void TrimTrailingRows();
-
   QString FName;
-  std::vector<TExcelRow> FRows;
+  TExcelRows FRows;
+  qint64 FCellCount = 0;
   std::vector<TExcelArea> FMerges;
   std::map<int, double> FColumnWidths;
   mutable int FColumnCount = 0;
@@ -91,6 +100,9 @@ struct TExcelWorkbookData {
   static std::shared_ptr<TExcelWorkbookData> NewEmpty();
   // A name no sheet of the workbook has yet, starting from base ("Sheet" + n when empty).
   QString UnusedSheetName(const QString& base) const;
+  // Gives every sheet without a name one of the form "Sheet" + n that no
+  // other sheet has, in one pass over the sheets.
+  void NameUnnamedSheets();
   // The sheet names as a file may hold them: without []:*?/\, at most 31
   // characters, not empty and unique without regard to case.
   std::vector<QString> FileSheetNames() const;

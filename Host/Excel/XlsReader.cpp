@@ -4,6 +4,8 @@
 #include "CompoundDocument.h"
 #include "ExcelDates.h"
 #include "ExcelFiles.h"
+#include "ExcelReadLimits.h"
+#include "XlsWriter.h"
 #include "Platform/TextCodec.h"
 
 #include <QHash>
@@ -115,7 +117,8 @@ class TRecordReader {
 
 class TBiffWorkbook {
  public:
-  TBiffWorkbook(const QByteArray& stream, TExcelWorkbookData& book) : FStream(stream), FBook(book) {}
+  TBiffWorkbook(const QByteArray& stream, TExcelWorkbookData& book, TExcelReadBudget& budget)
+      : FStream(stream), FBook(book), FBudget(budget) {}
 
   void Read() {
     qsizetype pos = 0;
@@ -128,12 +131,14 @@ class TBiffWorkbook {
       throw EExcelFileError(QStringLiteral("是Excel 5.0以前的格式，不能读取，请用Excel另存为.xls或.xlsx文件后再打开。"));
     FBiff8 = version == 0x0600;
     ReadGlobals(pos);
+    FBudget.Sheets(static_cast<qsizetype>(FSheets.size()));
     for (const TSheetEntry& entry : FSheets) {
-      auto sheet = std::make_shared<TExcelSheetData>(entry.name.isEmpty() ? FBook.UnusedSheetName({}) : entry.name);
+      auto sheet = std::make_shared<TExcelSheetData>(entry.name);
       if (entry.worksheet) ReadSheet(entry.offset, *sheet);
       FBook.sheets.push_back(std::move(sheet));
     }
     if (FBook.sheets.empty()) throw EBiffError(QStringLiteral("工作簿中没有工作表"));
+    FBook.NameUnnamedSheets();
     if (FBook.activeSheet >= static_cast<int>(FBook.sheets.size())) FBook.activeSheet = 0;
   }
 
@@ -238,10 +243,14 @@ class TBiffWorkbook {
     r.U32();  // uses
     const uint32_t unique = r.U32();
     FStrings.reserve(static_cast<qsizetype>(std::min<uint32_t>(unique, static_cast<uint32_t>(r.Left() / 3))));
-    for (uint32_t i = 0; i < unique; ++i) FStrings.append(r.String(false));
+    for (uint32_t i = 0; i < unique; ++i) {
+      FStrings.append(r.String(false));
+      FBudget.Text(FStrings.back());
+    }
   }
 
-  TExcelValue Number(double value, uint16_t xf) const {
+  TExcelValue Number(double value, uint16_t xf, int column, int row) const {
+    FBudget.Number(value, column, row);
     return DatedValue(value, xf < FXFDateKinds.size() ? FXFDateKinds[xf] : TDateKind::None, FDate1904);
   }
   static double RKValue(uint32_t rk) {
@@ -264,6 +273,7 @@ class TBiffWorkbook {
 
   void ReadSheet(qsizetype pos, TExcelSheetData& sheet) {
     if (pos < 0 || pos >= FStream.size()) throw EBiffError(QStringLiteral("工作表位置错误"));
+    std::vector<TExcelArea> merges;
     int depth = 0;
     int formulaRow = -1;
     int formulaColumn = -1;
@@ -271,9 +281,13 @@ class TBiffWorkbook {
       const TRecord record = Next(pos);
       TRecordReader r(FStream, record);
       if (record.id == kBOF) ++depth;
-      if (record.id == kEOF && --depth <= 0) return;
+      if (record.id == kEOF && --depth <= 0) break;
       if (depth != 1) continue;  // inside a chart embedded in the sheet
-      const auto put = [&sheet](int row, int column, TExcelValue value) {
+      const auto put = [&](int row, int column, TExcelValue value) {
+        if (row >= kXlsMaxRows || column >= kXlsMaxColumns)
+          throw EBiffError(QStringLiteral("第%1行第%2列在.xls文件的表格以外").arg(row + 1).arg(column + 1));
+        if (const auto* text = std::get_if<QString>(&value)) FBudget.Text(*text);
+        FBudget.Cell();
         if (!sheet.Append(column, row, value)) sheet.Set(column, row, std::move(value));
       };
       switch (record.id) {
@@ -298,14 +312,14 @@ class TBiffWorkbook {
           const int row = r.U16();
           const int column = r.U16();
           const uint16_t xf = r.U16();
-          put(row, column, Number(r.F64(), xf));
+          put(row, column, Number(r.F64(), xf, column, row));
           break;
         }
         case kRK: {
           const int row = r.U16();
           const int column = r.U16();
           const uint16_t xf = r.U16();
-          put(row, column, Number(RKValue(r.U32()), xf));
+          put(row, column, Number(RKValue(r.U32()), xf, column, row));
           break;
         }
         case kMulRK: {
@@ -313,7 +327,8 @@ class TBiffWorkbook {
           int column = r.U16();
           while (r.Left() >= 8) {
             const uint16_t xf = r.U16();
-            put(row, column++, Number(RKValue(r.U32()), xf));
+            put(row, column, Number(RKValue(r.U32()), xf, column, row));
+            ++column;
           }
           break;
         }
@@ -335,7 +350,7 @@ class TBiffWorkbook {
           if (result[6] != 0xFF || result[7] != 0xFF) {
             double value = 0;
             std::memcpy(&value, result, sizeof value);
-            put(row, column, Number(value, xf));
+            put(row, column, Number(value, xf, column, row));
           } else if (result[0] == 0) {  // a text, in the string record that follows
             formulaRow = row;
             formulaColumn = column;
@@ -352,13 +367,14 @@ class TBiffWorkbook {
           break;
         case kMergedCells: {
           const int count = r.U16();
+          FBudget.MergedAreas(count);
           for (int i = 0; i < count; ++i) {
             TExcelArea area{};
             area.firstRow = r.U16();
             area.lastRow = r.U16();
             area.firstColumn = r.U16();
             area.lastColumn = r.U16();
-            sheet.AddMerge(area);
+            merges.push_back(area);
           }
           break;
         }
@@ -366,10 +382,12 @@ class TBiffWorkbook {
           break;
       }
     }
+    sheet.AddMerges(std::move(merges));
   }
 
   const QByteArray& FStream;
   TExcelWorkbookData& FBook;
+  TExcelReadBudget& FBudget;
   bool FBiff8 = true;
   bool FDate1904 = false;
   QByteArray FEncoding = "CP1252";
@@ -380,10 +398,14 @@ class TBiffWorkbook {
 
 }  // namespace
 
-void ReadXls(const QString& fileName, TExcelWorkbookData& book) {
-  const QByteArray stream = ReadCompoundStream(fileName, {u"Workbook", u"Book"}, kMaxStreamSize);
+void ReadXls(const QString& fileName, TExcelWorkbookData& book, const TExcelLimits& limits) {
+  TExcelReadBudget budget(fileName, limits);
+  const QByteArray stream =
+      ReadCompoundStream(fileName, {u"Workbook", u"Book"}, std::min(kMaxStreamSize, limits.maxUnpackedSize));
   try {
-    TBiffWorkbook(stream, book).Read();
+    TBiffWorkbook(stream, book, budget).Read();
+  } catch (const EExcelLimitError&) {
+    throw;
   } catch (const EExcelFileError& e) {
     throw EExcelFileError(QStringLiteral("文件[%1]%2").arg(fileName, e.Message()));
   } catch (const EBiffError& e) {

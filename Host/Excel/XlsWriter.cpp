@@ -164,11 +164,10 @@ void WriteSheet(TBiffStream& out, const TExcelSheetData& sheet, bool active, con
   }
   int firstRow = -1;
   int firstColumn = kXlsMaxColumns;
-  const auto& rows = sheet.Rows();
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].empty()) continue;
-    if (firstRow < 0) firstRow = static_cast<int>(r);
-    firstColumn = std::min(firstColumn, rows[r].front().column);
+  const TExcelRows& rows = sheet.Rows();
+  for (const auto& [r, cells] : rows) {
+    if (firstRow < 0) firstRow = r;
+    firstColumn = std::min(firstColumn, cells.front().column);
   }
   const bool empty = firstRow < 0;
   out.Record(kDimensions, TBiffData()
@@ -178,8 +177,8 @@ void WriteSheet(TBiffStream& out, const TExcelSheetData& sheet, bool active, con
                               .U16(empty ? 0 : static_cast<uint16_t>(sheet.ColumnCount()))
                               .U16(0));
   TBiffData cell;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    for (const TExcelCellEntry& entry : rows[r]) {
+  for (const auto& [r, cells] : rows) {
+    for (const TExcelCellEntry& entry : cells) {
       cell.Clear();
       cell.U16(static_cast<uint16_t>(r)).U16(static_cast<uint16_t>(entry.column)).U16(kCellXF);
       if (const auto* text = std::get_if<QString>(&entry.value)) {
@@ -223,7 +222,7 @@ TSharedStrings CollectStrings(const TExcelWorkbookData& book, const std::vector<
                                 .arg(names[s])
                                 .arg(sheet.ColumnCount())
                                 .arg(kXlsMaxColumns));
-    for (const TExcelRow& row : sheet.Rows())
+    for (const auto& [r, row] : sheet.Rows())
       for (const TExcelCellEntry& entry : row)
         if (const auto* text = std::get_if<QString>(&entry.value)) sst.Add(*text);
   }

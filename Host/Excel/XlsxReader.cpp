@@ -2,6 +2,8 @@
 
 #include "ExcelDates.h"
 #include "ExcelFiles.h"
+#include "ExcelReadLimits.h"
+#include "Platform/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
+
+#include <QSet>
 
 #include <optional>
 
@@ -20,7 +24,7 @@ constexpr qint64 kMaxPartSize = 256LL * 1024 * 1024;
 
 class TZipArchive {
  public:
-  explicit TZipArchive(const QString& fileName) : FFileName(fileName) {
+  TZipArchive(const QString& fileName, TExcelReadBudget& budget) : FFileName(fileName), FBudget(budget) {
     FZip = unzOpen64(QFile::encodeName(fileName).constData());
     if (!FZip) RaiseUnreadableWorkbook(fileName, QStringLiteral("压缩结构错误"));
   }
@@ -29,20 +33,27 @@ class TZipArchive {
   TZipArchive& operator=(const TZipArchive&) = delete;
 
   // The part's content; nothing when the archive has no such part. Part names
-  // are compared without regard to case.
+  // are compared without regard to case. Each part is read once: a workbook
+  // that names one part twice (as the data of two sheets) is refused.
   std::optional<QByteArray> Part(const QString& name) {
     if (unzLocateFile(FZip, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+    const QString folded = name.toCaseFolded();
+    if (FRead.contains(folded)) RaiseUnreadableWorkbook(FFileName, QStringLiteral("部件[%1]被多次引用").arg(name));
+    FRead.insert(folded);
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(FZip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(FZip) != UNZ_OK)
       Fail(name);
     if (info.uncompressed_size > static_cast<ZPOS64_T>(kMaxPartSize)) Fail(name);
+    // What the part says of its size is only believed up to what may be read.
+    const qint64 limit = std::min(kMaxPartSize, FBudget.UnpackedLeft());
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(info.uncompressed_size));
+    data.reserve(static_cast<qsizetype>(std::min<ZPOS64_T>(info.uncompressed_size, static_cast<ZPOS64_T>(std::max<qint64>(limit, 0)))));
     char buffer[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(FZip, buffer, sizeof buffer)) > 0) {
       if (data.size() + got > kMaxPartSize) break;
+      FBudget.Unpacked(got);
       data.append(buffer, got);
     }
     const bool intact = got == 0 && unzCloseCurrentFile(FZip) == UNZ_OK;
@@ -56,6 +67,8 @@ class TZipArchive {
   }
 
   QString FFileName;
+  TExcelReadBudget& FBudget;
+  QSet<QString> FRead;
   unzFile FZip = nullptr;
 };
 
@@ -64,7 +77,15 @@ class TZipArchive {
 class TPartReader : public QXmlStreamReader {
  public:
   TPartReader(const QByteArray& data, const QString& fileName, const QString& part)
-      : QXmlStreamReader(data), FFileName(fileName), FPart(part) {}
+      : QXmlStreamReader(data), FFileName(fileName), FPart(part) {
+    // The stream reader takes time that grows with the square of an
+    // element's attributes: they are counted before it reads.
+    try {
+      CheckXmlAttributeCount(data, kMaxXmlAttributes);
+    } catch (const EXmlError& e) {
+      Fail(e.Message());
+    }
+  }
 
   bool Next() {
     const TokenType token = readNext();
@@ -129,14 +150,18 @@ QString PartOfType(const QHash<QString, TRelation>& relations, QStringView typeS
   return {};
 }
 
-QStringList ReadSharedStrings(TZipArchive& zip, const QString& fileName, const QString& part) {
+QStringList ReadSharedStrings(TZipArchive& zip, const QString& fileName, const QString& part,
+                              const TExcelReadBudget& budget) {
   QStringList strings;
   if (part.isEmpty()) return strings;
   const std::optional<QByteArray> data = zip.Part(part);
   if (!data) return strings;
   TPartReader xml(*data, fileName, part);
   while (xml.Next())
-    if (xml.AtStart(u"si")) strings.append(xml.InlineText());
+    if (xml.AtStart(u"si")) {
+      strings.append(xml.InlineText());
+      budget.Text(strings.back());
+    }
   return strings;
 }
 
@@ -183,7 +208,8 @@ struct TBookContext {
   bool date1904 = false;
 };
 
-TExcelValue CellValue(const QString& type, const QString& raw, int style, const TBookContext& book) {
+TExcelValue CellValue(const QString& type, const QString& raw, int style, const TBookContext& book,
+                      const TExcelReadBudget& budget, int column, int row) {
   if (type == u"s") {
     bool ok = false;
     const int index = raw.toInt(&ok);
@@ -198,29 +224,38 @@ TExcelValue CellValue(const QString& type, const QString& raw, int style, const 
   bool ok = false;
   const double number = raw.toDouble(&ok);
   if (!ok) return raw;
+  budget.Number(number, column, row);
   const TDateKind kind =
       style >= 0 && static_cast<size_t>(style) < book.styleDateKinds.size() ? book.styleDateKinds[style] : TDateKind::None;
   return DatedValue(number, kind, book.date1904);
 }
 
+// A row number of the file ("12"), zero-based; -1 when it is not one of the grid.
+int RowNumber(const QString& text) {
+  bool ok = false;
+  const qint64 number = text.toLongLong(&ok);
+  return ok && number >= 1 && number <= kExcelMaxRows ? static_cast<int>(number - 1) : -1;
+}
+
 void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, const TBookContext& book,
-               TExcelSheetData& sheet) {
+               TExcelReadBudget& budget, TExcelSheetData& sheet) {
   const std::optional<QByteArray> data = zip.Part(part);
   if (!data) return;
   TPartReader xml(*data, fileName, part);
+  std::vector<TExcelArea> merges;
   int row = -1;
   int column = -1;
   while (xml.Next()) {
     if (xml.AtStart(u"row")) {
       const QString r = xml.Attr("r");
-      row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+      row = r.isEmpty() ? row + 1 : RowNumber(r);
       if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r));
       column = -1;
     } else if (xml.AtStart(u"c")) {
       const QXmlStreamAttributes attributes = xml.attributes();
       const QStringView ref = attributes.value(QLatin1StringView("r"));
       if (ref.isEmpty()) {
-        ++column;
+        if (++column >= kExcelMaxColumns) xml.Fail(QStringLiteral("第%1行的单元格超过%2列").arg(row + 1).arg(kExcelMaxColumns));
         row = std::max(row, 0);
       } else if (!ParseCellRef(ref, column, row)) {
         xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));
@@ -233,23 +268,29 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
         if (xml.AtStart(u"v")) raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         if (xml.AtStart(u"is")) raw = xml.InlineText();
       }
-      TExcelValue value = CellValue(type, raw, styled ? style : -1, book);
+      budget.Text(raw);
+      budget.Cell();
+      TExcelValue value = CellValue(type, raw, styled ? style : -1, book, budget, column, row);
       // Cells come in order as a rule; one that does not is placed all the same.
       if (!sheet.Append(column, row, value)) sheet.Set(column, row, std::move(value));
     } else if (xml.AtStart(u"mergeCell")) {
       const QStringList ends = xml.Attr("ref").split(u':');
       TExcelArea area{};
       if (ends.size() == 2 && ParseCellRef(ends[0], area.firstColumn, area.firstRow) &&
-          ParseCellRef(ends[1], area.lastColumn, area.lastRow))
-        sheet.AddMerge(area);
+          ParseCellRef(ends[1], area.lastColumn, area.lastRow)) {
+        budget.MergedAreas(1);
+        merges.push_back(area);
+      }
     }
   }
+  sheet.AddMerges(std::move(merges));
 }
 
 }  // namespace
 
-void ReadXlsx(const QString& fileName, TExcelWorkbookData& book) {
-  TZipArchive zip(fileName);
+void ReadXlsx(const QString& fileName, TExcelWorkbookData& book, const TExcelLimits& limits) {
+  TExcelReadBudget budget(fileName, limits);
+  TZipArchive zip(fileName, budget);
   QString workbookPart = PartOfType(ReadRelations(zip, fileName, QString()), u"/officeDocument");
   if (workbookPart.isEmpty()) workbookPart = QStringLiteral("xl/workbook.xml");
   const std::optional<QByteArray> workbookXml = zip.Part(workbookPart);
@@ -257,7 +298,7 @@ void ReadXlsx(const QString& fileName, TExcelWorkbookData& book) {
 
   const QHash<QString, TRelation> relations = ReadRelations(zip, fileName, workbookPart);
   TBookContext context;
-  context.sharedStrings = ReadSharedStrings(zip, fileName, PartOfType(relations, u"/sharedStrings"));
+  context.sharedStrings = ReadSharedStrings(zip, fileName, PartOfType(relations, u"/sharedStrings"), budget);
   context.styleDateKinds = ReadStyleDateKinds(zip, fileName, PartOfType(relations, u"/styles"));
 
   struct TSheetRef {
@@ -283,11 +324,13 @@ void ReadXlsx(const QString& fileName, TExcelWorkbookData& book) {
     }
   }
   if (sheetRefs.empty()) RaiseUnreadableWorkbook(fileName, QStringLiteral("工作簿中没有工作表"));
+  budget.Sheets(static_cast<qsizetype>(sheetRefs.size()));
 
   for (const TSheetRef& ref : sheetRefs) {
-    auto sheet = std::make_shared<TExcelSheetData>(ref.name.isEmpty() ? book.UnusedSheetName({}) : ref.name);
-    if (!ref.part.isEmpty()) ReadSheet(zip, fileName, ref.part, context, *sheet);
+    auto sheet = std::make_shared<TExcelSheetData>(ref.name);
+    if (!ref.part.isEmpty()) ReadSheet(zip, fileName, ref.part, context, budget, *sheet);
     book.sheets.push_back(std::move(sheet));
   }
+  book.NameUnnamedSheets();
   if (book.activeSheet < 0 || book.activeSheet >= static_cast<int>(book.sheets.size())) book.activeSheet = 0;
 }

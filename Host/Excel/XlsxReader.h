@@ -4,4 +4,5 @@
 
 // Reads the sheets of an .xlsx workbook into book; raises EExcelFileError with
 // the reason when the file cannot be read.
-void ReadXlsx(const QString& fileName, TExcelWorkbookData& book);
+struct TExcelLimits;
+void ReadXlsx(const QString& fileName, TExcelWorkbookData& book, const TExcelLimits& limits);

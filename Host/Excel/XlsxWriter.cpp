@@ -32,9 +32,8 @@ void Check(lxw_error rc, const QString& where = {}) {
 
 void WriteSheet(lxw_worksheet* ws, const TExcelSheetData& sheet, const QString& name) {
   const QString what = QStringLiteral("工作表[%1]").arg(name);
-  const auto& rows = sheet.Rows();
-  for (size_t r = 0; r < rows.size(); ++r) {
-    for (const TExcelCellEntry& entry : rows[r]) {
+  for (const auto& [r, cells] : sheet.Rows()) {
+    for (const TExcelCellEntry& entry : cells) {
       const auto row = static_cast<lxw_row_t>(r);
       const auto column = static_cast<lxw_col_t>(entry.column);
       if (const auto* text = std::get_if<QString>(&entry.value))

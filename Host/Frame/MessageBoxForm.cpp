@@ -4,6 +4,8 @@
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <algorithm>
+
 namespace {
 
 // A choice's modal result is this base plus the button's index.
@@ -55,17 +57,21 @@ TMessageBoxForm::TMessageBoxForm(TComponent* owner, TMessageKind kind, const QSt
   }
   const int buttonWidth = 88, buttonGap = 12;
   const int rowWidth = static_cast<int>(captions.size()) * (buttonWidth + buttonGap) - buttonGap;
-  const int width = std::max(400, rowWidth + 48);
+  const int minWidth = std::max(400, rowWidth + 48);
 
-  // The text wraps within the box; the box grows with it.
+  // The text wraps within the box; the box grows with it, and widens for a
+  // line that cannot wrap (the rules of a result file), up to kMaxWidth.
+  constexpr int kMaxWidth = 960;
   FText = new TLabel(this);
   FText->SetName(QStringLiteral("lblText"));
   FText->SetParent(this);
   FText->SetWordWrap(true);
   FText->SetShowAccelChar(false);
   FText->SetTransparent(true);
-  FText->SetBounds(76, 28, width - 76 - 24, 20);
+  FText->SetBounds(76, 28, minWidth - 76 - 24, 20);
   FText->SetCaption(text);
+  const int width = std::clamp(FText->Left() + FText->Width() + 24, minWidth, kMaxWidth);
+  if (FText->Left() + FText->Width() + 24 > width) FText->SetWidth(width - 76 - 24);
   const int textBottom = FText->Top() + std::max(FText->Height(), 40);
   SetClientSize(width, textBottom + 28 + 32 + 20);
   for (int i = 0; i < captions.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "MessageBoxForm.h"
 
+#include "Platform/TextCodec.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/UIApplication.h"
 
@@ -103,7 +104,7 @@ class TWindowedMessageDialog final : public TInterfaced<TInterfacedObject, IMess
  public:
   int32_t Execute(const QString& fileName, const QString& buttons, const QString& caption) override {
     QFile file(fileName);
-    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : fileName;
+    const QString text = file.open(QIODevice::ReadOnly) ? DecodeResultText(file.readAll()) : fileName;
     return ExecuteText(text, buttons, caption);
   }
   int32_t ExecuteText(const QString& text, const QString& buttons, const QString& caption) override {

@@ -2,6 +2,7 @@
 
 #include "DateText.h"
 #include "HostConfig.h"
+#include "InputLimits.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
 #include "ZipArchive.h"
@@ -247,7 +248,7 @@ bool TBaseFuncs::CompressFile(const QString& fileList, const QString& zipPath) {
 bool TBaseFuncs::DecompressFile(const QString& zipPath, const QString& targetFolder, QString& fileList) {
   FLastError.clear();
   QStringList written;
-  const bool ok = UnzipFiles(zipPath, targetFolder, written, FLastError);
+  const bool ok = UnzipFiles(zipPath, targetFolder, written, FLastError, ConfiguredUnzipLimits());
   fileList = written.join(QLatin1String("\r\n"));
   return ok;
 }
@@ -298,7 +299,9 @@ bool TBaseFuncs::CanWriteFile(const QString& fileName) {
   const QFileInfo folder(file.absolutePath());
   if (!folder.isDir() || !folder.isWritable()) return false;
   if (!file.exists()) return true;
-  return file.isFile() && file.isWritable() && !IsFileInUse(fileName);
+  // Whether another program holds the file is IsFileInUse's to say, so that
+  // the caller can tell the user why.
+  return file.isFile() && file.isWritable();
 }
 
 QString TBaseFuncs::ReadIniValue(const QString& fileName, const QString& section, const QString& key,

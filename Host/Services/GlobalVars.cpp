@@ -2,6 +2,7 @@
 
 #include "BaseFuncs.h"
 #include "Host/Excel/ExcelService.h"
+#include "InputLimits.h"
 #include "CurrentPeriod.h"
 #include "DBMechanism.h"
 #include "FileCryptKey.h"
@@ -69,7 +70,7 @@ IntfPtr<IUIService> TGlobalVars::GetUIService() {
 
 IntfPtr<IExcelService> TGlobalVars::GetExcelService() {
   if (!FExcelService)
-    FExcelService = IntfPtr<IInterface>::Attach(TExcelService::ClassRef()->CreateInstance()).As<IExcelService>();
+    FExcelService = IntfPtr<IExcelService>(new TExcelService(ConfiguredExcelLimits()));
   return FExcelService;
 }
 

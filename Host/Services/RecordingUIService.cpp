@@ -1,5 +1,7 @@
 #include "RecordingUIService.h"
 
+#include "Platform/TextCodec.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -94,7 +96,7 @@ class TRecordingMessageDialog final : public TInterfaced<TInterfacedObject, IMes
   explicit TRecordingMessageDialog(IntfPtr<TRecordingUIService> service) : FService(std::move(service)) {}
   int32_t Execute(const QString& fileName, const QString& buttons, const QString& caption) override {
     QFile file(fileName);
-    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : fileName;
+    const QString text = file.open(QIODevice::ReadOnly) ? DecodeResultText(file.readAll()) : fileName;
     return ExecuteText(text, buttons, caption);
   }
   int32_t ExecuteText(const QString& text, const QString& buttons, const QString& caption) override {

@@ -3,12 +3,34 @@
 #include "HostConfig.h"
 #include "HostPaths.h"
 
+#include "Common/Framework/TraceHelpers.h"
+
+#include <QSet>
+
 namespace {
 
 const QString kSysConfig = QStringLiteral("SysConfig");
 const QString kRouting = QStringLiteral("Routing");
 
 QString UserSettingsFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
+
+// A page size read from one configuration file; none, logged once per file
+// and text, for a value that would turn paging off or load without bound.
+std::optional<int32_t> PageSizeIn(const QString& fileName) {
+  const QString text = ReadIniText(fileName, kSysConfig, QStringLiteral("PageSize"), QString());
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const std::optional<int32_t> value = ValidPageSize(text);
+  static QSet<QString> logged;
+  if (!value && !logged.contains(fileName + QLatin1Char('\n') + text)) {
+    logged.insert(fileName + QLatin1Char('\n') + text);
+    LogMessage(QStringLiteral("每页行数设置PageSize=%1无效（应为%2至%3），已忽略：%4")
+                   .arg(text)
+                   .arg(kMinPageSize)
+                   .arg(kMaxPageSize)
+                   .arg(fileName));
+  }
+  return value;
+}
 
 }  // namespace
 
@@ -30,7 +52,10 @@ bool TSysConfig::ReadBool(const QString& section, const QString& key, bool defau
 }
 
 // The named settings: section, key and default of each.
-int32_t TSysConfig::GetPageSize() { return ReadInteger(kSysConfig, QStringLiteral("PageSize"), 1000); }
+int32_t TSysConfig::GetPageSize() {
+  if (const std::optional<int32_t> own = PageSizeIn(UserConfigFile())) return *own;
+  return PageSizeIn(InstallConfigFile()).value_or(kDefaultPageSize);
+}
 int32_t TSysConfig::GetDeleteSegmentSize() {
   return std::max(1, ReadInteger(kSysConfig, QStringLiteral("DeleteSegmentSize"), 10000));
 }

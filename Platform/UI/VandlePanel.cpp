@@ -1,27 +1,15 @@
 #include "VandlePanel.h"
 
-void DrawBorderSides(TCanvas* canvas, TRect& rect, TBorderSides sides, TColor color, int width) {
-  if (width <= 0 || !sides) return;
-  canvas->Brush()->SetColor(color);
-  if (sides & bsdTop) canvas->FillRect(Rect(rect.Left, rect.Top, rect.Right, rect.Top + width)), rect.Top += width;
-  if (sides & bsdBottom)
-    canvas->FillRect(Rect(rect.Left, rect.Bottom - width, rect.Right, rect.Bottom)), rect.Bottom -= width;
-  if (sides & bsdLeft) canvas->FillRect(Rect(rect.Left, rect.Top, rect.Left + width, rect.Bottom)), rect.Left += width;
-  if (sides & bsdRight)
-    canvas->FillRect(Rect(rect.Right - width, rect.Top, rect.Right, rect.Bottom)), rect.Right -= width;
-}
-
-TVandlePanel::TVandlePanel(TComponent* owner) : TCustomPanel(owner), FBackground(std::make_unique<TPicture>()) {
+TVandlePanel::TVandlePanel(TComponent* owner) : TCustomPanel(owner), FPicture(std::make_unique<TPicture>()) {
   SetBevelOuter(bvNone);
-  FBackground->OnChange = [this](TObject*) { Invalidate(); };
+  FPicture->OnChange = [this](TObject*) { Invalidate(); };
 }
 
-TVandlePanel::~TVandlePanel() { FBackground->OnChange = nullptr; }
+TVandlePanel::~TVandlePanel() = default;
 
-void TVandlePanel::SetBorderSides(TBorderSides sides) {
+void TVandlePanel::SetBorderSides(TVandleSides sides) {
   FBorderSides = sides;
-  Realign();
-  Invalidate();
+  BorderChanged();
 }
 
 void TVandlePanel::SetBorderColor(TColor color) {
@@ -29,41 +17,56 @@ void TVandlePanel::SetBorderColor(TColor color) {
   Invalidate();
 }
 
-void TVandlePanel::SetBorderWidth(int width) {
-  FLineWidth = std::max(0, width);
-  Realign();
+void TVandlePanel::SetBorderLineWidth(int width) {
+  FBorderLineWidth = std::max(0, width);
+  BorderChanged();
+}
+
+void TVandlePanel::SetStretched(bool on) {
+  FStretched = on;
   Invalidate();
 }
 
-void TVandlePanel::SetBackgroundOptions(TBackgroundOption option) {
-  FBackgroundOptions = option;
+void TVandlePanel::BorderChanged() {
+  Realign();
   Invalidate();
 }
 
 void TVandlePanel::AdjustClientRect(TRect& rect) const {
   TCustomPanel::AdjustClientRect(rect);
-  if (FBorderSides & bsdTop) rect.Top += FLineWidth;
-  if (FBorderSides & bsdBottom) rect.Bottom -= FLineWidth;
-  if (FBorderSides & bsdLeft) rect.Left += FLineWidth;
-  if (FBorderSides & bsdRight) rect.Right -= FLineWidth;
+  const int w = FBorderLineWidth;
+  if (FBorderSides & sdLeft) rect.Left += w;
+  if (FBorderSides & sdTop) rect.Top += w;
+  if (FBorderSides & sdRight) rect.Right -= w;
+  if (FBorderSides & sdBottom) rect.Bottom -= w;
 }
 
 void TVandlePanel::Paint() {
   TCanvas* canvas = Canvas();
-  TRect rect = ClientRect();
+  const TRect r = ClientRect();
+  canvas->Brush()->SetStyle(bsSolid);
   if (!ParentBackground()) {
     canvas->Brush()->SetColor(Color());
-    canvas->FillRect(rect);
+    canvas->FillRect(r);
   }
-  DrawBorderSides(canvas, rect, FBorderSides, FBorderColor, FLineWidth);
-  if (const TGraphic* picture = FBackground->Graphic(); picture && !picture->Empty()) {
-    if (FBackgroundOptions == boStretch)
-      canvas->StretchDraw(rect, picture);
+  if (!FPicture->Empty()) {
+    if (FStretched)
+      canvas->StretchDraw(r, FPicture->Graphic());
     else
-      canvas->Draw(rect.Left, rect.Top, picture);
+      canvas->Draw(0, 0, FPicture->Graphic());
+  }
+  const int w = FBorderLineWidth;
+  if (w > 0 && FBorderSides) {
+    canvas->Brush()->SetColor(FBorderColor);
+    if (FBorderSides & sdLeft) canvas->FillRect(Rect(r.Left, r.Top, r.Left + w, r.Bottom));
+    if (FBorderSides & sdTop) canvas->FillRect(Rect(r.Left, r.Top, r.Right, r.Top + w));
+    if (FBorderSides & sdRight) canvas->FillRect(Rect(r.Right - w, r.Top, r.Right, r.Bottom));
+    if (FBorderSides & sdBottom) canvas->FillRect(Rect(r.Left, r.Bottom - w, r.Right, r.Bottom));
   }
   if (Caption().isEmpty()) return;
+  TRect text = r;
+  AdjustClientRect(text);
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(Font());
-  canvas->DrawText(Caption(), rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  canvas->DrawText(Caption(), text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }

@@ -32,4 +32,13 @@ TEST(TextCodec, WhatTheSetCannotHold) {
   EXPECT_THROW(EncodeText(u"x", "NO-SUCH-SET"), EConvertError);
 }
 
+// Result files of this version are UTF-8; those of earlier versions GBK.
+TEST(TextCodec, AResultFileIsReadAsUtf8WhenItIsValidUtf8ElseAsGbk) {
+  const QString text = QStringLiteral("成功复制【2】条，失败【3】条\r\n");
+  EXPECT_EQ(DecodeResultText(text.toUtf8()), text);
+  EXPECT_EQ(DecodeResultText(EncodeText(text, "GBK")), text);
+  EXPECT_EQ(DecodeResultText(QByteArray("plain ascii")), QStringLiteral("plain ascii"));
+  EXPECT_EQ(DecodeResultText(QByteArray()), QString());
+}
+
 }  // namespace

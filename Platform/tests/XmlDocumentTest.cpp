@@ -1,6 +1,7 @@
 #include "Platform/TextCodec.h"
 #include "Platform/XmlDocument.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,63 @@ TEST(XmlDocument, RefusesDocumentTypesAndMalformedText) {
   QByteArray deep;
   for (int i = 0; i < 1001; ++i) deep += "<a>";
   EXPECT_THROW(Loaded(deep), EXmlError);
+}
+
+TEST(XmlDocument, BoundsTheSizeAndTheAttributesBeforeParsing) {
+  const auto element = [](int attributes, const char* quote = "\"") {
+    QByteArray xml = "<root";
+    for (int i = 0; i < attributes; ++i) xml += " a" + QByteArray::number(i) + "=" + quote + "v" + quote;
+    return xml + "/>";
+  };
+  const auto utf16 = [](const QByteArray& xml) {
+    const QString text = QString::fromUtf8(xml);
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  struct Case {
+    const char* name;
+    QByteArray data;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"at the limit", element(kMaxXmlAttributes), true},
+      {"past the limit", element(kMaxXmlAttributes + 1), false},
+      {"past the limit in single quotes", element(kMaxXmlAttributes + 1, "'"), false},
+      {"past the limit in UTF-16", utf16(element(kMaxXmlAttributes + 1)), false},
+      // Equal signs that are no attributes do not count.
+      {"signs in values, texts, comments and sections",
+       "<root a=\"" + QByteArray(1000, '=') + "\">" + QByteArray(1000, '=') + "<!-- " + QByteArray(1000, '=') +
+           " --><![CDATA[" + QByteArray(1000, '=') + "]]><?pi " + QByteArray(1000, '=') + "?></root>",
+       true},
+      // One megabyte of attributes is refused at once, not after minutes.
+      {"a hundred thousand attributes", element(100000), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXmlDocument document;
+    if (c.loads) {
+      EXPECT_NO_THROW(document.LoadFromBuffer(c.data));
+      continue;
+    }
+    try {
+      document.LoadFromBuffer(c.data);
+      ADD_FAILURE() << "loaded";
+    } catch (const EXmlError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("more than 256 attributes"))) << e.Message().toStdString();
+    }
+  }
+
+  // A file past the size limit is refused before it is read.
+  QTemporaryDir folder;
+  QFile large(folder.filePath(QStringLiteral("large.xml")));
+  ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(large.resize(kMaxXmlDocumentSize + 1));  // sparse: costs no disk
+  large.close();
+  try {
+    TXmlDocument().LoadFromFile(large.fileName());
+    ADD_FAILURE() << "loaded";
+  } catch (const EXmlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("larger than"))) << e.Message().toStdString();
+  }
 }
 
 TEST(XmlDocument, ReadsTheDeclaredCharacterSet) {

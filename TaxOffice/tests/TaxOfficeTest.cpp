@@ -337,7 +337,7 @@ TEST_F(TaxOffice_, MalformedRequestsAreRefusedWithAClearMessage) {
       {"package not base64", DeclarationHead(f), {{envelopeName, badBase64}}, QStringLiteral("ywbw不是有效的Base64编码")},
       {"package not a zip", DeclarationHead(f), {{envelopeName, envelopeWith("not a zip")}}, QStringLiteral("压缩包无法识别。")},
       {"entry climbing out", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("../TaxMLBd_A061005020.xml")))}},
-       QStringLiteral("压缩包中的文件名“../TaxMLBd_A061005020.xml”指向压缩包以外，已拒绝。")},
+       QStringLiteral("压缩包中的文件名“../TaxMLBd_A061005020.xml”不是可用的文件名或指向压缩包以外，已拒绝。")},
       {"absolute entry", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("/tmp/x.xml")))}},
        QStringLiteral("指向压缩包以外")},
       {"no main report", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("TaxMLBd_A061001054.xml")))}},

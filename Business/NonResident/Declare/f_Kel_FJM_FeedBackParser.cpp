@@ -28,9 +28,28 @@ QString ChildText(const TXmlNode& node, const QString& name) {
   return child ? child.Text().trimmed() : QString();
 }
 
-Currency ToMoney(const QString& text) {
-  Currency value;
-  return Currency::TryParse(text, value) ? value : Currency();
+// The result codes of the authority are small whole numbers; anything else
+// in a result field is no code of it.
+constexpr int kMaxResultCode = 99;
+
+// The result code of the child element; false when it is missing, not a
+// whole number or out of range.
+bool ReadResultCode(const TXmlNode& node, const QString& name, int& code) {
+  return TryStrToInt(ChildText(node, name), code) && code >= 0 && code <= kMaxResultCode;
+}
+
+// The amount of the child element, 0 when it is missing or empty; false when
+// it is not an amount or below zero.
+bool ReadAmount(const TXmlNode& node, const QString& name, Currency& amount) {
+  const QString text = ChildText(node, name);
+  amount = Currency();
+  if (text.isEmpty()) return true;
+  return Currency::TryParse(text, amount) && amount >= Currency();
+}
+
+// The message of a result field that cannot be read.
+QString UnreadableField(const TXmlNode& node, const QString& name) {
+  return QStringLiteral("%1（反馈项%2的值“%3”无法识别）").arg(Illegal(), name, ChildText(node, name).left(64));
 }
 
 QString MonthLine(IFJMDeclareInfo& info) {
@@ -51,6 +70,25 @@ QStringList Bracketed(const QString& text) {
     from = close + 1;
   }
   return parts;
+}
+
+// Removes the folder with everything in it when the scope ends; links in it
+// are removed, not followed.
+struct TFolderRemoval {
+  QString Folder;
+  explicit TFolderRemoval(QString folder) : Folder(std::move(folder)) {}
+  ~TFolderRemoval() { QDir(Folder).removeRecursively(); }
+  TFolderRemoval(const TFolderRemoval&) = delete;
+  TFolderRemoval& operator=(const TFolderRemoval&) = delete;
+};
+
+// Whether the file is a plain file that lies inside the folder, the path
+// resolved and no link followed out of it.
+bool IsUnpackedFile(const QString& folder, const QString& file) {
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  const QFileInfo info(file);
+  if (root.isEmpty() || info.isSymLink() || !info.isFile()) return false;
+  return info.canonicalFilePath().startsWith(root + QLatin1Char('/'));
 }
 
 // The system setting under which small amounts need no deduction.
@@ -103,6 +141,8 @@ bool TFJMFeedbackParser::Parse(IFJMDeclareInfo* info, const QString& packagePath
     const IntfPtr<IBaseFuncs> baseFuncs = GetBaseFuncs();
     const QString folder = GetSubAppInfo()->GetWorkPath() + baseFuncs->NewID() + QStringLiteral("1/");
     QDir().mkpath(folder);
+    // The unpacked files are read here only: the folder goes when the parse ends.
+    const TFolderRemoval removal(folder);
     QString fileList;
     if (!baseFuncs->DecompressFile(packagePath, folder, fileList)) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：解压缩失败。"));
@@ -110,6 +150,13 @@ bool TFJMFeedbackParser::Parse(IFJMDeclareInfo* info, const QString& packagePath
       return false;
     }
     const QStringList files = fileList.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (const QString& file : files) {
+      if (!IsUnpackedFile(folder, file)) {
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：反馈文件不在解压文件夹中。"));
+        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文中的文件【%s】不在解压文件夹【%s】中。"), {file, folder});
+        return false;
+      }
+    }
     if (files.isEmpty()) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：反馈文为空。"));
       LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文文件数量为0，提示：%s。"), {FErrorInfo->GetText()});
@@ -237,8 +284,14 @@ bool TFJMFeedbackParser::DealWithFeedBackNode(IFJMDeclareInfo& copy, const TXmlN
                       {jywysbh, copy.GetWYSBH()});
         return false;
       }
+      int sfcg = 0;
+      if (!ReadResultCode(entry, QStringLiteral("sfcg"), sfcg)) {
+        FMessage += UnreadableField(entry, QStringLiteral("sfcg"));
+        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithFeedBackNode 反馈结果sfcg【%s】无法识别。"),
+                      {ChildText(entry, QStringLiteral("sfcg"))});
+        return false;
+      }
       FMessage += MonthLine(copy);
-      const int sfcg = StrToIntDef(ChildText(entry, QStringLiteral("sfcg")), 0);
       switch (sfcg) {
         case 0:
         case 7:
@@ -292,11 +345,24 @@ bool TFJMFeedbackParser::DealWhithPayTaxNode(IFJMDeclareInfo& copy, const TXmlNo
         FMessage += QString::fromUtf16(kNumberMismatch);
         return false;
       }
+      int sfcg = 0;
+      Currency due;
+      Currency deducted;
+      const QString unreadable = !ReadResultCode(entry, QStringLiteral("sfcg"), sfcg) ? QStringLiteral("sfcg")
+                                 : !ReadAmount(entry, QStringLiteral("ykkhj"), due) ? QStringLiteral("ykkhj")
+                                 : !ReadAmount(entry, QStringLiteral("ykje"), deducted) ? QStringLiteral("ykje")
+                                                                                       : QString();
+      if (!unreadable.isEmpty()) {
+        FMessage += UnreadableField(entry, unreadable);
+        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWhithPayTaxNode 扣款反馈%s【%s】无法识别。"),
+                      {unreadable, ChildText(entry, unreadable)});
+        return false;
+      }
       FMessage += MonthLine(copy);
-      copy.SetKKFKBZ(StrToIntDef(ChildText(entry, QStringLiteral("sfcg")), 0));
+      copy.SetKKFKBZ(sfcg);
       copy.SetFKSJ(Now());
-      copy.SetYBTSE(ToMoney(ChildText(entry, QStringLiteral("ykkhj"))));
-      copy.SetYKJSE(ToMoney(ChildText(entry, QStringLiteral("ykje"))));
+      copy.SetYBTSE(due);
+      copy.SetYKJSE(deducted);
       copy.SetKKFKXX(ChildText(entry, QStringLiteral("fkxx")));
       if (copy.GetYKJSE() < Currency(1) && copy.GetKKFKBZ() == KKFKBZ_Deducted) copy.SetYKJSE(Currency());
       if (copy.GetYBTSE() == Currency() && copy.GetKKFKBZ() == KKFKBZ_Deducted) copy.SetKKFKBZ(KKFKBZ_NotNeeded);
@@ -352,8 +418,15 @@ bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDo
                     {zfpch, copy.GetZFPCH()});
       return false;
     }
+    int sfcg = 0;
+    if (!ReadResultCode(entry, QStringLiteral("SFCG"), sfcg)) {
+      FMessage += UnreadableField(entry, QStringLiteral("SFCG"));
+      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithInvalidNode 作废反馈结果SFCG【%s】无法识别。"),
+                    {ChildText(entry, QStringLiteral("SFCG"))});
+      return false;
+    }
     copy.SetSBFKXX(ChildText(entry, QStringLiteral("FKXX")));
-    copy.SetZFBZ(StrToIntDef(ChildText(entry, QStringLiteral("SFCG")), 0));
+    copy.SetZFBZ(sfcg);
     if (copy.GetZFBZ() == ZFBZ_Voided) {
       RenewNumber(copy);
       copy.SetSBBZ(SBBZ_New);

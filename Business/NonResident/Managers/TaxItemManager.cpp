@@ -14,6 +14,7 @@
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
@@ -68,14 +69,7 @@ IntfPtr<IKel_FJM_TaxItems> TKel_FJM_TaxItemManager::GetPageTaxItems() {
 
 // Set-up ---------------------------------------------------------------------
 
-int TKel_FJM_TaxItemManager::ReadPageSize() {
-  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-  const QString section = QStringLiteral("SysConfig");
-  const QString key = QStringLiteral("PageSize");
-  const int32_t installed = StrToInt(app->ReadConfigText(section, key, QStringLiteral("1000")));
-  const int32_t own = StrToInt(app->ReadUserConfigText(section, key, QStringLiteral("0")));
-  return own != 0 ? own : installed;
-}
+int TKel_FJM_TaxItemManager::ReadPageSize() { return GetSysConfig()->GetPageSize(); }
 
 int32_t TKel_FJM_TaxItemManager::Init() {
   const TLogScope scope(ManagerMethod("Init"));

@@ -85,6 +85,20 @@ struct TImportCell {
   int Digits;
 };
 
+// The refusal of a sheet without the template's header row: it names the
+// sheet read and the workbook's other sheets, where the data may lie.
+QString NoHeaderMessage(IExcelWorkBook& workBook, const QString& sheetName) {
+  QStringList others;
+  const IntfPtr<IExcelSheets> sheets = workBook.GetSheets();
+  for (int i = 0; sheets && i < sheets->GetCount(); ++i) {
+    const QString name = sheets->GetSheet(i)->GetName();
+    if (name != sheetName) others << QLatin1Char('[') + name + QLatin1Char(']');
+  }
+  QString message = QStringLiteral("工作表[%1]中未找到导入模板的表头，请确认数据所在的工作表").arg(sheetName);
+  if (!others.isEmpty()) message += QStringLiteral("（本文件还有：%1）").arg(others.join(QStringLiteral("、")));
+  return message + QStringLiteral("。");
+}
+
 // A data row: its sheet row and, when read again, the error entry it came from.
 struct TImportRow {
   int Row;
@@ -122,7 +136,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       FErrorInfo->Add(kMessageErrorCode, reason.isEmpty() ? QStringLiteral("读取文件出错。") : reason);
       return -1;
     }
-    const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+    const IntfPtr<IExcelWorkBook> workBook = excel->GetWorkBook();
+    const IntfPtr<IExcelSheet> sheet = workBook->GetActiveSheet();
 
     // Every importable column that must be imported has to be in the map.
     for (int i = 0; i < FColumnInfos->GetCount(); ++i) {
@@ -190,6 +205,13 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           headerFound = (!zzlxHeader.isEmpty() && text.contains(zzlxHeader)) ||
                         (!zzhmHeader.isEmpty() && text.contains(zzhmHeader));
         }
+      }
+      // A sheet that is not the data (a notes sheet saved as the active one)
+      // is refused by name rather than imported as nothing.
+      if (!headerFound) {
+        progress->Finish();
+        FErrorInfo->Add(kMessageErrorCode, NoHeaderMessage(*workBook, sheet->GetName()));
+        return -1;
       }
     } else {
       const int count = errorItems->GetCount();

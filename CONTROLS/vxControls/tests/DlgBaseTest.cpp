@@ -60,7 +60,7 @@ TEST_F(DialogBase, TheFormsAsStored) {
   auto* custom = Dialog<Tfrm_CustomedDlg>();
   EXPECT_EQ(custom->ClientWidth(), 798);
   EXPECT_EQ(custom->Position(), poScreenCenter);
-  EXPECT_EQ(custom->pnl_Titile->BorderSides(), TBorderSides(bsdBottom));
+  EXPECT_EQ(custom->pnl_Titile->BorderSides(), TVandleSides(sdBottom));
   EXPECT_EQ(custom->pnl_Titile->BorderColor(), 0xE8E4E3u);
   EXPECT_EQ(custom->pnl_Bottom->BorderColor(), 0xD8D3D1u);
   ASSERT_NE(custom->Shadow(), nullptr);

@@ -62,6 +62,40 @@ TEST(ExcelSheetData, MergingKeepsTheTopLeftValueAndReplacesOverlappingAreas) {
   EXPECT_EQ(sheet.Merges(), (std::vector<TExcelArea>{{2, 1, 3, 2}}));
 }
 
+TEST(ExcelSheetData, MergedAreasOfAFileKeepTheFirstOfOverlappingOnesInOnePass) {
+  TExcelSheetData sheet(QStringLiteral("Sheet1"));
+  sheet.AddMerges({{0, 0, 1, 3},    // a tall area
+                   {1, 2, 2, 2},    // overlaps it from the right: left out
+                   {2, 0, 3, 0},    // beside it
+                   {0, 4, 0, 5},    // below it
+                   {3, 1, 0, 1},    // corners in any order, across both: left out
+                   {7, 7, 7, 7}});  // a single cell is no merged area
+  EXPECT_EQ(sheet.Merges(), (std::vector<TExcelArea>{{0, 0, 1, 3}, {2, 0, 3, 0}, {0, 4, 0, 5}}));
+
+  // Many areas cost n log n, not n squared: a file's worth in a moment.
+  std::vector<TExcelArea> many;
+  for (int i = 0; i < 200000; ++i) many.push_back({(i % 100) * 2, i / 100, (i % 100) * 2 + 1, i / 100});
+  many.push_back({0, 0, 200, 3000});  // overlaps every area of its rows
+  TExcelSheetData large(QStringLiteral("Sheet2"));
+  large.AddMerges(std::move(many));
+  EXPECT_EQ(large.Merges().size(), 200000u);
+}
+
+TEST(ExcelSheetData, RowsAreKeptSparsely) {
+  TExcelSheetData sheet(QStringLiteral("Sheet1"));
+  sheet.Set(3, kExcelMaxRows - 1, 1.0);
+  sheet.Set(0, 2, QStringLiteral("a"));
+  EXPECT_EQ(sheet.RowCount(), kExcelMaxRows);
+  EXPECT_EQ(sheet.Rows().size(), 2u);
+  EXPECT_EQ(sheet.CellCount(), 2);
+  sheet.InsertRows(0, 1);  // the far row falls off the grid
+  EXPECT_EQ(sheet.RowCount(), 4);
+  EXPECT_EQ(sheet.CellCount(), 1);
+  sheet.Set(0, 3, TExcelValue{});
+  EXPECT_EQ(sheet.RowCount(), 0);
+  EXPECT_TRUE(sheet.Rows().empty());
+}
+
 TEST(ExcelSheetData, CountsFollowTheLastValues) {
   TExcelSheetData sheet(QStringLiteral("Sheet1"));
   sheet.Set(5, 9, QStringLiteral("x"));

@@ -11,6 +11,10 @@
 
 #include <minizip/zip.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 class BaseFuncs_ : public HostTest {
@@ -194,4 +198,32 @@ TEST_F(BaseFuncs_, EntriesLeavingTheTargetFolderRefuseThePackage) {
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/brevik-x")));
     QFile::remove(zip);
   }
+}
+
+// A file another program holds can be written as far as the folder and file
+// go; only IsFileInUse tells, so that the user learns that it is in use.
+TEST_F(BaseFuncs_, AFileInUseIsToldApartFromOneThatCannotBeWritten) {
+  const QString free = Write(QStringLiteral("free.xls"), "x");
+  const QString held = Write(QStringLiteral("held.xls"), "x");
+  QDir().mkpath(root.Path() + QStringLiteral("/folder.xls"));
+  const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const struct {
+    QString path;
+    bool inUse, canWrite;
+  } cases[] = {
+      {free, false, true},
+      {held, true, true},
+      {root.Path() + QStringLiteral("/new.xls"), false, true},
+      {root.Path() + QStringLiteral("/folder.xls"), false, false},
+      {root.Path() + QStringLiteral("/missing/new.xls"), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(funcs->IsFileInUse(c.path), c.inUse);
+    EXPECT_EQ(funcs->CanWriteFile(c.path), c.canWrite);
+  }
+  ::close(fd);
+  EXPECT_FALSE(funcs->IsFileInUse(held)) << "closed by the other program";
 }

@@ -84,6 +84,25 @@ TEST_F(HostTest, AConfigurationFileChangedByAnotherProgramIsReadAgain) {
   EXPECT_EQ(config->GetPageSize(), 1000) << "a removed file gives the defaults again";
 }
 
+// One page size for every list: a value that would turn paging off or load
+// without bound is ignored.
+TEST_F(HostTest, APageSizeOutsideOneToOneHundredThousandGivesTheDefault) {
+  const IntfPtr<ISysConfig> config = GetSysConfig();
+  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+  const struct {
+    const char* text;
+    int32_t pageSize;
+  } cases[] = {
+      {"0", 1000}, {"-20", 1000}, {"all", 1000}, {"100001", 1000}, {"99999999999", 1000},  // ignored
+      {"1", 1},    {"100000", 100000}, {" 500 ", 500},                                     // taken
+  };
+  for (const auto& c : cases) {
+    app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QString::fromLatin1(c.text));
+    EXPECT_EQ(config->GetPageSize(), c.pageSize) << c.text;
+    EXPECT_EQ(ValidPageSize(QString::fromLatin1(c.text)).value_or(1000), c.pageSize) << c.text;
+  }
+}
+
 TEST_F(HostTest, TheCurrentPeriodAndAgent) {
   const IntfPtr<ICurrentPeriod> period = GetCurrentPeriod();
   const QDate month = QDate::currentDate().addMonths(-1);

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <memory>
 #include <optional>
@@ -139,6 +140,15 @@ void TFormDriver::MouseDown(TControl* control, const TPoint& at, TMouseButton bu
 
 void TFormDriver::MouseUp(TControl* control, const TPoint& at, TMouseButton button, TShiftState shift) {
   QTest::mouseRelease(InputWidget(control), QtButton(button), QtModifiersFromShiftState(shift), QPoint(at.X, at.Y));
+  ProcessMessages();
+}
+
+void TFormDriver::MouseWheel(TControl* control, const TPoint& at, int delta, TShiftState shift) {
+  QWidget* w = WidgetOf(control);
+  const QPointF local(at.X, at.Y);
+  QWheelEvent event(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    QtModifiersFromShiftState(shift), Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &event);
   ProcessMessages();
 }
 

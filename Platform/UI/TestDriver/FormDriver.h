@@ -33,6 +33,9 @@ class TFormDriver {
   // The pointer comes over the control, or goes away from it.
   static void MouseEnter(TControl* control);
   static void MouseLeave(TControl* control);
+  // The wheel turned over a client point of the control: delta in eighths of a
+  // degree, 120 a notch, positive away from the user.
+  static void MouseWheel(TControl* control, const TPoint& at, int delta, TShiftState shift = {});
 
   // Keys to the control that has the focus (the active window when none has).
   static void KeyDown(uint16_t key, TShiftState shift = {});

@@ -5,6 +5,7 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(FeedBackParser, DeductionResultsSetTheFlagsAndAmounts) {
   };
   for (const Case& c : {Case{"0", "300.00", KKFKBZ_NotNeeded, Currency(300)},
                         Case{"300.00", "0.50", KKFKBZ_Deducted, Currency()},
-                        Case{"12.345", "x", KKFKBZ_Deducted, Currency()}}) {
+                        Case{"12.345", "", KKFKBZ_Deducted, Currency()}}) {
     ASSERT_TRUE(Parse(Package({{"KK_FK.xml", DeductionResult(kWYSBH, 1, QLatin1String(c.ykkhj), QLatin1String(c.ykje))}})))
         << c.ykkhj;
     EXPECT_EQ(info->GetKKFKBZ(), c.kkfkbz) << c.ykkhj;
@@ -123,6 +124,21 @@ TEST_F(FeedBackParser, AnAcceptedVoidStartsTheMonthOverAndAMissingVoidFileAllows
 
 TEST_F(FeedBackParser, PackagesThatDoNotBelongOrCannotBeReadAreRefused) {
   const QByteArray accepted = DeclarationResult(kWYSBH, 1, QStringLiteral("申报成功"));
+  // A file outside the package that a crafted entry name would point the parser to.
+  const QString planted = GetSubAppInfo()->GetTempPath() + QStringLiteral("planted.xml");
+  {
+    QFile file(planted);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(accepted);
+  }
+  const auto withField = [](QByteArray xml, const char* field, const char* value) {
+    const QByteArray open = QByteArray("<") + field + ">";
+    const QByteArray close = QByteArray("</") + field + ">";
+    const qsizetype from = xml.indexOf(open) + open.size();
+    return xml.replace(from, xml.indexOf(close) - from, value);
+  };
+  const QByteArray deducted = DeductionResult(kWYSBH, 1, QStringLiteral("300"), QStringLiteral("300"));
+  const QByteArray voided = VoidResult(kWYSBH, QString(), 1, QStringLiteral("作废成功"));
   const QString ownName = QStringLiteral("D1GEST_") + kWYSBH + QStringLiteral(".zip");
   struct Case {
     const char* name;
@@ -145,13 +161,36 @@ TEST_F(FeedBackParser, PackagesThatDoNotBelongOrCannotBeReadAreRefused) {
       {"row of another declaration",
        {{"a.xml", DeclarationResult(QStringLiteral("SB0703_OTHER"), 1, QStringLiteral("x"))}}, ownName,
        u"校验出错，反馈和本地WYSBH不匹配。"},
+      // The list of unpacked files is split at line breaks: a name holding one
+      // must not smuggle another path into it.
+      {"line break in an entry name", {{"SB_FK.xml\n" + QFile::encodeName(planted), accepted}}, ownName,
+       u"解析反馈文件失败。原因：解压缩失败。"},
+      {"colon in an entry name", {{"SB:FK.xml", accepted}}, ownName, u"解析反馈文件失败。原因：解压缩失败。"},
+      // Unreadable or out-of-range results make the file illegal instead of
+      // reading as a refusal (0) or as nothing deducted.
+      {"sfcg not a number", {{"a.xml", withField(accepted, "sfcg", "abc")}}, ownName, u"反馈项sfcg的值“abc”无法识别"},
+      {"sfcg empty", {{"a.xml", withField(accepted, "sfcg", "")}}, ownName, u"反馈项sfcg的值“”无法识别"},
+      {"sfcg out of range", {{"a.xml", withField(accepted, "sfcg", "4294967296")}}, ownName,
+       u"反馈项sfcg的值“4294967296”无法识别"},
+      {"deduction code not a number", {{"a.xml", withField(deducted, "sfcg", "1.5")}}, ownName,
+       u"反馈项sfcg的值“1.5”无法识别"},
+      {"amount not a number", {{"a.xml", withField(deducted, "ykje", "x")}}, ownName, u"反馈项ykje的值“x”无法识别"},
+      {"amount below zero", {{"a.xml", withField(deducted, "ykkhj", "-5")}}, ownName, u"反馈项ykkhj的值“-5”无法识别"},
+      {"void result not a number", {{"a.xml", withField(voided, "SFCG", "y")}}, ownName, u"反馈项SFCG的值“y”无法识别"},
   };
+  const QDir work(GetSubAppInfo()->GetWorkPath());
+  const QStringList before = work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   for (const Case& c : cases) {
     IntfPtr<IErrorInfo> errors;
     EXPECT_FALSE(Parse(Package(c.entries, c.packageName), &errors)) << c.name;
     EXPECT_TRUE(errors->GetText().contains(QString::fromUtf16(c.message))) << c.name << ": " << errors->GetText().toStdString();
     EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_Processing) << c.name;
-    EXPECT_EQ(Stored()->GetSBFKBZ(), SBFKBZ_Processing) << c.name;
+    const IntfPtr<IKel_DeclareInfo> stored = Stored();
+    EXPECT_EQ(stored->GetSBFKBZ(), SBFKBZ_Processing) << c.name;
+    EXPECT_EQ(stored->GetKKFKBZ(), info->GetKKFKBZ()) << c.name;
+    EXPECT_EQ(stored->GetWYSBH(), kWYSBH) << c.name;
+    EXPECT_EQ(work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+        << c.name << ": the unpack folder is removed";
   }
   EXPECT_FALSE(QFile::exists(GetSubAppInfo()->GetWorkPath() + QStringLiteral("escape.xml")));
 }

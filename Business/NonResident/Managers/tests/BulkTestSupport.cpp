@@ -8,9 +8,8 @@
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 
-#include "Platform/TextCodec.h"
-
 #include <QDir>
+#include <QStringDecoder>
 
 void BulkTest::SetUp() {
   ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
@@ -65,7 +64,11 @@ QString BulkTest::ReportOf(IKel_FJM_TaxItemManager& manager) {
     if (errors->GetErrorCode(i) != kReportFileErrorCode) continue;
     QByteArray bytes;
     ReadFileToString(errors->GetErrorText(i), bytes);
-    return DecodeText(bytes, "GBK");
+    // The client's own result files are UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    EXPECT_FALSE(utf8.hasError()) << "the report is not UTF-8";
+    return text;
   }
   return {};
 }

@@ -173,6 +173,52 @@ TEST_P(ImportExport, FilesThatCannotBeImportedAreRefused) {
   EXPECT_EQ(items->GetCount() + errors->GetCount(), 0);
 }
 
+// A notes sheet saved as the active one holds no header row: the import says
+// which sheet it read and where else the data may lie, and takes nothing.
+TEST_P(ImportExport, ASheetWithoutTheHeaderRowIsRefusedByName) {
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  const auto write = [&](const QStringList& names, int active) {
+    excel->NewWorkBook();
+    const IntfPtr<IExcelSheets> sheets = excel->GetWorkBook()->GetSheets();
+    for (const QString& name : names) {
+      const IntfPtr<IExcelSheet> sheet = sheets->Add(name);
+      const QStringList rows = name == Utf8("数据") ? LabourSheet("1", "一般劳务报酬所得")
+                                                   : QStringList{Utf8("填写说明：证件号码请填写护照号码。")};
+      for (int row = 0; row < rows.size(); ++row) {
+        const QStringList cells = rows[row].split(QLatin1Char('|'));
+        for (int column = 0; column < cells.size(); ++column) sheet->SetCellText(column, row, cells[column]);
+      }
+    }
+    sheets->Delete(0);  // the new book's own empty sheet
+    excel->GetWorkBook()->SetActiveSheet(active);
+    ASSERT_TRUE(excel->SaveFile(File("notes"))) << excel->GetLastError().toStdString();
+    excel->CloseFile();
+  };
+  const struct {
+    QStringList sheets;
+    const char* text;
+  } cases[] = {
+      {{Utf8("说明"), Utf8("数据")}, "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表（本文件还有：[数据]）。"},
+      {{Utf8("说明"), Utf8("数据"), Utf8("汇总")},
+       "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表（本文件还有：[数据]、[汇总]）。"},
+      {{Utf8("说明")}, "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write(c.sheets, 0);
+    EXPECT_EQ(manager->ImportExcelObjects(File("notes"), items.get(), errors.get(), false, kLabourMap, nullptr), -1);
+    EXPECT_EQ(manager->GetErrorInfo()->GetCode(), kMessageErrorCode);
+    EXPECT_EQ(manager->GetErrorInfo()->GetText(), Utf8(c.text));
+    EXPECT_EQ(items->GetCount() + errors->GetCount(), 0);
+  }
+  // With the data sheet active the same book imports.
+  write({Utf8("说明"), Utf8("数据")}, 1);
+  ASSERT_EQ(manager->ImportExcelObjects(File("notes"), items.get(), errors.get(), false, kLabourMap, nullptr), 0)
+      << manager->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(Names(*items), (QStringList{QStringLiteral("Alice"), QStringLiteral("Bob"), QStringLiteral("Carol"),
+                                        QStringLiteral("Frank")}));
+}
+
 TEST_P(ImportExport, TheReductionRatioOfDividendsIsReadAsPercent) {
   const IntfPtr<TLGHManager> dividends(new TLGHManager());
   ASSERT_EQ(dividends->Init(), 0);

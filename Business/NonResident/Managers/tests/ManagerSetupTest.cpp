@@ -77,22 +77,21 @@ TEST_F(ManagerSetup, EveryKindFindsItsShippedColumnFile) {
   }
 }
 
-TEST_F(ManagerSetup, ThePageSizeComesFromTheUsersSettingUnlessItIsZero) {
+// A page size that would turn paging off, or that is no number, leaves the
+// default: the manager still starts and pages.
+TEST_F(ManagerSetup, ThePageSizeComesFromTheUsersSettingWhenItIsValid) {
   const IntfPtr<IKel_FJM_TaxItemManager> manager = Royalties();
   const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
   struct Case {
     const char* own;
     int pageSize;
   };
-  for (const Case& c : {Case{nullptr, 1000}, Case{"250", 250}, Case{"0", 1000}}) {
+  for (const Case& c : {Case{nullptr, 1000}, Case{"250", 250}, Case{"0", 1000}, Case{"-5", 1000},
+                        Case{"many", 1000}, Case{"100000", 100000}, Case{"100001", 1000}}) {
     if (c.own) app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QString::fromLatin1(c.own));
     ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
     EXPECT_EQ(manager->GetItemList()->GetPageSize(), c.pageSize) << (c.own ? c.own : "none");
   }
-  app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QStringLiteral("many"));
-  EXPECT_EQ(manager->Init(), -1);
-  EXPECT_EQ(manager->GetErrorInfo()->GetCode(), 1000001);
-  EXPECT_FALSE(manager->IsInited());
 }
 
 TEST_F(ManagerSetup, ANewItemStartsOnTheAgentAndTheMonth) {

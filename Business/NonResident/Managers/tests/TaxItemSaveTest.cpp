@@ -12,7 +12,6 @@
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Host/Services/tests/HostTestSupport.h"
-#include "Platform/TextCodec.h"
 
 #include <functional>
 #include <vector>
@@ -227,7 +226,7 @@ TEST_F(TaxItemSave, AFailingStatementOrSummaryStoresNothing) {
   for (int i = 0; i < errors->GetCount(); ++i)
     if (errors->GetErrorCode(i) == kReportFileErrorCode) report = errors->GetErrorText(i);
   ASSERT_FALSE(report.isEmpty());
-  const QString text = DecodeText(ReadFile(report), "GBK");
+  const QString text = QString::fromUtf8(ReadFile(report));
   EXPECT_TRUE(text.contains(QStringLiteral("纳税人[人员N2]：新增出错:refused"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("人员N1")));
   Exec(QStringLiteral("DROP TRIGGER RefuseN2"));
