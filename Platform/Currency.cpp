@@ -44,7 +44,24 @@ uint64_t Magnitude(int64_t raw) { return raw < 0 ? static_cast<uint64_t>(-(raw +
 
 void Currency::RaiseOverflow() { throw EOverflow(QStringLiteral("Floating point overflow")); }
 
-Currency::Currency(double value) : FValue(RoundedRaw(static_cast<long double>(value) * Scale)) {}
+namespace {
+
+// The raw value of an amount read back as a double (a stored amount is
+// nearly a whole number of ten-thousandths): in double precision when the
+// product lies clearly beside a whole number, where extended precision
+// could not round it to another; else in extended precision.
+int64_t RawOfDouble(double value) {
+  const double scaled = value * 10000.0;
+  if (std::fabs(scaled) < 4.5e15) {
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) < 0.25) return static_cast<int64_t>(whole);
+  }
+  return RoundedRaw(static_cast<long double>(value) * 10000);
+}
+
+}  // namespace
+
+Currency::Currency(double value) : FValue(RawOfDouble(value)) {}
 
 double Currency::ToDouble() const { return static_cast<double>(static_cast<long double>(FValue) / Scale); }
 

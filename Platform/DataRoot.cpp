@@ -3,6 +3,12 @@
 #include <QDir>
 
 QString DataRoot() {
+  const QString root = DataRootPath();
+  QDir().mkpath(root);
+  return root;
+}
+
+QString DataRootPath() {
   QString root = qEnvironmentVariable("BREVIK_DATA_ROOT");
   if (root.isEmpty()) {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
@@ -10,7 +16,6 @@ QString DataRoot() {
     root = base + QStringLiteral("/brevik");
   }
   if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-  QDir().mkpath(root);
   return root;
 }
 

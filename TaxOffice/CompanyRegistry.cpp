@@ -22,6 +22,9 @@ CREATE TABLE IF NOT EXISTS online_users(name TEXT PRIMARY KEY, salt BLOB NOT NUL
   hash BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS online_user_companies(name TEXT NOT NULL, code TEXT NOT NULL, PRIMARY KEY(name, code));
 CREATE TABLE IF NOT EXISTS tickets(ticket TEXT PRIMARY KEY, djxh TEXT NOT NULL, expires TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS persons(zrrdah TEXT PRIMARY KEY, xm TEXT NOT NULL, salt BLOB NOT NULL,
+  iterations INTEGER NOT NULL, hash BLOB NOT NULL, qylb TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS person_accounts(account TEXT PRIMARY KEY, zrrdah TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS json_requests(seq INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL, head TEXT,
   request TEXT, received TEXT NOT NULL);
 )";
@@ -39,6 +42,17 @@ QByteArray Pbkdf2(const QString& password, const QByteArray& salt, int iteration
 }
 
 QString Now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
+
+QByteArray RandomSalt() {
+  QByteArray salt(16, '\0');
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
+  return salt;
+}
+
+bool SameHash(const QByteArray& given, const QByteArray& expected) {
+  return given.size() == expected.size() &&
+         CRYPTO_memcmp(given.constData(), expected.constData(), static_cast<size_t>(given.size())) == 0;
+}
 
 using TStatement = TOfficeStatement;
 
@@ -84,6 +98,8 @@ void TCompanyRegistry::Seed() {
       for (int32_t k = 0; sets && k < sets->Count(); ++k)
         SetRuleSet(entry.TextAt(QStringLiteral("jcxx.djxh")), sets->Members()[static_cast<size_t>(k)].first, sets->At(k).ToJson());
     }
+    const TJsonValue* persons = fixture.Find(QStringLiteral("persons"));
+    for (int32_t i = 0; persons && i < persons->Count(); ++i) AddPerson(persons->At(i));
   });
 }
 
@@ -147,8 +163,7 @@ void TCompanyRegistry::SetRuleSet(const QString& djxh, const QString& name, cons
 }
 
 void TCompanyRegistry::AddUser(const QString& name, const QString& password, const QStringList& codes) {
-  QByteArray salt(16, '\0');
-  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
+  const QByteArray salt = RandomSalt();
   TStatement(FDb, "INSERT OR REPLACE INTO online_users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)")
       .Bind(1, name).BindBlob(2, salt).Bind(3, qint64{kPbkdf2Iterations}).BindBlob(4, Pbkdf2(password, salt, kPbkdf2Iterations)).Run();
   TStatement add(FDb, "INSERT OR IGNORE INTO online_user_companies(name, code) VALUES(?, ?)");
@@ -159,15 +174,39 @@ std::optional<std::vector<TRegisteredCompany>> TCompanyRegistry::UserCompanies(c
   TStatement user(FDb, "SELECT salt, iterations, hash FROM online_users WHERE name = ?");
   user.Bind(1, name);
   if (!user.Step()) return std::nullopt;
-  const QByteArray expected = user.Blob(2);
-  const QByteArray given = Pbkdf2(password, user.Blob(0), static_cast<int>(user.Int(1)));
-  if (given.size() != expected.size() || CRYPTO_memcmp(given.constData(), expected.constData(), static_cast<size_t>(given.size())) != 0)
-    return std::nullopt;
+  if (!SameHash(Pbkdf2(password, user.Blob(0), static_cast<int>(user.Int(1))), user.Blob(2))) return std::nullopt;
   TStatement select(FDb,
                     "SELECT c.djxh, c.jcxx, c.kzxx FROM companies c WHERE c.djxh IN (SELECT k.djxh FROM company_codes k "
                     "JOIN online_user_companies u ON u.code = k.code WHERE u.name = ?) ORDER BY c.djxh");
   select.Bind(1, name);
   return Companies(select);
+}
+
+void TCompanyRegistry::AddPerson(const TJsonValue& entry) {
+  const QString zrrdah = entry.TextAt(QStringLiteral("zrrdah"));
+  const QString password = entry.TextAt(QStringLiteral("password"));
+  if (zrrdah.isEmpty() || password.isEmpty()) throw Exception(QStringLiteral("登记库的自然人缺少档案号或密码。"));
+  const TJsonValue* qylb = entry.Find(QStringLiteral("qylb"));
+  const QByteArray salt = RandomSalt();
+  TStatement(FDb, "INSERT OR REPLACE INTO persons(zrrdah, xm, salt, iterations, hash, qylb) VALUES(?, ?, ?, ?, ?, ?)")
+      .Bind(1, zrrdah).Bind(2, entry.TextAt(QStringLiteral("xm"))).BindBlob(3, salt).Bind(4, qint64{kPbkdf2Iterations})
+      .BindBlob(5, Pbkdf2(password, salt, kPbkdf2Iterations)).Bind(6, qylb ? qylb->ToJson() : QStringLiteral("[]")).Run();
+  TStatement account(FDb, "INSERT OR REPLACE INTO person_accounts(account, zrrdah) VALUES(?, ?)");
+  for (const char* key : {"zjhm", "sjhm", "yhm"})
+    if (const QString text = entry.TextAt(QLatin1String(key)); !text.isEmpty()) account.Bind(1, text).Bind(2, zrrdah).Run();
+}
+
+std::optional<TRegisteredPerson> TCompanyRegistry::PersonByAccount(const QString& account, const QString& password) {
+  TStatement select(FDb,
+                    "SELECT p.zrrdah, p.xm, p.salt, p.iterations, p.hash, p.qylb FROM persons p "
+                    "JOIN person_accounts a ON a.zrrdah = p.zrrdah WHERE a.account = ?");
+  select.Bind(1, account);
+  if (!select.Step()) return std::nullopt;
+  if (!SameHash(Pbkdf2(password, select.Blob(2), static_cast<int>(select.Int(3))), select.Blob(4))) return std::nullopt;
+  TRegisteredPerson person{select.Text(0), select.Text(1), {}};
+  const TJsonValue qylb = TJsonValue::Parse(select.Text(5));
+  for (int32_t i = 0; i < qylb.Count(); ++i) person.companies << qylb.At(i).Text();
+  return person;
 }
 
 QString TCompanyRegistry::IssueTicket(const QString& code, int minutes) {

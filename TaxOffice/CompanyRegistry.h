@@ -3,8 +3,10 @@
 // The tax office's company register, in its own SQLite file: the companies
 // with their basic (jcxx) and extended (kzxx) information and the codes they
 // were known by, the rule sets prescribed to each, the online-tax users with
-// PBKDF2 hashes of their passwords, and the tickets that start the client for
-// a company. Seeded from fixtures/registry.json when the file is new.
+// PBKDF2 hashes of their passwords, the tickets that start the client for a
+// company, and the natural persons who log in to the client with the
+// companies each may act for. Seeded from fixtures/registry.json when the
+// file is new.
 
 #include "Platform/Json.h"
 
@@ -21,6 +23,14 @@ struct TRegisteredCompany {
   QString djxh;
   TJsonValue jcxx;
   TJsonValue kzxx;
+};
+
+// A natural person and the registration numbers (djxh) of the companies the
+// person may act for, in the order registered.
+struct TRegisteredPerson {
+  QString zrrdah;
+  QString xm;
+  QStringList companies;
 };
 
 class TCompanyRegistry {
@@ -50,6 +60,14 @@ class TCompanyRegistry {
   void AddUser(const QString& name, const QString& password, const QStringList& codes);
   // The user's companies when the password matches, else none.
   std::optional<std::vector<TRegisteredCompany>> UserCompanies(const QString& name, const QString& password);
+
+  // A person from an entry of the fixture's form {zrrdah, xm, zjhm (identity
+  // document), sjhm (mobile), yhm (user name), password, qylb}: each of the
+  // three accounts logs the person in; the password is kept as a PBKDF2 hash.
+  void AddPerson(const TJsonValue& entry);
+  // The person of the account (document number, mobile or user name) when the
+  // password matches, else none.
+  std::optional<TRegisteredPerson> PersonByAccount(const QString& account, const QString& password);
 
   // A new ticket for the company of the code, valid for the minutes given.
   QString IssueTicket(const QString& code, int minutes = 10);

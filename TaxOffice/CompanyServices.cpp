@@ -74,12 +74,14 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
   TTaxRequest kept = request;
   TJsonValue keptText;
   QString error;
-  if (TJsonValue::TryParse(request.requestText, keptText, error) && keptText.Find(QStringLiteral("password"))) {
-    keptText.Set(QStringLiteral("password"), QStringLiteral("******"));
+  if (TJsonValue::TryParse(request.requestText, keptText, error) && keptText.IsObject()) {
+    for (const QString& secret : {QStringLiteral("password"), QStringLiteral("mm")})
+      if (keptText.Find(secret)) keptText.Set(secret, QStringLiteral("******"));
     kept.requestText = keptText.ToJson();
   }
   FJsonRequests.push_back(kept);
   FRegistry.KeepRequest(kept.businessCode, HeadJson(kept), kept.requestText);
+  if (FMaintenance) return {kTaxOfficeRefused, QStringLiteral("税务局端系统正在升级维护。"), QStringLiteral(R"({"errorCode":"19007"})"), {}};
 
   const TJsonValue json = RequestJson(request);
   const QString& code = request.businessCode;
@@ -104,6 +106,9 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
       Refuse(QStringLiteral("请求企业与登记序号不符。"));
     return DataAnswer(HdxxData(*company));
   }
+  if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
+      code == QLatin1String(kCodeQueryQRCode))
+    return IdentityService(code, json);
   Refuse(QStringLiteral("税务机关不受理业务代码【%1】。").arg(code.left(32)));
 }
 

@@ -2,10 +2,10 @@
 
 // The tax office: answers the declaration requests "6012" (declare), "6022"
 // (feedback) and "6047" (void) from what it received and keeps, and the
-// company services ("J034", "J035", "J036", "J042") from its company register,
-// in its own SQLite file in the data folder. Safe to call from several
-// threads: what a request carries is read in parallel, the stores are used
-// one at a time.
+// company services ("J034", "J035", "J036", "J042") and the identity services
+// ("J069", "J071", "J072") from its company register, in its own SQLite file
+// in the data folder. Safe to call from several threads: what a request
+// carries is read in parallel, the stores are used one at a time.
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
@@ -14,6 +14,9 @@
 #include <QMap>
 #include <QString>
 
+#include <QDateTime>
+
+#include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -60,6 +63,23 @@ class TTaxOffice {
   // password in the text is masked).
   std::vector<TTaxRequest> JsonRequests();
 
+  // The identity services (IdentityServices.cpp).
+  // While on, every "J" request is refused with the response {"errorCode":"19007"}.
+  void SetMaintenance(bool on);
+  // The lifetime of the codes issued from now on; 300 seconds unless set.
+  void SetQRCodeLifetime(int seconds);
+  // Where a QR code leads: the confirmation page's address without the
+  // code's identifier ("http://127.0.0.1:<port>/quillon/qr/"); set by the server.
+  void SetConfirmationAddress(const QString& address);
+  // From now on "J072" answers the status for the code, whatever happens to it.
+  void ForceQRCodeStatus(const QString& wybs, const QString& status);
+  // The phone opened the code's confirmation page: a waiting code is marked
+  // scanned. False for an unknown or expired code.
+  bool OpenQRCode(const QString& wybs);
+  enum class TQRCodeAnswer { Confirmed, Cancelled, WrongAccount, Unusable };
+  // The phone confirms as the person whose account and password match, or cancels.
+  TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
+
  private:
   struct TFailure {
     QString businessCode;
@@ -75,10 +95,24 @@ class TTaxOffice {
   TTaxAnswer CompaniesAnswer(const std::vector<TRegisteredCompany>& companies, bool withKzxx);
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
+  TTaxAnswer IdentityService(const QString& code, const TJsonValue& json);
+
+  struct TQRCode {
+    QDateTime expires;
+    QString status;
+    QString forcedStatus;
+    std::optional<TRegisteredPerson> person;
+  };
+  // The code, or none when unknown; an expired waiting code is marked "00".
+  TQRCode* FindQRCode(const QString& wybs);
 
   std::mutex FLock;
   TDeclarationStore FStore;
   TCompanyRegistry FRegistry;
   std::vector<TTaxRequest> FJsonRequests;
   std::vector<TFailure> FFailures;
+  std::map<QString, TQRCode> FQRCodes;
+  bool FMaintenance = false;
+  int FQRCodeLifetime = 300;
+  QString FConfirmationAddress;
 };

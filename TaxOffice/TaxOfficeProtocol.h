@@ -34,6 +34,24 @@ inline constexpr const char* kCodeCompanyDownload = "J034";
 inline constexpr const char* kCodeTicketDownload = "J035";
 inline constexpr const char* kCodeAccountDownload = "J036";
 inline constexpr const char* kCodeAssessedInfo = "J042";
+// The identity services, answered from the register's persons:
+//   "J069" {dlbz, mm}: the person whose account (identity-document number,
+//          mobile or user name) and password match, as data {zrrdah, xm,
+//          qylb: the djxh of the companies the person may act for}; anything
+//          else is refused with "登录账号或密码错误。";
+//   "J071" {}: a new QR code as data {wybs, ewm: the base64 of a PNG whose
+//          text is the confirmation page's address ending in wybs};
+//   "J072" {wybs}: data.status "01" waiting, "02" scanned (the page was
+//          opened), "03" confirmed (with zrrdah, xm, qylb of the confirming
+//          person), "05" cancelled, "00" expired; an unknown wybs is refused.
+// The confirmation page (kQRCodePath + wybs): GET shows the form and marks
+// the code scanned; POST with account, password and action "confirm" or
+// "cancel" answers it. While the office is under maintenance every "J"
+// request is refused with the response {"errorCode":"19007"}.
+inline constexpr const char* kCodeStaticIdentity = "J069";
+inline constexpr const char* kCodeAcquireQRCode = "J071";
+inline constexpr const char* kCodeQueryQRCode = "J072";
+inline constexpr const char* kQRCodePath = "/quillon/qr/";
 // The head value that names the company a "J" request is made for.
 inline constexpr const char* kHeadNsrsbh = "nsrsbh";
 // The file of a media file (a zip) that holds the data of a "J042" answer.

@@ -74,6 +74,22 @@ std::string AnswerBody(const TTaxAnswer& answer) {
   return QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
 }
 
+// The confirmation page of a QR code, as the phone shows it: the form, or
+// the outcome of an answer.
+std::string QRCodePage(const QString& message, bool withForm) {
+  QString page = QStringLiteral(
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>扫码登录确认</title></head><body>");
+  if (!message.isEmpty()) page += QStringLiteral("<p>%1</p>").arg(message);
+  if (withForm)
+    page += QStringLiteral(
+        "<form method=\"post\"><p>登录账号：<input name=\"account\"></p>"
+        "<p>密码：<input name=\"password\" type=\"password\"></p>"
+        "<p><button name=\"action\" value=\"confirm\">确认</button> "
+        "<button name=\"action\" value=\"cancel\">取消</button></p></form>");
+  page += QStringLiteral("</body></html>");
+  return page.toStdString();
+}
+
 // --- connections
 
 void PeerOf(int sock, bool local, std::string& ip, int& port) {
@@ -263,6 +279,34 @@ TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeSe
                                                                  : TTaxAnswer{kTaxOfficeRefused, reason, {}, {}};
     response.set_content(AnswerBody(answer), "application/json");
   });
+  const std::string qrPage = std::string(kQRCodePath) + "([0-9A-F]{1,64})";
+  FServer->Get(qrPage, [this](const httplib::Request& http, httplib::Response& response) {
+    const bool open = FOffice.OpenQRCode(Text(http.matches[1]));
+    response.set_content(open ? QRCodePage({}, true) : QRCodePage(QStringLiteral("二维码已失效。"), false),
+                         "text/html; charset=utf-8");
+  });
+  FServer->Post(qrPage, [this](const httplib::Request& http, httplib::Response& response) {
+    const bool confirm = http.get_param_value("action") == "confirm";
+    using TAnswer = TTaxOffice::TQRCodeAnswer;
+    const TAnswer answer = FOffice.AnswerQRCode(Text(http.matches[1]), confirm, Text(http.get_param_value("account")),
+                                                Text(http.get_param_value("password")));
+    switch (answer) {
+      case TAnswer::Confirmed:
+        response.set_content(QRCodePage(QStringLiteral("已确认登录。"), false), "text/html; charset=utf-8");
+        break;
+      case TAnswer::Cancelled:
+        response.set_content(QRCodePage(QStringLiteral("已取消登录。"), false), "text/html; charset=utf-8");
+        break;
+      case TAnswer::WrongAccount:
+        response.status = 403;
+        response.set_content(QRCodePage(QStringLiteral("登录账号或密码错误。"), true), "text/html; charset=utf-8");
+        break;
+      case TAnswer::Unusable:
+        response.status = 410;
+        response.set_content(QRCodePage(QStringLiteral("二维码已失效。"), false), "text/html; charset=utf-8");
+        break;
+    }
+  });
 }
 
 TTaxOfficeServer::~TTaxOfficeServer() { Stop(); }
@@ -272,6 +316,7 @@ int TTaxOfficeServer::Start(int port) {
   const int bound = port == 0 ? FServer->bind_to_any_port("127.0.0.1") : (FServer->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) throw Exception(QStringLiteral("税务机关服务器无法在127.0.0.1:%1上监听。").arg(port));
   FPort = bound;
+  FOffice.SetConfirmationAddress(QStringLiteral("http://127.0.0.1:%1%2").arg(bound).arg(QLatin1String(kQRCodePath)));
   FThread = std::thread([this] { FServer->listen_after_bind(); });
   while (!FServer->is_running() && FThread.joinable()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return FPort;

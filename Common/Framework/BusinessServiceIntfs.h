@@ -12,7 +12,9 @@
 #include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
+#include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
+#include "Business/Senior/Dunmere/f_IdentityVerificationIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)   \
   class Name : public virtual IBusinessObject { \
@@ -36,9 +38,5 @@ BREVIK_BUSINESS_SERVICE(IKel_FLSD_CategoryManager, "{C08742A4-FBF6-4C21-909F-2BF
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 // The menu codes.
 BREVIK_BUSINESS_SERVICE(IMenuManager, "{A2FFA8D3-1399-48B4-BE4B-E17E584261FB}")
-// The operators.
-BREVIK_BUSINESS_SERVICE(ICZYManager, "{847FD422-DE46-450E-AED2-368BF7E2837E}")
-// The identity verification.
-BREVIK_BUSINESS_SERVICE(IIdentityManager, "{130938BC-8308-4043-84CE-E8C94D1CC504}")
 
 #undef BREVIK_BUSINESS_SERVICE

@@ -80,6 +80,12 @@ class IDBParams : public virtual IInterface {
   virtual void SetParam(const QString& name, const QVariant& value) = 0;
   virtual void SetTextParam(const QString& name, const QString& value) = 0;
   virtual void SetBlobParam(const QString& name, const QByteArray& value) = 0;
+  // The position of a parameter, which keeps no value until one is set when
+  // it is new; a loop that sets the same parameters for many rows finds each
+  // once and sets it by its position. Positions stay until Clear.
+  virtual int32_t IndexOfParam(const QString& name) = 0;
+  // Sets the parameter at a position IndexOfParam gave; raises for another.
+  virtual void SetParamAt(int32_t index, const QVariant& value) = 0;
 };
 
 // A result set read whole when it is opened: the rows stay as they were even

@@ -59,3 +59,9 @@ class IProgressView : public virtual IInterface {
   virtual void SetProgress(int from, int to) = 0;
   virtual void EndProgress() = 0;
 };
+
+// Whether a loop over `count` rows shows row `index` (from 0) in its progress
+// view: every kProgressStride rows and the last, so that a long loop does not
+// format a caption or hand control to the user interface for every row.
+constexpr int kProgressStride = 100;
+inline bool IsProgressRow(int index, int count) { return index % kProgressStride == 0 || index + 1 == count; }

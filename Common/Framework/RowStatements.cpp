@@ -90,16 +90,23 @@ bool TRowStatements::Accepts(const TObject& item) const { return &item.ClassInfo
 void TRowStatements::Bind(TSaveType type, const TObject& item, IDBParams& params) const {
   if (!Accepts(item))
     throw Exception(QStringLiteral("[%1]不是[%2]的数据。").arg(item.ClassName(), FItemClass.ClassName()));
-  for (const TColumn* column : FStatements[static_cast<int>(type)].Params) {
-    const TPropInfo& prop = *column->Prop;
-    switch (column->Kind) {
-      case TBindKind::Integer: params.SetParam(column->Name, static_cast<qlonglong>(prop.GetOrd(item))); break;
-      case TBindKind::Float: params.SetParam(column->Name, prop.GetFloat(item)); break;
-      case TBindKind::Money: params.SetParam(column->Name, StoredAmount(prop.GetCurr(item))); break;
-      case TBindKind::Date:
-        params.SetTextParam(column->Name, StoredDate(TDateTime(prop.GetFloat(item))));
-        break;
-      case TBindKind::Text: params.SetTextParam(column->Name, prop.GetStr(item)); break;
+  const TStatement& statement = FStatements[static_cast<int>(type)];
+  if (statement.PositionsOf != &params || statement.PositionsCount != params.GetCount()) {
+    statement.Positions.clear();
+    for (const TColumn* column : statement.Params) statement.Positions.push_back(params.IndexOfParam(column->Name));
+    statement.PositionsOf = &params;
+    statement.PositionsCount = params.GetCount();
+  }
+  for (size_t i = 0; i < statement.Params.size(); ++i) {
+    const TColumn& column = *statement.Params[i];
+    const int32_t at = statement.Positions[i];
+    const TPropInfo& prop = *column.Prop;
+    switch (column.Kind) {
+      case TBindKind::Integer: params.SetParamAt(at, static_cast<qlonglong>(prop.GetOrd(item))); break;
+      case TBindKind::Float: params.SetParamAt(at, prop.GetFloat(item)); break;
+      case TBindKind::Money: params.SetParamAt(at, StoredAmount(prop.GetCurr(item))); break;
+      case TBindKind::Date: params.SetParamAt(at, StoredDate(TDateTime(prop.GetFloat(item)))); break;
+      case TBindKind::Text: params.SetParamAt(at, prop.GetStr(item)); break;
     }
   }
 }

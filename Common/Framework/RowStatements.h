@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class IDBParams;
@@ -54,6 +55,12 @@ class TRowStatements {
   struct TStatement {
     QString Sql;
     std::vector<const TColumn*> Params;
+    // Where each parameter sits in the parameters last bound, found once for
+    // them, as a save binds one command for every item: those parameters and
+    // their count when found.
+    mutable std::vector<int32_t> Positions;
+    mutable const IDBParams* PositionsOf = nullptr;
+    mutable int32_t PositionsCount = -1;
   };
 
   const TClassInfo& FItemClass;

@@ -35,7 +35,7 @@ class IUIService;
   X(DKDJCompanyManager, IDKDJCompanyManager, Logged, "DKDJCompanyManager", "创建代扣代缴系统管理接口失败！") \
   X(MenuManager, IMenuManager, Logged, "MenuManager", "创建代理版管理接口失败！") \
   X(CZYManager, ICZYManager, Logged, "ICZYManager", "创建操作员信息管理单元出错。") \
-  X(IdentityManager, IIdentityManager, Logged, "IdentityManager", "创建身份验证管理接口失败！") \
+  X(IdentityManager, IIdentityManager, Logged, "IdentityManager", "创建代扣代缴系统管理接口失败！") \
   X(Kel_FJM_TaxItemManagerWJRZCGZXJ, IKel_FJM_TaxItemManagerWJRZCGZXJ, Logged, "Kel_FJM_TaxItemManagerWJRZCGZXJ", "创建外籍人正常工资薪金管理接口失败！") \
   X(Kel_FJM_TaxItemManagerWJRYSYJJ, IKel_FJM_TaxItemManagerWJRYSYJJ, Logged, "Kel_FJM_TaxItemManagerWJRYSYJJ", "创建外籍人数月奖金管理接口失败！") \
   X(Kel_FJM_TaxItemManagerJCLDHTYCXBC, IKel_FJM_TaxItemManagerJCLDHTYCXBC, Logged, "Kel_FJM_TaxItemManagerJCLDHTYCXBC", "创建解除劳动合同管理接口失败！") \

@@ -92,12 +92,19 @@ QString FailureText(const QString& methodName, const std::exception_ptr& error) 
   return text;
 }
 
+// A scope asks for the debugger once when tracing is off: scopes open for
+// every row of a list.
 TLogScope::TLogScope(QString methodName, QString source)
     : FMethodName(std::move(methodName)), FSource(std::move(source)) {
-  LogEnter(FMethodName, FSource);
+  if (IntfPtr<IDebugger> d = Debugger(true)) {
+    d->EnterMethod(FMethodName, FSource);
+    FTraced = true;
+  }
 }
 
-TLogScope::~TLogScope() { LogLeave(FMethodName, FSource); }
+TLogScope::~TLogScope() {
+  if (FTraced) LogLeave(FMethodName, FSource);
+}
 
 QString TLogScope::LogFailure(IErrorInfo* errorInfo) const { return TFailureSite(*this).LogFailure(errorInfo); }
 

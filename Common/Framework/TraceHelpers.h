@@ -52,6 +52,7 @@ class TLogScope {
  private:
   QString FMethodName;
   QString FSource;
+  bool FTraced = false;  // the entry was traced, so the exit is
 };
 
 // Where a guarded body's failure is logged: under an open scope's name and

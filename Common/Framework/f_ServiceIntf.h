@@ -43,11 +43,26 @@ class INamedClassList : public virtual IInterface {
   virtual int GetCount() = 0;
 };
 
+// Interfaces kept under names: the processors of a manager by business code.
+class INamedInterfaceList : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{0B7F4A2E-93C5-4D1B-A6E8-52F1C9D03B74}")
+  // Null outside 0 to count - 1.
+  virtual IntfPtr<IInterface> GetItem(int index) = 0;
+  // Adds the interface under the name; a name already held keeps its first entry.
+  virtual void Add(const QString& name, IInterface* item) = 0;
+  // Negative when the name is absent; names are compared without regard to case.
+  virtual int IndexOf(const QString& name) = 0;
+  virtual int GetCount() = 0;
+};
+
 class IListService : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{5674C3D3-36FB-4541-8F42-73A32ABB45AC}")
   virtual void NewNamedClassList(int creationValue, IntfPtr<INamedClassList>& list) = 0;
   virtual void NewStringList(IntfPtr<IStringList>& list) = 0;
+  // The creation value of the managers' lists is 10.
+  virtual void NewNamedInterfaceList(int creationValue, IntfPtr<INamedInterfaceList>& list) = 0;
 };
 
 // The host's debugger. Calls never fail; nothing is written while it is disabled.

@@ -62,8 +62,8 @@ const TSDXMParamCodeDict::TRateRow& TSDXMParamCodeDict::RowFor(const TRateTable&
 }
 
 // tax = (base / divisor x rate - quick) x divisor = base x rate - quick x divisor;
-// the quick deduction answered is the one of the whole base, so that
-// tax = base x rate - quick holds for the answer as well.
+// the quick deduction answered is the table's own, the one the rule subtracts
+// from each share, so that what is stored and declared stands in the table.
 int32_t TSDXMParamCodeDict::CalcTaxByTable(const QString& sdxm, Currency& tax, Currency base, Currency& rate,
                                            Currency& quick, const QString& month, const QString& tableKind,
                                            int32_t /*flags*/) {
@@ -71,8 +71,8 @@ int32_t TSDXMParamCodeDict::CalcTaxByTable(const QString& sdxm, Currency& tax, C
   if (!use) return -1;
   const TRateRow& row = RowFor(*use->Table, base, use->Divisor);
   rate = row.Percent / 100;
-  quick = row.Quick * use->Divisor;
-  tax = base * rate - quick;
+  quick = row.Quick;
+  tax = base * rate - quick * use->Divisor;
   return 0;
 }
 

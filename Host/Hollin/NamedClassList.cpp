@@ -49,9 +49,26 @@ void TStringList::Delete(int index) {
   FItems.erase(FItems.begin() + index);
 }
 
+IntfPtr<IInterface> TNamedInterfaceList::GetItem(int index) {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return FEntries[static_cast<std::size_t>(index)].second;
+}
+
+void TNamedInterfaceList::Add(const QString& name, IInterface* item) {
+  if (IndexOf(name) < 0) FEntries.emplace_back(name, IntfPtr<IInterface>(item));
+}
+
+int TNamedInterfaceList::IndexOf(const QString& name) {
+  for (std::size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].first.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
 void TListService::NewNamedClassList(int, IntfPtr<INamedClassList>& list) { list = new TNamedClassList(); }
 
 void TListService::NewStringList(IntfPtr<IStringList>& list) { list = new TStringList(); }
+
+void TListService::NewNamedInterfaceList(int, IntfPtr<INamedInterfaceList>& list) { list = new TNamedInterfaceList(); }
 
 QString TVariables::GetValue(const QString& name) {
   const int i = IndexOf(name);

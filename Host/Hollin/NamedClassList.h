@@ -33,10 +33,22 @@ class TStringList final : public TInterfaced<TInterfacedObject, IStringList> {
   std::vector<QString> FItems;
 };
 
+class TNamedInterfaceList final : public TInterfaced<TInterfacedObject, INamedInterfaceList> {
+ public:
+  IntfPtr<IInterface> GetItem(int index) override;
+  void Add(const QString& name, IInterface* item) override;
+  int IndexOf(const QString& name) override;
+  int GetCount() override { return static_cast<int>(FEntries.size()); }
+
+ private:
+  std::vector<std::pair<QString, IntfPtr<IInterface>>> FEntries;
+};
+
 class TListService final : public TInterfaced<TInterfacedObject, IListService> {
  public:
   void NewNamedClassList(int creationValue, IntfPtr<INamedClassList>& list) override;
   void NewStringList(IntfPtr<IStringList>& list) override;
+  void NewNamedInterfaceList(int creationValue, IntfPtr<INamedInterfaceList>& list) override;
 };
 
 class TVariables final : public TInterfaced<TInterfacedObject, IVariables> {

@@ -53,6 +53,19 @@ QStringList ListLines(const QString& list) {
 
 double RoundHalfAwayFromZero(double value, int digits) {
   if (!std::isfinite(value) || value == 0) return value;
+  // Money rounded to cents, for every row of a computation: away from a half
+  // the scaled value decides as its decimal digits would, and n / 10^d is the
+  // double nearest that decimal, as the text form below gives it.
+  if (digits >= 0 && digits <= 4 && std::fabs(value) < 1e9) {
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    const double scale = kScales[digits];
+    const double scaled = std::fabs(value) * scale;
+    const double whole = std::floor(scaled);
+    if (std::fabs(scaled - whole - 0.5) > 1e-6) {
+      const double rounded = (scaled - whole > 0.5 ? whole + 1 : whole) / scale;
+      return value < 0 ? -rounded : rounded;
+    }
+  }
   // The 15 significant digits of the value and where the decimal point goes.
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));

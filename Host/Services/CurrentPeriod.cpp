@@ -6,7 +6,13 @@ namespace {
 
 // "yyyyMM"; asked for every new tax item, so written without a date pattern.
 QString MonthText(const QDate& firstDay) {
-  return QStringLiteral("%1%2").arg(firstDay.year(), 4, 10, QLatin1Char('0')).arg(firstDay.month(), 2, 10, QLatin1Char('0'));
+  const int year = firstDay.year();
+  const int month = firstDay.month();
+  if (year < 0 || year > 9999) return {};
+  const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), digit(month / 10),
+                        digit(month)};
+  return QString(text, 6);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool TDBCommand::Run(sqlite3_stmt* stmt, TDBParams::TBindMap* map) {
     return false;
   }
   sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
+  if (!map || !FParams->Fits(stmt, *map)) sqlite3_clear_bindings(stmt);
   if (!FParams->Bind(stmt, FLastError, map)) return false;
   sqlite3* db = sqlite3_db_handle(stmt);
   int rc;

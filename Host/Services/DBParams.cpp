@@ -1,5 +1,7 @@
 #include "DBParams.h"
 
+#include "Platform/Exceptions.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -12,12 +14,20 @@ QString BareName(const QString& name) {
 
 int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   if (!value.isValid() || value.isNull()) return sqlite3_bind_null(stmt, index);
+  // The types a row statement binds, read in place: a save binds every column of every row.
   switch (value.typeId()) {
+    case QMetaType::Double: return sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::QString: {
+      const QByteArray text = static_cast<const QString*>(value.constData())->toUtf8();
+      return sqlite3_bind_text64(stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -25,7 +35,6 @@ int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
       return sqlite3_bind_int64(stmt, index, value.toLongLong());
     case QMetaType::ULongLong:
     case QMetaType::ULong:
-    case QMetaType::Double:
     case QMetaType::Float:
       return sqlite3_bind_double(stmt, index, value.toDouble());
     case QMetaType::QByteArray: {
@@ -69,6 +78,19 @@ void TDBParams::SetParam(const QString& name, const QVariant& value) {
   FSlotByName.insert(bare, static_cast<int>(FParams.size()));
   FParams.emplace_back(bare, value);
   ++FLayout;
+}
+
+int32_t TDBParams::IndexOfParam(const QString& name) {
+  const QString bare = BareName(name);
+  if (const int slot = SlotOf(bare); slot >= 0) return slot;
+  SetParam(bare, QVariant());
+  return static_cast<int32_t>(FParams.size()) - 1;
+}
+
+void TDBParams::SetParamAt(int32_t index, const QVariant& value) {
+  if (index < 0 || static_cast<size_t>(index) >= FParams.size())
+    throw EListError(QStringLiteral("参数序号%1超出范围").arg(index));
+  FParams[static_cast<size_t>(index)].second = value;
 }
 
 void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {

@@ -33,11 +33,16 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
   void SetParam(const QString& name, const QVariant& value) override;
   void SetTextParam(const QString& name, const QString& value) override { SetParam(name, QVariant(value)); }
   void SetBlobParam(const QString& name, const QByteArray& value) override { SetParam(name, QVariant(value)); }
+  int32_t IndexOfParam(const QString& name) override;
+  void SetParamAt(int32_t index, const QVariant& value) override;
 
   // Binds every parameter that the statement names; the others stay NULL.
   // False with the reason when a value cannot be bound. A map kept with a
   // prepared statement spares the matching of names on later runs.
   bool Bind(sqlite3_stmt* stmt, QString& error, TBindMap* map = nullptr) const;
+  // Whether the map still fits the statement and these names: a run binds
+  // then the same parameters as the run before, and the others are still NULL.
+  bool Fits(const sqlite3_stmt* stmt, const TBindMap& map) const { return map.FStmt == stmt && map.FLayout == FLayout; }
 
  private:
   int SlotOf(const QString& bareName) const;

@@ -101,6 +101,7 @@ IntfPtr<INetManager> TGlobalVars::GetNetManager2() {
 IntfPtr<INetManager> TGlobalVars::GetJsonNetManager() {
   // The JSON services know the company a request is for by the current
   // company's code in the head.
+  const std::lock_guard guard(FJsonNetManagerLock);
   return Lazy<INetManager, TNetManager>(FJsonNetManager, QString::fromLatin1(kNetChannelJson),
                                         [this] { return GetCurrentKjywr()->GetKJYWRBM(); });
 }

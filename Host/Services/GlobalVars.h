@@ -6,6 +6,8 @@
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Platform/InterfacedObject.h"
 
+#include <mutex>
+
 class TKjywrInfo;
 
 // The host's global-access service: one per process while the factory holds
@@ -57,6 +59,8 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<INetManager> FNetManager;
   IntfPtr<INetManager> FNetManager2;
   IntfPtr<INetManager> FJsonNetManager;
+  // The JSON channel is also asked for from the QR-code poll thread.
+  std::mutex FJsonNetManagerLock;
   IntfPtr<IDeclareConfig> FDeclareConfig;
   IntfPtr<ICurrentPeriod> FCurrentPeriod;
   IntfPtr<ISessionInfo> FSessionInfo;

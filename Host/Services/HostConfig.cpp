@@ -9,38 +9,45 @@
 #include <QMutex>
 #include <QSettings>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 QString InstallConfigFile() { return HostInstallFolder(QStringLiteral("Config")) + QStringLiteral("SysConfig.ini"); }
 
-QString UserConfigFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("SysConfig.ini"); }
+// Read for every setting, so not made here: the writes make its folder.
+QString UserConfigFile() { return HostDataPath(QStringLiteral("config")) + QStringLiteral("SysConfig.ini"); }
 
 namespace {
 
 // One ini file as last parsed, kept until the file changes, so that settings
 // read for every row of a list cost a look-up, not a parse of the file.
 struct TIniFile {
-  QDateTime Modified;
-  qint64 Size = -1;
+  int64_t ModifiedNs = -1;
+  int64_t Size = -1;
   std::unique_ptr<QSettings> Settings;
 };
 
 QMutex gIniFilesLock;
 std::unordered_map<QString, TIniFile> gIniFiles;
 
-// The file's settings, parsed again when its time or size changed; none when it is missing.
+// The file's settings, parsed again when its time or size changed; none when
+// it is missing. One stat a read: settings are read for every row of a list.
 QSettings* CurrentSettings(const QString& fileName) {
-  const QFileInfo info(fileName);
-  if (!info.exists()) {
+  struct stat status {};
+  if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) {
     gIniFiles.erase(fileName);
     return nullptr;
   }
+  const int64_t modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  const int64_t size = static_cast<int64_t>(status.st_size);
   TIniFile& file = gIniFiles[fileName];
-  if (!file.Settings || file.Modified != info.lastModified() || file.Size != info.size()) {
+  if (!file.Settings || file.ModifiedNs != modified || file.Size != size) {
     file.Settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
-    file.Modified = info.lastModified();
-    file.Size = info.size();
+    file.ModifiedNs = modified;
+    file.Size = size;
   }
   return file.Settings.get();
 }

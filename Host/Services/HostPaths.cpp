@@ -41,4 +41,6 @@ QString HostInstallFolder(const QString& name) { return HostInstallDir() + name 
 
 QString HostDataFolder(const QString& name) { return DataFolder(name); }
 
+QString HostDataPath(const QString& name) { return DataRootPath() + name + QLatin1Char('/'); }
+
 QString HostDatabaseFile() { return HostDataFolder(QStringLiteral("database")) + QStringLiteral("brevik.db"); }

@@ -26,5 +26,7 @@ void SetHostInstallDir(const QString& folder);
 QString HostInstallFolder(const QString& name);
 // A folder under the data root, created on first use.
 QString HostDataFolder(const QString& name);
+// The same folder's path, not created: for files that are only read there.
+QString HostDataPath(const QString& name);
 // The client database file.
 QString HostDatabaseFile();

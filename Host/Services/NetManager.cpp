@@ -95,23 +95,46 @@ IntfPtr<INetRequest> TNetManager::NewRequest(const QString& businessCode) {
   return IntfPtr<INetRequest>(new TNetRequest(businessCode.trimmed()));
 }
 
+TNetManager::TThreadErrors& TNetManager::ThreadErrors() {
+  TThreadErrors& errors = FErrors[std::this_thread::get_id()];
+  if (!errors.errorInfo) CreateErrorInfo(errors.errorInfo);
+  return errors;
+}
+
+QString TNetManager::GetLastError() {
+  const std::lock_guard guard(FErrorLock);
+  return ThreadErrors().lastError;
+}
+
 IntfPtr<IErrorInfo> TNetManager::GetErrorInfo() {
-  if (!FErrorInfo) CreateErrorInfo(FErrorInfo);
-  return FErrorInfo;
+  const std::lock_guard guard(FErrorLock);
+  return ThreadErrors().errorInfo;
 }
 
 int32_t TNetManager::Fail(int32_t code, const QString& text) {
-  FLastError = text;
-  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Add(code, text);
+  const std::lock_guard guard(FErrorLock);
+  TThreadErrors& errors = ThreadErrors();
+  errors.lastError = text;
+  if (errors.errorInfo) errors.errorInfo->Add(code, text);
   return code;
 }
 
 int32_t TNetManager::Send(INetRequest* request) {
-  FLastError.clear();
-  if (const IntfPtr<IErrorInfo> errors = GetErrorInfo()) errors->Clear();
+  {
+    const std::lock_guard guard(FErrorLock);
+    TThreadErrors& errors = ThreadErrors();
+    errors.lastError.clear();
+    if (errors.errorInfo) errors.errorInfo->Clear();
+  }
   auto* req = dynamic_cast<TNetRequest*>(request);
   if (!req) return Fail(nrFailed, QStringLiteral("请求不是由本通道创建的。"));
   if (req->GetBusinessCode().isEmpty()) return Fail(nrFailed, QStringLiteral("请求缺少业务代码。"));
+  const std::lock_guard guard(FSendLock);
+  return DoSend(*req);
+}
+
+int32_t TNetManager::DoSend(TNetRequest& request) {
+  TNetRequest* req = &request;
   try {
     req->SetResponseText(QString());
     req->GetResponseFiles()->Clear();

@@ -6,6 +6,9 @@
 #include <QMap>
 
 #include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class TNetFileItem final : public TInterfaced<TInterfacedObject, INetFileItem> {
@@ -69,7 +72,10 @@ class TNetRequest final : public TInterfaced<TInterfacedObject, INetRequest> {
   IntfPtr<THttpHead> FHead;
 };
 
-// One request channel to the tax office (NetProtocol.h).
+// One request channel to the tax office (NetProtocol.h). Requests may come
+// from several threads (the QR-code poll beside the user-interface thread):
+// they go one at a time, and the last failure is kept for each thread apart,
+// so that no thread reads another's error.
 class TNetManager final : public TInterfaced<TInterfacedObject, INetManager> {
  public:
   // companyCode, when given, names the company every request is made for:
@@ -78,14 +84,23 @@ class TNetManager final : public TInterfaced<TInterfacedObject, INetManager> {
       : FChannel(std::move(channel)), FCompanyCode(std::move(companyCode)) {}
   IntfPtr<INetRequest> NewRequest(const QString& businessCode) override;
   int32_t Send(INetRequest* request) override;
-  QString GetLastError() override { return FLastError; }
+  QString GetLastError() override;
   IntfPtr<IErrorInfo> GetErrorInfo() override;
 
  private:
+  struct TThreadErrors {
+    QString lastError;
+    IntfPtr<IErrorInfo> errorInfo;
+  };
+
+  int32_t DoSend(TNetRequest& request);
   int32_t Fail(int32_t code, const QString& text);
+  // The calling thread's failure state; FErrorLock must be held.
+  TThreadErrors& ThreadErrors();
 
   QString FChannel;
   std::function<QString()> FCompanyCode;
-  QString FLastError;
-  IntfPtr<IErrorInfo> FErrorInfo;
+  std::mutex FSendLock;
+  std::mutex FErrorLock;
+  std::map<std::thread::id, TThreadErrors> FErrors;
 };

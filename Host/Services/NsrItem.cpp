@@ -42,8 +42,12 @@ BREVIK_PROPERTIES(TNsrItem) {
 
 namespace {
 
+// "yyyy-mm-dd"; written directly, as a person's month is asked for every row of an import.
 QString IsoDate(int year, int month, int day) {
-  return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+  const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), QChar(u'-'),
+                        digit(month / 10),  digit(month),      QChar(u'-'),      digit(day / 10), digit(day)};
+  return QString(text, 10);
 }
 
 }  // namespace

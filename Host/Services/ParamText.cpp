@@ -66,7 +66,10 @@ void WriteParam(QString& params, const QString& key, const QString& value) {
   if (key.trimmed().isEmpty()) return;
   TPair pair{};
   if (FindPair(params, key, pair)) {
-    params.replace(pair.value, pair.valueEnd - pair.value, EscapeParamValue(value));
+    // A value written again as it stands leaves the text (and its sharing) alone.
+    const QString escaped = EscapeParamValue(value);
+    if (QStringView(params).sliced(pair.value, pair.valueEnd - pair.value) != escaped)
+      params.replace(pair.value, pair.valueEnd - pair.value, escaped);
     return;
   }
   if (!params.isEmpty() && !params.endsWith(QLatin1Char(';'))) params += QLatin1Char(';');

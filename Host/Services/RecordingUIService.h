@@ -14,7 +14,7 @@
 
 class IUIRecorder : public virtual IInterface {
  public:
-  BREVIK_INTERFACE(IInterface, "{B065088D-62EC-4CD8-96EA-A085554AE0AB}")
+  BREVIK_INTERFACE(IInterface, "{63EC09D3-F8FF-4A71-964D-76C1520188C3}")
   // What was shown, oldest first: "kind|caption|text" ("ShowInfo|提示|...",
   // "Confirm||...", "Progress.Start|caption|max|hint", ...).
   virtual QStringList Shown() = 0;

@@ -50,6 +50,9 @@ bool TSqliteDatabase::Open(QString& error) {
   if (!existed) QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QString ignored;
   Exec("PRAGMA journal_mode=WAL", ignored);
+  // The month's sums count distinct persons over every row: their sorting
+  // stays in memory.
+  Exec("PRAGMA temp_store=MEMORY", ignored);
   if (FOpenHook && !FOpenHook(*this, error)) {
     Close();
     return false;

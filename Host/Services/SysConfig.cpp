@@ -12,7 +12,7 @@ namespace {
 const QString kSysConfig = QStringLiteral("SysConfig");
 const QString kRouting = QStringLiteral("Routing");
 
-QString UserSettingsFile() { return HostDataFolder(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
+QString UserSettingsFile() { return HostDataPath(QStringLiteral("config")) + QStringLiteral("UserConfig.ini"); }
 
 // A page size read from one configuration file; none, logged once per file
 // and text, for a value that would turn paging off or load without bound.

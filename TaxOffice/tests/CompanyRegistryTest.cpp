@@ -48,6 +48,26 @@ TEST_F(CompanyRegistry, APasswordIsKeptOnlyAsItsHash) {
   EXPECT_FALSE(file.readAll().contains("Geheim-7731"));
 }
 
+TEST_F(CompanyRegistry, APersonLogsInByAnyOfTheirAccountsWithTheirPassword) {
+  {
+    TCompanyRegistry registry(path);
+    for (const char* account : {"110108198001010011", "13800000001", "wangbs"}) {
+      SCOPED_TRACE(account);
+      const std::optional<TRegisteredPerson> person = registry.PersonByAccount(QLatin1String(account), QStringLiteral("Wang@2026"));
+      ASSERT_TRUE(person.has_value());
+      EXPECT_EQ(person->zrrdah, QStringLiteral("10011010800000101"));
+      EXPECT_EQ(person->xm, QStringLiteral("王办税"));
+      EXPECT_EQ(person->companies.size(), 3);
+    }
+    EXPECT_FALSE(registry.PersonByAccount(QStringLiteral("wangbs"), QStringLiteral("wang@2026")).has_value());
+    EXPECT_FALSE(registry.PersonByAccount(QStringLiteral("likj"), QStringLiteral("Wang@2026")).has_value());
+    EXPECT_FALSE(registry.PersonByAccount(QStringLiteral("nobody"), QStringLiteral("Wang@2026")).has_value());
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("Wang@2026"));
+}
+
 TEST_F(CompanyRegistry, ATicketNamesItsCompanyUntilItExpires) {
   TCompanyRegistry registry(path);
   const QString valid = registry.IssueTicket(QStringLiteral("110108000000002"));

@@ -12,6 +12,8 @@
 #include "Platform/FloatText.h"
 #include "Platform/Format.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 BREVIK_PROPERTIES(TKel_FJM_TaxItem) {
@@ -107,7 +109,7 @@ void TKel_FJM_TaxItem::AssignFrom(IBusinessObject* source) {
 void TKel_FJM_TaxItem::GetUniqueKey(QString& key) {
   // "KJYWRID_NSRID_SDYF_SDXM"; built directly, as a save keys every item.
   const QLatin1Char separator('_');
-  key = QString::number(FKJYWRID) + separator + GetNSRID() + separator + FSDYF + separator + FSDXM;
+  key = QString::number(FKJYWRID) % separator % GetNSRID() % separator % FSDYF % separator % FSDXM;
 }
 
 void TKel_FJM_TaxItem::ClearTaxData() {

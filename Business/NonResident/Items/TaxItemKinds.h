@@ -142,7 +142,7 @@ class TKel_FJM_TaxItemTXQSYFSD final : public TInterfaced<TKel_FJM_TaxItem, IKel
   void VerifyKind(TVerifyRun& run) override;
 
  private:
-  Currency FXDSL = 20;
+  Currency FXDSL = -1;  // "不享受" until a treaty rate is chosen
   Currency FFY;
 };
 

@@ -46,7 +46,8 @@ int32_t TKel_FJM_TaxItemLWBC::CalcTax_HS(const QString& /*params*/) {
 
 void TKel_FJM_TaxItemLWBC::VerifyKind(TVerifyRun& run) {
   CheckEmploymentType(run);
-  if (GetSysConfig()->GetCheckLWBCYKJSE() && FYKJSE > FYNSE - FJMSE)
+  // The setting is read only for a row it could refuse: imports verify every row.
+  if (FYKJSE > FYNSE - FJMSE && GetSysConfig()->GetCheckLWBCYKJSE())
     run.Fail("YKJSE", QStringLiteral("已扣缴税额不能大于应扣缴税额"));
   run.TaxFreeWithinIncome(FSRE, GetFY(), FMSSD);
 }

@@ -145,7 +145,7 @@ int TKel_FJM_TaxItems::AddTaxItem(IKel_FJM_TaxItem* item) {
   const QString key = item ? KeyOf(item) : QString();
   FEntries.push_back(std::make_unique<TEntry>(TEntry{key.toUtf8(), IntfPtr<IKel_FJM_TaxItem>(item)}));
   const int position = GetCount() - 1;
-  if (FIndexed && item) {
+  if (FIndexed && item && !FStale) {
     FKeyIndex.insert(key.toUpper(), position);
     FNsrIdIndex.insert(item->GetNSRID().toUpper(), position);
   }

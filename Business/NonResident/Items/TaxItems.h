@@ -60,7 +60,9 @@ class TKel_FJM_TaxItems : public TInterfaced<TInterfacedObject, IKel_FJM_TaxItem
   QHash<QString, int> FKeyIndex;    // upper-cased unique key -> position
   QHash<QString, int> FNsrIdIndex;  // upper-cased NSRID -> position
   bool FIndexed = true;
-  bool FStale = false;
+  // The indexes are built by the first look-up and kept up to date from
+  // then on, so that a list nobody looks up in (a load, an import) builds none.
+  bool FStale = true;
   QString FTableName;
   TItemsNotifyEvent FOnNotify;
 };

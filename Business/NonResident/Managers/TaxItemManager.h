@@ -198,7 +198,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
     const TPropInfo* Prop;  // none: the column is not read
   };
   const TRowColumn* RowColumn(const QString& column, IKel_FJM_TaxItem* item);
-  void ReadItemFromQuery(const QString& column, IDBValue* value, IKel_FJM_TaxItem* item);
+  static void ReadItemFromQuery(const TRowColumn& column, IDBValue& value, IKel_FJM_TaxItem& item);
   int32_t DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source,
                          IKel_FJM_TaxQueryCondition* condition);
   int ReadPageSize();

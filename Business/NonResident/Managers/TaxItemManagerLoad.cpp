@@ -191,15 +191,14 @@ const TKel_FJM_TaxItemManager::TRowColumn* TKel_FJM_TaxItemManager::RowColumn(co
   return &FRowColumns.insert(column, entry).value();
 }
 
-void TKel_FJM_TaxItemManager::ReadItemFromQuery(const QString& column, IDBValue* value, IKel_FJM_TaxItem* item) {
-  const TRowColumn* entry = RowColumn(column, item);
-  if (!entry->Prop) return;
-  TObject& target = *item->GetObject();
-  switch (entry->Kind) {
-    case TReadKind::Integer: entry->Prop->SetOrd(target, value->AsInteger()); break;
-    case TReadKind::Date: entry->Prop->SetFloat(target, static_cast<double>(value->AsDateTime())); break;
-    case TReadKind::Text: entry->Prop->SetStr(target, value->AsString()); break;
-    case TReadKind::Money: entry->Prop->SetCurr(target, value->AsCurrency()); break;
+void TKel_FJM_TaxItemManager::ReadItemFromQuery(const TRowColumn& column, IDBValue& value, IKel_FJM_TaxItem& item) {
+  if (!column.Prop) return;
+  TObject& target = *item.GetObject();
+  switch (column.Kind) {
+    case TReadKind::Integer: column.Prop->SetOrd(target, value.AsInteger()); break;
+    case TReadKind::Date: column.Prop->SetFloat(target, static_cast<double>(value.AsDateTime())); break;
+    case TReadKind::Text: column.Prop->SetStr(target, value.AsString()); break;
+    case TReadKind::Money: column.Prop->SetCurr(target, value.AsCurrency()); break;
   }
 }
 
@@ -254,18 +253,28 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
     }
     const int32_t rows = query->RecordCount();
     if (rows > 0) {
+      // The columns' values follow the query's row; each column's target is
+      // resolved with the first item, as every row makes an item of one class.
       QStringList columns;
+      std::vector<IntfPtr<IDBValue>> values;
       const IntfPtr<IDBFields> fields = query->GetFields();
-      for (int32_t i = 0; i < fields->GetCount(); ++i) columns << fields->GetField(i)->GetName();
+      for (int32_t i = 0; i < fields->GetCount(); ++i) {
+        columns << fields->GetField(i)->GetName();
+        values.push_back(query->Fields(i));
+      }
+      std::vector<const TRowColumn*> targets;
       const int nsrColumn = columns.indexOf(QStringLiteral("NSRID"));
       const int sdxmColumn = columns.indexOf(QStringLiteral("SDXM"));
       const IntfPtr<INsrItems> register_ = filterNsr ? nullptr : TaxNsrManager()->GetNsrItems();
       progress->SetMax(rows - 1);
+      const QString name = GetSDXMName();
       for (int32_t row = 0; !query->Eof(); ++row, query->Next()) {
-        progress->SetPosition(row);
-        progress->SetCaption(QStringLiteral("正在加载[%1]信息[%2/%3]，请稍等")
-                                 .arg(GetSDXMName(), QString::number(row + 1), QString::number(rows)));
-        if (row % 100 == 0) progress->ProcessMessages();
+        if (IsProgressRow(row, rows)) {
+          progress->SetPosition(row);
+          progress->SetCaption(QStringLiteral("正在加载[%1]信息[%2/%3]，请稍等")
+                                   .arg(name, QString::number(row + 1), QString::number(rows)));
+          progress->ProcessMessages();
+        }
         const QString code = sdxmColumn >= 0 ? query->Fields(sdxmColumn)->AsString() : QString();
         IntfPtr<IKel_FJM_TaxItem> item;
         if (code.isEmpty() || NewTaxItem(item, code) != 0) {
@@ -277,14 +286,16 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
           finish();
           return -1;
         }
+        if (targets.empty())
+          for (const QString& column : columns) targets.push_back(RowColumn(column, item.get()));
         bool keep = true;
         for (int column = 0; column < columns.size(); ++column) {
-          const IntfPtr<IDBValue> value = query->Fields(column);
+          IDBValue& value = *values[static_cast<size_t>(column)];
           if (column != nsrColumn) {
-            ReadItemFromQuery(columns[column], value.get(), item.get());
+            ReadItemFromQuery(*targets[static_cast<size_t>(column)], value, *item);
             continue;
           }
-          const QString nsrId = value->AsString();
+          const QString nsrId = value.AsString();
           // A refused row keeps its identifier, so that the caller can tell which it was.
           item->SetNSRID(nsrId);
           if (!filterNsr)

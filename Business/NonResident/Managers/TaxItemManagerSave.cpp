@@ -246,6 +246,7 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
     QHash<QString, QString> saved;
     QHash<QString, QString> batch;
     if (insert && CreateSaveFilter(saved, progress, option) != 0) return -1;
+    if (insert) batch.reserve(items->GetCount());
     const bool byWYID = Statements().IsKey(QStringLiteral("WYID"));
     for (int i = 0; i < items->GetCount(); ++i) {
       IntfPtr<IKel_FJM_TaxItem> item;
@@ -303,9 +304,11 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
     keys.clear();
     keys.reserve(count);
     for (int32_t row = 1; !query->Eof(); ++row, query->Next()) {
-      progress->ProcessMessages();
-      progress->SetPosition(row);
-      progress->SetCaption(QStringLiteral("正在加载保存过滤器[%1/%2]").arg(row).arg(count));
+      if (IsProgressRow(row - 1, count)) {
+        progress->ProcessMessages();
+        progress->SetPosition(row);
+        progress->SetCaption(QStringLiteral("正在加载保存过滤器[%1/%2]").arg(row).arg(count));
+      }
       if (!FDataChanged) {
         keys.insert(query->Fields(0)->AsString(), query->Fields(0)->AsString());
         continue;
@@ -340,21 +343,24 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
     int failed = 0;
     QString message;
     for (int i = 0; i < count; ++i) {
-      progress->SetPosition(i);
-      progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
-      if (i % 100 == 0) progress->ProcessMessages();
+      if (IsProgressRow(i, count)) {
+        progress->SetPosition(i);
+        progress->SetCaption(QStringLiteral("正在保存[%1/%2]，请稍等").arg(i + 1).arg(count));
+        progress->ProcessMessages();
+      }
       if (!message.isEmpty()) report += message + kCRLF;
       message.clear();
       IntfPtr<IKel_FJM_TaxItem> item;
       items->GetTaxItem(i, item);
       if (!item) continue;
-      message = QStringLiteral("纳税人[") + item->GetXM() + QStringLiteral("]：");
+      // The report's line of a row is written only when the row fails.
+      const auto failure = [&] { return QStringLiteral("纳税人[") + item->GetXM() + QStringLiteral("]："); };
       QString itemType;
       item->GetTagValue(kSaveType, itemType);
       const TSaveTypeText* text = ItemSaveType(itemType);
       bool done = false;
       if (!text) {
-        message += QStringLiteral("不支持的保存类型[%1]").arg(itemType);
+        message = failure() + QStringLiteral("不支持的保存类型[%1]").arg(itemType);
       } else {
         const int slot = static_cast<int>(text->Type);
         IntfPtr<IDBCommand>& command = commands[slot];
@@ -367,11 +373,10 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
           done = true;
           ++counted[slot];
         } else {
-          message += QString::fromUtf8(text->Verb) + QStringLiteral("出错:") + reason;
+          message = failure() + QString::fromUtf8(text->Verb) + QStringLiteral("出错:") + reason;
         }
       }
       if (done) {
-        message.clear();
         item->SetTagValue(QStringLiteral("STATE"), QStringLiteral("0"));
         item->SetTagValue(kSaveResult, QStringLiteral("1"));
         item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("0"));

@@ -79,7 +79,8 @@ TEST_F(BaseFuncs_, RoundingAndFormatting) {
   for (const Case c : {Case{2, 2.675, 2.68, "2.68"}, Case{2, 1.005, 1.01, "1.01"}, Case{2, -2.675, -2.68, "-2.68"},
                        Case{0, 2.5, 3, "3"}, Case{0, -0.4, -0.0, "0"}, Case{2, 1234.5, 1234.5, "1234.50"},
                        Case{2, 0.125, 0.13, "0.13"}, Case{4, 0.12345, 0.1235, "0.1235"}, Case{2, 99.995, 100, "100.00"},
-                       Case{2, 1e-9, 0, "0.00"}}) {
+                       Case{2, 1e-9, 0, "0.00"}, Case{2, 1234567.894, 1234567.89, "1234567.89"},
+                       Case{2, -0.0151, -0.02, "-0.02"}, Case{2, 0.285, 0.29, "0.29"}}) {
     EXPECT_DOUBLE_EQ(funcs->RoundTo(c.digits, c.value), c.rounded) << c.value;
     EXPECT_EQ(funcs->FormatFloat(c.digits, c.value), QLatin1String(c.text)) << c.value;
   }

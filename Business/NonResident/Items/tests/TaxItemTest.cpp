@@ -92,7 +92,7 @@ TEST_F(ItemsTest, CopiesClearsAndPresets) {
   EXPECT_EQ(NewItem(QStringLiteral("JCLDHTYCXBC"))->GetJCFY(), 5000);
   EXPECT_EQ(NewItem(QStringLiteral("QTCCZL"))->GetJCFY(), 800);
   EXPECT_EQ(NewItem(QStringLiteral("TXQSYFSD"))->GetSL(), 20);
-  EXPECT_EQ(NewItem(QStringLiteral("TXQSYFSD")).As<IKel_FJM_TaxItemTXQSYFSD>()->GetXDSL(), 20);
+  EXPECT_EQ(NewItem(QStringLiteral("TXQSYFSD")).As<IKel_FJM_TaxItemTXQSYFSD>()->GetXDSL(), -1) << "不享受";
   EXPECT_EQ(NewItem(QStringLiteral("LGH")).As<IKel_FJM_TaxItemLGH>()->GetXDSL(), -1);
   EXPECT_TRUE(NewItem(QStringLiteral("QNJ"))->IsLDSD());
   const IntfPtr<IKel_FJM_TaxItem> first = NewItem(QStringLiteral("ORSD"));

@@ -1,10 +1,15 @@
 // Imports a workbook of 50,000 labour-remuneration rows and reports the rows
 // per second, with the share of the time spent reading the file, computing
-// and checking the rows, and saving them. Run by hand in a release build:
+// and checking the rows, and saving them; against a baseline of reading the
+// same workbook's cells through the host's Excel service plus the save of
+// the same items, and with the peak resident memory. Run by hand in a
+// release build:
 //   BREVIK_DATA_ROOT=<empty folder> NonResidentImportBenchmark [rows]
 // (the build's staged installation unless BREVIK_STAGE_DIR names another).
 
 #include "Business/NonResident/Managers/tests/BulkTestSupport.h"
+
+#include "BenchBaselines.h"
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -72,7 +77,15 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   timer.start();
+  // Every cell of the map, as the import reads it.
   if (!excel->OpenFile(file)) return 1;
+  {
+    const IntfPtr<IExcelSheet> opened = excel->GetWorkBook()->GetActiveSheet();
+    qsizetype characters = 0;
+    for (int row = 1; row <= rows; ++row)
+      for (int column = 0; column < header.size(); ++column) characters += opened->GetCellText(column, row).size();
+    if (characters == 0) return 1;
+  }
   excel->CloseFile();
   const double reading = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   timer.restart();
@@ -89,6 +102,9 @@ int main(int argc, char** argv) {
               saved);
   std::printf("%.0f rows/s; reading %.0f%%, computing %.0f%%, saving %.0f%% of %.2f s\n", rows / total,
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
+  std::printf("baseline (reading the cells %.2f s + the save %.2f s): %.2f s; ratio %.2f; %.1f us computing a row\n",
+              reading, saving, reading + saving, total / (reading + saving), 1e6 * computing / rows);
+  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
   if (saved != 0) std::printf("save: %s\n", manager->GetErrorInfo()->GetText().toUtf8().constData());
   // Everything of Quarrin and of the host's services goes before they are unloaded.
   items = errors = nullptr;
