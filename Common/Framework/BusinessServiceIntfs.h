@@ -6,6 +6,7 @@
 
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
+#include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
@@ -13,6 +14,7 @@
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
+#include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Business/Senior/Dunmere/f_IdentityVerificationIntf.h"
 
@@ -36,7 +38,5 @@ BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-9
 BREVIK_BUSINESS_SERVICE(IKel_FLSD_CategoryManager, "{C08742A4-FBF6-4C21-909F-2BF5A2AAF5A4}")
 // The notice centre.
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
-// The menu codes.
-BREVIK_BUSINESS_SERVICE(IMenuManager, "{A2FFA8D3-1399-48B4-BE4B-E17E584261FB}")
 
 #undef BREVIK_BUSINESS_SERVICE

@@ -13,12 +13,30 @@
 
 #include <cstdint>
 
-// The hosting platform: paths, start parameters, functions of the host.
+class IStringList;
+
+// The hosting platform: its kind, region and folders, the host's menus and
+// online help, the portal's companies. Operations are declared in the
+// platform's order; the host answers those the system calls.
 class IPlatformManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
+  // The kind of the hosting platform ("M9", "TVR2", "13").
+  virtual QString GetPlatformType() = 0;
   // The administrative region code of the installation ("310000").
   virtual QString GetCurrentXZQHDM() = 0;
+  // The platform's root folder, ending with "/".
+  virtual QString GetPlatformPath() = 0;
+  // A new list of every menu function code of the host, owned by the caller;
+  // none when the platform has no menus.
+  virtual IntfPtr<IStringList> GetMenuCodes() = 0;
+  // Shows (flag 1) or hides (flag 0) the menu entries of a comma text of codes.
+  virtual void SetMenuVisible(const QString& commaCodes, int32_t flag) = 0;
+  // Opens the portal's online help for an address; false when it failed.
+  virtual bool ShowOnlineHelps(const QString& address, int32_t kind) = 0;
+  virtual void CloseOnlineHelps() = 0;
+  // Adds a value under a key to a parameter text for the learning centre.
+  virtual void SetOnlineHelpParam(QString& params, const QString& key, const QString& value) = 0;
   // True when the portal keeps several companies.
   virtual bool IsMutilVersion() = 0;
   // The network addresses of the machine, one a line.

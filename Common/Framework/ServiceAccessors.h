@@ -34,6 +34,7 @@ class IUIService;
   X(NoticeManager, INoticeManager, Logged, "NoticeManager", "创建消息中心管理接口失败！") \
   X(DKDJCompanyManager, IDKDJCompanyManager, Logged, "DKDJCompanyManager", "创建代扣代缴系统管理接口失败！") \
   X(MenuManager, IMenuManager, Logged, "MenuManager", "创建代理版管理接口失败！") \
+  X(ColumnSetManager, IColumnSetManager, Logged, "ColumnSetManager", "创建列设置管理接口失败！") \
   X(CZYManager, ICZYManager, Logged, "ICZYManager", "创建操作员信息管理单元出错。") \
   X(IdentityManager, IIdentityManager, Logged, "IdentityManager", "创建代扣代缴系统管理接口失败！") \
   X(Kel_FJM_TaxItemManagerWJRZCGZXJ, IKel_FJM_TaxItemManagerWJRZCGZXJ, Logged, "Kel_FJM_TaxItemManagerWJRZCGZXJ", "创建外籍人正常工资薪金管理接口失败！") \

@@ -2,6 +2,7 @@
 // service configuration, loads the deliverables in order, shows the main
 // frame and, once it is closed, takes everything down again.
 
+#include "Host/Frame/FrameMenus.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
@@ -75,12 +76,15 @@ int main(int argc, char* argv[]) {
 
   auto* frame = CreateForm<Tfrm_MainFrame>(nullptr);
   UIApplication().SetMainForm(frame);
+  // The menu manager shows and hides the frame's menu entries through the platform manager.
+  const IntfPtr<TFrameMenus> frameMenus = RegisterFrameMenus(frame);
   UIApplication().OnException = [](TObject*, const QString& message) { ShowMessageBox(mkError, message); };
   frame->OnInformation = [](const QString& text) { ShowMessageBox(mkInformation, text); };
 
   for (const QString& name : TPluginHost::DeliverableNames()) {
     if (!host.LoadDeliverable(name)) {
       err << "brevik: " << name << ": " << host.LastError() << Qt::endl;
+      frameMenus->FrameGone();
       FreeObject(frame);
       host.Shutdown();
       return 1;
@@ -102,6 +106,7 @@ int main(int argc, char* argv[]) {
   // The modules' forms go while their code is still loaded.
   UIApplication().DestroyComponents();
   UIApplication().SetMainForm(nullptr);
+  frameMenus->FrameGone();
   FreeObject(frame);
   host.Shutdown();
   Application().SetHandle(0);

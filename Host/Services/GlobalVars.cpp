@@ -13,6 +13,7 @@
 #include "NetProtocol.h"
 #include "OperationLog.h"
 #include "ParamText.h"
+#include "PlatformManager.h"
 #include "RecordingUIService.h"
 #include "SessionInfo.h"
 #include "SubAppInfo.h"
@@ -80,6 +81,11 @@ IntfPtr<IBaseFuncs> TGlobalVars::GetBaseFuncs() {
   return FBaseFuncs;
 }
 
+IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
+  // The factory's named instance is the same object.
+  return THostSingleton<TPlatformManager>::Instance();
+}
+
 IntfPtr<IKjywrInfo> TGlobalVars::GetCurrentKjywr() { return Lazy<IKjywrInfo, TKjywrInfo>(FCurrentKjywr); }
 
 void TGlobalVars::SetCurrentKjywr(IKjywrInfo* company) { GetCurrentKjywr()->AssignFrom(company); }
@@ -117,6 +123,8 @@ int32_t TGlobalVars::InitGlobalVars(const QString& params) {
   bool found = false;
   const QString startType = ReadParam(params, QStringLiteral("STARTTYPE"), &found);
   if (found) FStartFlag = startType.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+  const QString startState = ReadParam(params, QStringLiteral("STARTSTATE"), &found);
+  if (found) FStartState = startState.trimmed();
   return 0;
 }
 

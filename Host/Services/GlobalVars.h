@@ -18,14 +18,14 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   ~TGlobalVars() override;
 
   IntfPtr<IErrorInfo> GetErrorInfo() override;
-  QString GetStartState() override { return QStringLiteral("0"); }
+  QString GetStartState() override { return FStartState; }
   IntfPtr<IDBMechanism> GetDBMechanism() override;
   IntfPtr<IUIService> GetUIService() override;
   IntfPtr<IExcelService> GetExcelService() override;
   IntfPtr<ITextService> GetTextService() override { return nullptr; }
   IntfPtr<IBaseFuncs> GetBaseFuncs() override;
   IntfPtr<IVersionStore> GetVersionStore() override { return nullptr; }
-  IntfPtr<IPlatformManager> GetPlatform() override { return nullptr; }
+  IntfPtr<IPlatformManager> GetPlatform() override;
   IntfPtr<IKjywrInfo> GetCurrentKjywr() override;
   void SetCurrentKjywr(IKjywrInfo* company) override;
   IntfPtr<ISubAppInfo> GetSubAppInfo() override;
@@ -68,6 +68,8 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<IDBQuery> FDBQuery;
   IntfPtr<IErrorInfo> FErrorInfo;
   QString FStartFlag = QStringLiteral("0");
+  // "0" for a normal start; a parameter text with "STARTSTATE" gives another.
+  QString FStartState = QStringLiteral("0");
 };
 
 // Enters the global-access service and the host's named services into the

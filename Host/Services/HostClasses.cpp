@@ -4,6 +4,7 @@
 #include "DBUpgradeService.h"
 #include "GlobalVars.h"
 #include "Paging.h"
+#include "PlatformManager.h"
 #include "TaxNsrManager.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Host/Excel/ExcelService.h"
@@ -43,4 +44,5 @@ void RegisterHostClasses() {
   RegisterTaxNsrClasses();
   RegisterCodeDictClasses();
   RegisterDBUpgradeClasses();
+  RegisterPlatformManagerClasses();
 }

@@ -1,0 +1,46 @@
+#include "FrameMenus.h"
+
+#include "MainFrame.h"
+#include "Common/Framework/f_ServiceIntf.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace {
+
+// Runs work on the thread of the application object, waiting for it.
+template <class Work>
+void OnUIThread(Work&& work) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    work();
+  else
+    QMetaObject::invokeMethod(app, std::forward<Work>(work), Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+QStringList TFrameMenus::Codes() {
+  QStringList codes;
+  OnUIThread([&] {
+    if (FFrame) codes = FFrame->Menu().Codes();
+  });
+  return codes;
+}
+
+void TFrameMenus::SetMenuVisible(const QString& commaCodes, int32_t flag) {
+  OnUIThread([&] {
+    if (!FFrame) return;
+    FFrame->Menu().SetMenuVisible(commaCodes, flag);
+    FFrame->MenuChanged();
+  });
+}
+
+IntfPtr<TFrameMenus> RegisterFrameMenus(Tfrm_MainFrame* frame) {
+  IntfPtr<TFrameMenus> menus(new TFrameMenus(frame));
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  if (factory) factory->RegisterService(IHostMenus::IID, static_cast<IHostMenus*>(menus.get()));
+  return menus;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the host's platform manager needs of the window that shows the host's
+// menus; the program that shows them registers it with the factory.
+
+#include "Platform/Interface.h"
+#include "Platform/IntfPtr.h"
+
+#include <QString>
+#include <QStringList>
+
+// The menus of the host program's window, registered with the factory
+// under their GUID by the program that shows them.
+class IHostMenus : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{5B0F6C52-2E8D-4C1B-9A57-7F0E3D6A41C8}")
+  // Every function code of the menus, in menu order.
+  virtual QStringList Codes() = 0;
+  // Shows (flag 1) or hides (flag 0) the entries of a comma text of codes;
+  // codes the menus do not have are ignored.
+  virtual void SetMenuVisible(const QString& commaCodes, int32_t flag) = 0;
+};

@@ -1,0 +1,65 @@
+// The host's platform manager. The portal's online help is the host's: it
+// notes the address it was asked to open in the operation log.
+
+#include "PlatformManager.h"
+
+#include "BaseFuncs.h"
+#include "HostClasses.h"
+#include "OperationLog.h"
+#include "SubAppInfo.h"
+#include "SysConfig.h"
+#include "Common/Framework/f_ServiceIntf.h"
+
+namespace {
+
+const QString kPlatform = QStringLiteral("Platform");
+
+IntfPtr<IHostMenus> HostMenus() {
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  void* menus = nullptr;
+  if (!factory || !factory->GetService(IHostMenus::IID, &menus)) return nullptr;
+  return IntfPtr<IHostMenus>::Attach(static_cast<IHostMenus*>(menus));
+}
+
+}  // namespace
+
+QString TPlatformManager::GetPlatformType() {
+  return TSysConfig().ReadString(kPlatform, QStringLiteral("Type"), QStringLiteral("M9"));
+}
+
+QString TPlatformManager::GetCurrentXZQHDM() {
+  return TSysConfig().ReadString(kPlatform, QStringLiteral("Region"), QString());
+}
+
+QString TPlatformManager::GetPlatformPath() { return TSubAppInfo().GetRootPath(); }
+
+IntfPtr<IStringList> TPlatformManager::GetMenuCodes() {
+  const IntfPtr<IHostMenus> menus = HostMenus();
+  if (!menus) return nullptr;
+  IntfPtr<IListService> lists;
+  GetListService(lists);
+  if (!lists) return nullptr;
+  IntfPtr<IStringList> codes;
+  lists->NewStringList(codes);
+  for (const QString& code : menus->Codes()) codes->Add(code);
+  return codes;
+}
+
+void TPlatformManager::SetMenuVisible(const QString& commaCodes, int32_t flag) {
+  if (const IntfPtr<IHostMenus> menus = HostMenus()) menus->SetMenuVisible(commaCodes, flag);
+}
+
+bool TPlatformManager::ShowOnlineHelps(const QString& address, int32_t kind) {
+  AppendOperationLog(QStringLiteral("在线帮助(%1)：%2").arg(kind).arg(address));
+  return true;
+}
+
+void TPlatformManager::SetOnlineHelpParam(QString& params, const QString& key, const QString& value) {
+  THostSingleton<TBaseFuncs>::Instance()->SetParamValue(params, key, value);
+}
+
+void RegisterPlatformManagerClasses() {
+  static const THostSingleton<TPlatformManager> platformManager("TPlatformManager");
+  RegisterHostClass(IPlatformManager::IID, &platformManager);
+}
