@@ -11,7 +11,7 @@ packages=(
   libgsf-1-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei xvfb
-  qt6-qpa-plugins xauth
+  qt6-qpa-plugins xauth libxcb1-dev
 )
 
 missing=()

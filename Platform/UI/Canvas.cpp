@@ -76,6 +76,12 @@ Qt::BrushStyle ToQtBrushStyle(TBrushStyle style) {
   }
 }
 
+// A pattern bitmap wins over the colour and style, as in the original.
+QBrush ToQBrush(const TBrush& brush) {
+  if (const TBitmap* pattern = brush.Bitmap(); pattern && !pattern->Empty()) return QBrush(pattern->Image());
+  return QBrush(ToQColor(brush.Color()), ToQtBrushStyle(brush.Style()));
+}
+
 // The text as shown with accelerator marks: a single "&" disappears, "&&" becomes "&".
 QString WithoutAccelMarks(const QString& text) {
   QString shown;
@@ -181,12 +187,12 @@ QPainter* TCanvas::BrushPainter() {
   QPainter* p = Painter();
   if (!p) return nullptr;
   p->setPen(Qt::NoPen);
-  p->setBrush(QBrush(ToQColor(FBrush->Color()), ToQtBrushStyle(FBrush->Style())));
+  p->setBrush(ToQBrush(*FBrush));
   return p;
 }
 
 void TCanvas::FillWithBrush(const QRect& r) {
-  if (FBrush->Style() == bsClear || r.isEmpty()) return;
+  if ((FBrush->Style() == bsClear && !FBrush->Bitmap()) || r.isEmpty()) return;
   if (QPainter* p = BrushPainter()) p->fillRect(r, p->brush());
 }
 
@@ -252,7 +258,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 QPainter* TCanvas::ShapePainter() {
   QPainter* p = PenPainter();
-  if (p) p->setBrush(QBrush(ToQColor(FBrush->Color()), ToQtBrushStyle(FBrush->Style())));
+  if (p) p->setBrush(ToQBrush(*FBrush));
   return p;
 }
 

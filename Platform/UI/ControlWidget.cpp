@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "UIApplication.h"
 #include "WinControl.h"
+#include "WidgetBackend.h"
 #include "WinUser.h"
 
 #include <QApplication>
@@ -215,9 +216,16 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
         const bool moved = pos.x() != win->Left() || pos.y() != win->Top();
         const bool sized = size.width() != win->Width() || size.height() != win->Height();
         if (moved || sized) {
-          WINDOWPOS place{Handle(), 0, pos.x(), pos.y(), size.width(), size.height(),
-                          SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
-          TMessage m{WM_WINDOWPOSCHANGED, 0, ToLParam(&place), 0};
+          const WINDOWPOS place{Handle(), 0, pos.x(), pos.y(), size.width(), size.height(),
+                                SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+          // Both halves of the change, as the window system reports them; by the
+          // time the toolkit tells, the window stands at its new place already.
+          WINDOWPOS changing = place;
+          TMessage before{WM_WINDOWPOSCHANGING, 0, ToLParam(&changing), 0};
+          Send(before);
+          if (!FControl) return result;
+          WINDOWPOS changed = place;
+          TMessage m{WM_WINDOWPOSCHANGED, 0, ToLParam(&changed), 0};
           Send(m);
         }
       }
@@ -277,6 +285,8 @@ bool TWidgetBridge::HandleMouse(QMouseEvent* event) {
   const UINT msg = event->type() == QEvent::MouseMove ? WM_MOUSEMOVE : MouseMessage(event->type(), event->button());
   if (msg == 0) return BaseEvent(event);
   const QPoint pos = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
+  NoteMessagePos({global.x(), global.y()});
   Deliver(event, msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(pos.x(), pos.y()), false);
   event->accept();
   return true;
@@ -348,7 +358,7 @@ bool TWidgetBridge::HandlePaint(QPaintEvent* event) {
     painter.fillRect(Self()->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(alpha / 255.0);
-    painter.drawImage(0, 0, layered);
+    painter.drawImage(0, 0, LayeredPictureToDraw(Self(), layered));
     return true;
   }
   TDeviceContext context(Self());

@@ -57,6 +57,16 @@ class PLATFORM_API TCustomForm : public TCustomControl {
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool on) { FKeyPreview = on; }
   int PixelsPerInch() const { return 96; }
+  // Stored only: windows that follow the form (its shadow) read them; the
+  // form itself is drawn opaque.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool on) { FAlphaBlend = on; }
+  uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(uint8_t value) { FAlphaBlendValue = value; }
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool on) { FTransparentColor = on; }
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor color) { FTransparentColorValue = color; }
 
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
@@ -126,6 +136,10 @@ class PLATFORM_API TCustomForm : public TCustomControl {
   bool FDestroyDone = false;
   bool FActive = false;
   bool FPlaced = false;
+  bool FAlphaBlend = false;
+  uint8_t FAlphaBlendValue = 255;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = clBlack;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TModalResult FModalResult = mrNone;

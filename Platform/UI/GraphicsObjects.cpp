@@ -175,6 +175,13 @@ void TBrush::Assign(const TPersistent* source) {
   }
   FColor = b->FColor;
   FStyle = b->FStyle;
+  FBitmap = b->FBitmap;
+  Changed();
+}
+
+void TBrush::SetBitmap(TBitmap* bitmap) {
+  if (bitmap == FBitmap) return;
+  FBitmap = bitmap;
   Changed();
 }
 

@@ -96,9 +96,15 @@ class PLATFORM_API TPen : public TGraphicsObject {
 enum class TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 using enum TBrushStyle;
 
+class TBitmap;
+
 class PLATFORM_API TBrush : public TGraphicsObject {
  public:
   void Assign(const TPersistent* source) override;
+  // A pattern bitmap, repeated over what the brush fills in place of its
+  // colour and style; not owned (the caller keeps it alive while it is set).
+  TBitmap* Bitmap() const { return FBitmap; }
+  void SetBitmap(TBitmap* bitmap);
   TColor Color() const { return FColor; }
   // Setting a colour makes a clear brush solid again, as in the original.
   void SetColor(TColor color);
@@ -108,6 +114,7 @@ class PLATFORM_API TBrush : public TGraphicsObject {
  private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
+  TBitmap* FBitmap = nullptr;
 };
 
 // The default font of new controls and canvases.

@@ -85,7 +85,14 @@ int TScreen::ColorDepth() const {
   return s ? s->depth() : 32;
 }
 
+namespace {
+TRect gWorkAreaOverride;
+}  // namespace
+
+void SetWorkAreaOverride(const TRect& area) { gWorkAreaOverride = area; }
+
 TRect TScreen::WorkAreaRect() const {
+  if (!gWorkAreaOverride.IsEmpty()) return gWorkAreaOverride;
   const QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return Rect(0, 0, Width(), Height());
   const QRect r = s->availableGeometry();

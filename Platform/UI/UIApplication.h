@@ -101,3 +101,8 @@ class PLATFORM_API TScreen {
 };
 
 PLATFORM_API TScreen& Screen();
+
+// Tests only: the work area the layer answers (TScreen::WorkAreaRect,
+// GetWorkArea) in place of the screen's, as a desktop with panels on any
+// edge would give it; an empty rectangle gives the screen's back.
+PLATFORM_API void SetWorkAreaOverride(const TRect& area);

@@ -2,12 +2,17 @@
 
 #include "DeviceContext.h"
 #include "WinUser.h"
+#include "MessageQueue.h"
+#include "WindowHandles.h"
 
+#include <QBitmap>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -146,6 +151,7 @@ void ShowWidgetCommand(QWidget* w, int command) {
 
 void BringWindowForward(QWidget* w) {
   if (!w || !w->isWindow()) return;
+  if (const HWND handle = WindowHandleOfWidget(w)) PlaceInTopLevelOrder(handle, HWND_TOP);
   // The display-less platform of the tests has no stacking of windows.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
   if (!w->testAttribute(Qt::WA_ShowWithoutActivating)) w->activateWindow();
@@ -155,8 +161,44 @@ void ActivateWidgetWindow(QWidget* w) {
   if (w) w->activateWindow();
 }
 
+namespace {
+
+// A window without a frame is maximised by the layer itself: the toolkit
+// (and many window managers) would keep a maximised window at the size it
+// chose, while the class library's forms place themselves once maximised.
+constexpr char kLayerMaximized[] = "brevikMaximized";
+constexpr char kNormalGeometry[] = "brevikNormalGeometry";
+
+bool LayerMaximizes(const QWidget* w) { return w->windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+// Tells the window its size kind when placing it changed nothing.
+void ReportSizeKind(QWidget* w, const QRect& before, WPARAM kind) {
+  if (w->geometry() != before) return;
+  if (const HWND handle = WindowHandleOfWidget(w)) SendMessage(handle, WM_SIZE, kind, MakeLParam(w->width(), w->height()));
+}
+
+}  // namespace
+
+bool WidgetMaximized(const QWidget* w) { return w && (w->isMaximized() || w->property(kLayerMaximized).toBool()); }
+
 void ApplyWidgetWindowState(QWidget* w, TWindowState state) {
   if (!w || !w->isWindow() || !w->isVisible()) return;
+  if (LayerMaximizes(w) && state != wsMinimized && !w->isMinimized()) {
+    const bool maximized = w->property(kLayerMaximized).toBool();
+    const QRect before = w->geometry();
+    if (state == wsMaximized && !maximized) {
+      w->setProperty(kNormalGeometry, before);
+      w->setProperty(kLayerMaximized, true);
+      const TRect area = GetWorkArea();
+      w->setGeometry(area.Left, area.Top, area.Width(), area.Height());
+      ReportSizeKind(w, before, SIZE_MAXIMIZED);
+    } else if (state == wsNormal && maximized) {
+      w->setProperty(kLayerMaximized, false);
+      w->setGeometry(w->property(kNormalGeometry).toRect());
+      ReportSizeKind(w, before, SIZE_RESTORED);
+    }
+    return;
+  }
   switch (state) {
     case wsMaximized:
       if (!w->isMaximized()) w->showMaximized();
@@ -239,4 +281,52 @@ bool RunFileDialog(QWidget* owner, const TFileDialogRequest& request, TFileDialo
   answer.FileName = dialog.selectedFiles().constFirst();
   if (request.Kind != fdkFolder) answer.FilterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
   return true;
+}
+
+// --- layered windows without a compositor
+
+bool DesktopShowsAlpha() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return true;
+  // A compositing manager owns the selection _NET_WM_CM_S<screen>.
+  const QByteArray name = "_NET_WM_CM_S0";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+  if (!atom) return true;
+  const xcb_atom_t selection = atom->atom;
+  free(atom);
+  if (selection == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const bool present = owner && owner->owner != XCB_WINDOW_NONE;
+  free(owner);
+  return present;
+}
+
+void ShapeLayeredWidget(QWidget* w, const QImage& picture) {
+  if (!w) return;
+  if (DesktopShowsAlpha() || picture.isNull()) {
+    if (!w->mask().isEmpty()) w->clearMask();
+    w->setProperty("brevikShaped", false);
+    return;
+  }
+  // Index 1, black, is what the window keeps.
+  QImage mask(picture.size(), QImage::Format_Mono);
+  mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  mask.fill(0);
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(line[x]) >= 128) mask.setPixel(x, y, 1);
+  }
+  w->setMask(QBitmap::fromImage(mask));
+  w->setProperty("brevikShaped", true);
+}
+
+QImage LayeredPictureToDraw(const QWidget* w, const QImage& picture) {
+  if (!w || !w->property("brevikShaped").toBool()) return picture;
+  return picture.convertToFormat(QImage::Format_RGB32);
 }

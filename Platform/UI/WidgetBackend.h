@@ -50,7 +50,18 @@ PLATFORM_API void FocusWidget(QWidget* w, bool activation = false);
 PLATFORM_API bool WidgetHasFocus(const QWidget* w);
 PLATFORM_API bool WidgetIsShowing(const QWidget* w);
 PLATFORM_API bool WidgetIsWindow(const QWidget* w);
+// Maximised by the toolkit, or by the layer (a window without a frame).
+PLATFORM_API bool WidgetMaximized(const QWidget* w);
 PLATFORM_API TPoint WidgetScreenOrigin(const QWidget* w);
+
+// Whether the desktop can show windows with per-pixel alpha: false under X11
+// without a compositing manager (as under Xvfb).
+PLATFORM_API bool DesktopShowsAlpha();
+// Without per-pixel alpha a layered window is shaped by its opaque pixels
+// (alpha at least 128) and drawn opaque; with it, the window keeps no shape.
+PLATFORM_API void ShapeLayeredWidget(QWidget* w, const QImage& picture);
+// The picture a layered window draws: as it is, or opaque when shaped.
+PLATFORM_API QImage LayeredPictureToDraw(const QWidget* w, const QImage& picture);
 
 // Renders the widget as the toolkit paints it into another device context.
 PLATFORM_API void RenderWidgetInto(QWidget* w, TDeviceContext* context);

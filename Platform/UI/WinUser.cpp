@@ -1,18 +1,23 @@
 #include "WinUser.h"
 
 #include "MessageQueue.h"
+#include "WidgetBackend.h"
 #include "WindowHandles.h"
 
 #include "DeviceContext.h"
+#include "UIApplication.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -53,6 +58,47 @@ bool Matches(TWindowTarget* t, const QString& className, const QString& windowNa
   return (className.isEmpty() || t->WindowClassName().compare(className, Qt::CaseInsensitive) == 0) &&
          (windowName.isEmpty() || t->WindowText().compare(windowName, Qt::CaseInsensitive) == 0);
 }
+
+// --- the order of the top-level windows, front first
+//
+// The toolkit cannot put one top-level window directly behind another, so
+// the layer keeps the order it was asked for: a window raised goes to the
+// front, one placed behind another right after it. Windows never placed
+// keep their creation order behind those that were.
+
+std::mutex gTopLevelLock;
+QList<HWND> gTopLevelOrder;
+
+QList<HWND> TopLevelOrder() {
+  QList<HWND> order;
+  {
+    std::lock_guard guard(gTopLevelLock);
+    gTopLevelOrder.removeIf([](HWND h) { return !IsWindow(h); });
+    order = gTopLevelOrder;
+  }
+  for (const HWND h : AllWindowHandles()) {
+    TWindowTarget* t = FindWindowTarget(h);
+    if (t && IsTopLevel(t) && !order.contains(h)) order.append(h);
+  }
+  return order;
+}
+
+}  // namespace
+
+void PlaceInTopLevelOrder(HWND window, HWND after) {
+  std::lock_guard guard(gTopLevelLock);
+  gTopLevelOrder.removeAll(window);
+  if (after == HWND_TOP || after == HWND_TOPMOST) {
+    gTopLevelOrder.prepend(window);
+  } else if (after == HWND_BOTTOM) {
+    gTopLevelOrder.append(window);
+  } else {
+    if (!gTopLevelOrder.contains(after)) gTopLevelOrder.prepend(after);
+    gTopLevelOrder.insert(gTopLevelOrder.indexOf(after) + 1, window);
+  }
+}
+
+namespace {
 
 TRect ScreenRectOf(const QWidget* w) {
   if (w->isWindow()) {
@@ -139,8 +185,9 @@ HWND GetWindow(HWND handle, UINT relation) {
     case GW_HWNDNEXT:
     case GW_HWNDPREV: {
       const QWidget* parent = w->parentWidget();
-      if (!parent || w->isWindow()) return 0;
-      const QList<HWND> siblings = ChildWindows(parent);
+      const bool topLevel = w->isWindow();
+      if (!parent && !topLevel) return 0;
+      const QList<HWND> siblings = topLevel ? TopLevelOrder() : ChildWindows(parent);
       const qsizetype i = siblings.indexOf(handle);
       const qsizetype j = relation == GW_HWNDNEXT ? i + 1 : i - 1;
       return i >= 0 && j >= 0 && j < siblings.size() ? siblings[j] : 0;
@@ -244,11 +291,20 @@ void ApplyWidgetWindowPos(QWidget* w, const WINDOWPOS& pos) {
   if (!(pos.flags & SWP_NOMOVE)) w->move(pos.x, pos.y);
   if (!(pos.flags & SWP_NOSIZE)) w->resize(std::max(0, pos.cx), std::max(0, pos.cy));
   if (!(pos.flags & SWP_NOZORDER)) {
+    const HWND place = pos.hwndInsertAfter;
+    const bool named = place != HWND_TOP && place != HWND_BOTTOM && place != HWND_TOPMOST && place != HWND_NOTOPMOST;
+    QWidget* after = named ? WidgetOf(place) : nullptr;
+    if (w->isWindow() && (named ? after && after->isWindow() : place != HWND_NOTOPMOST))
+      PlaceInTopLevelOrder(pos.hwnd, place == HWND_TOPMOST ? HWND_TOP : place);
     if (pos.hwndInsertAfter == HWND_TOP || pos.hwndInsertAfter == HWND_TOPMOST) {
       w->raise();
     } else if (pos.hwndInsertAfter == HWND_BOTTOM) {
       w->lower();
-    } else if (QWidget* after = WidgetOf(pos.hwndInsertAfter); after && after->parentWidget() == w->parentWidget()) {
+    } else if (after && w->isWindow() && after->isWindow()) {
+      // Directly behind: this one comes up, then the other above it.
+      w->raise();
+      after->raise();
+    } else if (after && after->parentWidget() == w->parentWidget()) {
       w->stackUnder(after);
     }
   }
@@ -302,7 +358,16 @@ TPoint ScreenToClient(HWND handle, const TPoint& point) {
 }
 
 HWND WindowFromPoint(const TPoint& screenPoint) {
-  return HandleAtOrAbove(QApplication::widgetAt(QPoint(screenPoint.X, screenPoint.Y)));
+  // The front-most window there that does not let the mouse through (HTTRANSPARENT), then its child there.
+  const QPoint at(screenPoint.X, screenPoint.Y);
+  for (const HWND h : TopLevelOrder()) {
+    QWidget* w = WidgetOf(h);
+    if (!w || !w->isVisible() || !w->frameGeometry().contains(at)) continue;
+    if (SendMessage(h, WM_NCHITTEST, 0, MakeLParam(screenPoint.X, screenPoint.Y)) == HTTRANSPARENT) continue;
+    const QWidget* child = w->childAt(w->mapFromGlobal(at));
+    return child ? HandleAtOrAbove(child) : h;
+  }
+  return 0;
 }
 
 bool InvalidateRect(HWND handle, const TRect* rect, bool) {
@@ -345,6 +410,7 @@ bool SetForegroundWindow(HWND handle) {
 bool BringWindowToTop(HWND handle) {
   QWidget* w = WidgetOf(handle);
   if (!w) return false;
+  if (w->isWindow()) PlaceInTopLevelOrder(handle, HWND_TOP);
   w->raise();
   return true;
 }
@@ -360,6 +426,19 @@ HWND SetCapture(HWND handle) {
 bool ReleaseCapture() {
   if (QWidget* w = QWidget::mouseGrabber()) w->releaseMouse();
   return true;
+}
+
+namespace {
+std::atomic<int64_t> gMessagePos{0};
+}  // namespace
+
+TPoint GetMessagePos() {
+  const int64_t packed = gMessagePos.load();
+  return {static_cast<int32_t>(packed >> 32), static_cast<int32_t>(packed & 0xFFFFFFFF)};
+}
+
+void NoteMessagePos(const TPoint& p) {
+  gMessagePos.store((static_cast<int64_t>(p.X) << 32) | static_cast<uint32_t>(p.Y));
 }
 
 TPoint GetCursorPos() {
@@ -385,12 +464,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-TRect GetWorkArea() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  if (!s) return Rect(0, 0, 1024, 768);
-  const QRect r = s->availableGeometry();
-  return Bounds(r.x(), r.y(), r.width(), r.height());
-}
+TRect GetWorkArea() { return Screen().WorkAreaRect(); }
 
 namespace {
 
@@ -419,6 +493,7 @@ bool UpdateLayeredWindow(HWND window, const TPoint* position, const TSize* size,
   }
   if (position) w->move(position->X, position->Y);
   if (w->size() != extent) w->resize(extent);
+  ShapeLayeredWidget(w, LayeredWindowImage(window));
   w->update();
   return true;
 }
@@ -436,6 +511,62 @@ void ForgetLayeredWindow(HWND window) {
   gLayered.remove(window);
 }
 
+namespace {
+
+// The move the window system could not run: the window follows the mouse,
+// which it holds captured, until the button comes up.
+class TOwnMove : public QObject {
+ public:
+  explicit TOwnMove(QWidget* window) : FWindow(window), FStartWindow(window->pos()) {
+    const TPoint p = GetMessagePos();
+    FStartMouse = QPoint(p.X, p.Y);
+    window->grabMouse();
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+      // The move ended with a release the window system never reported.
+      Finish();
+      return false;
+    }
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return QObject::eventFilter(watched, event);
+    if (!FWindow) {
+      Finish();
+      return false;
+    }
+    if (type == QEvent::MouseMove) {
+      // The same event can pass here once for each widget it travels through.
+      const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      const QPoint target = FStartWindow + (global - FStartMouse);
+      if (FWindow->pos() != target) FWindow->move(target);
+      return true;
+    }
+    Finish();
+    return false;  // the release itself still reaches the control
+  }
+
+ private:
+  void Finish() {
+    if (FFinished) return;
+    FFinished = true;
+    qApp->removeEventFilter(this);
+    if (FWindow && QWidget::mouseGrabber() == FWindow) FWindow->releaseMouse();
+    deleteLater();
+  }
+
+  QPointer<QWidget> FWindow;
+  QPoint FStartWindow;
+  QPoint FStartMouse;
+  bool FFinished = false;
+};
+
+void RunOwnMove(QWidget* window) { new TOwnMove(window); }
+
+}  // namespace
+
 void DefWindowProc(HWND handle, TMessage& message) {
   switch (message.Msg) {
     case WM_WINDOWPOSCHANGED: {
@@ -445,7 +576,7 @@ void DefWindowProc(HWND handle, TMessage& message) {
       if (!(pos->flags & SWP_NOSIZE)) {
         const QWidget* w = WidgetOf(handle);
         WPARAM kind = SIZE_RESTORED;
-        if (w && w->isWindow()) kind = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        if (w && w->isWindow()) kind = WidgetMaximized(w) ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         SendMessage(handle, WM_SIZE, kind, MakeLParam(pos->cx, pos->cy));
       }
       return;
@@ -455,8 +586,9 @@ void DefWindowProc(HWND handle, TMessage& message) {
       QWindow* window = w ? w->window()->windowHandle() : nullptr;
       const WPARAM command = message.WParam & 0xFFF0;
       if (!window) return;
-      if (command == SC_MOVE)
-        window->startSystemMove();
+      if (command == SC_MOVE) {
+        if (!window->startSystemMove()) RunOwnMove(w->window());
+      }
       else if (command == SC_CLOSE)
         SendMessage(handle, WM_CLOSE, 0, 0);
       else if (command == SC_MAXIMIZE)

@@ -95,7 +95,12 @@ PLATFORM_API bool SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int 
 PLATFORM_API bool MoveWindow(HWND handle, int x, int y, int width, int height, bool repaint = true);
 PLATFORM_API TPoint ClientToScreen(HWND handle, const TPoint& point);
 PLATFORM_API TPoint ScreenToClient(HWND handle, const TPoint& point);
+// The window at a screen point; windows that answer WM_NCHITTEST with
+// HTTRANSPARENT let the point through to those behind them.
 PLATFORM_API HWND WindowFromPoint(const TPoint& screenPoint);
+// The layer's order of top-level windows: the window goes behind insertAfter
+// (HWND_TOP: to the front, HWND_BOTTOM: to the back).
+PLATFORM_API void PlaceInTopLevelOrder(HWND window, HWND insertAfter);
 
 PLATFORM_API bool InvalidateRect(HWND handle, const TRect* rect, bool erase);
 PLATFORM_API bool UpdateWindow(HWND handle);
@@ -110,6 +115,10 @@ PLATFORM_API HWND GetCapture();
 PLATFORM_API HWND SetCapture(HWND handle);
 PLATFORM_API bool ReleaseCapture();
 PLATFORM_API TPoint GetCursorPos();
+// Where the pointer was on the screen when the last mouse message came.
+PLATFORM_API TPoint GetMessagePos();
+// The layer notes that place as each mouse event arrives.
+PLATFORM_API void NoteMessagePos(const TPoint& screenPos);
 
 PLATFORM_API int GetSystemMetrics(int index);
 // The work area of the primary screen (the screen without the task bar).
@@ -129,4 +138,7 @@ PLATFORM_API void ForgetLayeredWindow(HWND window);
 PLATFORM_API void ApplyWidgetWindowPos(QWidget* widget, const WINDOWPOS& pos);
 // What every window does with a message its own procedure passed on: the
 // position messages after WM_WINDOWPOSCHANGED, the system move, the close.
+// Where the window system runs no move of its own (the offscreen platform),
+// the system move is run here: the window follows the mouse until the
+// button is released.
 PLATFORM_API void DefWindowProc(HWND handle, TMessage& message);

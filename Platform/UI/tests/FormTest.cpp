@@ -4,6 +4,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Edit.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/WinUser.h"
 
@@ -237,7 +238,8 @@ TEST_F(Forms, AWindowMovedBySomeoneElseTakesItsNewBoundsThroughMessages) {
   QList<UINT> seen;
   TWndMethod original = form->WindowProc;
   form->WindowProc = [&](TMessage& m) {
-    if (m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_MOVE || m.Msg == WM_SIZE) seen.append(m.Msg);
+    if (m.Msg == WM_WINDOWPOSCHANGING || m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_MOVE || m.Msg == WM_SIZE)
+      seen.append(m.Msg);
     original(m);
   };
   int resized = 0;
@@ -254,7 +256,50 @@ TEST_F(Forms, AWindowMovedBySomeoneElseTakesItsNewBoundsThroughMessages) {
   EXPECT_EQ(form->BoundsRect(), Bounds(40, 50, 360, 220));
   EXPECT_TRUE(seen.contains(WM_MOVE));
   EXPECT_TRUE(seen.contains(WM_SIZE));
-  EXPECT_EQ(seen.first(), WM_WINDOWPOSCHANGED) << "the new place comes first, then what changed";
+  ASSERT_GE(seen.size(), 3);
+  EXPECT_EQ(seen[0], WM_WINDOWPOSCHANGING) << "the new place comes first, then what changed";
+  EXPECT_EQ(seen[1], WM_WINDOWPOSCHANGED);
   EXPECT_GE(resized, 1);
   EXPECT_EQ(client->Width(), form->ClientWidth()) << "the children are laid out for the new size";
+}
+
+TEST_F(Forms, AWindowPlacedBehindAnotherIsNextInTheOrderOfWindows) {
+  TForm* front = NewForm(200, 100);
+  TForm* behind = NewForm(200, 100);
+  TForm* other = NewForm(200, 100);
+  TFormDriver::Show(front);
+  TFormDriver::Show(behind);
+  TFormDriver::Show(other);
+  BringWindowToTop(other->Handle());
+  ASSERT_TRUE(SetWindowPos(behind->Handle(), front->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDNEXT), behind->Handle());
+  EXPECT_EQ(GetWindow(behind->Handle(), GW_HWNDPREV), front->Handle());
+  BringWindowToTop(front->Handle());
+  EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDPREV), 0u) << "the front window has none before it";
+  EXPECT_EQ(GetWindow(front->Handle(), GW_HWNDNEXT), other->Handle()) << "the window raised leaves the others";
+  BringWindowToTop(other->Handle());
+  EXPECT_EQ(GetWindow(other->Handle(), GW_HWNDNEXT), front->Handle());
+}
+
+TEST_F(Forms, TheMoveByTheCaptionFollowsTheMouseWhereTheWindowSystemRunsNone) {
+  TForm* form = NewForm(300, 200);
+  form->SetBorderStyle(bsNone);
+  TFormDriver::Show(form);
+  const TPoint start{form->Left(), form->Top()};
+  auto* bar = new TPanel(form);
+  bar->SetParent(form);
+  bar->SetBounds(0, 0, 300, 40);
+  bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    ReleaseCapture();
+    SendMessage(form->Handle(), WM_SYSCOMMAND, 0xF012, 0);
+  };
+  TFormDriver::MouseDown(bar, {20, 10});
+  TFormDriver::MouseMove(bar, {70, 50});
+  ASSERT_TRUE(TFormDriver::WaitFor([&] { return form->Left() == start.X + 50; }));
+  EXPECT_EQ(form->Top(), start.Y + 40);
+  TFormDriver::MouseUp(bar, {20, 10});
+  const TPoint after{form->Left(), form->Top()};
+  TFormDriver::MouseMove(bar, {120, 90});
+  EXPECT_EQ((TPoint{form->Left(), form->Top()}), after) << "the move ends with the button";
+  EXPECT_EQ(GetCapture(), 0u);
 }

@@ -1,4 +1,5 @@
 #include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/WidgetBackend.h"
 #include "Platform/UI/TestDriver/UITest.h"
 
 #include "Platform/UI/Graphic.h"
@@ -87,7 +88,14 @@ TEST_F(WindowShapes, LayeredWindowsShowTheirPictureWithAlpha) {
   EXPECT_EQ(WidgetOf(&window)->pos(), QPoint(50, 60));
   const QImage shown = WidgetOf(&window)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(0x10, 0x20, 0x40));
-  EXPECT_EQ(qAlpha(shown.pixel(20, 2)), 0) << "fully transparent pixels stay transparent";
+  if (DesktopShowsAlpha()) {
+    EXPECT_EQ(qAlpha(shown.pixel(20, 2)), 0) << "fully transparent pixels stay transparent";
+    EXPECT_TRUE(WidgetOf(&window)->mask().isEmpty());
+  } else {
+    // Without a compositor the window takes the outline of its opaque pixels.
+    EXPECT_TRUE(WidgetOf(&window)->mask().contains(QPoint(2, 2)));
+    EXPECT_FALSE(WidgetOf(&window)->mask().contains(QPoint(20, 2)));
+  }
   const HWND handle = window.Handle();
   EXPECT_FALSE(LayeredWindowImage(handle).isNull());
   window.DestroyHandle();
