@@ -33,8 +33,8 @@ class TClassOf final : public TClassRef {
 };
 
 // The one class reference of T within this module.
-#define BREVIK_CLASS_REF(T)                          \
-  ([]() -> const TClassRef* {                        \
-    static const TClassOf<T> ref(#T);                \
-    return &ref;                                     \
+#define BREVIK_CLASS_REF(T)           \
+  ([]() -> const TClassRef* {         \
+    static const TClassOf<T> ref(#T); \
+    return &ref;                      \
   }())

@@ -10,7 +10,7 @@ bool StartsWithNoCase(QStringView text, qsizetype pos, QStringView word) {
   return text.size() - pos >= word.size() && text.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
-// ---- Writing ---------------------------------------------------------------
+// --- Writing
 
 class TDateTimeWriter {
  public:
@@ -164,7 +164,7 @@ class TDateTimeWriter {
   QString FResult;
 };
 
-// ---- Reading ---------------------------------------------------------------
+// --- Reading
 
 enum class TDateOrder { MDY, DMY, YMD };
 

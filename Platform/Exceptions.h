@@ -20,11 +20,11 @@ class PLATFORM_API Exception : public std::exception {
   QByteArray FUtf8;
 };
 
-#define BREVIK_DECLARE_EXCEPTION(Name, Base)   \
-  class PLATFORM_API Name : public Base {      \
-   public:                                     \
-    using Base::Base;                          \
-    ~Name() override;                          \
+#define BREVIK_DECLARE_EXCEPTION(Name, Base) \
+  class PLATFORM_API Name : public Base {    \
+   public:                                   \
+    using Base::Base;                        \
+    ~Name() override;                        \
   };
 
 BREVIK_DECLARE_EXCEPTION(EConvertError, Exception)

@@ -13,7 +13,7 @@ namespace {
 // thousands when asked.
 QString FixedText(const TFormatArg& arg, int decimals, bool thousands) {
   QString text = arg.Kind() == TFormatArg::TKind::Currency ? Currency::FromRaw(arg.Integer()).ToFixed(decimals)
-                                                            : FormatFloatFixed(arg.Extended(), decimals);
+                                                           : FormatFloatFixed(arg.Extended(), decimals);
   if (thousands) {
     const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     qsizetype point = text.indexOf(QLatin1Char('.'));
@@ -93,16 +93,17 @@ QString Convert(const TPlaceholder& placeholder, const TFormatArg& arg, const QS
   switch (placeholder.type.unicode()) {
     case 'd':
       if (!isInteger) InvalidFormat(format);
-      return QString::fromStdString(
-          IntegerText(arg.Integer() < 0,
-                      arg.Integer() < 0 ? 0 - static_cast<uint64_t>(arg.Integer()) : static_cast<uint64_t>(arg.Integer()),
-                      10, precision));
+      return QString::fromStdString(IntegerText(
+          arg.Integer() < 0,
+          arg.Integer() < 0 ? 0 - static_cast<uint64_t>(arg.Integer()) : static_cast<uint64_t>(arg.Integer()), 10,
+          precision));
     case 'u':
     case 'x': {
       if (!isInteger) InvalidFormat(format);
-      const uint64_t bits = arg.Kind() == K::Integer ? static_cast<uint32_t>(arg.Integer())
-                                                     : static_cast<uint64_t>(arg.Integer());
-      return QString::fromStdString(IntegerText(false, bits, placeholder.type == QLatin1Char('x') ? 16 : 10, precision));
+      const uint64_t bits =
+          arg.Kind() == K::Integer ? static_cast<uint32_t>(arg.Integer()) : static_cast<uint64_t>(arg.Integer());
+      return QString::fromStdString(
+          IntegerText(false, bits, placeholder.type == QLatin1Char('x') ? 16 : 10, precision));
     }
     case 'f':
     case 'n':

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlatformExport.h"
 #include "Interface.h"
 #include "Object.h"
+#include "PlatformExport.h"
 
 #include <atomic>
 

@@ -17,8 +17,10 @@ bool IsJsonNumber(const QString& text) {
   auto digit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
   if (i < n && text[i] == u'-') ++i;
   if (!digit(i)) return false;
-  if (text[i] == u'0') ++i;
-  else while (digit(i)) ++i;
+  if (text[i] == u'0')
+    ++i;
+  else
+    while (digit(i)) ++i;
   if (i < n && text[i] == u'.') {
     ++i;
     if (!digit(i)) return false;
@@ -37,16 +39,32 @@ void AppendQuoted(QString& out, const QString& text) {
   out += u'"';
   for (const QChar c : text) {
     switch (c.unicode()) {
-      case u'"': out += QLatin1String("\\\""); break;
-      case u'\\': out += QLatin1String("\\\\"); break;
-      case u'\b': out += QLatin1String("\\b"); break;
-      case u'\f': out += QLatin1String("\\f"); break;
-      case u'\n': out += QLatin1String("\\n"); break;
-      case u'\r': out += QLatin1String("\\r"); break;
-      case u'\t': out += QLatin1String("\\t"); break;
+      case u'"':
+        out += QLatin1String("\\\"");
+        break;
+      case u'\\':
+        out += QLatin1String("\\\\");
+        break;
+      case u'\b':
+        out += QLatin1String("\\b");
+        break;
+      case u'\f':
+        out += QLatin1String("\\f");
+        break;
+      case u'\n':
+        out += QLatin1String("\\n");
+        break;
+      case u'\r':
+        out += QLatin1String("\\r");
+        break;
+      case u'\t':
+        out += QLatin1String("\\t");
+        break;
       default:
-        if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else out += c;
+        if (c.unicode() < 0x20)
+          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+          out += c;
     }
   }
   out += u'"';
@@ -104,13 +122,23 @@ class TJsonReader {
   TJsonValue Value(int depth) {
     if (depth > kMaxDepth) Fail(QStringLiteral("嵌套过深"));
     switch (Peek()) {
-      case u'{': return ObjectValue(depth);
-      case u'[': return ArrayValue(depth);
-      case u'"': return TJsonValue(String());
-      case u't': Word("true"); return TJsonValue(true);
-      case u'f': Word("false"); return TJsonValue(false);
-      case u'n': Word("null"); return TJsonValue();
-      default: return NumberValue();
+      case u'{':
+        return ObjectValue(depth);
+      case u'[':
+        return ArrayValue(depth);
+      case u'"':
+        return TJsonValue(String());
+      case u't':
+        Word("true");
+        return TJsonValue(true);
+      case u'f':
+        Word("false");
+        return TJsonValue(false);
+      case u'n':
+        Word("null");
+        return TJsonValue();
+      default:
+        return NumberValue();
     }
   }
 
@@ -181,9 +209,12 @@ class TJsonReader {
     for (int i = 0; i < 4; ++i) {
       const char16_t c = Peek();
       int digit = -1;
-      if (c >= u'0' && c <= u'9') digit = c - u'0';
-      else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-      else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+      if (c >= u'0' && c <= u'9')
+        digit = c - u'0';
+      else if (c >= u'a' && c <= u'f')
+        digit = c - u'a' + 10;
+      else if (c >= u'A' && c <= u'F')
+        digit = c - u'A' + 10;
       if (digit < 0) Fail(QStringLiteral("转义字符不完整"));
       value = value * 16 + digit;
       ++FPos;
@@ -211,16 +242,36 @@ class TJsonReader {
       const char16_t e = Peek();
       ++FPos;
       switch (e) {
-        case u'"': out += u'"'; break;
-        case u'\\': out += u'\\'; break;
-        case u'/': out += u'/'; break;
-        case u'b': out += u'\b'; break;
-        case u'f': out += u'\f'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'u': out += QChar(static_cast<char16_t>(Hex4())); break;
-        default: --FPos; Fail(QStringLiteral("无法识别的转义字符"));
+        case u'"':
+          out += u'"';
+          break;
+        case u'\\':
+          out += u'\\';
+          break;
+        case u'/':
+          out += u'/';
+          break;
+        case u'b':
+          out += u'\b';
+          break;
+        case u'f':
+          out += u'\f';
+          break;
+        case u'n':
+          out += u'\n';
+          break;
+        case u'r':
+          out += u'\r';
+          break;
+        case u't':
+          out += u'\t';
+          break;
+        case u'u':
+          out += QChar(static_cast<char16_t>(Hex4()));
+          break;
+        default:
+          --FPos;
+          Fail(QStringLiteral("无法识别的转义字符"));
       }
     }
   }
@@ -340,10 +391,18 @@ QString TJsonValue::ToJson() const {
 
 void TJsonValue::AppendJson(QString& out) const {
   switch (FKind) {
-    case jkNull: out += QLatin1String("null"); break;
-    case jkBoolean: out += FBoolean ? QLatin1String("true") : QLatin1String("false"); break;
-    case jkNumber: out += FText; break;
-    case jkString: AppendQuoted(out, FText); break;
+    case jkNull:
+      out += QLatin1String("null");
+      break;
+    case jkBoolean:
+      out += FBoolean ? QLatin1String("true") : QLatin1String("false");
+      break;
+    case jkNumber:
+      out += FText;
+      break;
+    case jkString:
+      AppendQuoted(out, FText);
+      break;
     case jkArray:
       out += u'[';
       for (size_t i = 0; i < FElements.size(); ++i) {

@@ -22,11 +22,11 @@ class PLATFORM_API TJsonValue {
   using TMember = std::pair<QString, TJsonValue>;
 
   TJsonValue() = default;
-  TJsonValue(const QString& text);  // NOLINT: a string value
+  TJsonValue(const QString& text);                                            // NOLINT: a string value
   TJsonValue(const char16_t* text) : TJsonValue(QString::fromUtf16(text)) {}  // NOLINT
-  TJsonValue(bool value);           // NOLINT
-  TJsonValue(int64_t value);        // NOLINT
-  TJsonValue(int32_t value) : TJsonValue(static_cast<int64_t>(value)) {}  // NOLINT
+  TJsonValue(bool value);                                                     // NOLINT
+  TJsonValue(int64_t value);                                                  // NOLINT
+  TJsonValue(int32_t value) : TJsonValue(static_cast<int64_t>(value)) {}      // NOLINT
   static TJsonValue Object();
   static TJsonValue Array();
   // A number from its JSON text; raises EJsonError when it is not one.

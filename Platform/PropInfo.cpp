@@ -9,7 +9,7 @@ namespace {
 
 }  // namespace
 
-// ---- TPropAccess ------------------------------------------------------------
+// --- TPropAccess
 
 TPropAccess::~TPropAccess() = default;
 int64_t TPropAccess::GetOrd(const TObject&) const { RaiseInvalidPropertyType(); }
@@ -25,7 +25,7 @@ void TPropAccess::SetObject(TObject&, TObject*) const { RaiseInvalidPropertyType
 IntfPtr<IInterface> TPropAccess::GetInterface(const TObject&) const { RaiseInvalidPropertyType(); }
 void TPropAccess::SetInterface(TObject&, const IntfPtr<IInterface>&) const { RaiseInvalidPropertyType(); }
 
-// ---- TPropInfo --------------------------------------------------------------
+// --- TPropInfo
 
 TPropInfo::TPropInfo(QString name, const TTypeInfo& type, bool readable, bool writable,
                      std::unique_ptr<TPropAccess> access)
@@ -101,7 +101,7 @@ void TPropInfo::SetInterface(TObject& obj, const IntfPtr<IInterface>& value) con
   FAccess->SetInterface(obj, value);
 }
 
-// ---- TClassInfo -------------------------------------------------------------
+// --- TClassInfo
 
 TClassInfo::TClassInfo(QString className, const TClassInfo* parent, const std::type_info& type)
     : FClassName(std::move(className)), FParent(parent), FTypeId(&type) {
@@ -136,6 +136,6 @@ void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop) {
   FOwnProperties.push_back(std::move(prop));
 }
 
-// ---- Published.h --------------------------------------------------------------
+// --- Published.h
 
 void published_detail::RaiseInvalidPropertyValue() { throw EPropertyError(QStringLiteral("Invalid property value")); }

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QStringDecoder>
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace {
 
@@ -65,7 +65,8 @@ size_t Utf8Sequence(const char* at, size_t left, char32_t& codePoint) {
   const auto lead = static_cast<unsigned char>(at[0]);
   const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (size_t i = 1; i < length && i < left; ++i) codePoint = (codePoint << 6) | (static_cast<unsigned char>(at[i]) & 0x3F);
+  for (size_t i = 1; i < length && i < left; ++i)
+    codePoint = (codePoint << 6) | (static_cast<unsigned char>(at[i]) & 0x3F);
   return std::min(length, left);
 }
 
@@ -124,7 +125,8 @@ namespace {
 
 int GbkCharWidth(char32_t c) {
   if (c < 0x80) return 1;
-  return static_cast<int>(EncodeText(QString::fromUcs4(&c, 1), "GBK", [](char32_t) { return QByteArray("??"); }).size());
+  return static_cast<int>(
+      EncodeText(QString::fromUcs4(&c, 1), "GBK", [](char32_t) { return QByteArray("??"); }).size());
 }
 
 }  // namespace

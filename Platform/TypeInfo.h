@@ -79,7 +79,7 @@ struct PLATFORM_API TTypeInfo {
 // The unqualified name of a C++ type, as the class library would name it ("TFoo").
 PLATFORM_API QString TypeNameOf(const std::type_info& type);
 
-// ---- C++ types of published properties ---------------------------------------
+// --- C++ types of published properties
 
 // TTypeInfoOf<T>::Get() is the type information of a property of type T.
 // Supported: integers up to 64 bits, bool ("Boolean"), enumerations declared

@@ -178,14 +178,29 @@ QString Escaped(const QString& text, bool attribute) {
     if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || ch.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
       throw EXmlError(QStringLiteral("Character U+%1 cannot be written in XML").arg(uint{u}, 4, 16, QChar(u'0')));
     switch (u) {
-      case u'&': out += QStringLiteral("&amp;"); break;
-      case u'<': out += QStringLiteral("&lt;"); break;
-      case u'>': out += QStringLiteral("&gt;"); break;
-      case u'"': out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
-      case u'\t': out += attribute ? QStringLiteral("&#9;") : QStringLiteral("\t"); break;
-      case u'\n': out += attribute ? QStringLiteral("&#10;") : QStringLiteral("\n"); break;
-      case u'\r': out += QStringLiteral("&#13;"); break;
-      default: out += ch;
+      case u'&':
+        out += QStringLiteral("&amp;");
+        break;
+      case u'<':
+        out += QStringLiteral("&lt;");
+        break;
+      case u'>':
+        out += QStringLiteral("&gt;");
+        break;
+      case u'"':
+        out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\"");
+        break;
+      case u'\t':
+        out += attribute ? QStringLiteral("&#9;") : QStringLiteral("\t");
+        break;
+      case u'\n':
+        out += attribute ? QStringLiteral("&#10;") : QStringLiteral("\n");
+        break;
+      case u'\r':
+        out += QStringLiteral("&#13;");
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -193,7 +208,8 @@ QString Escaped(const QString& text, bool attribute) {
 
 void Write(const TXmlElementData& element, QString& out) {
   out += u'<' + element.name;
-  for (const auto& [name, value] : element.attributes) out += u' ' + name + QStringLiteral("=\"") + Escaped(value, true) + u'"';
+  for (const auto& [name, value] : element.attributes)
+    out += u' ' + name + QStringLiteral("=\"") + Escaped(value, true) + u'"';
   if (element.children.empty() && element.text.isEmpty()) {
     out += QStringLiteral("/>");
     return;
@@ -244,8 +260,7 @@ QString TXmlNode::Attribute(const QString& name) const {
 }
 
 int TXmlNode::AttributeAsInteger(const QString& name) const {
-  if (!HasAttribute(name))
-    throw EXmlError(QStringLiteral("Element '%1' has no attribute '%2'").arg(Data().name, name));
+  if (!HasAttribute(name)) throw EXmlError(QStringLiteral("Element '%1' has no attribute '%2'").arg(Data().name, name));
   const QString text = Attribute(name);
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);

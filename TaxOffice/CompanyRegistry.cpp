@@ -1,7 +1,7 @@
 #include "CompanyRegistry.h"
 
-#include "RegistryFixture.h"
 #include "OfficeStatement.h"
+#include "RegistryFixture.h"
 
 #include "Platform/Exceptions.h"
 
@@ -35,8 +35,9 @@ QByteArray Pbkdf2(const QString& password, const QByteArray& salt, int iteration
   const QByteArray secret = password.toUtf8();
   QByteArray hash(32, '\0');
   if (PKCS5_PBKDF2_HMAC(secret.constData(), static_cast<int>(secret.size()),
-                        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()), iterations,
-                        EVP_sha256(), static_cast<int>(hash.size()), reinterpret_cast<unsigned char*>(hash.data())) != 1)
+                        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                        iterations, EVP_sha256(), static_cast<int>(hash.size()),
+                        reinterpret_cast<unsigned char*>(hash.data())) != 1)
     throw Exception(QStringLiteral("无法计算口令摘要。"));
   return hash;
 }
@@ -65,8 +66,8 @@ QString RandomHex(int bytes) {
 }
 
 TCompanyRegistry::TCompanyRegistry(const QString& path) {
-  if (sqlite3_open_v2(path.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.toUtf8().constData(), &FDb,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
     const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
     sqlite3_close(FDb);
     throw Exception(QStringLiteral("无法打开税务机关登记库%1：%2").arg(path, reason));
@@ -96,7 +97,8 @@ void TCompanyRegistry::Seed() {
       const TJsonValue* own = entry.Find(QStringLiteral("gzwj"));
       const TJsonValue* sets = own ? own : defaults;
       for (int32_t k = 0; sets && k < sets->Count(); ++k)
-        SetRuleSet(entry.TextAt(QStringLiteral("jcxx.djxh")), sets->Members()[static_cast<size_t>(k)].first, sets->At(k).ToJson());
+        SetRuleSet(entry.TextAt(QStringLiteral("jcxx.djxh")), sets->Members()[static_cast<size_t>(k)].first,
+                   sets->At(k).ToJson());
     }
     const TJsonValue* persons = fixture.Find(QStringLiteral("persons"));
     for (int32_t i = 0; persons && i < persons->Count(); ++i) AddPerson(persons->At(i));
@@ -109,7 +111,10 @@ void TCompanyRegistry::AddCompany(const TJsonValue& entry) {
   const QString djxh = entry.TextAt(QStringLiteral("jcxx.djxh"));
   if (!jcxx || !kzxx || djxh.isEmpty()) throw Exception(QStringLiteral("登记库的企业缺少jcxx、kzxx或登记序号。"));
   TStatement(FDb, "INSERT OR REPLACE INTO companies(djxh, jcxx, kzxx) VALUES(?, ?, ?)")
-      .Bind(1, djxh).Bind(2, jcxx->ToJson()).Bind(3, kzxx->ToJson()).Run();
+      .Bind(1, djxh)
+      .Bind(2, jcxx->ToJson())
+      .Bind(3, kzxx->ToJson())
+      .Run();
   QStringList codes{jcxx->TextAt(QStringLiteral("nsrsbh")), jcxx->TextAt(QStringLiteral("shxydm"))};
   if (const TJsonValue* earlier = entry.Find(QStringLiteral("codes")))
     for (int32_t i = 0; i < earlier->Count(); ++i) codes << earlier->At(i).Text();
@@ -121,7 +126,8 @@ void TCompanyRegistry::AddCompany(const TJsonValue& entry) {
 std::vector<TRegisteredCompany> TCompanyRegistry::Companies(TStatement& statement) {
   std::vector<TRegisteredCompany> companies;
   while (statement.Step())
-    companies.push_back({statement.Text(0), TJsonValue::Parse(statement.Text(1)), TJsonValue::Parse(statement.Text(2))});
+    companies.push_back(
+        {statement.Text(0), TJsonValue::Parse(statement.Text(1)), TJsonValue::Parse(statement.Text(2))});
   return companies;
 }
 
@@ -157,27 +163,37 @@ std::vector<std::pair<QString, QString>> TCompanyRegistry::RuleSets(const QStrin
 
 void TCompanyRegistry::SetRuleSet(const QString& djxh, const QString& name, const QString& text) {
   TStatement(FDb,
-             "INSERT INTO rule_sets(djxh, seq, name, gzxx) VALUES(?1, (SELECT COUNT(*) FROM rule_sets WHERE djxh = ?1), ?2, ?3) "
+             "INSERT INTO rule_sets(djxh, seq, name, gzxx) VALUES(?1, (SELECT COUNT(*) FROM rule_sets WHERE djxh = "
+             "?1), ?2, ?3) "
              "ON CONFLICT(djxh, name) DO UPDATE SET gzxx = excluded.gzxx")
-      .Bind(1, djxh).Bind(2, name).Bind(3, text).Run();
+      .Bind(1, djxh)
+      .Bind(2, name)
+      .Bind(3, text)
+      .Run();
 }
 
 void TCompanyRegistry::AddUser(const QString& name, const QString& password, const QStringList& codes) {
   const QByteArray salt = RandomSalt();
   TStatement(FDb, "INSERT OR REPLACE INTO online_users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)")
-      .Bind(1, name).BindBlob(2, salt).Bind(3, qint64{kPbkdf2Iterations}).BindBlob(4, Pbkdf2(password, salt, kPbkdf2Iterations)).Run();
+      .Bind(1, name)
+      .BindBlob(2, salt)
+      .Bind(3, qint64{kPbkdf2Iterations})
+      .BindBlob(4, Pbkdf2(password, salt, kPbkdf2Iterations))
+      .Run();
   TStatement add(FDb, "INSERT OR IGNORE INTO online_user_companies(name, code) VALUES(?, ?)");
   for (const QString& code : codes) add.Bind(1, name).Bind(2, code).Run();
 }
 
-std::optional<std::vector<TRegisteredCompany>> TCompanyRegistry::UserCompanies(const QString& name, const QString& password) {
+std::optional<std::vector<TRegisteredCompany>> TCompanyRegistry::UserCompanies(const QString& name,
+                                                                               const QString& password) {
   TStatement user(FDb, "SELECT salt, iterations, hash FROM online_users WHERE name = ?");
   user.Bind(1, name);
   if (!user.Step()) return std::nullopt;
   if (!SameHash(Pbkdf2(password, user.Blob(0), static_cast<int>(user.Int(1))), user.Blob(2))) return std::nullopt;
-  TStatement select(FDb,
-                    "SELECT c.djxh, c.jcxx, c.kzxx FROM companies c WHERE c.djxh IN (SELECT k.djxh FROM company_codes k "
-                    "JOIN online_user_companies u ON u.code = k.code WHERE u.name = ?) ORDER BY c.djxh");
+  TStatement select(
+      FDb,
+      "SELECT c.djxh, c.jcxx, c.kzxx FROM companies c WHERE c.djxh IN (SELECT k.djxh FROM company_codes k "
+      "JOIN online_user_companies u ON u.code = k.code WHERE u.name = ?) ORDER BY c.djxh");
   select.Bind(1, name);
   return Companies(select);
 }
@@ -189,11 +205,17 @@ void TCompanyRegistry::AddPerson(const TJsonValue& entry) {
   const TJsonValue* qylb = entry.Find(QStringLiteral("qylb"));
   const QByteArray salt = RandomSalt();
   TStatement(FDb, "INSERT OR REPLACE INTO persons(zrrdah, xm, salt, iterations, hash, qylb) VALUES(?, ?, ?, ?, ?, ?)")
-      .Bind(1, zrrdah).Bind(2, entry.TextAt(QStringLiteral("xm"))).BindBlob(3, salt).Bind(4, qint64{kPbkdf2Iterations})
-      .BindBlob(5, Pbkdf2(password, salt, kPbkdf2Iterations)).Bind(6, qylb ? qylb->ToJson() : QStringLiteral("[]")).Run();
+      .Bind(1, zrrdah)
+      .Bind(2, entry.TextAt(QStringLiteral("xm")))
+      .BindBlob(3, salt)
+      .Bind(4, qint64{kPbkdf2Iterations})
+      .BindBlob(5, Pbkdf2(password, salt, kPbkdf2Iterations))
+      .Bind(6, qylb ? qylb->ToJson() : QStringLiteral("[]"))
+      .Run();
   TStatement account(FDb, "INSERT OR REPLACE INTO person_accounts(account, zrrdah) VALUES(?, ?)");
   for (const char* key : {"zjhm", "sjhm", "yhm"})
-    if (const QString text = entry.TextAt(QLatin1String(key)); !text.isEmpty()) account.Bind(1, text).Bind(2, zrrdah).Run();
+    if (const QString text = entry.TextAt(QLatin1String(key)); !text.isEmpty())
+      account.Bind(1, text).Bind(2, zrrdah).Run();
 }
 
 std::optional<TRegisteredPerson> TCompanyRegistry::PersonByAccount(const QString& account, const QString& password) {
@@ -214,8 +236,10 @@ QString TCompanyRegistry::IssueTicket(const QString& code, int minutes) {
   if (companies.empty()) throw Exception(QStringLiteral("税务机关没有纳税人识别号为【%1】的企业。").arg(code));
   const QString ticket = RandomHex(16);
   TStatement(FDb, "INSERT INTO tickets(ticket, djxh, expires) VALUES(?, ?, ?)")
-      .Bind(1, ticket).Bind(2, companies.front().djxh)
-      .Bind(3, QDateTime::currentDateTime().addSecs(60LL * minutes).toString(Qt::ISODate)).Run();
+      .Bind(1, ticket)
+      .Bind(2, companies.front().djxh)
+      .Bind(3, QDateTime::currentDateTime().addSecs(60LL * minutes).toString(Qt::ISODate))
+      .Run();
   return ticket;
 }
 
@@ -228,5 +252,9 @@ std::optional<TRegisteredCompany> TCompanyRegistry::CompanyByTicket(const QStrin
 
 void TCompanyRegistry::KeepRequest(const QString& code, const QString& head, const QString& text) {
   TStatement(FDb, "INSERT INTO json_requests(code, head, request, received) VALUES(?, ?, ?, ?)")
-      .Bind(1, code).Bind(2, head).Bind(3, text).Bind(4, Now()).Run();
+      .Bind(1, code)
+      .Bind(2, head)
+      .Bind(3, text)
+      .Bind(4, Now())
+      .Run();
 }

@@ -81,7 +81,11 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
   }
   FJsonRequests.push_back(kept);
   FRegistry.KeepRequest(kept.businessCode, HeadJson(kept), kept.requestText);
-  if (FMaintenance) return {kTaxOfficeRefused, QStringLiteral("税务局端系统正在升级维护。"), QStringLiteral(R"({"errorCode":"19007"})"), {}};
+  if (FMaintenance)
+    return {kTaxOfficeRefused,
+            QStringLiteral("税务局端系统正在升级维护。"),
+            QStringLiteral(R"({"errorCode":"19007"})"),
+            {}};
 
   const TJsonValue json = RequestJson(request);
   const QString& code = request.businessCode;
@@ -94,7 +98,8 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
     return CompaniesAnswer({*company}, true);
   }
   if (code == QLatin1String(kCodeAccountDownload)) {
-    const auto companies = FRegistry.UserCompanies(json.TextAt(QStringLiteral("name")), json.TextAt(QStringLiteral("password")));
+    const auto companies =
+        FRegistry.UserCompanies(json.TextAt(QStringLiteral("name")), json.TextAt(QStringLiteral("password")));
     if (!companies) Refuse(QStringLiteral("网税系统用户名或密码错误。"));
     return CompaniesAnswer(*companies, true);
   }

@@ -84,11 +84,14 @@ std::optional<qint64> Cents(const QString& text) {
 class TMessages {
  public:
   void Add(const QString& text) {
-    if (FList.size() < kMaxMessages) FList << text;
-    else ++FMore;
+    if (FList.size() < kMaxMessages)
+      FList << text;
+    else
+      ++FMore;
   }
   void AddRow(const QString& where, const QString& xh, const QString& name, const QString& text) {
-    Add(QStringLiteral("%1第%2行%3：%4").arg(where, xh, name.isEmpty() ? QString() : QStringLiteral("【%1】").arg(name), text));
+    Add(QStringLiteral("%1第%2行%3：%4")
+            .arg(where, xh, name.isEmpty() ? QString() : QStringLiteral("【%1】").arg(name), text));
   }
   QStringList Take() {
     if (FMore) FList << QStringLiteral("……另有%1条错误未列出。").arg(FMore);
@@ -118,9 +121,11 @@ void ReadHead(const TXmlNode& root, const TDeclarationRequest& request, const QS
   bool ok = false;
   report.sblx = ChildText(head, QStringLiteral("sblxDm")).toInt(&ok);
 
-  if (report.nsrsbh.isEmpty()) messages.Add(QStringLiteral("扣缴义务人纳税人识别号不能为空。"));
+  if (report.nsrsbh.isEmpty())
+    messages.Add(QStringLiteral("扣缴义务人纳税人识别号不能为空。"));
   else if (!expectedNsrsbh.isEmpty() && report.nsrsbh != expectedNsrsbh)
-    messages.Add(QStringLiteral("报表中的扣缴义务人纳税人识别号【%1】与申报请求的【%2】不一致。").arg(report.nsrsbh, expectedNsrsbh));
+    messages.Add(QStringLiteral("报表中的扣缴义务人纳税人识别号【%1】与申报请求的【%2】不一致。")
+                     .arg(report.nsrsbh, expectedNsrsbh));
   if (report.kjywrmc.isEmpty()) messages.Add(QStringLiteral("扣缴义务人名称不能为空。"));
   if (report.skssqq != request.sssqq || report.skssqz != request.sssqz)
     messages.Add(QStringLiteral("报表的税款所属期【%1至%2】与申报请求的【%3至%4】不一致。")
@@ -147,11 +152,14 @@ void ReadDetails(const TXmlNode& root, TDeclarationReport& report, TMessages& me
 
     // A row of a group of taxpayers names no person at all.
     bool namesPerson = false;
-    for (const TRequiredField& f : kPersonFields) namesPerson = namesPerson || !ChildText(row, QLatin1String(f.field)).isEmpty();
+    for (const TRequiredField& f : kPersonFields)
+      namesPerson = namesPerson || !ChildText(row, QLatin1String(f.field)).isEmpty();
     if (namesPerson)
       for (const TRequiredField& f : kPersonFields)
-        if (ChildText(row, QLatin1String(f.field)).isEmpty()) messages.AddRow(where, xh, name, QString::fromUtf8(f.message));
-    if (ChildText(row, QStringLiteral("sdxmdm")).isEmpty()) messages.AddRow(where, xh, name, QStringLiteral("所得项目不能为空。"));
+        if (ChildText(row, QLatin1String(f.field)).isEmpty())
+          messages.AddRow(where, xh, name, QString::fromUtf8(f.message));
+    if (ChildText(row, QStringLiteral("sdxmdm")).isEmpty())
+      messages.AddRow(where, xh, name, QStringLiteral("所得项目不能为空。"));
 
     const QString rate = ChildText(row, QStringLiteral("sl1"));
     bool rateOk = false;
@@ -162,8 +170,11 @@ void ReadDetails(const TXmlNode& root, TDeclarationReport& report, TMessages& me
     for (int a = 0; a < kAmountCount; ++a) {
       const QString text = ChildText(row, QLatin1String(kAmounts[a].field));
       const std::optional<qint64> cents = Cents(text);
-      if (!cents) messages.AddRow(where, xh, name, QStringLiteral("%1【%2】不是有效的金额。").arg(QString::fromUtf8(kAmounts[a].caption), text));
-      else sums[a] += *cents;
+      if (!cents)
+        messages.AddRow(where, xh, name,
+                        QStringLiteral("%1【%2】不是有效的金额。").arg(QString::fromUtf8(kAmounts[a].caption), text));
+      else
+        sums[a] += *cents;
     }
   }
 
@@ -172,11 +183,15 @@ void ReadDetails(const TXmlNode& root, TDeclarationReport& report, TMessages& me
     const QString text = ChildText(totals, QLatin1String(kAmounts[a].total));
     const std::optional<qint64> total = Cents(text);
     if (!total || *total != sums[a])
-      messages.Add(QStringLiteral("合计行的%1【%2】与明细之和【%3】不一致。").arg(QString::fromUtf8(kAmounts[a].caption), text, YuanText(sums[a])));
+      messages.Add(QStringLiteral("合计行的%1【%2】与明细之和【%3】不一致。")
+                       .arg(QString::fromUtf8(kAmounts[a].caption), text, YuanText(sums[a])));
     const QLatin1String field(kAmounts[a].field);
-    if (field == QLatin1String("ynse")) report.ynse = sums[a];
-    else if (field == QLatin1String("yikjse")) report.ykjse = sums[a];
-    else if (field == QLatin1String("ybtse")) report.ybtse = sums[a];
+    if (field == QLatin1String("ynse"))
+      report.ynse = sums[a];
+    else if (field == QLatin1String("yikjse"))
+      report.ykjse = sums[a];
+    else if (field == QLatin1String("ybtse"))
+      report.ybtse = sums[a];
   }
 }
 
@@ -217,7 +232,8 @@ TDeclarationReport ReadDeclarationReport(const std::vector<TZipEntry>& files, co
     }
     const auto schema = std::find_if(std::begin(kSchedules), std::end(kSchedules),
                                      [&file](const TScheduleSchema& s) { return file.name == QLatin1String(s.file); });
-    if (schema == std::end(kSchedules)) throw ETaxOfficeRefusal(QStringLiteral("业务报文中有无法识别的文件%1。").arg(file.name));
+    if (schema == std::end(kSchedules))
+      throw ETaxOfficeRefusal(QStringLiteral("业务报文中有无法识别的文件%1。").arg(file.name));
     schedules.emplace_back(&file, schema);
   }
   if (!main) throw ETaxOfficeRefusal(QStringLiteral("业务报文中缺少主表%1。").arg(QLatin1String(kMainReportFile)));

@@ -31,8 +31,8 @@ using TStatement = TOfficeStatement;
 
 TDeclarationStore::TDeclarationStore(const QString& path) {
   const QByteArray name = path.toUtf8();
-  if (sqlite3_open_v2(name.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(name.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
     const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
     sqlite3_close(FDb);
     FDb = nullptr;
@@ -56,9 +56,10 @@ void TDeclarationStore::Exec(const char* sql) {
 void TDeclarationStore::SaveDeclaration(const TStoredDeclaration& d, const std::vector<TStoredFile>& files) {
   InTransaction(FDb, [&] {
     TStatement(FDb, "DELETE FROM declaration_files WHERE wysbh = ?").Bind(1, d.wysbh).Run();
-    TStatement insert(FDb,
-                      "INSERT OR REPLACE INTO declarations(wysbh, nsrsbh, kjywrmc, djxh, ssqq, ssqz, sblx, received, sfcg, "
-                      "fkxx, row_count, ynse, ykjse, ybtse, voided) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    TStatement insert(
+        FDb,
+        "INSERT OR REPLACE INTO declarations(wysbh, nsrsbh, kjywrmc, djxh, ssqq, ssqz, sblx, received, sfcg, "
+        "fkxx, row_count, ynse, ykjse, ybtse, voided) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.Bind(1, d.wysbh).Bind(2, d.nsrsbh).Bind(3, d.kjywrmc).Bind(4, d.djxh).Bind(5, d.ssqq).Bind(6, d.ssqz);
     insert.Bind(7, qint64{d.sblx}).Bind(8, d.received).Bind(9, qint64{d.sfcg}).Bind(10, d.fkxx);
     insert.Bind(11, qint64{d.rowCount}).Bind(12, d.ynse).Bind(13, d.ykjse).Bind(14, d.ybtse).Bind(15, qint64{d.voided});
@@ -107,10 +108,11 @@ std::optional<TStoredDeclaration> TDeclarationStore::Declaration(const QString& 
 }
 
 std::optional<TStoredDeclaration> TDeclarationStore::AcceptedDeclaration(const QString& nsrsbh, const QString& ssqq,
-                                                                          const QString& except) {
-  const QByteArray sql = QByteArray("SELECT ") + kDeclarationColumns +
-                         " FROM declarations WHERE nsrsbh = ? AND ssqq = ? AND wysbh <> ? AND sfcg IN (1, 3) AND voided = 0"
-                         " ORDER BY received DESC LIMIT 1";
+                                                                         const QString& except) {
+  const QByteArray sql =
+      QByteArray("SELECT ") + kDeclarationColumns +
+      " FROM declarations WHERE nsrsbh = ? AND ssqq = ? AND wysbh <> ? AND sfcg IN (1, 3) AND voided = 0"
+      " ORDER BY received DESC LIMIT 1";
   TStatement select(FDb, sql.constData());
   select.Bind(1, nsrsbh).Bind(2, ssqq).Bind(3, except);
   if (!select.Step()) return std::nullopt;
@@ -135,7 +137,8 @@ void TDeclarationStore::SaveVoid(const TStoredVoid& v) {
   InTransaction(FDb, [&] {
     TStatement insert(FDb, "INSERT OR REPLACE INTO voids(wysbh, zfpch, received, sfcg, fkxx) VALUES(?, ?, ?, ?, ?)");
     insert.Bind(1, v.wysbh).Bind(2, v.zfpch).Bind(3, v.received).Bind(4, qint64{v.sfcg}).Bind(5, v.fkxx).Run();
-    if (v.sfcg == kVoidSucceeded) TStatement(FDb, "UPDATE declarations SET voided = 1 WHERE wysbh = ?").Bind(1, v.wysbh).Run();
+    if (v.sfcg == kVoidSucceeded)
+      TStatement(FDb, "UPDATE declarations SET voided = 1 WHERE wysbh = ?").Bind(1, v.wysbh).Run();
   });
 }
 

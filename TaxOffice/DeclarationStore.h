@@ -55,7 +55,8 @@ class TDeclarationStore {
   void SaveDeclaration(const TStoredDeclaration& declaration, const std::vector<TStoredFile>& files);
   std::optional<TStoredDeclaration> Declaration(const QString& wysbh);
   // An accepted declaration of the agent and period that is not voided, other than the one named.
-  std::optional<TStoredDeclaration> AcceptedDeclaration(const QString& nsrsbh, const QString& ssqq, const QString& except);
+  std::optional<TStoredDeclaration> AcceptedDeclaration(const QString& nsrsbh, const QString& ssqq,
+                                                        const QString& except);
   QStringList FileNames(const QString& wysbh);
   QByteArray File(const QString& wysbh, const QString& name);
 

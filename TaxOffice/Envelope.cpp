@@ -37,7 +37,8 @@ TEnvelope ParseEnvelope(const QByteArray& file) {
 
 TDeclarationRequest ParseDeclarationRequest(const TEnvelope& envelope) {
   const TXmlDocument document = LoadUntrustedXml(envelope.body, kDeclarationRequest);
-  const TXmlNode root = RequireRoot(document, QStringLiteral("taxML"), QStringLiteral("sbxxbcrequest"), kDeclarationRequest);
+  const TXmlNode root =
+      RequireRoot(document, QStringLiteral("taxML"), QStringLiteral("sbxxbcrequest"), kDeclarationRequest);
 
   TDeclarationRequest request;
   request.jywysbh = RequiredChildText(root, QStringLiteral("jywysbh"), kDeclarationRequest);
@@ -51,7 +52,8 @@ TDeclarationRequest ParseDeclarationRequest(const TEnvelope& envelope) {
   if (RequiredChildText(root, QStringLiteral("ywlxDm"), kDeclarationRequest) != QLatin1String("A061005020"))
     throw ETaxOfficeRefusal(QStringLiteral("申报请求报文的业务类型ywlxDm不是A061005020。"));
   request.package = Base64DecodeStr(RequiredChildText(root, QStringLiteral("ywbw"), kDeclarationRequest));
-  if (request.package.isEmpty()) throw ETaxOfficeRefusal(QStringLiteral("申报请求报文的业务报文ywbw不是有效的Base64编码。"));
+  if (request.package.isEmpty())
+    throw ETaxOfficeRefusal(QStringLiteral("申报请求报文的业务报文ywbw不是有效的Base64编码。"));
   return request;
 }
 

@@ -30,7 +30,8 @@ class TOfficeStatement {
     return *this;
   }
   TOfficeStatement& BindBlob(int index, const QByteArray& data) {
-    Check(sqlite3_bind_blob64(FStmt, index, data.constData(), static_cast<sqlite3_uint64>(data.size()), SQLITE_TRANSIENT));
+    Check(sqlite3_bind_blob64(FStmt, index, data.constData(), static_cast<sqlite3_uint64>(data.size()),
+                              SQLITE_TRANSIENT));
     return *this;
   }
   // True while there is a row.
@@ -62,7 +63,9 @@ class TOfficeStatement {
   void Check(int rc) {
     if (rc != SQLITE_OK) Fail();
   }
-  [[noreturn]] void Fail() { throw Exception(QStringLiteral("税务机关数据库操作失败：%1").arg(QString::fromUtf8(sqlite3_errmsg(FDb)))); }
+  [[noreturn]] void Fail() {
+    throw Exception(QStringLiteral("税务机关数据库操作失败：%1").arg(QString::fromUtf8(sqlite3_errmsg(FDb))));
+  }
 
   sqlite3* FDb;
   sqlite3_stmt* FStmt = nullptr;

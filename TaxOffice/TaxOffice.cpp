@@ -19,7 +19,9 @@ namespace {
 
 QString Now() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
 
-QString Json(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+QString Json(const QJsonObject& object) {
+  return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // The declaration number also names the feedback package, so it is held to
 // the characters such numbers are made of.
@@ -27,7 +29,8 @@ QString RequireWysbh(const TTaxRequest& request) {
   static const QRegularExpression kForm(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
   const QString wysbh = request.head.value(QLatin1String(kHeadWYSBH)).trimmed();
   if (wysbh.isEmpty()) Refuse(QStringLiteral("请求头缺少唯一识别号WYSBH。"));
-  if (!kForm.match(wysbh).hasMatch()) Refuse(QStringLiteral("请求头的唯一识别号WYSBH【%1】格式不正确。").arg(wysbh.left(128)));
+  if (!kForm.match(wysbh).hasMatch())
+    Refuse(QStringLiteral("请求头的唯一识别号WYSBH【%1】格式不正确。").arg(wysbh.left(128)));
   return wysbh;
 }
 
@@ -40,7 +43,8 @@ QString RequireZfpch(const TTaxRequest& request) {
 
 // The one file a request carries.
 const TZipEntry& RequireOneFile(const TTaxRequest& request, const QString& what) {
-  if (request.files.size() != 1) Refuse(QStringLiteral("请求应附带一个%1，实际附带了%2个文件。").arg(what).arg(request.files.size()));
+  if (request.files.size() != 1)
+    Refuse(QStringLiteral("请求应附带一个%1，实际附带了%2个文件。").arg(what).arg(request.files.size()));
   return request.files.front();
 }
 
@@ -79,11 +83,13 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
   const TZipEntry& file = RequireOneFile(request, QStringLiteral("反馈请求文件"));
   const TXmlDocument document = LoadUntrustedXml(file.data, QStringLiteral("反馈请求文件"));
   const TXmlNode root = RequireRoot(document, QStringLiteral("DZSBB"), {}, QStringLiteral("反馈请求文件"));
-  const TXmlNode btxx = root.ChildNode(QStringLiteral("QQIDFK"), Qt::CaseSensitive).ChildNode(QStringLiteral("BTXX"), Qt::CaseSensitive);
+  const TXmlNode btxx =
+      root.ChildNode(QStringLiteral("QQIDFK"), Qt::CaseSensitive).ChildNode(QStringLiteral("BTXX"), Qt::CaseSensitive);
   if (btxx.IsNull()) Refuse(QStringLiteral("反馈请求文件缺少节点BTXX。"));
   const QString month = Compact(declaration.ssqq).left(6);
   if (btxx.HasAttribute(QStringLiteral("FFYF")) && btxx.Attribute(QStringLiteral("FFYF")) != month)
-    Refuse(QStringLiteral("反馈请求的所得月份【%1】与申报的【%2】不一致。").arg(btxx.Attribute(QStringLiteral("FFYF")), month));
+    Refuse(QStringLiteral("反馈请求的所得月份【%1】与申报的【%2】不一致。")
+               .arg(btxx.Attribute(QStringLiteral("FFYF")), month));
   const QString agent = btxx.Attribute(QStringLiteral("KJYWRBM"));
   if (!agent.isEmpty() && !declaration.nsrsbh.isEmpty() && agent != declaration.nsrsbh)
     Refuse(QStringLiteral("反馈请求的扣缴义务人【%1】与申报的【%2】不一致。").arg(agent, declaration.nsrsbh));
@@ -91,7 +97,8 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 
 }  // namespace
 
-TTaxOffice::TTaxOffice(const QString& dataFolder) : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
+TTaxOffice::TTaxOffice(const QString& dataFolder)
+    : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -201,8 +208,10 @@ TTaxAnswer TTaxOffice::Void(const TTaxRequest& request) {
   if (!declaration) Refuse(QStringLiteral("税务机关没有唯一识别号为【%1】的申报。").arg(wysbh));
 
   TStoredVoid stored{wysbh, zfpch, Now(), kVoidRefused, {}};
-  if (declaration->voided) stored.fkxx = QStringLiteral("该申报已作废，不能重复作废。");
-  else if (declaration->sfcg == kResultRefused) stored.fkxx = QStringLiteral("申报未成功，不需要作废。");
+  if (declaration->voided)
+    stored.fkxx = QStringLiteral("该申报已作废，不能重复作废。");
+  else if (declaration->sfcg == kResultRefused)
+    stored.fkxx = QStringLiteral("申报未成功，不需要作废。");
   else {
     stored.sfcg = kVoidSucceeded;
     stored.fkxx = QStringLiteral("作废成功。");

@@ -6,13 +6,13 @@
 // answer codes of the tax office.
 
 // Head values of "6012", "6022" and "6047" (the head JSON of a request).
-inline constexpr const char* kHeadWYSBH = "WYSBH";   // the declaration's unique number
-inline constexpr const char* kHeadBWMC = "BWMC";     // the package file name: WYSBH + ".zip"
-inline constexpr const char* kHeadZFPCH = "ZFPCH";   // void batch number; "N" when no void is asked about
-inline constexpr const char* kHeadMD5BM = "MD5BM";   // digest of the last feedback package, "123" when none
-inline constexpr const char* kHeadQSRQ = "QSRQ";     // first day of the period, YYYYMMDD
-inline constexpr const char* kHeadZZRQ = "ZZRQ";     // last day of the period, YYYYMMDD
-inline constexpr const char* kHeadBBLB = "BBLB";     // report category, "SB0703"
+inline constexpr const char* kHeadWYSBH = "WYSBH";    // the declaration's unique number
+inline constexpr const char* kHeadBWMC = "BWMC";      // the package file name: WYSBH + ".zip"
+inline constexpr const char* kHeadZFPCH = "ZFPCH";    // void batch number; "N" when no void is asked about
+inline constexpr const char* kHeadMD5BM = "MD5BM";    // digest of the last feedback package, "123" when none
+inline constexpr const char* kHeadQSRQ = "QSRQ";      // first day of the period, YYYYMMDD
+inline constexpr const char* kHeadZZRQ = "ZZRQ";      // last day of the period, YYYYMMDD
+inline constexpr const char* kHeadBBLB = "BBLB";      // report category, "SB0703"
 inline constexpr const char* kHeadSblxDm = "sblxDm";  // 0 first declaration, 1 correction
 
 // Business codes.

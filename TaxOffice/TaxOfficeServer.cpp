@@ -57,8 +57,7 @@ bool ReadRequest(const httplib::Request& http, TTaxRequest& request, QString& re
   }
   request.requestText = Text(http.get_file_value(kNetFieldRequest).content);
   for (const auto& [name, part] : http.files)
-    if (name == kNetFieldFile)
-      request.files.push_back({Text(part.filename), QByteArray::fromStdString(part.content)});
+    if (name == kNetFieldFile) request.files.push_back({Text(part.filename), QByteArray::fromStdString(part.content)});
   return true;
 }
 
@@ -77,8 +76,8 @@ std::string AnswerBody(const TTaxAnswer& answer) {
 // The confirmation page of a QR code, as the phone shows it: the form, or
 // the outcome of an answer.
 std::string QRCodePage(const QString& message, bool withForm) {
-  QString page = QStringLiteral(
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>扫码登录确认</title></head><body>");
+  QString page =
+      QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>扫码登录确认</title></head><body>");
   if (!message.isEmpty()) page += QStringLiteral("<p>%1</p>").arg(message);
   if (withForm)
     page += QStringLiteral(
@@ -154,9 +153,10 @@ class TDeadlineStream final : public httplib::Stream {
   }
   // Answers a refused head at once and closes the connection.
   void Answer(int status, const char* reason, const std::string& text) {
-    const std::string response = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-                                 "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                                 std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
+    const std::string response =
+        "HTTP/1.1 " + std::to_string(status) + " " + reason +
+        "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(text.size()) +
+        "\r\nConnection: close\r\n\r\n" + text;
     for (size_t at = 0; at < response.size();) {
       const ssize_t sent = write(response.data() + at, response.size() - at);
       if (sent <= 0) break;
@@ -249,7 +249,10 @@ class TGuardedHttpServer final : public httplib::Server {
       int status = 400;
       const std::string fault = HeadFault(head, FLimits, status);
       if (!fault.empty()) {
-        stream.Answer(status, status == 413 ? "Payload Too Large" : status == 431 ? "Request Header Fields Too Large" : "Bad Request",
+        stream.Answer(status,
+                      status == 413   ? "Payload Too Large"
+                      : status == 431 ? "Request Header Fields Too Large"
+                                      : "Bad Request",
                       fault);
       } else {
         bool closed = false;
@@ -270,13 +273,13 @@ TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeSe
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limits.requestDeadline).count() + 1;
   FServer->set_read_timeout(seconds, 0);
   FServer->set_write_timeout(seconds, 0);
-  const std::string channels = std::string(kNetPathPrefix) + "(" + kNetChannelFile + "|" + kNetChannelFile2 + "|" +
-                               kNetChannelJson + ")";
+  const std::string channels =
+      std::string(kNetPathPrefix) + "(" + kNetChannelFile + "|" + kNetChannelFile2 + "|" + kNetChannelJson + ")";
   FServer->Post(channels, [this](const httplib::Request& http, httplib::Response& response) {
     TTaxRequest request;
     QString reason;
-    const TTaxAnswer answer = ReadRequest(http, request, reason) ? FOffice.Handle(request)
-                                                                 : TTaxAnswer{kTaxOfficeRefused, reason, {}, {}};
+    const TTaxAnswer answer =
+        ReadRequest(http, request, reason) ? FOffice.Handle(request) : TTaxAnswer{kTaxOfficeRefused, reason, {}, {}};
     response.set_content(AnswerBody(answer), "application/json");
   });
   const std::string qrPage = std::string(kQRCodePath) + "([0-9A-F]{1,64})";
@@ -313,7 +316,8 @@ TTaxOfficeServer::~TTaxOfficeServer() { Stop(); }
 
 int TTaxOfficeServer::Start(int port) {
   if (FThread.joinable()) return FPort;
-  const int bound = port == 0 ? FServer->bind_to_any_port("127.0.0.1") : (FServer->bind_to_port("127.0.0.1", port) ? port : -1);
+  const int bound =
+      port == 0 ? FServer->bind_to_any_port("127.0.0.1") : (FServer->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) throw Exception(QStringLiteral("税务机关服务器无法在127.0.0.1:%1上监听。").arg(port));
   FPort = bound;
   FOffice.SetConfirmationAddress(QStringLiteral("http://127.0.0.1:%1%2").arg(bound).arg(QLatin1String(kQRCodePath)));

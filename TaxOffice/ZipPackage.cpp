@@ -83,7 +83,8 @@ std::vector<TZipEntry> ReadZip(const QByteArray& package, const TZipLimits& limi
   for (; rc == UNZ_OK; rc = unzGoToNextFile(zip.handle)) {
     if (++count > limits.maxEntries) Refuse(QStringLiteral("压缩包中的文件超过%1个。").arg(limits.maxEntries));
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip.handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK || info.size_filename > 1024)
+    if (unzGetCurrentFileInfo64(zip.handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename > 1024)
       Refuse(QStringLiteral("压缩包已损坏。"));
     QByteArray raw(static_cast<qsizetype>(info.size_filename), '\0');
     unzGetCurrentFileInfo64(zip.handle, &info, raw.data(), static_cast<uLong>(raw.size()), nullptr, 0, nullptr, 0);

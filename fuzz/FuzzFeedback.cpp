@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     if (!ZipFiles({business}, package, error)) return 0;
   } else {
-    const QString written = FuzzInputFile(QStringLiteral("D1GEST_") + wysbh + QStringLiteral(".zip"), data + 1, size - 1);
+    const QString written =
+        FuzzInputFile(QStringLiteral("D1GEST_") + wysbh + QStringLiteral(".zip"), data + 1, size - 1);
     if (written != package) std::abort();
   }
   const IntfPtr<IFJMDeclareInfo> info(new TFJMDeclareInfo(CurrentDeclareInfoDefaults(QString::fromUtf16(kMonth))));

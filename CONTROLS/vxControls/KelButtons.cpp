@@ -5,13 +5,13 @@
 namespace {
 
 constexpr TColorStylePreset kPresets[] = {
-    {0x00C0C0, 0x00FFFF, 0x008080, clNone, 0x00DFDF, false, bsModern},               // lcsGold
-    {0xC0C0C0, 0xFFFFFF, 0x808080, clNone, clNone, false, bsModern},                 // lcsChrome
-    {0xFF8000, 0xFFFF00, 0xFF0000, clNone, clNone, false, bsModern},                 // lcsBlue
-    {0x0000FF, 0xC0C0FF, 0x0000C0, clNone, clNone, false, bsModern},                 // lcsRed
-    {clBtnFace, 0xB59284, 0xB59284, 0xB59284, 0xDED3D6, true, bsNormal},             // lcsUltraFlat1
-    {clBtnFace, 0x000000, 0x000000, 0x24DABC, 0x8CF6E4, true, bsNormal},             // lcsUltraFlat2
-    {0xECCE94, 0xFCE6D4, 0x000000, clNone, clNone, false, bsModern},                 // lcsAqua
+    {0x00C0C0, 0x00FFFF, 0x008080, clNone, 0x00DFDF, false, bsModern},    // lcsGold
+    {0xC0C0C0, 0xFFFFFF, 0x808080, clNone, clNone, false, bsModern},      // lcsChrome
+    {0xFF8000, 0xFFFF00, 0xFF0000, clNone, clNone, false, bsModern},      // lcsBlue
+    {0x0000FF, 0xC0C0FF, 0x0000C0, clNone, clNone, false, bsModern},      // lcsRed
+    {clBtnFace, 0xB59284, 0xB59284, 0xB59284, 0xDED3D6, true, bsNormal},  // lcsUltraFlat1
+    {clBtnFace, 0x000000, 0x000000, 0x24DABC, 0x8CF6E4, true, bsNormal},  // lcsUltraFlat2
+    {0xECCE94, 0xFCE6D4, 0x000000, clNone, clNone, false, bsModern},      // lcsAqua
 };
 
 // The corners of a disabled face with the normal border: rows from the
@@ -73,7 +73,8 @@ void DrawKelButton(TCanvas* canvas, int width, int height, const TKelButtonState
 
   const bool hasGlyph = state.Glyph && !state.Glyph->Empty();
   QString text = state.Caption;
-  if (hasGlyph) text = state.Layout == blGlyphLeft ? QLatin1Char(' ') + state.Caption : state.Caption + QLatin1Char(' ');
+  if (hasGlyph)
+    text = state.Layout == blGlyphLeft ? QLatin1Char(' ') + state.Caption : state.Caption + QLatin1Char(' ');
   if (text == QStringLiteral(" ")) text.clear();
 
   const int tw = canvas->TextWidth(text);

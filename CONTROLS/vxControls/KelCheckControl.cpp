@@ -81,8 +81,8 @@ int KelCheckFrame(const TKelCheckLook& look) {
 }
 
 void DrawKelCheckControl(TCanvas* canvas, const TRect& client, const TKelCheckLook& look) {
-  TRect box = Bounds(client.Left, client.Top + (client.Height() - look.ThumbWidth) / 2, look.ThumbWidth,
-                     look.ThumbWidth);
+  TRect box =
+      Bounds(client.Left, client.Top + (client.Height() - look.ThumbWidth) / 2, look.ThumbWidth, look.ThumbWidth);
   if (look.Picture && !look.Picture->Empty()) {
     const TGraphic* strip = look.Picture->Graphic();
     const int fw = strip->Width() / 5;

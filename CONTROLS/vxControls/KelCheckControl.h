@@ -24,7 +24,7 @@ struct TKelCheckLook {
   bool Hot = false;
   bool MousePressed = false;
   bool KeyPressed = false;
-  bool Enabled = true;  // along the parent chain
+  bool Enabled = true;                // along the parent chain
   const TPicture* Picture = nullptr;  // null or empty: the drawn box
   int ThumbWidth = 18;
   int IconSpace = 8;

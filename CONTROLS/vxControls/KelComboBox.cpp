@@ -39,8 +39,7 @@ QString LongestItemByBytes(const TStrings* items) {
   return longest;
 }
 
-TKelComboBox::TKelComboBox(TComponent* owner)
-    : TCustomComboBox(owner), FRelateItems(std::make_unique<TStringList>()) {
+TKelComboBox::TKelComboBox(TComponent* owner) : TCustomComboBox(owner), FRelateItems(std::make_unique<TStringList>()) {
   SetHouseFont(Font());
   SetParentFont(false);
   SetStyle(csOwnerDrawFixed);

@@ -20,10 +20,11 @@ bool KelFullColor = ScreenIsFullColor();
 bool ScreenIsFullColor() { return Screen().ColorDepth() > 8; }
 
 int DetectXPColorScheme() {
-  const QString name = RegistryReadString(HKEY_CURRENT_USER,
-                                          QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
-                                          QStringLiteral("ColorName"))
-                           .toUpper();
+  const QString name =
+      RegistryReadString(HKEY_CURRENT_USER,
+                         QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
+                         QStringLiteral("ColorName"))
+          .toUpper();
   if (name == QStringLiteral("HOMESTEAD")) return 1;
   if (name == QStringLiteral("METALLIC")) return 2;
   return 0;

@@ -45,8 +45,7 @@ TMsgHintLayout LayoutMsgHint(const QString& text, int innerWidth, int fontSize, 
     layout.Lines.append(line);
   }
   const auto n = static_cast<int>(layout.Lines.size());
-  layout.BlockHeight =
-      static_cast<int>(std::ceil(n * layout.LineHeight)) + 2 * verticalMargin + (n - 1) * lineSpacing;
+  layout.BlockHeight = static_cast<int>(std::ceil(n * layout.LineHeight)) + 2 * verticalMargin + (n - 1) * lineSpacing;
   return layout;
 }
 

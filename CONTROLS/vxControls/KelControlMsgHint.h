@@ -5,12 +5,12 @@
 // the control (above when there is no room) or, in follow mode, always above
 // it and moved with it. It never takes the focus or activation.
 
-#include "Platform/UI/WinControl.h"
 #include "Platform/UI/Timer.h"
+#include "Platform/UI/WinControl.h"
 
 #include <QStringList>
 
-inline constexpr UINT WM_SHOWHINT_MSG = 0x8001;  // place and show at the stored anchor
+inline constexpr UINT WM_SHOWHINT_MSG = 0x8001;    // place and show at the stored anchor
 inline constexpr UINT WM_FOLLOWHINT_MSG = 0x8002;  // wParam: the control's window; follow it
 
 // How a message is broken into the balloon's lines and how high its text block is.

@@ -59,8 +59,7 @@ void DrawPngPicture(TCanvas* canvas, const TPngPaintState& s) {
   TBitmap work(s.Width, s.Height, pf32bit);
   TCanvas* out = work.Canvas();
   const TPNGObject& picture = *s.Picture;
-  const TRect target =
-      s.Stretch ? client : CenteredPictureRect(s.Width, s.Height, picture.Width(), picture.Height());
+  const TRect target = s.Stretch ? client : CenteredPictureRect(s.Width, s.Height, picture.Width(), picture.Height());
   if (s.Tile) {
     TBitmap pattern;
     pattern.SetPixelFormat(pf32bit);

@@ -198,9 +198,8 @@ void TFormShadow::FormWndProc(TMessage& message) {
         }
         // A change made by the class library itself carries no record: the form's bounds tell.
         const auto* given = FromLParam<const WINDOWPOS>(message.LParam);
-        const WINDOWPOS pos = given ? *given
-                                    : WINDOWPOS{FFormWindow, 0, FForm->Left(), FForm->Top(), FForm->Width(),
-                                                FForm->Height(), 0};
+        const WINDOWPOS pos =
+            given ? *given : WINDOWPOS{FFormWindow, 0, FForm->Left(), FForm->Top(), FForm->Width(), FForm->Height(), 0};
         if (message.Msg == WM_WINDOWPOSCHANGING)
           FormChanging(pos);
         else
@@ -242,8 +241,8 @@ void TFormShadow::FormChanging(const WINDOWPOS& pos) {
 }
 
 void TFormShadow::FormChanged(const WINDOWPOS& pos) {
-  const bool sameSize = FImage->Width() == FForm->Width() + 2 * kMargin &&
-                        FImage->Height() == FForm->Height() + 2 * kMargin;
+  const bool sameSize =
+      FImage->Width() == FForm->Width() + 2 * kMargin && FImage->Height() == FForm->Height() + 2 * kMargin;
   if (!(pos.flags & SWP_NOMOVE) && sameSize) {
     // Moved only: the image stays as it is.
     FPendingFlags |= pos.flags & SWP_HIDEWINDOW;

@@ -74,8 +74,8 @@ Tfrm_DlgBase::Tfrm_DlgBase(TComponent* owner) : TForm(owner) {
   const auto toggle = [this](TObject* s) { pnl_TitileDblClick(s); };
   btn_Restore = Component<TPNGImageButtonEx>(this, pnlSysTools, "btn_Restore");
   btn_Max = Component<TPNGImageButtonEx>(this, pnlSysTools, "btn_Max");
-  for (const auto& [button, normal, hover] : {std::tuple{btn_Restore, "DLGRESTORE", "DLGRESTOREHOVER"},
-                                              std::tuple{btn_Max, "DLGMAX", "DLGMAXHOVER"}}) {
+  for (const auto& [button, normal, hover] :
+       {std::tuple{btn_Restore, "DLGRESTORE", "DLGRESTOREHOVER"}, std::tuple{btn_Max, "DLGMAX", "DLGMAXHOVER"}}) {
     LoadButtonPicture(button, &TPNGImageButton::SetPngImg, normal);
     LoadButtonPicture(button, &TPNGImageButton::SetPngOver, hover);
     button->SetBounds(42, 5, 26, 26);

@@ -219,7 +219,7 @@ TPropDataType PropDataTypeOf(const TTypeInfo& type) {
   return pdtUnknown;
 }
 
-// ---- Counting -----------------------------------------------------------------
+// --- Counting
 
 TBusinessObject::~TBusinessObject() = default;
 
@@ -245,7 +245,7 @@ int32_t TBusinessObject::_Release() {
 
 int32_t TBusinessObject::GetRefCount() { return FRefCount; }
 
-// ---- Properties -----------------------------------------------------------------
+// --- Properties
 
 const TPropInfo& TBusinessObject::PropAt(int32_t index) const {
   const TPropList& list = PropList();
@@ -411,7 +411,7 @@ void TBusinessObject::Clear() {
   }
 }
 
-// ---- Copying --------------------------------------------------------------------
+// --- Copying
 
 void TBusinessObject::AssignFrom(IBusinessObject* source) {
   if (!source) return;

@@ -18,7 +18,7 @@
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Business/Senior/Dunmere/f_IdentityVerificationIntf.h"
 
-#define BREVIK_BUSINESS_SERVICE(Name, guid)   \
+#define BREVIK_BUSINESS_SERVICE(Name, guid)     \
   class Name : public virtual IBusinessObject { \
    public:                                      \
     BREVIK_INTERFACE(IBusinessObject, guid)     \

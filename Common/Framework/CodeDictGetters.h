@@ -5,6 +5,7 @@
 
 #include "CodeDictIntf.h"
 
+// clang-format off
 #define BREVIK_CODE_DICT_GETTERS(X)            \
   X(GetZZLXCodeDict, IZZLXCodeDict)            \
   X(GetSDXMCodeDict, ISDXMCodeDict)            \
@@ -16,6 +17,7 @@
   X(GetCountCodeDict, ICountCodeDict)          \
   X(GetTreeCodeDict, ITreeCodeDict)            \
   X(GetRZSGCYLXCodeDict, IRZSGCYLXCodeDict)
+// clang-format on
 
 #define BREVIK_DECLARE_GETTER(name, intf) IntfPtr<intf> name();
 BREVIK_CODE_DICT_GETTERS(BREVIK_DECLARE_GETTER)

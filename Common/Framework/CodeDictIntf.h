@@ -16,29 +16,27 @@
 
 // The codes the income-item dictionary names for particular income items.
 BREVIK_ENUM(TSDXMMember,
-            smZCGZXJ,          // regular wages and salaries
-            smWJRZCGZXJ,       // foreign nationals' regular wages and salaries
-            smWJRYSYJJ,        // foreign nationals' bonus covering several months
-            smJCLDHTYCXBC,     // one-off compensation for ending a labour contract
-            smTQTXYCXBT,       // early-retirement lump sum
-            smNBTYYCXBT,       // lump sum of an internal retirement, checked like the two before
-            smGPQQXQSR,        // equity-incentive (stock option) income
-            smLWBC,            // labour remuneration
-            smLWBC1,           // its four sub-items
-            smLWBC2,
-            smLWBC3,
-            smLWBC4,
-            smGCSD,            // author's remuneration
-            smTXQSYFSD,        // royalties
-            smLGH,             // interest, dividends and bonuses
-            smLGH2,            // the second interest and dividend item, taxed at the reduction ratio too
-            smQTCCZL,          // lease of other property
-            smPMSD,            // auction income
-            smGQZR,            // equity transfer
-            smCCZR,            // transfer of other property
-            smORSD,            // incidental income
-            smQNJ,             // annual one-off bonus
-            smQNJGZ)           // the wage item whose table taxes the annual bonus
+            smZCGZXJ,       // regular wages and salaries
+            smWJRZCGZXJ,    // foreign nationals' regular wages and salaries
+            smWJRYSYJJ,     // foreign nationals' bonus covering several months
+            smJCLDHTYCXBC,  // one-off compensation for ending a labour contract
+            smTQTXYCXBT,    // early-retirement lump sum
+            smNBTYYCXBT,    // lump sum of an internal retirement, checked like the two before
+            smGPQQXQSR,     // equity-incentive (stock option) income
+            smLWBC,         // labour remuneration
+            smLWBC1,        // its four sub-items
+            smLWBC2, smLWBC3, smLWBC4,
+            smGCSD,      // author's remuneration
+            smTXQSYFSD,  // royalties
+            smLGH,       // interest, dividends and bonuses
+            smLGH2,      // the second interest and dividend item, taxed at the reduction ratio too
+            smQTCCZL,    // lease of other property
+            smPMSD,      // auction income
+            smGQZR,      // equity transfer
+            smCCZR,      // transfer of other property
+            smORSD,      // incidental income
+            smQNJ,       // annual one-off bonus
+            smQNJGZ)     // the wage item whose table taxes the annual bonus
 
 // The employment types the employment-type dictionary names.
 BREVIK_ENUM(TRZSGCYLXMember,

@@ -9,9 +9,9 @@
 
 // Codes every part of the system uses. The other codes belong to the
 // operations that add them.
-inline constexpr int kMessageErrorCode = 1;             // a message for the user
-inline constexpr int kReportFileErrorCode = 2;          // the text is the path of a report file
-inline constexpr int kExceptionErrorCode = 1000001;     // a caught failure: "[Class.Method]message"
+inline constexpr int kMessageErrorCode = 1;          // a message for the user
+inline constexpr int kReportFileErrorCode = 2;       // the text is the path of a report file
+inline constexpr int kExceptionErrorCode = 1000001;  // a caught failure: "[Class.Method]message"
 
 class IErrorInfo : public virtual IInterface {
  public:

@@ -13,7 +13,7 @@ struct TExcelColumnInfoRec {
   int ExcelColumn = -1;  // zero-based sheet column; -1 when none is mapped
   QString Caption;       // caption of the kind's column, possibly marked with "*"
   bool Required = false;
-  QString Sample;        // a trimmed sample of the mapped column
+  QString Sample;  // a trimmed sample of the mapped column
 };
 
 using TExcelColumnInfoRecs = std::vector<TExcelColumnInfoRec>;

@@ -6,6 +6,7 @@
 #include "GlobalVarsIntf.h"
 #include "KjywrInfoIntf.h"
 
+// clang-format off
 #define BREVIK_GLOBALVARS_GETTERS(X) \
   X(GetDBMechanism, IDBMechanism)    \
   X(GetUIService, IUIService)        \
@@ -25,6 +26,7 @@
   X(GetJsonNetManager, INetManager)  \
   X(GetSessionInfo, ISessionInfo)    \
   X(GetDBQuery, IDBQuery)
+// clang-format on
 
 #define BREVIK_DECLARE_GETTER(name, intf) IntfPtr<intf> name();
 BREVIK_GLOBALVARS_GETTERS(BREVIK_DECLARE_GETTER)

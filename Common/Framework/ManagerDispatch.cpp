@@ -9,18 +9,20 @@ struct TManagerEntry {
   IntfPtr<IBusinessObject> (*accessor)();
 };
 
-#define BREVIK_MANAGER_ENTRY(name) \
-  TManagerEntry { I##name::IID, [] { return IntfPtr<IBusinessObject>(name().get()); } }
+#define BREVIK_MANAGER_ENTRY(name)                                      \
+  TManagerEntry {                                                       \
+    I##name::IID, [] { return IntfPtr<IBusinessObject>(name().get()); } \
+  }
 
 // In the order of the accessor table.
 const TManagerEntry kTaxItemManagers[] = {
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerWJRZCGZXJ), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerWJRYSYJJ),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerWJRZCGZXJ),   BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerWJRYSYJJ),
     BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerJCLDHTYCXBC), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerGPQQXQSR),
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerLWBC), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerGCSD),
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerTXQSYFSD), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerLGH),
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerQTCCZL), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerPMSD),
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerGQZR), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerCCZR),
-    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerORSD), BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerQNJ),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerLWBC),        BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerGCSD),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerTXQSYFSD),    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerLGH),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerQTCCZL),      BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerPMSD),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerGQZR),        BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerCCZR),
+    BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerORSD),        BREVIK_MANAGER_ENTRY(Kel_FJM_TaxItemManagerQNJ),
 };
 
 const TManagerEntry kScheduleManagers[] = {

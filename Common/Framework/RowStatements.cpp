@@ -19,8 +19,9 @@ QString StoredDate(TDateTime value) {
   DecodeDate(value, year, month, day);
   if (year < 0 || year > 9999) return FormatDateTime(u"yyyy-mm-dd", value);
   const auto digit = [](int n) { return static_cast<char16_t>(u'0' + n % 10); };
-  const char16_t text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
-                           digit(month / 10),  digit(month),      u'-',             digit(day / 10), digit(day)};
+  const char16_t text[] = {
+      digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-', digit(month / 10), digit(month), u'-',
+      digit(day / 10),    digit(day)};
   return QString(reinterpret_cast<const QChar*>(text), std::size(text));
 }
 
@@ -39,13 +40,20 @@ TRowStatements::TRowStatements(const QString& table, const std::vector<TStatemen
     switch (type.Kind) {
       case tkInteger:
       case tkInt64:
-      case tkEnumeration: bind = TBindKind::Integer; break;
-      case tkFloat:
-        if (type.Name == QLatin1String("TDate") || type.Name == QLatin1String("TDateTime")) bind = TBindKind::Date;
-        else if (type.FloatType == ftCurr) bind = TBindKind::Money;
-        else bind = TBindKind::Float;
+      case tkEnumeration:
+        bind = TBindKind::Integer;
         break;
-      default: bind = TBindKind::Text; break;
+      case tkFloat:
+        if (type.Name == QLatin1String("TDate") || type.Name == QLatin1String("TDateTime"))
+          bind = TBindKind::Date;
+        else if (type.FloatType == ftCurr)
+          bind = TBindKind::Money;
+        else
+          bind = TBindKind::Float;
+        break;
+      default:
+        bind = TBindKind::Text;
+        break;
     }
     FColumns.push_back({column, prop, bind});
   };
@@ -102,11 +110,21 @@ void TRowStatements::Bind(TSaveType type, const TObject& item, IDBParams& params
     const int32_t at = statement.Positions[i];
     const TPropInfo& prop = *column.Prop;
     switch (column.Kind) {
-      case TBindKind::Integer: params.SetParamAt(at, static_cast<qlonglong>(prop.GetOrd(item))); break;
-      case TBindKind::Float: params.SetParamAt(at, prop.GetFloat(item)); break;
-      case TBindKind::Money: params.SetParamAt(at, StoredAmount(prop.GetCurr(item))); break;
-      case TBindKind::Date: params.SetParamAt(at, StoredDate(TDateTime(prop.GetFloat(item)))); break;
-      case TBindKind::Text: params.SetParamAt(at, prop.GetStr(item)); break;
+      case TBindKind::Integer:
+        params.SetParamAt(at, static_cast<qlonglong>(prop.GetOrd(item)));
+        break;
+      case TBindKind::Float:
+        params.SetParamAt(at, prop.GetFloat(item));
+        break;
+      case TBindKind::Money:
+        params.SetParamAt(at, StoredAmount(prop.GetCurr(item)));
+        break;
+      case TBindKind::Date:
+        params.SetParamAt(at, StoredDate(TDateTime(prop.GetFloat(item))));
+        break;
+      case TBindKind::Text:
+        params.SetParamAt(at, prop.GetStr(item));
+        break;
     }
   }
 }

@@ -41,8 +41,8 @@ void* Fill(const TAccessorSpec& spec, void*& cache, framework_detail::TAsInterfa
 
   const bool named = spec.variant == TAccessorVariant::Named;
   void* instance = nullptr;  // one counted reference of spec.iid
-  const bool found = named ? factory->GetNamedService(spec.iid, DefaultName(), &instance)
-                           : factory->GetService(spec.iid, &instance);
+  const bool found =
+      named ? factory->GetNamedService(spec.iid, DefaultName(), &instance) : factory->GetService(spec.iid, &instance);
   if (!found || !instance) {
     instance = nullptr;
     const QString className = GUIDToString(spec.iid);

@@ -12,6 +12,7 @@ class IGlobalVars;
 class IBaseFuncs;
 class IUIService;
 
+// clang-format off
 #define BREVIK_SERVICE_ACCESSORS(X) \
   X(GlobalVars, IGlobalVars, Plain, "", "创建全局访问接口失败！") \
   X(BaseFuncs, IBaseFuncs, Named, "", "创建公共函数集组件接口失败！") \
@@ -53,6 +54,7 @@ class IUIService;
   X(Kel_FJM_TaxItemManagerQNJ, IKel_FJM_TaxItemManagerQNJ, Logged, "Kel_FJM_TaxItemManagerQNJ", "创建全年一次性奖金管理接口失败！") \
   X(UIService, IUIService, Named, "", "创建通用界面管理接口失败！") \
   X(SHCAManager, ISHCAManager, Plain, "", "创建上海CA管理接口失败！")
+// clang-format on
 
 #define BREVIK_DECLARE_ACCESSOR(name, intf, variant, tag, failureText) IntfPtr<intf> name();
 BREVIK_SERVICE_ACCESSORS(BREVIK_DECLARE_ACCESSOR)

@@ -67,7 +67,9 @@ void RegisterServiceClassByName(const QString& name, const TClassRef* cls) {
     list->SetClass(index, cls);
 }
 
-void RegisterServiceClass(const TGUID& iid, const TClassRef* cls) { RegisterServiceClassByName(GUIDToString(iid), cls); }
+void RegisterServiceClass(const TGUID& iid, const TClassRef* cls) {
+  RegisterServiceClassByName(GUIDToString(iid), cls);
+}
 
 void UnregisterServiceClassByName(const QString& name) {
   try {

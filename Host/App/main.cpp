@@ -28,7 +28,8 @@ namespace {
 
 // The library whose view centre serves a view code: resident views ("06-") or non-resident ones ("09-").
 TPluginLibrary* ViewLibrary(const TPluginHost& host, const QString& viewCode) {
-  const QString name = viewCode.startsWith(QStringLiteral("06-")) ? QStringLiteral("Wendle") : QStringLiteral("Tolvane");
+  const QString name =
+      viewCode.startsWith(QStringLiteral("06-")) ? QStringLiteral("Wendle") : QStringLiteral("Tolvane");
   for (const auto& library : host.Deliverables())
     if (QFileInfo(library->Path()).completeBaseName() == name) return library.get();
   return nullptr;
@@ -93,7 +94,8 @@ int main(int argc, char* argv[]) {
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
   frame->SetViewCenter([&host, frame](const QString& viewCode, const QString& params) -> HWND {
     TPluginLibrary* library = ViewLibrary(host, viewCode);
-    const auto center = library ? reinterpret_cast<TInternalViewCenterProc>(library->Symbol("InternalViewCenter")) : nullptr;
+    const auto center =
+        library ? reinterpret_cast<TInternalViewCenterProc>(library->Symbol("InternalViewCenter")) : nullptr;
     if (!center) return 0;
     const intptr_t view = center(static_cast<int32_t>(frame->Handle()), viewCode, params);
     return view > 0 ? static_cast<HWND>(view) : 0;

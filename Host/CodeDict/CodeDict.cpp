@@ -13,7 +13,7 @@ const QString kMembers = QStringLiteral("Members");
 
 QString HostIncomeMonth() { return THostSingleton<TGlobalVars>::Instance()->GetCurrentPeriod()->GetIncomeMonth(); }
 
-// ---- codes and captions --------------------------------------------------
+// --- codes and captions
 
 TCodeDict::TCodeDict(const TCodeDictFile& file) : FFileName(file.FileName()) {
   for (const QStringList& row : file.Rows(kItems)) {
@@ -40,7 +40,8 @@ QString TCodeDict::GetCode(const QString& caption) {
 
 void TCodeDict::CheckFields(const QStringList& row, int count) const {
   if (row.size() < count)
-    throw EConvertError(QStringLiteral("编码字典文件%1的行[%2]应有%3项。").arg(FFileName, row.join(QLatin1Char('|'))).arg(count));
+    throw EConvertError(
+        QStringLiteral("编码字典文件%1的行[%2]应有%3项。").arg(FFileName, row.join(QLatin1Char('|'))).arg(count));
 }
 
 Currency TCodeDict::Amount(const QString& text) const {
@@ -69,7 +70,7 @@ std::array<QString, N> TCodeDict::EnumMembers() const {
   return codes;
 }
 
-// ---- income items and employment types ------------------------------------
+// --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
     : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smQNJGZ + 1>()) {}
@@ -82,7 +83,7 @@ TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
   }
 }
 
-// ---- rates ----------------------------------------------------------------
+// --- rates
 
 TSLCodeDict::TSLCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
   Read(file, QStringLiteral("Rates"), FRates);
@@ -131,7 +132,7 @@ int32_t TSLCodeDict::IndexOfSL(const QString& rate, const QString& sdxm, const Q
   return static_cast<int32_t>(Find(FRates, sdxm, month).indexOf(rate));
 }
 
-// ---- amounts --------------------------------------------------------------
+// --- amounts
 
 TZHCSCodeDict::TZHCSCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
   for (const QStringList& row : file.Rows(QStringLiteral("Deductions"))) {

@@ -16,8 +16,9 @@ template <class T, class Make>
 IntfPtr<T> TCodeDictManager::Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make) {
   if (!tried) {
     tried = true;
-    Guarded(QStringLiteral("TCodeDictManager.Load"), nullptr, [this](const QString& failure) { FLoadFailures << failure; },
-            [&] { member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName))); });
+    Guarded(
+        QStringLiteral("TCodeDictManager.Load"), nullptr, [this](const QString& failure) { FLoadFailures << failure; },
+        [&] { member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName))); });
   }
   return member;
 }

@@ -54,8 +54,7 @@ const TSDXMParamCodeDict::TRateTable* TSDXMParamCodeDict::DefaultTable(const QSt
 
 // The first row whose bound the share does not exceed; share <= bound is
 // tested as base <= bound x divisor, so that no share is rounded.
-const TSDXMParamCodeDict::TRateRow& TSDXMParamCodeDict::RowFor(const TRateTable& table, Currency base,
-                                                               int divisor) {
+const TSDXMParamCodeDict::TRateRow& TSDXMParamCodeDict::RowFor(const TRateTable& table, Currency base, int divisor) {
   for (const TRateRow& row : table)
     if (!row.UpTo || base <= *row.UpTo * divisor) return row;
   return table.back();

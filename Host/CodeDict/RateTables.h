@@ -42,7 +42,7 @@ class TSDXMParamCodeDict final : public TInterfaced<TCodeDict, ISDXMParamCodeDic
   const TRateTable* DefaultTable(const QString& sdxm, const QString& month) const;
   static const TRateRow& RowFor(const TRateTable& table, Currency base, int divisor);
 
-  std::map<QString, TRateTable> FTables;  // by name; stable addresses
+  std::map<QString, TRateTable> FTables;            // by name; stable addresses
   QHash<QString, TMonthlyValues<TTableUse>> FUses;  // by "item|kind"
   IntfPtr<TZHCSCodeDict> FAmounts;
 };

@@ -55,7 +55,8 @@ QByteArray ReadCompoundStream(const QString& fileName, std::initializer_list<QSt
   const int count = gsf_infile_num_children(document.p);
   for (int i = 0; i < count && !stream.p; ++i) {
     const QString name = QString::fromUtf8(gsf_infile_name_by_index(document.p, i));
-    if (std::any_of(names.begin(), names.end(), [&](QStringView n) { return name.compare(n, Qt::CaseInsensitive) == 0; }))
+    if (std::any_of(names.begin(), names.end(),
+                    [&](QStringView n) { return name.compare(n, Qt::CaseInsensitive) == 0; }))
       stream.p = gsf_infile_child_by_index(document.p, i);
     // A newer workbook with a password is kept in a compound document too.
     encryptedPackage = encryptedPackage || name == u"EncryptedPackage";

@@ -70,4 +70,3 @@ TExcelValue DatedValue(double serial, TDateKind kind, bool date1904) {
   if (kind == TDateKind::Date) return dateText;
   return QString(dateText + u' ' + timeText);
 }
-

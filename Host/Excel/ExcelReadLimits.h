@@ -3,19 +3,19 @@
 // What one workbook read from a file may hold, and the count the readers keep
 // of it while they read: a small file must not cost minutes or gigabytes.
 
-#include "ExcelWorkbook.h"
 #include "ExcelFiles.h"
+#include "ExcelWorkbook.h"
 
 #include <QString>
 
 // The limits, each a setting of the section [Excel] (ExcelLimitsFromConfig,
 // Host/Services); the defaults lie far above any real payroll sheet.
 struct TExcelLimits {
-  qint64 maxCells = 10'000'000;                     // MaxCells, of all sheets
-  int maxSheets = 1000;                             // MaxSheets
-  qint64 maxMergedAreas = 500'000;                  // MaxMergedAreas, of all sheets
-  qsizetype maxTextLength = 1'000'000;              // MaxTextLength, characters of one text
-  qint64 maxUnpackedSize = 1024LL * 1024 * 1024;    // MaxUnpackedSize, bytes of the file's data unpacked
+  qint64 maxCells = 10'000'000;                   // MaxCells, of all sheets
+  int maxSheets = 1000;                           // MaxSheets
+  qint64 maxMergedAreas = 500'000;                // MaxMergedAreas, of all sheets
+  qsizetype maxTextLength = 1'000'000;            // MaxTextLength, characters of one text
+  qint64 maxUnpackedSize = 1024LL * 1024 * 1024;  // MaxUnpackedSize, bytes of the file's data unpacked
 };
 
 // A workbook past a limit; the message names the file, the limit and its setting.

@@ -160,7 +160,7 @@ void TExcelSheetData::AddMerges(std::vector<TExcelArea> areas) {
   // overlap one another, so their columns are ordered ranges: each area is
   // checked against its neighbours only.
   std::map<int, std::pair<int, int>> open;  // first column -> last column and last row
-  std::multimap<int, int> endings;           // last row -> first column
+  std::multimap<int, int> endings;          // last row -> first column
   FMerges.clear();
   for (const TExcelArea& area : kept) {
     while (!endings.empty() && endings.begin()->first < area.firstRow) {

@@ -5,11 +5,10 @@
 #include "ExcelDates.h"
 #include "ExcelFiles.h"
 #include "ExcelReadLimits.h"
-#include "XlsWriter.h"
 #include "Platform/TextCodec.h"
+#include "XlsWriter.h"
 
 #include <QHash>
-
 
 #include <bit>
 #include <cstring>
@@ -128,7 +127,8 @@ class TBiffWorkbook {
     TRecordReader header(FStream, bof);
     const uint16_t version = header.U16();
     if (bof.id != kBOF || (version != 0x0600 && version != 0x0500))
-      throw EExcelFileError(QStringLiteral("是Excel 5.0以前的格式，不能读取，请用Excel另存为.xls或.xlsx文件后再打开。"));
+      throw EExcelFileError(
+          QStringLiteral("是Excel 5.0以前的格式，不能读取，请用Excel另存为.xls或.xlsx文件后再打开。"));
     FBiff8 = version == 0x0600;
     ReadGlobals(pos);
     FBudget.Sheets(static_cast<qsizetype>(FSheets.size()));
@@ -261,13 +261,20 @@ class TBiffWorkbook {
   static TExcelValue Text(QString text) { return text.isEmpty() ? TExcelValue{} : TExcelValue{std::move(text)}; }
   static QString ErrorText(uint8_t code) {
     switch (code) {
-      case 0x00: return QStringLiteral("#NULL!");
-      case 0x07: return QStringLiteral("#DIV/0!");
-      case 0x0F: return QStringLiteral("#VALUE!");
-      case 0x17: return QStringLiteral("#REF!");
-      case 0x1D: return QStringLiteral("#NAME?");
-      case 0x24: return QStringLiteral("#NUM!");
-      default: return QStringLiteral("#N/A");
+      case 0x00:
+        return QStringLiteral("#NULL!");
+      case 0x07:
+        return QStringLiteral("#DIV/0!");
+      case 0x0F:
+        return QStringLiteral("#VALUE!");
+      case 0x17:
+        return QStringLiteral("#REF!");
+      case 0x1D:
+        return QStringLiteral("#NAME?");
+      case 0x24:
+        return QStringLiteral("#NUM!");
+      default:
+        return QStringLiteral("#N/A");
     }
   }
 
@@ -337,7 +344,8 @@ class TBiffWorkbook {
           const int column = r.U16();
           r.U16();
           const uint8_t value = r.U8();
-          put(row, column, r.U8() ? ErrorText(value) : QString(value ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+          put(row, column,
+              r.U8() ? ErrorText(value) : QString(value ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
           break;
         }
         case kFormula: {

@@ -134,9 +134,9 @@ void WriteGlobals(TBiffStream& out, const TExcelWorkbookData& book, const std::v
     const uint16_t font = (i == 1 || i == 2) ? 1 : (i == 3 || i == 4) ? 2 : 0;
     out.Record(kXF, TBiffData()
                         .U16(font)
-                        .U16(0)                       // general number format
+                        .U16(0)                        // general number format
                         .U16(style ? 0xFFF5 : 0x0001)  // locked; style formats have no parent
-                        .U8(0x20)                     // aligned to the bottom
+                        .U8(0x20)                      // aligned to the bottom
                         .U8(0)
                         .U8(0)
                         .U8(style && i > 0 ? 0xF4 : 0)
@@ -159,8 +159,7 @@ void WriteSheet(TBiffStream& out, const TExcelSheetData& sheet, bool active, con
   for (const auto& [column, width] : sheet.ColumnWidths()) {
     if (column >= kXlsMaxColumns) continue;
     const auto c = static_cast<uint16_t>(column);
-    out.Record(kColInfo,
-               TBiffData().U16(c).U16(c).U16(static_cast<uint16_t>(width * 256)).U16(kCellXF).U16(0).U16(0));
+    out.Record(kColInfo, TBiffData().U16(c).U16(c).U16(static_cast<uint16_t>(width * 256)).U16(kCellXF).U16(0).U16(0));
   }
   int firstRow = -1;
   int firstColumn = kXlsMaxColumns;

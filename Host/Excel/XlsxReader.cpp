@@ -48,7 +48,8 @@ class TZipArchive {
     // What the part says of its size is only believed up to what may be read.
     const qint64 limit = std::min(kMaxPartSize, FBudget.UnpackedLeft());
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(std::min<ZPOS64_T>(info.uncompressed_size, static_cast<ZPOS64_T>(std::max<qint64>(limit, 0)))));
+    data.reserve(static_cast<qsizetype>(
+        std::min<ZPOS64_T>(info.uncompressed_size, static_cast<ZPOS64_T>(std::max<qint64>(limit, 0)))));
     char buffer[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(FZip, buffer, sizeof buffer)) > 0) {
@@ -225,8 +226,9 @@ TExcelValue CellValue(const QString& type, const QString& raw, int style, const 
   const double number = raw.toDouble(&ok);
   if (!ok) return raw;
   budget.Number(number, column, row);
-  const TDateKind kind =
-      style >= 0 && static_cast<size_t>(style) < book.styleDateKinds.size() ? book.styleDateKinds[style] : TDateKind::None;
+  const TDateKind kind = style >= 0 && static_cast<size_t>(style) < book.styleDateKinds.size()
+                             ? book.styleDateKinds[style]
+                             : TDateKind::None;
   return DatedValue(number, kind, book.date1904);
 }
 
@@ -255,7 +257,8 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
       const QXmlStreamAttributes attributes = xml.attributes();
       const QStringView ref = attributes.value(QLatin1StringView("r"));
       if (ref.isEmpty()) {
-        if (++column >= kExcelMaxColumns) xml.Fail(QStringLiteral("第%1行的单元格超过%2列").arg(row + 1).arg(kExcelMaxColumns));
+        if (++column >= kExcelMaxColumns)
+          xml.Fail(QStringLiteral("第%1行的单元格超过%2列").arg(row + 1).arg(kExcelMaxColumns));
         row = std::max(row, 0);
       } else if (!ParseCellRef(ref, column, row)) {
         xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));

@@ -1,7 +1,7 @@
 #include "FrameMenus.h"
 
-#include "MainFrame.h"
 #include "Common/Framework/f_ServiceIntf.h"
+#include "MainFrame.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

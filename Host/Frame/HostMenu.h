@@ -9,9 +9,9 @@
 #include <QStringList>
 
 struct THostMenuItem {
-  QString Code;     // the function code, sub-application code first ("M9300-09-01-00-00")
+  QString Code;  // the function code, sub-application code first ("M9300-09-01-00-00")
   QString Caption;
-  QString Group;    // the heading it is listed under
+  QString Group;  // the heading it is listed under
   bool Visible = true;
 };
 

@@ -89,9 +89,7 @@ class TWindowedProgressView final : public TInterfaced<TInterfacedObject, IProgr
   void EndProgress() override { SetPosition(FRunTo); }
 
  private:
-  int StageBound(int percent) const {
-    return FForm->Minimum() + (FForm->Maximum() - FForm->Minimum()) * percent / 100;
-  }
+  int StageBound(int percent) const { return FForm->Minimum() + (FForm->Maximum() - FForm->Minimum()) * percent / 100; }
 
   std::unique_ptr<TProgressForm, TFormFree> FForm;
   QString FCaption;

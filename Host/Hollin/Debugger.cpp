@@ -31,12 +31,8 @@ void TDebugger::Write(const char* kind, const QString& message, const QString& s
 }
 
 void TDebugger::TraceSeparator() { Write("TRACE", QStringLiteral("----------------------------------------"), {}, 0); }
-void TDebugger::EnterMethod(const QString& method, const QString& source) {
-  Write("ENTER", method, source, 0);
-}
-void TDebugger::LeaveMethod(const QString& method, const QString& source) {
-  Write("LEAVE", method, source, 0);
-}
+void TDebugger::EnterMethod(const QString& method, const QString& source) { Write("ENTER", method, source, 0); }
+void TDebugger::LeaveMethod(const QString& method, const QString& source) { Write("LEAVE", method, source, 0); }
 void TDebugger::Trace(const QByteArray& message, const QByteArray& source, int level) {
   Write("TRACE", QString::fromUtf8(message), QString::fromUtf8(source), level);
 }

@@ -12,7 +12,9 @@ QString TErrorList::GetText() {
   return texts.join(QLatin1Char('\n'));
 }
 
-int TErrorList::GetErrorCode(int index) { return Contains(index) ? FEntries[static_cast<std::size_t>(index)].first : 0; }
+int TErrorList::GetErrorCode(int index) {
+  return Contains(index) ? FEntries[static_cast<std::size_t>(index)].first : 0;
+}
 
 QString TErrorList::GetErrorText(int index) {
   return Contains(index) ? FEntries[static_cast<std::size_t>(index)].second : QString();

@@ -220,7 +220,8 @@ bool TServiceFactory::LoadServiceLibrary(const QString& path) {
     if (loaded.Path == path) return true;
   TLoadedLibrary library{path};
   if (!OpenServiceLibrary(path, library.Handle, FLastError)) return false;
-  library.GetServiceClass = reinterpret_cast<TGetServiceClassProc>(dlsym(library.Handle, "GetServiceClass_50F165E61988"));
+  library.GetServiceClass =
+      reinterpret_cast<TGetServiceClassProc>(dlsym(library.Handle, "GetServiceClass_50F165E61988"));
   library.ServicesFinal = reinterpret_cast<TServicesFinalProc>(dlsym(library.Handle, "ServicesFinal_50F165E61988"));
   const auto init = reinterpret_cast<TServicesInitProc>(dlsym(library.Handle, "ServicesInit_50F165E61988"));
   init(QStringLiteral("SERVICEDLL=%1;").arg(HollinPath()));

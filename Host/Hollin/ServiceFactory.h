@@ -78,6 +78,6 @@ class TServiceFactory final : public TInterfaced<TInterfacedObject, IServiceFact
   std::vector<TServiceKey> FRegistrationOrder;
   std::vector<TGetServiceClassProc> FLibraries;
   std::map<IInterface*, TGetServiceClassProc> FCreatedBy;  // identity -> the library whose class made it
-  std::map<void*, IInterface*> FHandedOut;                  // interface pointer -> identity
+  std::map<void*, IInterface*> FHandedOut;                 // interface pointer -> identity
   std::map<void**, IInterface*> FCaches;                   // cache address -> identity cached there
 };

@@ -8,7 +8,8 @@ namespace {
 
 const QHash<QString, void*>& Procs() {
   static const QHash<QString, void*> procs = {
-      {QString::fromUtf16(kNewErrorInfoProcName), reinterpret_cast<void*>(static_cast<TNewErrorInfoProc>(&NewErrorInfo))},
+      {QString::fromUtf16(kNewErrorInfoProcName),
+       reinterpret_cast<void*>(static_cast<TNewErrorInfoProc>(&NewErrorInfo))},
   };
   return procs;
 }

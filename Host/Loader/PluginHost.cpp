@@ -12,9 +12,8 @@ TPluginHost::TPluginHost(QString installDir) : FInstallDir(QDir(installDir).abso
 TPluginHost::~TPluginHost() { Shutdown(); }
 
 QStringList TPluginHost::DeliverableNames() {
-  return {QStringLiteral("Dunmere"), QStringLiteral("Quarrin"), QStringLiteral("Tessivar"),
-          QStringLiteral("Pellard"), QStringLiteral("Ostrel"),  QStringLiteral("Tolvane"),
-          QStringLiteral("Wendle"),  QStringLiteral("Vessick")};
+  return {QStringLiteral("Dunmere"), QStringLiteral("Quarrin"), QStringLiteral("Tessivar"), QStringLiteral("Pellard"),
+          QStringLiteral("Ostrel"),  QStringLiteral("Tolvane"), QStringLiteral("Wendle"),   QStringLiteral("Vessick")};
 }
 
 QString TPluginHost::ServiceLibraryPath() const { return FInstallDir + QStringLiteral("Common/Hollin.so"); }

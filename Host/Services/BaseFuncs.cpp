@@ -91,7 +91,9 @@ double RoundHalfAwayFromZero(double value, int digits) {
   return value < 0 ? -rounded : rounded;
 }
 
-void TBaseFuncs::SetParamValue(QString& params, const QString& key, const QString& value) { WriteParam(params, key, value); }
+void TBaseFuncs::SetParamValue(QString& params, const QString& key, const QString& value) {
+  WriteParam(params, key, value);
+}
 
 QString TBaseFuncs::GetParamValue(const QString& params, const QString& key) { return ReadParam(params, key); }
 
@@ -278,8 +280,8 @@ bool TBaseFuncs::PrepareFilePath(QString& fileName) {
   // the new file takes the first free name "name(n).ext".
   const QString stem = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
   const QString ext = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-  const QString aside = stem + QLatin1Char('_') +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + ext;
+  const QString aside =
+      stem + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + ext;
   if (!IsFileInUse(fileName) && QFile::rename(fileName, aside)) return true;
   for (int n = 1; n < 1000; ++n) {
     const QString candidate = QStringLiteral("%1(%2)%3").arg(stem).arg(n).arg(ext);

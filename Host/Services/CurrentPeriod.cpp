@@ -10,8 +10,8 @@ QString MonthText(const QDate& firstDay) {
   const int month = firstDay.month();
   if (year < 0 || year > 9999) return {};
   const auto digit = [](int n) { return QChar(u'0' + n % 10); };
-  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), digit(month / 10),
-                        digit(month)};
+  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10),
+                        digit(year),        digit(month / 10), digit(month)};
   return QString(text, 6);
 }
 

@@ -7,8 +7,7 @@
 namespace {
 
 QString BareName(const QString& name) {
-  if (!name.isEmpty() && QStringLiteral(":@$?").contains(name[0]))
-    return name.mid(1);
+  if (!name.isEmpty() && QStringLiteral(":@$?").contains(name[0])) return name.mid(1);
   return name;
 }
 
@@ -16,7 +15,8 @@ int BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   if (!value.isValid() || value.isNull()) return sqlite3_bind_null(stmt, index);
   // The types a row statement binds, read in place: a save binds every column of every row.
   switch (value.typeId()) {
-    case QMetaType::Double: return sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+    case QMetaType::Double:
+      return sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
     case QMetaType::LongLong:
       return sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData()));
     case QMetaType::QString: {
@@ -98,7 +98,7 @@ void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {
   map.FSlots.assign(static_cast<size_t>(count), -1);
   for (int index = 1; index <= count; ++index) {
     const char* sqlName = sqlite3_bind_parameter_name(stmt, index);
-    if (!sqlName) continue;  // a bare "?" has no name
+    if (!sqlName) continue;                                                               // a bare "?" has no name
     map.FSlots[static_cast<size_t>(index - 1)] = SlotOf(QString::fromUtf8(sqlName + 1));  // without its prefix
   }
   map.FStmt = stmt;

@@ -177,8 +177,7 @@ Currency TDBQueryValue::AsCurrency() {
 
 int32_t TDBQueryValue::AsInteger() {
   const int64_t value = AsInt64();
-  if (value < INT32_MIN || value > INT32_MAX)
-    throw ERangeError(QStringLiteral("%1超出整数的范围").arg(value));
+  if (value < INT32_MIN || value > INT32_MAX) throw ERangeError(QStringLiteral("%1超出整数的范围").arg(value));
   return static_cast<int32_t>(value);
 }
 
@@ -335,8 +334,7 @@ void TDBQuery::Next() {
 }
 
 IntfPtr<IDBValue> TDBQuery::GetValue(int32_t index) {
-  if (index < 0 || index >= FResult.ColumnCount())
-    throw EListError(QStringLiteral("字段序号%1超出范围").arg(index));
+  if (index < 0 || index >= FResult.ColumnCount()) throw EListError(QStringLiteral("字段序号%1超出范围").arg(index));
   if (FValues.size() <= static_cast<size_t>(index)) FValues.resize(static_cast<size_t>(index) + 1);
   auto& value = FValues[static_cast<size_t>(index)];
   if (!value) value = std::make_unique<TDBQueryValue>(this, index);

@@ -55,51 +55,55 @@ int32_t TDBUpgradeService::Fail(const QString& reason) {
 int32_t TDBUpgradeService::Upgrade(const QString& fileName, IDBMechanism* database, IInterface*) {
   const TLogScope scope(QStringLiteral("TDBUpgradeService.Upgrade"));
   FLastError.clear();
-  return Guarded(scope, nullptr, int32_t{-1}, [&](const QString& failure) { FLastError = failure; }, [&] {
-    if (!database) return Fail(QStringLiteral("未指定要升级的数据库。"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("升级文件【%1】不存在或无法读取。").arg(fileName));
-    const QByteArray data = file.readAll();
-    const QByteArray signedSteps = SignedUpgradeSteps(data);
-    if (signedSteps.isEmpty() || !VerifyUpgradeSignature(signedSteps, UpgradeSignature(data), PublicKey()))
-      return Fail(QStringLiteral("升级文件【%1】的签名无效，未执行任何升级。").arg(fileName));
-    const std::vector<TUpgradeStep> steps = ReadUpgradeSteps(signedSteps);
-    const QString product = ProductOf(data);
+  return Guarded(
+      scope, nullptr, int32_t{-1}, [&](const QString& failure) { FLastError = failure; },
+      [&] {
+        if (!database) return Fail(QStringLiteral("未指定要升级的数据库。"));
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+          return Fail(QStringLiteral("升级文件【%1】不存在或无法读取。").arg(fileName));
+        const QByteArray data = file.readAll();
+        const QByteArray signedSteps = SignedUpgradeSteps(data);
+        if (signedSteps.isEmpty() || !VerifyUpgradeSignature(signedSteps, UpgradeSignature(data), PublicKey()))
+          return Fail(QStringLiteral("升级文件【%1】的签名无效，未执行任何升级。").arg(fileName));
+        const std::vector<TUpgradeStep> steps = ReadUpgradeSteps(signedSteps);
+        const QString product = ProductOf(data);
 
-    const IntfPtr<IDBCommand> command = database->NewCommand();
-    if (!command) return Fail(database->GetLastError());
-    if (!command->ExecuteSQL(QString::fromLatin1(kCreateStepTable))) return Fail(command->GetLastError());
-    const QSet<QString> run = StepsRun(*database, product);
+        const IntfPtr<IDBCommand> command = database->NewCommand();
+        if (!command) return Fail(database->GetLastError());
+        if (!command->ExecuteSQL(QString::fromLatin1(kCreateStepTable))) return Fail(command->GetLastError());
+        const QSet<QString> run = StepsRun(*database, product);
 
-    const IntfPtr<IDBCommand> record = database->NewCommand();
-    record->SetSQL(QStringLiteral("INSERT INTO DBUPGRADESTEP (PRODUCT, STEPID, VERSION, RUNTIME) "
-                                  "VALUES (:PRODUCT, :STEPID, :VERSION, :RUNTIME)"));
-    for (const TUpgradeStep& step : steps) {
-      if (run.contains(step.id)) continue;
-      if (!database->BeginTransaction()) return Fail(database->GetLastError());
-      bool done = command->ExecuteSQL(step.sql);
-      QString reason = command->GetLastError();
-      if (done) {
-        const IntfPtr<IDBParams> params = record->GetParams();
-        params->SetTextParam(QStringLiteral("PRODUCT"), product);
-        params->SetTextParam(QStringLiteral("STEPID"), step.id);
-        params->SetTextParam(QStringLiteral("VERSION"), step.version);
-        params->SetTextParam(QStringLiteral("RUNTIME"),
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        done = record->Execute();
-        if (!done) reason = record->GetLastError();
-      }
-      if (done && !database->Commit()) {
-        done = false;
-        reason = database->GetLastError();
-      }
-      if (!done) {
-        if (database->InTransaction()) database->Rollback();
-        return Fail(QStringLiteral("升级步骤%1执行失败：%2").arg(step.id, reason));
-      }
-    }
-    return int32_t{0};
-  });
+        const IntfPtr<IDBCommand> record = database->NewCommand();
+        record->SetSQL(
+            QStringLiteral("INSERT INTO DBUPGRADESTEP (PRODUCT, STEPID, VERSION, RUNTIME) "
+                           "VALUES (:PRODUCT, :STEPID, :VERSION, :RUNTIME)"));
+        for (const TUpgradeStep& step : steps) {
+          if (run.contains(step.id)) continue;
+          if (!database->BeginTransaction()) return Fail(database->GetLastError());
+          bool done = command->ExecuteSQL(step.sql);
+          QString reason = command->GetLastError();
+          if (done) {
+            const IntfPtr<IDBParams> params = record->GetParams();
+            params->SetTextParam(QStringLiteral("PRODUCT"), product);
+            params->SetTextParam(QStringLiteral("STEPID"), step.id);
+            params->SetTextParam(QStringLiteral("VERSION"), step.version);
+            params->SetTextParam(QStringLiteral("RUNTIME"),
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            done = record->Execute();
+            if (!done) reason = record->GetLastError();
+          }
+          if (done && !database->Commit()) {
+            done = false;
+            reason = database->GetLastError();
+          }
+          if (!done) {
+            if (database->InTransaction()) database->Rollback();
+            return Fail(QStringLiteral("升级步骤%1执行失败：%2").arg(step.id, reason));
+          }
+        }
+        return int32_t{0};
+      });
 }
 
 void RegisterDBUpgradeClasses() { RegisterHostClass(IDBUpgradeService::IID, TDBUpgradeService::ClassRef()); }

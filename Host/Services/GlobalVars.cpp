@@ -1,13 +1,13 @@
 #include "GlobalVars.h"
 
 #include "BaseFuncs.h"
-#include "Host/Excel/ExcelService.h"
-#include "InputLimits.h"
 #include "CurrentPeriod.h"
 #include "DBMechanism.h"
 #include "FileCryptKey.h"
+#include "Host/Excel/ExcelService.h"
 #include "HostClasses.h"
 #include "HostPaths.h"
+#include "InputLimits.h"
 #include "KjywrInfo.h"
 #include "NetManager.h"
 #include "NetProtocol.h"
@@ -70,8 +70,7 @@ IntfPtr<IUIService> TGlobalVars::GetUIService() {
 }
 
 IntfPtr<IExcelService> TGlobalVars::GetExcelService() {
-  if (!FExcelService)
-    FExcelService = IntfPtr<IExcelService>(new TExcelService(ConfiguredExcelLimits()));
+  if (!FExcelService) FExcelService = IntfPtr<IExcelService>(new TExcelService(ConfiguredExcelLimits()));
   return FExcelService;
 }
 

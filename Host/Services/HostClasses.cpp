@@ -1,14 +1,14 @@
 #include "HostClasses.h"
 
 #include "ColumnDescriptions.h"
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
 #include "GlobalVars.h"
+#include "Host/CodeDict/CodeDictManager.h"
+#include "Host/Excel/ExcelService.h"
 #include "Paging.h"
 #include "PlatformManager.h"
 #include "TaxNsrManager.h"
-#include "Common/Framework/ExcelServiceIntf.h"
-#include "Host/Excel/ExcelService.h"
-#include "Host/CodeDict/CodeDictManager.h"
 
 #include <QHash>
 

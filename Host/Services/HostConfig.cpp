@@ -2,10 +2,10 @@
 
 #include "HostPaths.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
-#include <QDateTime>
 #include <QMutex>
 #include <QSettings>
 

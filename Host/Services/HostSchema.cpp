@@ -104,7 +104,8 @@ bool HasColumn(TSqliteDatabase& db, const char* table, const char* column, bool&
   if (!statement.Prepare(handle, QByteArray("PRAGMA table_info(") + table + ")", 0, tail, error)) return false;
   has = false;
   while (sqlite3_step(statement.get()) == SQLITE_ROW)
-    if (sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)), column) == 0) has = true;
+    if (sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)), column) == 0)
+      has = true;
   return true;
 }
 
@@ -113,8 +114,8 @@ bool AddMissingColumns(TSqliteDatabase& db, QString& error) {
     bool has = false;
     if (!HasColumn(db, added.Table, added.Column, has, error)) return false;
     if (has) continue;
-    const QByteArray sql = QByteArray("ALTER TABLE ") + added.Table + " ADD COLUMN " + added.Column + ' ' +
-                           added.Definition;
+    const QByteArray sql =
+        QByteArray("ALTER TABLE ") + added.Table + " ADD COLUMN " + added.Column + ' ' + added.Definition;
     if (!db.Exec(sql.constData(), error)) return false;
   }
   return true;

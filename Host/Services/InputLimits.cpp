@@ -10,8 +10,7 @@ namespace {
 template <class T>
 void ReadLimit(const char* section, const char* key, T& value) {
   bool ok = false;
-  const qint64 read =
-      ReadConfigValue(QLatin1String(section), QLatin1String(key), QString()).trimmed().toLongLong(&ok);
+  const qint64 read = ReadConfigValue(QLatin1String(section), QLatin1String(key), QString()).trimmed().toLongLong(&ok);
   if (ok && read > 0 && read <= std::numeric_limits<T>::max()) value = static_cast<T>(read);
 }
 

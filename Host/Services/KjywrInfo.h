@@ -4,7 +4,6 @@
 #include "Platform/Currency.h"
 #include "Platform/DateTime.h"
 
-
 // A withholding-agent record: the columns of the company tables KJYWRXXB and
 // KJYWRXXBMFB as published properties, and what the company download keeps
 // beside them.

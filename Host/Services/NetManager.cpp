@@ -150,8 +150,8 @@ int32_t TNetManager::DoSend(TNetRequest& request) {
       head.insert(QStringLiteral("nsrsbh"), FCompanyCode());
     for (auto it = req->Head().Values().cbegin(); it != req->Head().Values().cend(); ++it)
       head.insert(it.key(), it.value());
-    items.push_back({kNetFieldHead, QJsonDocument(head).toJson(QJsonDocument::Compact).toStdString(), "",
-                     "application/json"});
+    items.push_back(
+        {kNetFieldHead, QJsonDocument(head).toJson(QJsonDocument::Compact).toStdString(), "", "application/json"});
     items.push_back({kNetFieldRequest, Utf8(req->GetRequestText()), "", "text/plain; charset=utf-8"});
     const IntfPtr<INetFileItems> uploads = req->GetUploadFiles();
     for (int32_t i = 0; i < uploads->GetCount(); ++i) {
@@ -201,11 +201,13 @@ int32_t TNetManager::DoSend(TNetRequest& request) {
         const QJsonObject entry = value.toObject();
         const QString name = SafeFileName(entry.value(QLatin1String(kNetAnswerFileName)).toString());
         if (name.isEmpty()) return Fail(nrBadAnswer, QStringLiteral("税务机关服务器的应答文件名无效。"));
-        const auto decoded = QByteArray::fromBase64Encoding(entry.value(QLatin1String(kNetAnswerFileData)).toString().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(entry.value(QLatin1String(kNetAnswerFileData)).toString().toLatin1(),
+                                           QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) return Fail(nrBadAnswer, QStringLiteral("税务机关服务器的应答文件%1无法识别。").arg(name));
         QFile out(folder + name);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(decoded.decoded) != decoded.decoded.size())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(decoded.decoded) != decoded.decoded.size())
           return Fail(nrUnexpected, QStringLiteral("无法保存应答文件%1。").arg(out.fileName()));
         const IntfPtr<INetFileItem> item = req->GetResponseFiles()->NewItem();
         item->SetName(name);

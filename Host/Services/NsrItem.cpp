@@ -45,7 +45,7 @@ namespace {
 // "yyyy-mm-dd"; written directly, as a person's month is asked for every row of an import.
 QString IsoDate(int year, int month, int day) {
   const auto digit = [](int n) { return QChar(u'0' + n % 10); };
-  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), QChar(u'-'),
+  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year),     QChar(u'-'),
                         digit(month / 10),  digit(month),      QChar(u'-'),      digit(day / 10), digit(day)};
   return QString(text, 10);
 }

@@ -8,9 +8,9 @@ const QString kEq = QStringLiteral("&eq%");
 const QString kLim = QStringLiteral("&lim%");
 
 struct TPair {
-  qsizetype start;   // of the key
-  qsizetype end;     // after the ";" (or the end of the text)
-  qsizetype value;   // of the value
+  qsizetype start;  // of the key
+  qsizetype end;    // after the ";" (or the end of the text)
+  qsizetype value;  // of the value
   qsizetype valueEnd;
 };
 

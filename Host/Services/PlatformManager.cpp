@@ -4,11 +4,11 @@
 #include "PlatformManager.h"
 
 #include "BaseFuncs.h"
+#include "Common/Framework/f_ServiceIntf.h"
 #include "HostClasses.h"
 #include "OperationLog.h"
 #include "SubAppInfo.h"
 #include "SysConfig.h"
-#include "Common/Framework/f_ServiceIntf.h"
 
 namespace {
 

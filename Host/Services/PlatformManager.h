@@ -7,9 +7,9 @@
 // the factory; without them the platform has no menu codes and shows or
 // hides nothing.
 
+#include "Common/Framework/HostServiceIntfs.h"
 #include "HostMenusIntf.h"
 #include "HostSingleton.h"
-#include "Common/Framework/HostServiceIntfs.h"
 
 #include "Platform/InterfacedObject.h"
 

@@ -39,7 +39,8 @@ bool TSqliteDatabase::Open(QString& error) {
   const int rc = sqlite3_open_v2(QFile::encodeName(FPath).constData(), &handle,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    error = QStringLiteral("打开数据库文件%1失败：%2").arg(FPath, handle ? Text(sqlite3_errmsg(handle)) : Text(sqlite3_errstr(rc)));
+    error = QStringLiteral("打开数据库文件%1失败：%2")
+                .arg(FPath, handle ? Text(sqlite3_errmsg(handle)) : Text(sqlite3_errstr(rc)));
     sqlite3_close_v2(handle);
     return false;
   }

@@ -30,9 +30,15 @@ QString NewHostTempFile(const QString& extension) {
   throw EInOutError(QStringLiteral("无法在%1中创建临时文件").arg(folder));
 }
 
-QString TSubAppInfo::GetProductCode() { return ReadConfigValue(kSubApp, QStringLiteral("ProductCode"), QStringLiteral("KelKHD")); }
-QString TSubAppInfo::GetAppName() { return ReadConfigValue(kSubApp, QStringLiteral("Name"), QStringLiteral("扣缴客户端")); }
-QString TSubAppInfo::GetVersion() { return ReadConfigValue(kSubApp, QStringLiteral("Version"), QStringLiteral("V3.1.0001")); }
+QString TSubAppInfo::GetProductCode() {
+  return ReadConfigValue(kSubApp, QStringLiteral("ProductCode"), QStringLiteral("KelKHD"));
+}
+QString TSubAppInfo::GetAppName() {
+  return ReadConfigValue(kSubApp, QStringLiteral("Name"), QStringLiteral("扣缴客户端"));
+}
+QString TSubAppInfo::GetVersion() {
+  return ReadConfigValue(kSubApp, QStringLiteral("Version"), QStringLiteral("V3.1.0001"));
+}
 bool TSubAppInfo::IsPortalStyle() {
   return ReadConfigValue(kSubApp, QStringLiteral("PortalStyle"), QStringLiteral("0")) == QLatin1String("1");
 }

@@ -62,15 +62,25 @@ int32_t TSysConfig::GetDeleteSegmentSize() {
 bool TSysConfig::IsIncomeKindEnabled(const QString& kindCode) {
   return ReadBool(QStringLiteral("IncomeKinds"), kindCode.toUpper(), true);
 }
-QString TSysConfig::GetDeclareChannelCode() { return ReadString(kRouting, QStringLiteral("DeclareChannel"), QStringLiteral("SBQD")); }
-QString TSysConfig::GetDeclareTransCode() { return ReadString(kRouting, QStringLiteral("DeclareTrans"), QStringLiteral("SWZJ.GSGL.SB.SBXXBC")); }
-QString TSysConfig::GetVoidChannelCode() { return ReadString(kRouting, QStringLiteral("VoidChannel"), QStringLiteral("SBQD")); }
-QString TSysConfig::GetVoidTransCode() { return ReadString(kRouting, QStringLiteral("VoidTrans"), QStringLiteral("SWZJ.GSGL.SB.SBZF")); }
+QString TSysConfig::GetDeclareChannelCode() {
+  return ReadString(kRouting, QStringLiteral("DeclareChannel"), QStringLiteral("SBQD"));
+}
+QString TSysConfig::GetDeclareTransCode() {
+  return ReadString(kRouting, QStringLiteral("DeclareTrans"), QStringLiteral("SWZJ.GSGL.SB.SBXXBC"));
+}
+QString TSysConfig::GetVoidChannelCode() {
+  return ReadString(kRouting, QStringLiteral("VoidChannel"), QStringLiteral("SBQD"));
+}
+QString TSysConfig::GetVoidTransCode() {
+  return ReadString(kRouting, QStringLiteral("VoidTrans"), QStringLiteral("SWZJ.GSGL.SB.SBZF"));
+}
 int32_t TSysConfig::GetDeclareOnlyMode() { return ReadInteger(kSysConfig, QStringLiteral("DeclareOnly"), 0); }
 bool TSysConfig::GetPortalMode() { return ReadBool(kSysConfig, QStringLiteral("PortalMode"), false); }
 bool TSysConfig::GetMultiCompanyLogin() { return ReadBool(kSysConfig, QStringLiteral("MultiCompanyLogin"), false); }
 bool TSysConfig::GetCertCheckShowsProgress() { return ReadBool(kSysConfig, QStringLiteral("CertCheckProgress"), true); }
-bool TSysConfig::GetCheckDeclarePassword() { return ReadBool(kSysConfig, QStringLiteral("CheckDeclarePassword"), false); }
+bool TSysConfig::GetCheckDeclarePassword() {
+  return ReadBool(kSysConfig, QStringLiteral("CheckDeclarePassword"), false);
+}
 bool TSysConfig::GetUpdateDJXH() { return ReadBool(kSysConfig, QStringLiteral("UpdateDJXH"), false); }
 QString TSysConfig::GetMinIncomeMonth() { return ReadString(kSysConfig, QStringLiteral("MinIncomeMonth"), QString()); }
 bool TSysConfig::GetHistoryMonthWarning() { return ReadBool(kSysConfig, QStringLiteral("HistoryMonthWarning"), true); }
@@ -86,9 +96,15 @@ bool TSysConfig::GetCompanyLimitOn() { return ReadBool(kSysConfig, QStringLitera
 int32_t TSysConfig::GetMaxCompanyCount() { return ReadInteger(kSysConfig, QStringLiteral("MaxCompanyCount"), 0); }
 bool TSysConfig::GetDBBackupStep() { return ReadBool(kSysConfig, QStringLiteral("DBBackupStep"), true); }
 bool TSysConfig::GetTaxDeferredPension() { return ReadBool(kSysConfig, QStringLiteral("TaxDeferredPension"), false); }
-int32_t TSysConfig::GetDynamicPasswordSeconds() { return ReadInteger(kSysConfig, QStringLiteral("DynamicPasswordSeconds"), 60); }
-bool TSysConfig::GetNCXYSHalfTax() { return ReadBool(QStringLiteral("NonResident"), QStringLiteral("NCXYSHalfTax"), false); }
-bool TSysConfig::GetCheckLWBCYKJSE() { return ReadBool(QStringLiteral("NonResident"), QStringLiteral("CheckLWBCYKJSE"), false); }
+int32_t TSysConfig::GetDynamicPasswordSeconds() {
+  return ReadInteger(kSysConfig, QStringLiteral("DynamicPasswordSeconds"), 60);
+}
+bool TSysConfig::GetNCXYSHalfTax() {
+  return ReadBool(QStringLiteral("NonResident"), QStringLiteral("NCXYSHalfTax"), false);
+}
+bool TSysConfig::GetCheckLWBCYKJSE() {
+  return ReadBool(QStringLiteral("NonResident"), QStringLiteral("CheckLWBCYKJSE"), false);
+}
 
 QString TUserConfig::ReadValue(const QString& section, const QString& key, const QString& defaultValue) {
   return ReadIniText(UserSettingsFile(), section, key, defaultValue);

@@ -139,7 +139,9 @@ void TTaxNsrManager::FindNsrItem(const QString& nsrid, IntfPtr<INsrItem>& item) 
   item = persons->GetNsrItem(persons->IndexOfNSRID(nsrid));
 }
 
-QString TTaxNsrManager::GetNsrValue(INsrItem* item, const QString& name) { return item ? item->GetValue(name) : QString(); }
+QString TTaxNsrManager::GetNsrValue(INsrItem* item, const QString& name) {
+  return item ? item->GetValue(name) : QString();
+}
 
 void TTaxNsrManager::SetNsrValue(INsrItem* item, const QString& name, const QString& value) {
   if (item) item->SetValue(name, value);
@@ -150,9 +152,12 @@ int32_t TTaxNsrManager::SaveNsrItems(INsrItems* items, const QString& options, i
   const QString saveType = ReadParam(options, QStringLiteral("SAVETYPE")).trimmed().toUpper();
   const TRegisterStatements& statements = Statements();
   QString sql;
-  if (saveType == QLatin1String("INSERT")) sql = statements.Insert;
-  else if (saveType == QLatin1String("UPDATE")) sql = statements.Update;
-  else if (saveType == QLatin1String("DELETE")) sql = statements.Delete;
+  if (saveType == QLatin1String("INSERT"))
+    sql = statements.Insert;
+  else if (saveType == QLatin1String("UPDATE"))
+    sql = statements.Update;
+  else if (saveType == QLatin1String("DELETE"))
+    sql = statements.Delete;
   else {
     GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("不支持的保存方式[%1]。").arg(saveType));
     return -1;
@@ -186,8 +191,7 @@ int32_t TTaxNsrManager::SaveNsrItems(INsrItems* items, const QString& options, i
       if (saveType == QLatin1String("UPDATE") && command->RowsAffected() == 0)
         return fail(QStringLiteral("纳税人[%1]不在人员信息中，无法修改。").arg(person->GetXM()));
     }
-    if (ownTransaction && !db->Commit())
-      return fail(QStringLiteral("保存纳税人信息失败：%1").arg(db->GetLastError()));
+    if (ownTransaction && !db->Commit()) return fail(QStringLiteral("保存纳税人信息失败：%1").arg(db->GetLastError()));
   } catch (const Exception& e) {
     GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("保存纳税人信息失败：%1").arg(e.Message()));
     return -1;

@@ -62,8 +62,8 @@ bool AddFile(zipFile zip, const QString& path, QString& error) {
   info.tmz_date.tm_sec = static_cast<uInt>(modified.time().second());
   const QByteArray name = QFileInfo(path).fileName().toUtf8();
   if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                              0, kUtf8NameFlag, source.size() >= 0xffffffffLL) != ZIP_OK) {
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                              kUtf8NameFlag, source.size() >= 0xffffffffLL) != ZIP_OK) {
     error = QStringLiteral("无法在压缩文件中加入%1").arg(path);
     return false;
   }
@@ -158,7 +158,8 @@ class TUnpacking {
     if (!QFileInfo(FRoot).isDir()) {
       // The folders of the target's path that are made here go again on failure.
       QStringList missing;
-      for (QString path = FRoot; !QFileInfo::exists(path) && path != QFileInfo(path).path(); path = QFileInfo(path).path())
+      for (QString path = FRoot; !QFileInfo::exists(path) && path != QFileInfo(path).path();
+           path = QFileInfo(path).path())
         missing.prepend(path);
       if (!QDir().mkpath(FRoot)) {
         error = QStringLiteral("无法创建文件夹%1").arg(FRoot);
@@ -238,8 +239,8 @@ class TUnpacking {
   // Moves every entry to its place; the paths of the files, each once.
   bool Commit(QStringList& written, QString& error) {
     for (const TStaged& staged : FStaged) {
-      if (QFileInfo(staged.target).isSymLink() ||
-          std::rename(QFile::encodeName(staged.partial).constData(), QFile::encodeName(staged.target).constData()) != 0) {
+      if (QFileInfo(staged.target).isSymLink() || std::rename(QFile::encodeName(staged.partial).constData(),
+                                                              QFile::encodeName(staged.target).constData()) != 0) {
         error = QStringLiteral("解压文件%1失败").arg(staged.target);
         return false;
       }

@@ -50,7 +50,9 @@ TEST_F(DialogForms, KindsCaptionsAndButtons) {
   EXPECT_EQ(titled.Caption(), QStringLiteral("导入结果"));
 
   TMessageBoxForm shortText(nullptr, mkInformation, QStringLiteral("已保存。"));
-  TMessageBoxForm longText(nullptr, mkInformation, QString(QStringLiteral("本月非居民个人所得税扣缴申报数据尚未填写，请先填写后再申报。")).repeated(4));
+  TMessageBoxForm longText(
+      nullptr, mkInformation,
+      QString(QStringLiteral("本月非居民个人所得税扣缴申报数据尚未填写，请先填写后再申报。")).repeated(4));
   EXPECT_GT(longText.Height(), shortText.Height()) << "a long text wraps and the box grows";
   EXPECT_LE(longText.TextLabel()->Left() + longText.TextLabel()->Width(), longText.ClientWidth());
 }
@@ -63,7 +65,9 @@ TEST_F(DialogForms, ModalAnswers) {
   ClickWhenShown(QStringLiteral("确定"));
   EXPECT_EQ(ShowMessageBox(mkWarning, QStringLiteral("请输入CA密码。")), mrOk);
   ClickWhenShown(QStringLiteral("覆盖"));
-  EXPECT_EQ(AskButtons(QStringLiteral("文件已存在。"), {QStringLiteral("覆盖"), QStringLiteral("跳过"), QStringLiteral("取消")}), 0);
+  EXPECT_EQ(AskButtons(QStringLiteral("文件已存在。"),
+                       {QStringLiteral("覆盖"), QStringLiteral("跳过"), QStringLiteral("取消")}),
+            0);
 
   auto* box = CreateForm<TMessageBoxForm>(nullptr, mkConfirmation, QStringLiteral("是否继续？"));
   EXPECT_EQ(TFormDriver::RunModal(box, [&] { TFormDriver::KeyPress(VK_ESCAPE); }), mrNo) << "Escape is the last button";
@@ -100,7 +104,8 @@ TEST_F(DialogForms, TheWindowedUserInterfaceService) {
   EXPECT_EQ(ui->AskButtons(QStringLiteral("导入"), QStringLiteral("文件已存在。"), QStringLiteral("覆盖;跳过;取消")), 2)
       << "buttons count from 1";
   ClickWhenShown(QStringLiteral("关闭"));
-  ui->NewMessageDialog()->ExecuteText(QStringLiteral("删除成功 3 条。"), QStringLiteral("关闭"), QStringLiteral("删除结果"));
+  ui->NewMessageDialog()->ExecuteText(QStringLiteral("删除成功 3 条。"), QStringLiteral("关闭"),
+                                      QStringLiteral("删除结果"));
   ClickWhenShown(QStringLiteral("确定"));
   ui->ShowInfo(QStringLiteral("已成功清除无效数据。"), QString());
 
@@ -126,7 +131,6 @@ TEST_F(DialogForms, TheWindowedUserInterfaceService) {
   EXPECT_EQ(progress->GetHint(), QStringLiteral("正在保存..."));
   progress->Finish();
   EXPECT_FALSE(progress->IsShowing());
-
 }
 
 TEST_F(DialogForms, TheServicesFileDialogsAreTheLayersDialogs) {

@@ -202,24 +202,39 @@ TEST_F(HostObjects, PagingOf2500ItemsInPagesOf1000) {
     bool isFirst, isLast;
   };
   const Step steps[] = {
-      {None, true, 1, 1000, 0, true, false},     {Next, true, 2, 1000, 1000, false, false},
-      {Next, true, 3, 500, 2000, false, true},   {Next, false, 3, 500, 2000, false, true},
-      {Prior, true, 2, 1000, 1000, false, false}, {First, true, 1, 1000, 0, true, false},
-      {Prior, false, 1, 1000, 0, true, false},   {Last, true, 3, 500, 2000, false, true},
-      {ToPage0, false, 3, 500, 2000, false, true}, {ToPage4, false, 3, 500, 2000, false, true},
+      {None, true, 1, 1000, 0, true, false},        {Next, true, 2, 1000, 1000, false, false},
+      {Next, true, 3, 500, 2000, false, true},      {Next, false, 3, 500, 2000, false, true},
+      {Prior, true, 2, 1000, 1000, false, false},   {First, true, 1, 1000, 0, true, false},
+      {Prior, false, 1, 1000, 0, true, false},      {Last, true, 3, 500, 2000, false, true},
+      {ToPage0, false, 3, 500, 2000, false, true},  {ToPage4, false, 3, 500, 2000, false, true},
       {ToPage2, true, 2, 1000, 1000, false, false},
   };
   for (const Step& s : steps) {
     bool moved = true;
     switch (s.move) {
-      case None: break;
-      case Next: moved = pages->NextPage(); break;
-      case Prior: moved = pages->PriorPage(); break;
-      case First: moved = pages->FirstPage(); break;
-      case Last: moved = pages->LastPage(); break;
-      case ToPage0: moved = pages->GoToPage(0); break;
-      case ToPage2: moved = pages->GoToPage(2); break;
-      case ToPage4: moved = pages->GoToPage(4); break;
+      case None:
+        break;
+      case Next:
+        moved = pages->NextPage();
+        break;
+      case Prior:
+        moved = pages->PriorPage();
+        break;
+      case First:
+        moved = pages->FirstPage();
+        break;
+      case Last:
+        moved = pages->LastPage();
+        break;
+      case ToPage0:
+        moved = pages->GoToPage(0);
+        break;
+      case ToPage2:
+        moved = pages->GoToPage(2);
+        break;
+      case ToPage4:
+        moved = pages->GoToPage(4);
+        break;
     }
     const int index = static_cast<int>(&s - steps);
     EXPECT_EQ(moved, s.moved) << "step " << index;

@@ -106,8 +106,11 @@ TEST_F(MainFrame, MenuCodesAndVisibility) {
   const struct {
     const char* code;
     const char* view;
-  } codes[] = {{"M9300-09-01-00-00", "09-01-00-00"}, {"M9300-06-03-01-00", "06-03-01-00"},
-               {"M9100-01-00-00-00", ""}, {"M9300-07-01-00-00", ""}, {"09-01-00-00", ""}};
+  } codes[] = {{"M9300-09-01-00-00", "09-01-00-00"},
+               {"M9300-06-03-01-00", "06-03-01-00"},
+               {"M9100-01-00-00-00", ""},
+               {"M9300-07-01-00-00", ""},
+               {"09-01-00-00", ""}};
   for (const auto& c : codes)
     EXPECT_EQ(THostMenu::ViewCodeOf(QString::fromLatin1(c.code)), QString::fromLatin1(c.view)) << c.code;
 

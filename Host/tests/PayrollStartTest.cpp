@@ -19,8 +19,7 @@ class WithoutTheHostProgram : public FactoryTest {
   void SetUp() override {
     FactoryTest::SetUp();
     // A bare name lies in the installation folder of the service library.
-    ASSERT_TRUE(factory->LoadConfig(QStringLiteral("ServiceConfig.app"), 0))
-        << factory->GetLastError().toStdString();
+    ASSERT_TRUE(factory->LoadConfig(QStringLiteral("ServiceConfig.app"), 0)) << factory->GetLastError().toStdString();
     ASSERT_TRUE(factory->SetCurrentApp(QStringLiteral("KelKHD"))) << factory->GetLastError().toStdString();
     ASSERT_TRUE(quarrin.Load(StageDir() + QStringLiteral("/Quarrin.so"))) << quarrin.LastError().toStdString();
     quarrin.ServicesInit(hollin.Path());
@@ -48,8 +47,9 @@ TEST_F(WithoutTheHostProgram, AWageItemIsSavedLoadedBackAndSummedThroughTheAcces
   GlobalVars()->SetCurrentKjywr(agent.get());
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
   const IntfPtr<IDBCommand> person = GetDBMechanism()->NewCommand();
-  ASSERT_TRUE(person->ExecuteSQL(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ) "
-                                                "VALUES (21, 'P1', 'Payroll Person', '208', 'E2001', '840')")))
+  ASSERT_TRUE(
+      person->ExecuteSQL(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ) "
+                                        "VALUES (21, 'P1', 'Payroll Person', '208', 'E2001', '840')")))
       << person->GetLastError().toStdString();
   TaxNsrManager()->Reset();
 
@@ -81,7 +81,8 @@ TEST_F(WithoutTheHostProgram, AWageItemIsSavedLoadedBackAndSummedThroughTheAcces
   IntfPtr<IKel_FJM_SBCBItem> row;
   ASSERT_EQ(Kel_FJM_SBCBManager()->GetSBCBItem(row, QStringLiteral("202403"), item->GetSDXM()), 0);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->GetValue(QStringLiteral("SRE")), QStringLiteral("30000.00")) << row->GetValue(QStringLiteral("SRE")).toStdString();
+  EXPECT_EQ(row->GetValue(QStringLiteral("SRE")), QStringLiteral("30000.00"))
+      << row->GetValue(QStringLiteral("SRE")).toStdString();
   EXPECT_TRUE(GetDBMechanism()->GetConnectionText().contains(root.Path()));
 }
 

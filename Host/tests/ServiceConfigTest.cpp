@@ -24,7 +24,8 @@ class ServiceConfig : public FactoryTest {
 
   // A file of the installation folder below the test's data root.
   QString Install(const QString& name = QString()) const {
-    return QDir::cleanPath(root.Path() + QStringLiteral("/install/") + name) + (name.isEmpty() ? QStringLiteral("/") : QString());
+    return QDir::cleanPath(root.Path() + QStringLiteral("/install/") + name) +
+           (name.isEmpty() ? QStringLiteral("/") : QString());
   }
   void CopyInto(const QString& from, const QString& name) {
     QDir().mkpath(QFileInfo(Install(name)).absolutePath());
@@ -83,12 +84,14 @@ TEST_F(ServiceConfig, RefusalsNameTheFileAndTheLineOrLibrary) {
 
 TEST_F(ServiceConfig, SelectingTheApplicationLoadsItsLibrariesOnceAndSetsItsVariables) {
   CopyInto(TestPlugin("TestPluginA"), QStringLiteral("Common/TestPluginA.so"));
-  const QString file = Config("; the test's application\n[Other]\nServiceLibraries=Common/TestPluginA.so\n"
-                              "[KelKHD]\nServiceLibraries = Common/TestPluginA.so\nPageSize=50\n");
+  const QString file = Config(
+      "; the test's application\n[Other]\nServiceLibraries=Common/TestPluginA.so\n"
+      "[KelKHD]\nServiceLibraries = Common/TestPluginA.so\nPageSize=50\n");
   ASSERT_TRUE(factory->LoadConfig(file, 0)) << factory->GetLastError().toStdString();
   EXPECT_TRUE(variables->GetValue(QStringLiteral("logA")).isEmpty()) << "reading the file registers nothing";
   EXPECT_FALSE(factory->SetCurrentApp(QStringLiteral("Missing")));
-  EXPECT_TRUE(factory->GetLastError().contains(QStringLiteral("没有应用[Missing]"))) << factory->GetLastError().toStdString();
+  EXPECT_TRUE(factory->GetLastError().contains(QStringLiteral("没有应用[Missing]")))
+      << factory->GetLastError().toStdString();
 
   ASSERT_TRUE(factory->SetCurrentApp(QStringLiteral("KelKHD"))) << factory->GetLastError().toStdString();
   const QString once = variables->GetValue(QStringLiteral("logA"));

@@ -65,7 +65,10 @@ void TFennickCheckBox::Click() {
 
 void TFennickCheckBox::Paint() {
   const TPicture* picture = FChecked ? FPicChecked.get() : FPicUnchecked.get();
-  TFennickCheckBoxLook look{.Bounds = ClientRect(), .Checked = FChecked, .Enabled = Enabled(), .Background = Color(),
+  TFennickCheckBoxLook look{.Bounds = ClientRect(),
+                            .Checked = FChecked,
+                            .Enabled = Enabled(),
+                            .Background = Color(),
                             .Picture = picture->Empty() ? nullptr : picture->Graphic()};
   DrawFennickCheckBox(Canvas(), look);
 }

@@ -89,7 +89,8 @@ TRect TFennickScrollBar::ThumbRect() const {
 }
 
 void TFennickScrollBar::Paint() {
-  TFennickScrollBarLook look{.Bounds = ClientRect(), .Thumb = ThumbRect(), .Track = kTrackColor, .ThumbColor = kThumbColor};
+  TFennickScrollBarLook look{
+      .Bounds = ClientRect(), .Thumb = ThumbRect(), .Track = kTrackColor, .ThumbColor = kThumbColor};
   if (!Enabled()) look.Thumb = {};
   DrawFennickScrollBar(Canvas(), look);
 }

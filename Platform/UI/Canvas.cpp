@@ -322,7 +322,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   if (!p) return;
   const QFont font = FFont->ToQFont();
   const QFontMetrics fm(font);
-  if (FBrush->Style() != bsClear) p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(FBrush->Color()));
+  if (FBrush->Style() != bsClear)
+    p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(FBrush->Color()));
   p->setFont(font);
   p->setPen(ToQColor(FFont->Color()));
   p->drawText(QPoint(x, y + fm.ascent()), text);
@@ -357,8 +358,8 @@ int TCanvas::DrawText(const QString& text, TRect& rect, uint32_t flags) {
     const QString plain = (flags & DT_NOPREFIX) ? shown : WithoutAccelMarks(shown);
     needed = QRect(box.x(), box.y(), fm.horizontalAdvance(plain), fm.height());
   } else {
-    needed = fm.boundingRect(measureBox, qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
-                             shown);
+    needed = fm.boundingRect(
+        measureBox, qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), shown);
   }
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + needed.width();

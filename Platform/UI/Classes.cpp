@@ -58,8 +58,7 @@ void TComponent::SetName(const QString& name) {
     throw EComponentError(QStringLiteral("\"%1\" is not a valid component name").arg(name));
   if (!name.isEmpty() && FOwner) {
     TComponent* other = FOwner->FindComponent(name);
-    if (other && other != this)
-      throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+    if (other && other != this) throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
   }
   FName = name;
 }
@@ -122,6 +121,4 @@ void TComponent::EndLoading() {
 
 void TComponent::Loaded() {}
 
-void TComponent::SetDesigning(bool designing) {
-  FComponentState.setFlag(csDesigning, designing);
-}
+void TComponent::SetDesigning(bool designing) { FComponentState.setFlag(csDesigning, designing); }

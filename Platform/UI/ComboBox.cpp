@@ -8,8 +8,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 

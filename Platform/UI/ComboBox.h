@@ -15,7 +15,13 @@ class QComboBox;
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 using enum TComboBoxStyle;
 
-enum TOwnerDrawStateFlag { odSelected = 0x1, odGrayed = 0x2, odDisabled = 0x4, odFocused = 0x10, odComboBoxEdit = 0x1000 };
+enum TOwnerDrawStateFlag {
+  odSelected = 0x1,
+  odGrayed = 0x2,
+  odDisabled = 0x4,
+  odFocused = 0x10,
+  odComboBoxEdit = 0x1000
+};
 Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOwnerDrawState)
 

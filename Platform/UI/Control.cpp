@@ -37,7 +37,8 @@ TCustomForm* GetParentForm(const TControl* control) {
 }
 
 TControl::TControl(TComponent* owner)
-    : TComponent(owner), FControlStyle(TControlStyle(csCaptureMouse) | csClickEvents | csSetCaption | csDoubleClicks),
+    : TComponent(owner),
+      FControlStyle(TControlStyle(csCaptureMouse) | csClickEvents | csSetCaption | csDoubleClicks),
       FFont(std::make_unique<TFont>()) {
   WindowProc = [this](TMessage& m) { WndProc(m); };
   FFont->OnChange = [this](TObject*) { FontChanged(); };

@@ -3,16 +3,16 @@
 #include "Control.h"
 #include "KeyCodes.h"
 #include "UIApplication.h"
-#include "WinControl.h"
 #include "WidgetBackend.h"
+#include "WinControl.h"
 #include "WinUser.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -216,7 +216,12 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
         const bool moved = pos.x() != win->Left() || pos.y() != win->Top();
         const bool sized = size.width() != win->Width() || size.height() != win->Height();
         if (moved || sized) {
-          const WINDOWPOS place{Handle(), 0, pos.x(), pos.y(), size.width(), size.height(),
+          const WINDOWPOS place{Handle(),
+                                0,
+                                pos.x(),
+                                pos.y(),
+                                size.width(),
+                                size.height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
           // Both halves of the change, as the window system reports them; by the
           // time the toolkit tells, the window stands at its new place already.
@@ -389,7 +394,8 @@ void TWidgetBridge::DefaultProc(TMessage& message) {
         if (k->text().size() == 1 && message.WParam == k->text().at(0).unicode()) {
           BaseEvent(p.event);
         } else if (message.WParam != 0) {
-          QKeyEvent changed(QEvent::KeyPress, k->key(), k->modifiers(), QString(QChar(static_cast<char16_t>(message.WParam))));
+          QKeyEvent changed(QEvent::KeyPress, k->key(), k->modifiers(),
+                            QString(QChar(static_cast<char16_t>(message.WParam))));
           BaseEvent(&changed);
         }
         return;
@@ -414,8 +420,8 @@ void TWidgetBridge::Synthesize(TMessage& message) {
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       const bool up = message.Msg == WM_KEYUP || message.Msg == WM_SYSKEYUP;
-      QKeyEvent k(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyFromVirtualKey(static_cast<uint16_t>(message.WParam)),
-                  Qt::NoModifier);
+      QKeyEvent k(up ? QEvent::KeyRelease : QEvent::KeyPress,
+                  QtKeyFromVirtualKey(static_cast<uint16_t>(message.WParam)), Qt::NoModifier);
       BaseEvent(&k);
       return;
     }

@@ -92,7 +92,8 @@ bool TDeviceContext::Restore(int savedIndex) {
 }
 
 void TDeviceContext::IntersectClip(const TRect& rect) {
-  if (QPainter* p = Painter()) p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+  if (QPainter* p = Painter())
+    p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
 }
 
 TRect TDeviceContext::ClipBox() {

@@ -153,7 +153,8 @@ void TCustomForm::SetFocus() {
 TModalResult TCustomForm::ShowModal() {
   if (Visible() || !Enabled() || FFormState.testFlag(fsModal))
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
-  if (!IsUIThread()) throw EInvalidOperation(QStringLiteral("A form is shown modally on the user-interface thread only"));
+  if (!IsUIThread())
+    throw EInvalidOperation(QStringLiteral("A form is shown modally on the user-interface thread only"));
   HandleNeeded();
   FFormState |= fsModal;
   SetWidgetModal(Widget(), true);

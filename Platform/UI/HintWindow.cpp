@@ -26,7 +26,9 @@ void THintWindow::ReleaseHandle() {
   if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
 }
 
-bool THintWindow::Showing() const { return HandleAllocated() && IsWindowVisible(const_cast<THintWindow*>(this)->Handle()); }
+bool THintWindow::Showing() const {
+  return HandleAllocated() && IsWindowVisible(const_cast<THintWindow*>(this)->Handle());
+}
 
 void THintWindow::SetTextColor(TColor color) {
   FTextColor = color;

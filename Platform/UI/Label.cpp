@@ -68,7 +68,8 @@ void TCustomLabel::Paint() {
     // Several lines are placed as a block within the label.
     TRect measured = client;
     canvas->DrawText(Caption(), measured, TextFlags() | DT_CALCRECT);
-    const int offset = FLayout == tlCenter ? (client.Height() - measured.Height()) / 2 : client.Height() - measured.Height();
+    const int offset =
+        FLayout == tlCenter ? (client.Height() - measured.Height()) / 2 : client.Height() - measured.Height();
     r = r.Offset(0, std::max(0, offset));
   }
   canvas->DrawText(Caption(), r, TextFlags());

@@ -11,7 +11,6 @@
 
 class QMenu;
 
-
 class PLATFORM_API TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* owner);

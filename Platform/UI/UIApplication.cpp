@@ -64,7 +64,10 @@ void TUIApplication::ActivateHint(TControl* control, const TPoint& cursorPos) {
   bool show = FShowHint && control->ShowHint();
   for (const TControl* p = control; p && p->ParentShowHint() && p->Parent(); p = p->Parent())
     show = FShowHint && p->Parent()->ShowHint();
-  THintInfo info{.HintControl = control, .CursorPos = cursorPos, .HintPos = cursorPos, .HintStr = control->Hint(),
+  THintInfo info{.HintControl = control,
+                 .CursorPos = cursorPos,
+                 .HintPos = cursorPos,
+                 .HintStr = control->Hint(),
                  .HideTimeout = FHintHidePause};
   if (show && !info.HintStr.isEmpty()) show = control->Perform(CM_HINTSHOW, 0, ToLParam(&info)) == 0;
   ShowHintText(WidgetOf(control), info.HintPos, show ? info.HintStr : QString(), info.HideTimeout);

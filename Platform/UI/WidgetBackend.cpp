@@ -1,8 +1,8 @@
 #include "WidgetBackend.h"
 
 #include "DeviceContext.h"
-#include "WinUser.h"
 #include "MessageQueue.h"
+#include "WinUser.h"
 #include "WindowHandles.h"
 
 #include <QBitmap>
@@ -174,7 +174,8 @@ bool LayerMaximizes(const QWidget* w) { return w->windowFlags().testFlag(Qt::Fra
 // Tells the window its size kind when placing it changed nothing.
 void ReportSizeKind(QWidget* w, const QRect& before, WPARAM kind) {
   if (w->geometry() != before) return;
-  if (const HWND handle = WindowHandleOfWidget(w)) SendMessage(handle, WM_SIZE, kind, MakeLParam(w->width(), w->height()));
+  if (const HWND handle = WindowHandleOfWidget(w))
+    SendMessage(handle, WM_SIZE, kind, MakeLParam(w->width(), w->height()));
 }
 
 }  // namespace
@@ -279,7 +280,8 @@ bool RunFileDialog(QWidget* owner, const TFileDialogRequest& request, TFileDialo
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   answer.FileName = dialog.selectedFiles().constFirst();
-  if (request.Kind != fdkFolder) answer.FilterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+  if (request.Kind != fdkFolder)
+    answer.FilterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
   return true;
 }
 
@@ -292,8 +294,8 @@ bool DesktopShowsAlpha() {
   if (!connection) return true;
   // A compositing manager owns the selection _NET_WM_CM_S<screen>.
   const QByteArray name = "_NET_WM_CM_S0";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
   if (!atom) return true;
   const xcb_atom_t selection = atom->atom;
   free(atom);

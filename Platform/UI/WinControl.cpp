@@ -120,8 +120,7 @@ void TWinControl::CreateChildren() {
 void TWinControl::UpdateChildStacking() {
   // Controls without windows lie under the windowed ones, each group in list order.
   for (TControl* c : FControls)
-    if (!dynamic_cast<TWinControl*>(c))
-      RaiseWidget(c->Widget());
+    if (!dynamic_cast<TWinControl*>(c)) RaiseWidget(c->Widget());
   for (TControl* c : FControls)
     if (dynamic_cast<TWinControl*>(c)) RaiseWidget(c->Widget());
 }
@@ -177,7 +176,6 @@ void TWinControl::SetParentWindow(HWND window) {
   FParentWindow = window;
   if (FVisible && (window == 0 || IsWindow(window))) CreateHandle();
 }
-
 
 bool TWinControl::WidgetVisible() const { return Visible(); }
 
@@ -760,8 +758,8 @@ void TControlCanvas::CreateHandle() {
   // Outside a paint a drawing goes nowhere: the control is painted again
   // soon, and its paint draws the same.
   FreeContext();
-  FScratch = std::make_unique<QImage>(std::max(1, FControl->Width()), std::max(1, FControl->Height()),
-                                      QImage::Format_RGB32);
+  FScratch =
+      std::make_unique<QImage>(std::max(1, FControl->Width()), std::max(1, FControl->Height()), QImage::Format_RGB32);
   AdoptContext(new TDeviceContext(FScratch.get()), true);
   FControl->Invalidate();
 }

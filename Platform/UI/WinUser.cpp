@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -576,7 +576,8 @@ void DefWindowProc(HWND handle, TMessage& message) {
       if (!(pos->flags & SWP_NOSIZE)) {
         const QWidget* w = WidgetOf(handle);
         WPARAM kind = SIZE_RESTORED;
-        if (w && w->isWindow()) kind = WidgetMaximized(w) ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        if (w && w->isWindow())
+          kind = WidgetMaximized(w) ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
         SendMessage(handle, WM_SIZE, kind, MakeLParam(pos->cx, pos->cy));
       }
       return;
@@ -588,8 +589,7 @@ void DefWindowProc(HWND handle, TMessage& message) {
       if (!window) return;
       if (command == SC_MOVE) {
         if (!window->startSystemMove()) RunOwnMove(w->window());
-      }
-      else if (command == SC_CLOSE)
+      } else if (command == SC_CLOSE)
         SendMessage(handle, WM_CLOSE, 0, 0);
       else if (command == SC_MAXIMIZE)
         w->window()->showMaximized();

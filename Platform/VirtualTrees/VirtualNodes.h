@@ -40,7 +40,7 @@ struct TVirtualNode {
   unsigned Index = 0;       // among its siblings
   unsigned ChildCount = 0;  // children made so far
   int NodeHeight = 0;
-  int VisiblePos = -1;      // in the store's visible list when that is current
+  int VisiblePos = -1;  // in the store's visible list when that is current
   TVirtualNodeStates States = vsVisible;
   TCheckType CheckType = ctNone;
   TCheckState CheckState = csUncheckedNormal;

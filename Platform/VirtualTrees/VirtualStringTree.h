@@ -121,8 +121,7 @@ using TVTBeforeCellPaintEvent = std::function<void(TVirtualStringTree* sender, T
                                                    int column, const TRect& cellRect, TRect& contentRect)>;
 using TVTAfterCellPaintEvent = std::function<void(TVirtualStringTree* sender, TCanvas* canvas, TVirtualNode* node,
                                                   int column, const TRect& cellRect)>;
-using TVTHeaderDrawEvent =
-    std::function<void(TVTHeader* sender, TVTHeaderPaintInfo& paintInfo, bool& defaultDraw)>;
+using TVTHeaderDrawEvent = std::function<void(TVTHeader* sender, TVTHeaderPaintInfo& paintInfo, bool& defaultDraw)>;
 using TVTHeaderClickEvent =
     std::function<void(TVTHeader* sender, int column, TMouseButton button, TShiftState shift, int x, int y)>;
 using TVTColumnResizeEvent = std::function<void(TVTHeader* sender, int column)>;
@@ -369,8 +368,8 @@ class PLATFORM_API TVirtualStringTree : public TCustomControl {
   TVTColors FColors;
   TVTPaintOptions FPaintOptions = TVTPaintOptions(toShowButtons) | toShowRoot | toShowTreeLines | toThemeAware;
   TVTSelectionOptions FSelectionOptions;
-  TVTMiscOptions FMiscOptions = TVTMiscOptions(toFullRepaintOnResize) | toInitOnSave | toToggleOnDblClick |
-                                toWheelPanning;
+  TVTMiscOptions FMiscOptions =
+      TVTMiscOptions(toFullRepaintOnResize) | toInitOnSave | toToggleOnDblClick | toWheelPanning;
   TVTLineStyle FLineStyle = lsDotted;
   TBevelEdges FBevelEdges = AllBevelEdges;
   TBorderStyle FBorderStyle = bsSingle;

@@ -222,8 +222,8 @@ void TVirtualStringTree::KeyDown(uint16_t& key, TShiftState shift) {
       break;
     case VK_SPACE:
       if (focused && (FMiscOptions & toCheckSupport) && focused->CheckType != ctNone)
-        SetCheckState(focused, focused->CheckType == ctRadioButton || !Checked(focused) ? csCheckedNormal
-                                                                                       : csUncheckedNormal);
+        SetCheckState(focused,
+                      focused->CheckType == ctRadioButton || !Checked(focused) ? csCheckedNormal : csUncheckedNormal);
       break;
     case VK_F1 + 1:  // F2
       if (focused) EditNode(focused, FFocusedColumn);
@@ -245,7 +245,8 @@ void TVirtualStringTree::IncrementalFind(QChar key) {
   if (!FSearchTimer.isValid() || FSearchTimer.elapsed() > kSearchTimeoutMs) FSearchText.clear();
   FSearchTimer.restart();
   FSearchText += key;
-  const int column = FHeader.Columns()->IsValidColumn(FFocusedColumn) ? FFocusedColumn : std::max(0, FHeader.MainColumn());
+  const int column =
+      FHeader.Columns()->IsValidColumn(FFocusedColumn) ? FFocusedColumn : std::max(0, FHeader.MainColumn());
   TVirtualNode* start = FFocusedNode ? FFocusedNode : GetFirst();
   if (!start) return;
   // A new search starts after the focused node; a growing one may stay on it.
@@ -328,8 +329,8 @@ bool TVirtualStringTree::CancelEditNode() {
 
 void TVirtualStringTree::WndProc(TMessage& message) {
   // During an edit, typing that reaches the tree is the editor's; navigation stays the tree's.
-  if (FEditLink && (message.Msg == WM_CHAR || (message.Msg == WM_KEYDOWN &&
-                                               !IsNavigationKey(static_cast<uint16_t>(message.WParam))))) {
+  if (FEditLink && (message.Msg == WM_CHAR ||
+                    (message.Msg == WM_KEYDOWN && !IsNavigationKey(static_cast<uint16_t>(message.WParam))))) {
     const IntfPtr<IVTEditLink> link = FEditLink;
     link->ProcessMessage(message);
     return;

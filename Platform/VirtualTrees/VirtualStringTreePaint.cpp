@@ -74,7 +74,8 @@ void TVirtualStringTree::PaintHeader(TCanvas* canvas) {
     }
   }
   const int end = tree.Left + columns->TotalWidth() + FOffsetX;
-  if (end < band.Right) PaintHeaderCell(canvas, NoColumn, Rect(std::max(end, fixedRight), band.Top, band.Right, band.Bottom));
+  if (end < band.Right)
+    PaintHeaderCell(canvas, NoColumn, Rect(std::max(end, fixedRight), band.Top, band.Right, band.Bottom));
 }
 
 void TVirtualStringTree::PaintHeaderCell(TCanvas* canvas, int column, const TRect& cell) {
@@ -104,7 +105,8 @@ void TVirtualStringTree::PaintHeaderCell(TCanvas* canvas, int column, const TRec
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(FHeader.Font());
   if (!(c->Options() & coEnabled)) canvas->Font()->SetColor(clGrayText);
-  canvas->DrawText(c->Text(), text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | AlignmentFlags(c->Alignment()));
+  canvas->DrawText(c->Text(), text,
+                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | AlignmentFlags(c->Alignment()));
   if (!sortGlyph) return;
   // A small triangle: up for ascending, down for descending.
   const int x = cell.Right - 14;
@@ -194,9 +196,9 @@ void TVirtualStringTree::PaintCell(TCanvas* canvas, TVirtualNode* node, int colu
   canvas->Brush()->SetColor(ownColor ? c->Color() : Color());
   canvas->FillRect(cell);
 
-  const bool showSelection = Selected(node) && (Focused() || !(FPaintOptions & toHideSelection)) &&
-                             ((FSelectionOptions & toFullRowSelect) || column == std::max(0, FHeader.MainColumn()) ||
-                              column == NoColumn);
+  const bool showSelection =
+      Selected(node) && (Focused() || !(FPaintOptions & toHideSelection)) &&
+      ((FSelectionOptions & toFullRowSelect) || column == std::max(0, FHeader.MainColumn()) || column == NoColumn);
   if (showSelection) {
     canvas->Brush()->SetColor(Focused() ? FColors.FocusedSelectionColor : FColors.UnfocusedSelectionColor);
     canvas->FillRect(cell);
@@ -267,8 +269,9 @@ void TVirtualStringTree::PaintCell(TCanvas* canvas, TVirtualNode* node, int colu
     if (!check.IsEmpty()) box.Left = check.Right + 2;
     box = Rect(box.Left + FTextMargin, box.Top, box.Right - FTextMargin, box.Bottom);
     canvas->Brush()->SetStyle(bsClear);
-    canvas->DrawText(text, box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
-                                    AlignmentFlags(c ? c->Alignment() : taLeftJustify));
+    canvas->DrawText(text, box,
+                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
+                         AlignmentFlags(c ? c->Alignment() : taLeftJustify));
   }
   if (OnAfterCellPaint) OnAfterCellPaint(this, canvas, node, column, cell);
 

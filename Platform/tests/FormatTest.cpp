@@ -35,8 +35,8 @@ TEST(Format, Placeholders) {
       {"%n %.0n %n", {1234567.891, 999.0, -1000.0}, "1,234,567.89 999 -1,000.00"},
       {"%8.2f|%-8.2f|", {3.14159, 3.14159}, "    3.14|3.14    |"},
       // Money, exact from its scaled value.
-      {"%.2f %.2f %f %.4f", {Currency::FromRaw(26750), Currency::FromRaw(-26750),
-                             Currency::FromRaw(12345678901234), Currency::FromRaw(1)},
+      {"%.2f %.2f %f %.4f",
+       {Currency::FromRaw(26750), Currency::FromRaw(-26750), Currency::FromRaw(12345678901234), Currency::FromRaw(1)},
        "2.68 -2.68 1234567890.12 0.0001"},
       {"%.2f", {Currency::FromRaw(std::numeric_limits<int64_t>::min())}, "-922337203685477.58"},
       {"%s %S %D", {QStringLiteral("中文"), "a", 3}, "中文 a 3"},

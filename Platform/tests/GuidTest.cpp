@@ -13,8 +13,11 @@ TEST(Guid, StringFormIsBracedUpperCaseAndRoundTrips) {
 }
 
 TEST(Guid, MalformedTextIsRefused) {
-  const char* bad[] = {"", "925E9B5F-73A0-40C5-BA2A-36DFC8282801", "{925E9B5F-73A0-40C5-BA2A-36DFC828280}",
-                       "{925E9B5F-73A0-40C5-BA2A-36DFC82828011}", "{925E9B5F+73A0-40C5-BA2A-36DFC8282801}",
+  const char* bad[] = {"",
+                       "925E9B5F-73A0-40C5-BA2A-36DFC8282801",
+                       "{925E9B5F-73A0-40C5-BA2A-36DFC828280}",
+                       "{925E9B5F-73A0-40C5-BA2A-36DFC82828011}",
+                       "{925E9B5F+73A0-40C5-BA2A-36DFC8282801}",
                        "{925E9B5G-73A0-40C5-BA2A-36DFC8282801}"};
   for (const char* text : bad) {
     TGUID g;

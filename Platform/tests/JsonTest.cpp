@@ -39,7 +39,9 @@ TEST(Json, TheWriterKeepsInsertionOrderWithoutBlanksAndEscapesOnlyWhatItMust) {
   list.Append(TJsonValue());
   request.Set(QStringLiteral("list"), list);
   const QString text = request.ToJson();
-  EXPECT_EQ(text, QStringLiteral(R"({"nsrsbh":"91110000MA01","djxh":"1001","hqkzxx":"Y","list":["引号\"与\\反斜杠\n",7,true,null]})"));
+  EXPECT_EQ(text,
+            QStringLiteral(
+                R"({"nsrsbh":"91110000MA01","djxh":"1001","hqkzxx":"Y","list":["引号\"与\\反斜杠\n",7,true,null]})"));
   // What is written reads back as the same value.
   EXPECT_EQ(TJsonValue::Parse(text).ToJson(), text);
 }
@@ -57,15 +59,15 @@ TEST(Json, ABrokenTextNamesWhereItStops) {
     const char* text;
     int position;
   } const cases[] = {
-      {R"({"a":1,})", 8},       // a member name must follow a comma
-      {R"({"a" 1})", 6},        // the colon is missing
-      {R"([1, 2)", 6},          // the array is not closed
-      {R"("open)", 6},          // the string is not closed
-      {R"({"a":tru})", 6},      // an unknown word
-      {R"([01])", 2},           // a leading zero
-      {R"({"a":1} x)", 9},      // something after the document
-      {R"(["\x"])", 4},         // an unknown escape
-      {"", 1},                  // nothing at all
+      {R"({"a":1,})", 8},   // a member name must follow a comma
+      {R"({"a" 1})", 6},    // the colon is missing
+      {R"([1, 2)", 6},      // the array is not closed
+      {R"("open)", 6},      // the string is not closed
+      {R"({"a":tru})", 6},  // an unknown word
+      {R"([01])", 2},       // a leading zero
+      {R"({"a":1} x)", 9},  // something after the document
+      {R"(["\x"])", 4},     // an unknown escape
+      {"", 1},              // nothing at all
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -21,7 +21,10 @@ TEST(TextCodec, ChineseTextInGbkAndItsAliases) {
 TEST(TextCodec, WhatTheSetCannotHold) {
   // A lone byte of a two-byte sequence, and a byte no sequence starts with.
   EXPECT_EQ(DecodeText(QByteArray("a\xD5", 2), "GBK"), QStringLiteral("a\uFFFD"));
-  EXPECT_EQ(DecodeText(QByteArray("\xFF" "b"), "GBK"), QStringLiteral("\uFFFDb"));
+  EXPECT_EQ(DecodeText(QByteArray("\xFF"
+                                  "b"),
+                       "GBK"),
+            QStringLiteral("\uFFFDb"));
   const QString withEmoji = QStringLiteral("税") + QString::fromUcs4(U"\U0001F600") + u'x';
   EXPECT_THROW(EncodeText(withEmoji, "GBK"), EConvertError);
   const QByteArray substituted =

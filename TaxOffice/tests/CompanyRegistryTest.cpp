@@ -24,7 +24,10 @@ TEST_F(CompanyRegistry, ANewRegisterKnowsTheFixturesCompaniesByEveryCodeAndTheir
     EXPECT_EQ(found[0].djxh, QStringLiteral("10111010800000001"));
     EXPECT_TRUE(registry.IsCodeOf(found[0].djxh, QLatin1String(code)));
   }
-  EXPECT_TRUE(registry.CompaniesByCode(QStringLiteral("110108000000002")).front().jcxx.TextAt(QStringLiteral("shxydm")).isEmpty());
+  EXPECT_TRUE(registry.CompaniesByCode(QStringLiteral("110108000000002"))
+                  .front()
+                  .jcxx.TextAt(QStringLiteral("shxydm"))
+                  .isEmpty());
   EXPECT_FALSE(registry.IsCodeOf(QStringLiteral("10111010800000001"), QStringLiteral("110108000000002")));
   const auto sets = registry.RuleSets(QStringLiteral("10111010800000001"));
   ASSERT_EQ(sets.size(), 27u);
@@ -53,7 +56,8 @@ TEST_F(CompanyRegistry, APersonLogsInByAnyOfTheirAccountsWithTheirPassword) {
     TCompanyRegistry registry(path);
     for (const char* account : {"110108198001010011", "13800000001", "wangbs"}) {
       SCOPED_TRACE(account);
-      const std::optional<TRegisteredPerson> person = registry.PersonByAccount(QLatin1String(account), QStringLiteral("Wang@2026"));
+      const std::optional<TRegisteredPerson> person =
+          registry.PersonByAccount(QLatin1String(account), QStringLiteral("Wang@2026"));
       ASSERT_TRUE(person.has_value());
       EXPECT_EQ(person->zrrdah, QStringLiteral("10011010800000101"));
       EXPECT_EQ(person->xm, QStringLiteral("王办税"));

@@ -60,7 +60,8 @@ std::string Answer(int sock, std::chrono::milliseconds within) {
   return answer;
 }
 
-const std::string kRequestLine = std::string("POST ") + kNetPathPrefix + kNetChannelJson + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+const std::string kRequestLine =
+    std::string("POST ") + kNetPathPrefix + kNetChannelJson + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
 class TaxOfficeServer_ : public HostTest {};
 
@@ -147,5 +148,6 @@ TEST(ZipPackage, EntryNamesThatAreNoPortablePathsRefuseThePackage) {
       EXPECT_TRUE(refusal.Message().contains(QStringLiteral("不是可用的文件名"))) << refusal.Message().toStdString();
     }
   }
-  EXPECT_EQ(ReadZip(WriteZip({{QStringLiteral("子目录/申报.xml"), "1"}})).front().name, QStringLiteral("子目录/申报.xml"));
+  EXPECT_EQ(ReadZip(WriteZip({{QStringLiteral("子目录/申报.xml"), "1"}})).front().name,
+            QStringLiteral("子目录/申报.xml"));
 }

@@ -62,7 +62,9 @@ class TaxOffice_ : public HostTest {
     for (const TFile& file : files) {
       const IntfPtr<INetFileItem> item = sent.request->GetUploadFiles()->NewItem();
       item->SetName(file.name);
-      item->SetLocalPath(WriteFile(root.Path() + QStringLiteral("/up/") + QString::number(++FUploads) + QLatin1Char('_') + file.name, file.data));
+      item->SetLocalPath(
+          WriteFile(root.Path() + QStringLiteral("/up/") + QString::number(++FUploads) + QLatin1Char('_') + file.name,
+                    file.data));
       sent.request->GetUploadFiles()->Add(item.get());
     }
     sent.code = net->Send(sent.request.get());
@@ -90,14 +92,18 @@ class TaxOffice_ : public HostTest {
             {QStringLiteral("sblxDm"), QString::number(f.sblx)}};
   }
   TSent Declare(const TFixture& f, const QByteArray& package) {
-    return Send(QStringLiteral("6012"), DeclarationHead(f), {{QStringLiteral("technic_file_FJM.xml"), DeclarationEnvelope(f, package)}});
+    return Send(QStringLiteral("6012"), DeclarationHead(f),
+                {{QStringLiteral("technic_file_FJM.xml"), DeclarationEnvelope(f, package)}});
   }
   TSent Declare(const TFixture& f) { return Declare(f, Package(f)); }
 
   TSent Feedback(const QString& wysbh, const QString& zfpch = QStringLiteral("N")) {
     return Send(QStringLiteral("6022"),
-                {{QStringLiteral("WYSBH"), wysbh}, {QStringLiteral("ZFPCH"), zfpch}, {QStringLiteral("MD5BM"), QStringLiteral("123")}},
-                {{QStringLiteral("Request_6022_20240205.xml"), FeedbackRequest(QStringLiteral("91110000TEST"), QStringLiteral("202401"))}});
+                {{QStringLiteral("WYSBH"), wysbh},
+                 {QStringLiteral("ZFPCH"), zfpch},
+                 {QStringLiteral("MD5BM"), QStringLiteral("123")}},
+                {{QStringLiteral("Request_6022_20240205.xml"),
+                  FeedbackRequest(QStringLiteral("91110000TEST"), QStringLiteral("202401"))}});
   }
   TSent Void(const QString& wysbh, const QString& zfpch) {
     return Send(QStringLiteral("6047"), {{QStringLiteral("WYSBH"), wysbh}, {QStringLiteral("ZFPCH"), zfpch}},
@@ -113,11 +119,13 @@ class TaxOffice_ : public HostTest {
     EXPECT_EQ(files->GetItem(0)->GetName(), QStringLiteral("SB_HEAD.xml"));
     const QString name = files->GetItem(1)->GetName();
     const QByteArray zip = ReadFile(files->GetItem(1)->GetLocalPath());
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
     EXPECT_EQ(name, digest + QLatin1Char('_') + wysbh + QStringLiteral(".zip"));
     QStringList unpacked;
     QString error;
-    EXPECT_TRUE(UnzipFiles(files->GetItem(1)->GetLocalPath(), root.Path() + QStringLiteral("/fk") + QString::number(++FUploads), unpacked, error))
+    EXPECT_TRUE(UnzipFiles(files->GetItem(1)->GetLocalPath(),
+                           root.Path() + QStringLiteral("/fk") + QString::number(++FUploads), unpacked, error))
         << error.toStdString();
     EXPECT_EQ(unpacked.size(), 1);
     if (unpacked.size() != 1) return {};
@@ -125,7 +133,9 @@ class TaxOffice_ : public HostTest {
     const TXmlNode body = FDocument.DocumentElement().Child(0);
     return body.NodeName() == QLatin1String("zffk") ? body : body.Child(0);
   }
-  static QString Field(const TXmlNode& node, const char* name) { return node.ChildNode(QLatin1String(name), Qt::CaseSensitive).Text(); }
+  static QString Field(const TXmlNode& node, const char* name) {
+    return node.ChildNode(QLatin1String(name), Qt::CaseSensitive).Text();
+  }
 
   std::unique_ptr<TTaxOfficeServer> server;
 
@@ -152,7 +162,8 @@ TEST_F(TaxOffice_, ADeclarationIsStoredAndItsFeedbackAcceptsIt) {
   EXPECT_EQ(stored->rowCount, 2);
   EXPECT_EQ(stored->ynse, 320000);
   EXPECT_EQ(stored->sfcg, kResultAccepted);
-  EXPECT_EQ(Office().DeclarationFiles(f.wysbh), (QStringList{QStringLiteral("technic_file_FJM.xml"), QStringLiteral("TaxMLBd_A061005020.xml")}));
+  EXPECT_EQ(Office().DeclarationFiles(f.wysbh),
+            (QStringList{QStringLiteral("technic_file_FJM.xml"), QStringLiteral("TaxMLBd_A061005020.xml")}));
   EXPECT_EQ(Office().DeclarationFile(f.wysbh, QStringLiteral("TaxMLBd_A061005020.xml")), MainReport(f));
 
   const TSent feedback = Feedback(f.wysbh);
@@ -162,7 +173,9 @@ TEST_F(TaxOffice_, ADeclarationIsStoredAndItsFeedbackAcceptsIt) {
   EXPECT_EQ(entry.ParentNode().NodeName(), QStringLiteral("sbfkbody"));
   EXPECT_EQ(Field(entry, "jywysbh"), f.wysbh);
   EXPECT_EQ(Field(entry, "sfcg"), QStringLiteral("1"));
-  EXPECT_EQ(Field(entry, "fkxx"), QStringLiteral("申报成功。本次申报明细2条，应纳税额3200.00元，已扣缴税额0.00元，应补（退）税额3200.00元。"));
+  EXPECT_EQ(
+      Field(entry, "fkxx"),
+      QStringLiteral("申报成功。本次申报明细2条，应纳税额3200.00元，已扣缴税额0.00元，应补（退）税额3200.00元。"));
 
   // Nothing left to pay is accepted without a deduction.
   TFixture paid;
@@ -183,15 +196,24 @@ TEST_F(TaxOffice_, DataThatBreaksARuleIsRefusedInTheFeedbackWithPerRowMessages) 
     QString message;
   };
   const std::vector<TCase> cases = {
-      {"empty identity number", [](TFixture& f) { f.rows.front().idNumber.clear(); }, {},
+      {"empty identity number",
+       [](TFixture& f) { f.rows.front().idNumber.clear(); },
+       {},
        QStringLiteral("明细第1行【JOHN SMITH】：身份证件号码不能为空。")},
-      {"zero rate", [](TFixture& f) { f.rows.front().rate = QStringLiteral("0"); }, {},
+      {"zero rate",
+       [](TFixture& f) { f.rows.front().rate = QStringLiteral("0"); },
+       {},
        QStringLiteral("明细第1行【JOHN SMITH】：税率【0】不正确。")},
-      {"amount not a number", [](TFixture& f) { f.rows.front().ynse = QStringLiteral("12a"); }, {},
+      {"amount not a number",
+       [](TFixture& f) { f.rows.front().ynse = QStringLiteral("12a"); },
+       {},
        QStringLiteral("明细第1行【JOHN SMITH】：应纳税额【12a】不是有效的金额。")},
-      {"totals disagree", [](TFixture& f) { f.ynseTotal = QStringLiteral("1.00"); }, {},
+      {"totals disagree",
+       [](TFixture& f) { f.ynseTotal = QStringLiteral("1.00"); },
+       {},
        QStringLiteral("合计行的应纳税额【1.00】与明细之和【1600.00】不一致。")},
-      {"schedule row without identity number", [](TFixture&) {},
+      {"schedule row without identity number",
+       [](TFixture&) {},
        {{QStringLiteral("TaxMLBd_A061001054.xml"), ReductionSchedule(QStringLiteral("JOHN SMITH"), QString())}},
        QStringLiteral("减免事项附表第1行【JOHN SMITH】：身份证件号码不能为空。")},
   };
@@ -332,21 +354,46 @@ TEST_F(TaxOffice_, MalformedRequestsAreRefusedWithAClearMessage) {
   };
   const std::vector<TCase> cases = {
       {"no envelope", DeclarationHead(f), {}, QStringLiteral("请求应附带一个信封文件，实际附带了0个文件。")},
-      {"envelope not XML", DeclarationHead(f), {{envelopeName, "PK\x03\x04"}}, QStringLiteral("信封文件不是有效的XML文档")},
-      {"document type declaration", DeclarationHead(f), {{envelopeName, dtd}}, QStringLiteral("document type declarations are not allowed")},
-      {"package not base64", DeclarationHead(f), {{envelopeName, badBase64}}, QStringLiteral("ywbw不是有效的Base64编码")},
-      {"package not a zip", DeclarationHead(f), {{envelopeName, envelopeWith("not a zip")}}, QStringLiteral("压缩包无法识别。")},
-      {"entry climbing out", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("../TaxMLBd_A061005020.xml")))}},
+      {"envelope not XML",
+       DeclarationHead(f),
+       {{envelopeName, "PK\x03\x04"}},
+       QStringLiteral("信封文件不是有效的XML文档")},
+      {"document type declaration",
+       DeclarationHead(f),
+       {{envelopeName, dtd}},
+       QStringLiteral("document type declarations are not allowed")},
+      {"package not base64",
+       DeclarationHead(f),
+       {{envelopeName, badBase64}},
+       QStringLiteral("ywbw不是有效的Base64编码")},
+      {"package not a zip",
+       DeclarationHead(f),
+       {{envelopeName, envelopeWith("not a zip")}},
+       QStringLiteral("压缩包无法识别。")},
+      {"entry climbing out",
+       DeclarationHead(f),
+       {{envelopeName, envelopeWith(zipOf(QStringLiteral("../TaxMLBd_A061005020.xml")))}},
        QStringLiteral("压缩包中的文件名“../TaxMLBd_A061005020.xml”不是可用的文件名或指向压缩包以外，已拒绝。")},
-      {"absolute entry", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("/tmp/x.xml")))}},
+      {"absolute entry",
+       DeclarationHead(f),
+       {{envelopeName, envelopeWith(zipOf(QStringLiteral("/tmp/x.xml")))}},
        QStringLiteral("指向压缩包以外")},
-      {"no main report", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("TaxMLBd_A061001054.xml")))}},
+      {"no main report",
+       DeclarationHead(f),
+       {{envelopeName, envelopeWith(zipOf(QStringLiteral("TaxMLBd_A061001054.xml")))}},
        QStringLiteral("业务报文中缺少主表TaxMLBd_A061005020.xml。")},
-      {"unknown business file", DeclarationHead(f), {{envelopeName, envelopeWith(zipOf(QStringLiteral("run.sh")))}},
+      {"unknown business file",
+       DeclarationHead(f),
+       {{envelopeName, envelopeWith(zipOf(QStringLiteral("run.sh")))}},
        QStringLiteral("业务报文中有无法识别的文件run.sh。")},
       {"number unfit for a file name", badNumber, {{envelopeName, envelopeWith(good)}}, QStringLiteral("格式不正确")},
-      {"number differs from the envelope's", otherNumber, {{envelopeName, envelopeWith(good)}}, QStringLiteral("与请求头的【SB0703_OTHER】不一致")},
-      {"period differs from the envelope's", otherPeriod, {{envelopeName, envelopeWith(good)}},
+      {"number differs from the envelope's",
+       otherNumber,
+       {{envelopeName, envelopeWith(good)}},
+       QStringLiteral("与请求头的【SB0703_OTHER】不一致")},
+      {"period differs from the envelope's",
+       otherPeriod,
+       {{envelopeName, envelopeWith(good)}},
        QStringLiteral("请求头的QSRQ【20231201】与报文内容【20240101】不一致。")},
   };
   for (const TCase& c : cases) {
@@ -362,8 +409,9 @@ TEST_F(TaxOffice_, MalformedRequestsAreRefusedWithAClearMessage) {
   EXPECT_EQ(Void(f.wysbh, QStringLiteral("B1")).code, kTaxOfficeRefused);
   EXPECT_EQ(Send(QStringLiteral("6999"), {}, {}).error, QStringLiteral("税务机关不受理业务代码【6999】。"));
   ASSERT_EQ(Declare(f).code, 0);
-  const TSent otherMonth = Send(QStringLiteral("6022"), {{QStringLiteral("WYSBH"), f.wysbh}},
-                                {{QStringLiteral("Request_6022_1.xml"), FeedbackRequest(f.nsrsbh, QStringLiteral("202402"))}});
+  const TSent otherMonth =
+      Send(QStringLiteral("6022"), {{QStringLiteral("WYSBH"), f.wysbh}},
+           {{QStringLiteral("Request_6022_1.xml"), FeedbackRequest(f.nsrsbh, QStringLiteral("202402"))}});
   EXPECT_EQ(otherMonth.error, QStringLiteral("反馈请求的所得月份【202402】与申报的【202401】不一致。"));
 }
 
@@ -390,11 +438,13 @@ TEST(ZipPackage, CountsAndSizesAreBounded) {
 TEST_F(TaxOffice_, TheProgramServesOnTheLoopbackUntilItIsTerminated) {
   QProcess program;
   program.start(StageDir() + QStringLiteral("/taxoffice"),
-                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), root.Path() + QStringLiteral("/program")});
+                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                 root.Path() + QStringLiteral("/program")});
   ASSERT_TRUE(program.waitForStarted(5000));
   ASSERT_TRUE(program.waitForReadyRead(5000));
   const QString line = QString::fromLocal8Bit(program.readLine());
-  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+),")).match(line);
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+),")).match(line);
   ASSERT_TRUE(match.hasMatch()) << line.toStdString();
   PointAt(match.captured(1).toInt());
 

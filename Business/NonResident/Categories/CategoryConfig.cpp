@@ -6,8 +6,7 @@
 namespace {
 
 QString RequiredAttribute(const TXmlNode& node, const QString& name) {
-  if (!node.HasAttribute(name))
-    throw EXmlError(QStringLiteral("元素%1缺少属性%2。").arg(node.NodeName(), name));
+  if (!node.HasAttribute(name)) throw EXmlError(QStringLiteral("元素%1缺少属性%2。").arg(node.NodeName(), name));
   return node.Attribute(name);
 }
 
@@ -28,8 +27,7 @@ TXMLCollection<TItem>::TXMLCollection(TXmlNode node, QString itemName)
 
 template <class TItem>
 TItem TXMLCollection<TItem>::Item(int index) const {
-  if (index < 0 || index >= Count())
-    throw EXmlError(QStringLiteral("%1的序号%2越界。").arg(FItemName).arg(index));
+  if (index < 0 || index >= Count()) throw EXmlError(QStringLiteral("%1的序号%2越界。").arg(FItemName).arg(index));
   return TItem(FItems.at(index));
 }
 
@@ -52,8 +50,7 @@ template class TXMLCollection<TXMLReportType>;
 template class TXMLCollection<TXMLRepCategoryType>;
 template class TXMLCollection<TXMLRepType>;
 
-TXMLRepCategoryType::TXMLRepCategoryType(TXmlNode node)
-    : TXMLCollection(std::move(node), QStringLiteral("Report")) {}
+TXMLRepCategoryType::TXMLRepCategoryType(TXmlNode node) : TXMLCollection(std::move(node), QStringLiteral("Report")) {}
 QString TXMLRepCategoryType::GetCODE() const { return RequiredAttribute(FNode, QStringLiteral("CODE")); }
 QString TXMLRepCategoryType::GetCAPTION() const { return RequiredAttribute(FNode, QStringLiteral("CAPTION")); }
 void TXMLRepCategoryType::SetCODE(const QString& value) { FNode.SetAttribute(QStringLiteral("CODE"), value); }

@@ -1,9 +1,9 @@
 #include "f_Kel_FJM_CategoryImpl.h"
 
-#include "CategoryConfig.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
 #include "Business/NonResident/DeclareFiles/FJMDeclareFileGenerator.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "CategoryConfig.h"
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -28,7 +28,7 @@ BREVIK_PROPERTIES(TKel_FJM_CategoryItem) {
 
 BREVIK_PROPERTIES(TKel_FJM_CategoryManager) {}
 
-// Reports ----------------------------------------------------------------------
+// --- Reports
 
 IntfPtr<IBusinessObject> TKel_FJM_ReportItem::GetTaxItemManager() {
   if (!FManager) {
@@ -45,7 +45,7 @@ void TKel_FJM_ReportItem::AssignFrom(IBusinessObject* source) {
   if (const auto report = Supports<IKel_FJM_ReportItem>(source)) FManager = report->GetTaxItemManager();
 }
 
-// Lists ------------------------------------------------------------------------
+// --- Lists
 
 template <class TList, class TItem, class TItemClass, Qt::CaseSensitivity codeCase>
 IntfPtr<TItem> TKel_FJM_TypedItems<TList, TItem, TItemClass, codeCase>::GetItem(int index) {
@@ -106,7 +106,7 @@ int TKel_FJM_TypedItems<TList, TItem, TItemClass, codeCase>::Remove(TItem* item)
 
 template <class TList, class TItem, class TItemClass, Qt::CaseSensitivity codeCase>
 void TKel_FJM_TypedItems<TList, TItem, TItemClass, codeCase>::Assign(IKel_FJM_TypedItems<TItem>* source,
-                                                                      bool clearFirst) {
+                                                                     bool clearFirst) {
   if (clearFirst) this->Clear();
   if (!source) return;
   Guarded(QStringLiteral("%1.Assign").arg(this->ClassName()), nullptr, [&] {
@@ -118,7 +118,7 @@ template class TKel_FJM_TypedItems<IKel_FJM_ReportItems, IKel_FJM_ReportItem, TK
 template class TKel_FJM_TypedItems<IKel_FJM_CategoryItems, IKel_FJM_CategoryItem, TKel_FJM_CategoryItem,
                                    Qt::CaseInsensitive>;
 
-// Categories -------------------------------------------------------------------
+// --- Categories
 
 TKel_FJM_CategoryItem::TKel_FJM_CategoryItem() : FReportItems(new TKel_FJM_ReportItems()) {}
 
@@ -142,7 +142,7 @@ void TKel_FJM_CategoryItem::AssignFrom(IBusinessObject* source) {
     FReportItems->Assign(category->GetReportItems().get(), false);
 }
 
-// The manager ------------------------------------------------------------------
+// --- The manager
 
 namespace {
 
@@ -168,8 +168,7 @@ QStringList HiddenCaptions() {
     if (config->IsIncomeKindEnabled(QLatin1String(kind.code))) continue;
     IntfPtr<IBusinessObject> manager;
     GetTaxItemManagerByGUID(kind.manager, manager);
-    if (const auto taxItemManager = manager.As<IKel_FJM_TaxItemManager>())
-      captions << taxItemManager->GetSDXMName();
+    if (const auto taxItemManager = manager.As<IKel_FJM_TaxItemManager>()) captions << taxItemManager->GetSDXMName();
   }
   return captions;
 }

@@ -32,9 +32,7 @@ class TFJM_GQZRFB_Manager final : public TInterfaced<TBusinessObject, IFJM_GQZRF
   IntfPtr<IItems> FItems{new TItems()};
 };
 
-void RegisterGQZRFBManager() {
-  RegisterServiceClass(IFJM_GQZRFB_Manager::IID, BREVIK_CLASS_REF(TFJM_GQZRFB_Manager));
-}
+void RegisterGQZRFBManager() { RegisterServiceClass(IFJM_GQZRFB_Manager::IID, BREVIK_CLASS_REF(TFJM_GQZRFB_Manager)); }
 
 void UnregisterGQZRFBManager() { UnregisterServiceClass(IFJM_GQZRFB_Manager::IID); }
 

@@ -47,9 +47,7 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
   int32_t FAgentId = 0;
 };
 
-void RegisterJMXXManager() {
-  RegisterServiceClass(IKel_FJM_JMXXManager::IID, BREVIK_CLASS_REF(TKel_FJM_JMXXManager));
-}
+void RegisterJMXXManager() { RegisterServiceClass(IKel_FJM_JMXXManager::IID, BREVIK_CLASS_REF(TKel_FJM_JMXXManager)); }
 
 void UnregisterJMXXManager() { UnregisterServiceClass(IKel_FJM_JMXXManager::IID); }
 

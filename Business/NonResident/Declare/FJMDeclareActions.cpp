@@ -18,11 +18,11 @@
 #include <QRandomGenerator>
 
 struct TFJMDeclareManager::TActionSpec {
-  const char16_t* Name;          // "Declare"
+  const char16_t* Name;  // "Declare"
   TDeclareAction Action;
-  const char16_t* MissingText;   // added when no record is given
+  const char16_t* MissingText;  // added when no record is given
   const char16_t* MissingLog;
-  bool MissingLogTakesErrors;    // the error list's text is appended to the log
+  bool MissingLogTakesErrors;  // the error list's text is appended to the log
   const char16_t* RefusalText;
 };
 
@@ -108,16 +108,19 @@ int32_t TFJMDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo*
     const IntfPtr<IFJMDeclareInfo> record = IntfPtr<IKel_DeclareInfo>(info).As<IFJMDeclareInfo>();
     if (!record) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("参数异常。"));
-      LogMessage(QStringLiteral("TFJMDeclareManager.Declare ADeclareInfo ADeclareInfo未实现非居民代扣代缴申报信息类型。"));
+      LogMessage(
+          QStringLiteral("TFJMDeclareManager.Declare ADeclareInfo ADeclareInfo未实现非居民代扣代缴申报信息类型。"));
       return -1;
     }
     const TDeclareActions allowed = record->GetOperations();
     if (!allowed.Contains(spec.Action)) {
       FErrorInfo->Add(kMessageErrorCode, QString::fromUtf16(spec.RefusalText));
-      LogMessageFmt(QStringLiteral("申报记录：唯一识别号【%s】、申报标志【%d】、申报反馈标志【%d】、扣款反馈标志【%d】、作废标志【%d】"
-                                   "不可执行【%s】操作，当前可操作【%s】"),
-                    {record->GetWYSBH(), record->GetSBBZ(), record->GetSBFKBZ(), record->GetKKFKBZ(), record->GetZFBZ(),
-                     DeclareActionNames(TDeclareActions{spec.Action}), DeclareActionNames(allowed)});
+      LogMessageFmt(
+          QStringLiteral(
+              "申报记录：唯一识别号【%s】、申报标志【%d】、申报反馈标志【%d】、扣款反馈标志【%d】、作废标志【%d】"
+              "不可执行【%s】操作，当前可操作【%s】"),
+          {record->GetWYSBH(), record->GetSBBZ(), record->GetSBFKBZ(), record->GetKKFKBZ(), record->GetZFBZ(),
+           DeclareActionNames(TDeclareActions{spec.Action}), DeclareActionNames(allowed)});
       return -1;
     }
     const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
@@ -126,35 +129,46 @@ int32_t TFJMDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo*
 }
 
 int32_t TFJMDeclareManager::Declare(IKel_DeclareInfo* info, IProgressView* progress) {
-  static const TActionSpec spec{u"Declare", daDeclare, u"参数异常。", u"TFJMDeclareManager.Declare ADeclareInfo = nil，提示：",
-                                true, u"当前申报记录不可执行申报操作。"};
+  static const TActionSpec spec{u"Declare",    daDeclare,
+                                u"参数异常。", u"TFJMDeclareManager.Declare ADeclareInfo = nil，提示：",
+                                true,          u"当前申报记录不可执行申报操作。"};
   const TForceCrypt forceCrypt;
   return RunAction(spec, info, progress, &TFJMDeclareManager::DoDeclare);
 }
 
 int32_t TFJMDeclareManager::FeedBack(IKel_DeclareInfo* info, IProgressView* progress) {
-  static const TActionSpec spec{u"FeedBack", daFeedback, u"参数异常。", u"TFJMDeclareManager.FeedBack 参数ADeclareInfo = nil。",
-                                false, u"当前申报记录不能执行获取反馈操作。"};
+  static const TActionSpec spec{u"FeedBack",   daFeedback,
+                                u"参数异常。", u"TFJMDeclareManager.FeedBack 参数ADeclareInfo = nil。",
+                                false,         u"当前申报记录不能执行获取反馈操作。"};
   return RunAction(spec, info, progress, &TFJMDeclareManager::DoFeedBack);
 }
 
 int32_t TFJMDeclareManager::InvalidDeclare(IKel_DeclareInfo* info, IProgressView* progress) {
-  static const TActionSpec spec{u"InvalidDeclare", daCancel, u"作废申报参数异常。",
-                                u"TFJMDeclareManager.InvalidDeclare ADeclareInfo = nil，提示：", true,
+  static const TActionSpec spec{u"InvalidDeclare",
+                                daCancel,
+                                u"作废申报参数异常。",
+                                u"TFJMDeclareManager.InvalidDeclare ADeclareInfo = nil，提示：",
+                                true,
                                 u"当前申报记录不可执行作废操作。"};
   return RunAction(spec, info, progress, &TFJMDeclareManager::DoInvalidDeclare);
 }
 
 int32_t TFJMDeclareManager::StartAmend(IKel_DeclareInfo* info, IProgressView* progress) {
-  static const TActionSpec spec{u"StartAmend", daStartAmend, u"启动更正参数异常，请联系服务提供商。",
-                                u"TFJMDeclareManager.StartAmend ADeclareInfo = nil，提示：", true,
+  static const TActionSpec spec{u"StartAmend",
+                                daStartAmend,
+                                u"启动更正参数异常，请联系服务提供商。",
+                                u"TFJMDeclareManager.StartAmend ADeclareInfo = nil，提示：",
+                                true,
                                 u"当前申报记录不可执行更正操作。"};
   return RunAction(spec, info, progress, &TFJMDeclareManager::DoStartAmendDeclare);
 }
 
 int32_t TFJMDeclareManager::RevokeAmend(IKel_DeclareInfo* info, IProgressView* progress) {
-  static const TActionSpec spec{u"RevokeAmend", daRevokeAmend, u"撤销更正参数异常，请联系服务提供商。",
-                                u"TFJMDeclareManager.RevokeAmend ADeclareInfo = nil，提示：", true,
+  static const TActionSpec spec{u"RevokeAmend",
+                                daRevokeAmend,
+                                u"撤销更正参数异常，请联系服务提供商。",
+                                u"TFJMDeclareManager.RevokeAmend ADeclareInfo = nil，提示：",
+                                true,
                                 u"当前所得月份申报数据不可执行撤销更正操作。"};
   const int32_t result = RunAction(spec, info, progress, &TFJMDeclareManager::DoRevokeAmend);
   if (result == 0) {

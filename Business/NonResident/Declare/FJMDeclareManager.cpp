@@ -72,7 +72,9 @@ void TFJMDeclareManager::SetSDYF(const QString& month) {
   });
 }
 
-IntfPtr<IKel_DeclareInfo> TFJMDeclareManager::NewDeclareInfo() { return IntfPtr<IKel_DeclareInfo>(new TFJMDeclareInfo()); }
+IntfPtr<IKel_DeclareInfo> TFJMDeclareManager::NewDeclareInfo() {
+  return IntfPtr<IKel_DeclareInfo>(new TFJMDeclareInfo());
+}
 
 IntfPtr<IKel_DeclareInfos> TFJMDeclareManager::NewDeclareInfos() {
   return IntfPtr<IKel_DeclareInfos>(new TKel_DeclareInfos());
@@ -140,12 +142,14 @@ void TFJMDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInfo
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!query->OpenSQL(sql)) {
       FErrorInfo->Add(kMessageErrorCode, DeclareTexts::DatabaseFailure());
-      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 执行SQL【%s】异常，原因：%s。"), {sql, query->GetLastError()});
+      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 执行SQL【%s】异常，原因：%s。"),
+                    {sql, query->GetLastError()});
       return;
     }
     if (query->RecordCount() != 1) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("加载当前所得月份申报记录异常，请联系服务提供商。"));
-      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 记载申报信息异常，当前结果集：%d。"), {query->RecordCount()});
+      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 记载申报信息异常，当前结果集：%d。"),
+                    {query->RecordCount()});
       return;
     }
     const IntfPtr<IKel_DeclareInfo> loaded(new TFJMDeclareInfo());
@@ -167,7 +171,8 @@ int32_t TFJMDeclareManager::LoadDataList(int32_t, IntfPtr<IKel_DeclareInfos>& in
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!query->OpenSQL(sql)) {
       FErrorInfo->Add(kMessageErrorCode, DeclareTexts::DatabaseFailure());
-      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 执行SQL【%s】异常，原因：%s。"), {sql, query->GetLastError()});
+      LogMessageFmt(QStringLiteral("TFJMDeclareManager.LoadData 执行SQL【%s】异常，原因：%s。"),
+                    {sql, query->GetLastError()});
       return -1;
     }
     if (!infos) infos = NewDeclareInfos();

@@ -65,9 +65,10 @@ bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManage
       persons << FormatSQL(QStringLiteral("SELECT DISTINCT NSRID FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
                            {table, kjywrid, sdyf});
       totals << FormatSQL(
-          QStringLiteral("SELECT COUNT(NSRID) AS SBRC, SUM(SRE) + 0.0 AS SRE, SUM(YNSE) + 0.0 AS YNSE,SUM(YINGKJSE) + 0.0 "
-                         "AS YINGKJSE, SUM(YKJSE) + 0.0 AS YKJSE, SUM(YBTSE) + 0.0 AS YBTSE FROM %s WHERE KJYWRID = %d "
-                         "AND SDYF = %q"),
+          QStringLiteral(
+              "SELECT COUNT(NSRID) AS SBRC, SUM(SRE) + 0.0 AS SRE, SUM(YNSE) + 0.0 AS YNSE,SUM(YINGKJSE) + 0.0 "
+              "AS YINGKJSE, SUM(YKJSE) + 0.0 AS YKJSE, SUM(YBTSE) + 0.0 AS YBTSE FROM %s WHERE KJYWRID = %d "
+              "AND SDYF = %q"),
           {table, kjywrid, sdyf});
     }
     const IntfPtr<IFJMDeclareInfo> summed(new TFJMDeclareInfo());

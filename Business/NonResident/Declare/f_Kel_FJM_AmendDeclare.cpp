@@ -88,8 +88,9 @@ bool TFJMAmendDeclare::Walk(TWalk walk, IFJMDeclareInfo* info, IProgressView* pr
           Execute(*db, FormatSQL(QStringLiteral("DELETE FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
                                  {pair.BackupTable, kjywrid, sdyf}));
           const QString columns = ColumnList(*db, Format(QStringLiteral("SELECT * FROM %s WHERE 1=0 "), {pair.Table}));
-          Execute(*db, FormatSQL(QStringLiteral("INSERT INTO %s(%s) SELECT %s FROM %s WHERE KJYWRID = %d AND SDYF = %q "),
-                                 {pair.BackupTable, columns, columns, pair.Table, kjywrid, sdyf}));
+          Execute(*db,
+                  FormatSQL(QStringLiteral("INSERT INTO %s(%s) SELECT %s FROM %s WHERE KJYWRID = %d AND SDYF = %q "),
+                            {pair.BackupTable, columns, columns, pair.Table, kjywrid, sdyf}));
         } else {
           progress->SetPosition(i);
           progress->SetHint(Format(QStringLiteral("[%d/%d]正在恢复%s表"), {i + 1, count, pair.Table}));
@@ -97,8 +98,9 @@ bool TFJMAmendDeclare::Walk(TWalk walk, IFJMDeclareInfo* info, IProgressView* pr
                                  {pair.Table, kjywrid, sdyf}));
           const QString columns =
               ColumnList(*db, Format(QStringLiteral("SELECT * FROM %s WHERE 1=0"), {pair.BackupTable}));
-          Execute(*db, FormatSQL(QStringLiteral("INSERT INTO %s(%s) SELECT %s FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
-                                 {pair.Table, columns, columns, pair.BackupTable, kjywrid, sdyf}));
+          Execute(*db,
+                  FormatSQL(QStringLiteral("INSERT INTO %s(%s) SELECT %s FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
+                            {pair.Table, columns, columns, pair.BackupTable, kjywrid, sdyf}));
           Execute(*db, FormatSQL(QStringLiteral("DELETE FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
                                  {pair.BackupTable, kjywrid, sdyf}));
         }

@@ -31,8 +31,10 @@ bool TFJMDeclareDataChecker::DOcheckNSRDjxh() {
       return false;
     }
     if (!query->IsEmpty()) {
-      FErrorInfo->Add(kMessageErrorCode,
-                      QStringLiteral("存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】菜单进行【报送】和【获取反馈】。"));
+      FErrorInfo->Add(
+          kMessageErrorCode,
+          QStringLiteral(
+              "存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】菜单进行【报送】和【获取反馈】。"));
       return false;
     }
     return true;

@@ -99,8 +99,7 @@ constexpr const char16_t* kSmallTaxKey = u"95";
 
 TFeedbackOptions CurrentFeedbackOptions() {
   TFeedbackOptions options;
-  options.RegionCode =
-      GetSubAppInfo()->ReadConfigText(QStringLiteral("Platform"), QStringLiteral("XZQHDM"), QString());
+  options.RegionCode = GetSubAppInfo()->ReadConfigText(QStringLiteral("Platform"), QStringLiteral("XZQHDM"), QString());
   options.SmallTaxNeedsNoDeduction =
       GetSysConfig()->ReadBool(QString::fromUtf16(kSmallTaxSection), QString::fromUtf16(kSmallTaxKey), false);
   return options;
@@ -111,7 +110,9 @@ QString RewriteServerMessage(const QString& fkxx, const QString& regionCode) {
   const QString first = parts.value(0);
   if (fkxx.contains(QLatin1String("3666821"))) {
     if (regionCode.startsWith(QLatin1String("51")))
-      return Format(QStringLiteral("只允许更正【%s】属期之后的申报数据，如需更正早期数据，请导出介质申报文件到税务大厅办理"), {first});
+      return Format(
+          QStringLiteral("只允许更正【%s】属期之后的申报数据，如需更正早期数据，请导出介质申报文件到税务大厅办理"),
+          {first});
     if (regionCode.startsWith(QLatin1String("3502")))
       return Format(QStringLiteral("只允许更正【%s】属期之后的申报数据，如需更正早期数据，请与税管员联系"), {first});
     return Format(QStringLiteral("只允许更正【%s】属期之后的申报数据，如需更正早期数据，请到税务大厅办理"), {first});
@@ -119,8 +120,10 @@ QString RewriteServerMessage(const QString& fkxx, const QString& regionCode) {
   if (fkxx.contains(QLatin1String("3666822"))) {
     const QString second = parts.value(1);
     if (regionCode.startsWith(QLatin1String("51")))
-      return Format(QStringLiteral("当前属期只允许更正【%s】次，已经更正过【%s】次，如需再次更正，请导出介质申报文件到税务大厅办理"),
-                    {first, second});
+      return Format(
+          QStringLiteral(
+              "当前属期只允许更正【%s】次，已经更正过【%s】次，如需再次更正，请导出介质申报文件到税务大厅办理"),
+          {first, second});
     return Format(QStringLiteral("当前属期只允许更正【%s】次，已经更正过【%s】次。如需再次更正，请到税务大厅办理"),
                   {first, second});
   }
@@ -146,20 +149,23 @@ bool TFJMFeedbackParser::Parse(IFJMDeclareInfo* info, const QString& packagePath
     QString fileList;
     if (!baseFuncs->DecompressFile(packagePath, folder, fileList)) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：解压缩失败。"));
-      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 解压缩反馈报文异常，提示：%s。"), {baseFuncs->GetLastError()});
+      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 解压缩反馈报文异常，提示：%s。"),
+                    {baseFuncs->GetLastError()});
       return false;
     }
     const QStringList files = fileList.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString& file : files) {
       if (!IsUnpackedFile(folder, file)) {
         FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：反馈文件不在解压文件夹中。"));
-        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文中的文件【%s】不在解压文件夹【%s】中。"), {file, folder});
+        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文中的文件【%s】不在解压文件夹【%s】中。"),
+                      {file, folder});
         return false;
       }
     }
     if (files.isEmpty()) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("解析反馈文件失败。原因：反馈文为空。"));
-      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文文件数量为0，提示：%s。"), {FErrorInfo->GetText()});
+      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.Parse 反馈报文文件数量为0，提示：%s。"),
+                    {FErrorInfo->GetText()});
       return false;
     }
     return DoParseFile(*info, files);
@@ -181,8 +187,9 @@ bool TFJMFeedbackParser::CheckFileName(IFJMDeclareInfo& info, const QString& pac
     QString number = name.mid(underscore + 1);
     number.chop(4);
     if (number.compare(info.GetWYSBH(), Qt::CaseInsensitive) != 0) {
-      FErrorInfo->Add(kMessageErrorCode,
-                      QStringLiteral("\r\n非居民代扣代缴报表申报\r\n本地校验信息：局端反馈信息与本次申报信息不符，请联系服务商！"));
+      FErrorInfo->Add(
+          kMessageErrorCode,
+          QStringLiteral("\r\n非居民代扣代缴报表申报\r\n本地校验信息：局端反馈信息与本次申报信息不符，请联系服务商！"));
       LogMessageFmt(QStringLiteral("TFJMFeedbackParser.CheckFileName 反馈的识别号【%s】与本月识别号【%s】不一致。"),
                     {number, info.GetWYSBH()});
       return false;
@@ -280,8 +287,9 @@ bool TFJMFeedbackParser::DealWithFeedBackNode(IFJMDeclareInfo& copy, const TXmlN
       const QString jywysbh = ChildText(entry, QStringLiteral("jywysbh"));
       if (jywysbh != copy.GetWYSBH()) {
         FMessage += QString::fromUtf16(kNumberMismatch);
-        LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithFeedBackNode 反馈报文交易唯一识别号【%s】与本地【%s】不一致。"),
-                      {jywysbh, copy.GetWYSBH()});
+        LogMessageFmt(
+            QStringLiteral("TFJMFeedbackParser.DealWithFeedBackNode 反馈报文交易唯一识别号【%s】与本地【%s】不一致。"),
+            {jywysbh, copy.GetWYSBH()});
         return false;
       }
       int sfcg = 0;
@@ -348,10 +356,10 @@ bool TFJMFeedbackParser::DealWhithPayTaxNode(IFJMDeclareInfo& copy, const TXmlNo
       int sfcg = 0;
       Currency due;
       Currency deducted;
-      const QString unreadable = !ReadResultCode(entry, QStringLiteral("sfcg"), sfcg) ? QStringLiteral("sfcg")
-                                 : !ReadAmount(entry, QStringLiteral("ykkhj"), due) ? QStringLiteral("ykkhj")
+      const QString unreadable = !ReadResultCode(entry, QStringLiteral("sfcg"), sfcg)   ? QStringLiteral("sfcg")
+                                 : !ReadAmount(entry, QStringLiteral("ykkhj"), due)     ? QStringLiteral("ykkhj")
                                  : !ReadAmount(entry, QStringLiteral("ykje"), deducted) ? QStringLiteral("ykje")
-                                                                                       : QString();
+                                                                                        : QString();
       if (!unreadable.isEmpty()) {
         FMessage += UnreadableField(entry, unreadable);
         LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWhithPayTaxNode 扣款反馈%s【%s】无法识别。"),
@@ -388,9 +396,10 @@ void TFJMFeedbackParser::PackageFeedBackMsg(IFJMDeclareInfo& copy, const TXmlNod
   const QString sdyf = copy.GetSDYF();
   const Currency due = copy.GetYINGKJSE();
   const Currency paid = copy.GetYKJSE();
-  FMessage = Format(QStringLiteral("所得月份：%s年%s月%s申报结果：%s%s扣款结果：应扣款金额：%f，已扣款金额：%f，未扣款金额：%f%s"),
-                    {sdyf.left(4), sdyf.mid(4, 2), QStringLiteral("\r\n"), copy.GetSBZTText(), QStringLiteral("\r\n"),
-                     due, paid, std::max(Currency(), due - paid), QStringLiteral("\r\n")});
+  FMessage = Format(
+      QStringLiteral("所得月份：%s年%s月%s申报结果：%s%s扣款结果：应扣款金额：%f，已扣款金额：%f，未扣款金额：%f%s"),
+      {sdyf.left(4), sdyf.mid(4, 2), QStringLiteral("\r\n"), copy.GetSBZTText(), QStringLiteral("\r\n"), due, paid,
+       std::max(Currency(), due - paid), QStringLiteral("\r\n")});
 }
 
 bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDocument& document) {
@@ -407,15 +416,18 @@ bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDo
     const QString wysbh = ChildText(entry, QStringLiteral("WYSBH"));
     if (wysbh != copy.GetWYSBH()) {
       FMessage += QString::fromUtf16(kNumberMismatch);
-      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithInvalidNode 作废反馈报文的交易唯一识别号【%s】与本地【%s】不一致。"),
-                    {wysbh, copy.GetWYSBH()});
+      LogMessageFmt(
+          QStringLiteral(
+              "TFJMFeedbackParser.DealWithInvalidNode 作废反馈报文的交易唯一识别号【%s】与本地【%s】不一致。"),
+          {wysbh, copy.GetWYSBH()});
       return false;
     }
     const QString zfpch = ChildText(entry, QStringLiteral("ZFPCH"));
     if (zfpch != copy.GetZFPCH()) {
       FMessage += QStringLiteral("校验出错，反馈和本地ZFPCH不匹配。");
-      LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithInvalidNode 作废反馈报文的作废批次号【%s】与本地不一致【%s】。"),
-                    {zfpch, copy.GetZFPCH()});
+      LogMessageFmt(
+          QStringLiteral("TFJMFeedbackParser.DealWithInvalidNode 作废反馈报文的作废批次号【%s】与本地不一致【%s】。"),
+          {zfpch, copy.GetZFPCH()});
       return false;
     }
     int sfcg = 0;
@@ -445,14 +457,16 @@ bool TFJMFeedbackParser::DealWithInvalidNode(IFJMDeclareInfo& copy, const TXmlDo
 bool TFJMFeedbackParser::DealWithNoInvalidFile(IFJMDeclareInfo& copy) {
   TLogScope scope(QStringLiteral("TFJMFeedbackParser.DealWithNoInvalidFile"));
   return Guarded(scope, FErrorInfo.get(), false, [&] {
-    LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithNoInvalidFile 编号【%s】申报标志【%d】反馈标志【%d】作废时未接受到作废反馈文件。"),
+    LogMessageFmt(QStringLiteral("TFJMFeedbackParser.DealWithNoInvalidFile "
+                                 "编号【%s】申报标志【%d】反馈标志【%d】作废时未接受到作废反馈文件。"),
                   {copy.GetWYSBH(), copy.GetSBBZ(), copy.GetSBFKBZ()});
     copy.SetZFBZ(ZFBZ_NoFeedback);
     if (copy.GetSBFKXX().isEmpty()) copy.SetSBFKXX(QStringLiteral("未接受到局端反馈的作废文件。"));
     FMessage.clear();
     if (!Save(copy)) return false;
     FMessage = QString::fromUtf16(kSeparator) +
-               QStringLiteral("\r\n作废反馈信息如下：\r\n作废反馈信息：由于网络原因，税局尚未收到您的作废请求，本次作废失败。");
+               QStringLiteral(
+                   "\r\n作废反馈信息如下：\r\n作废反馈信息：由于网络原因，税局尚未收到您的作废请求，本次作废失败。");
     return true;
   });
 }

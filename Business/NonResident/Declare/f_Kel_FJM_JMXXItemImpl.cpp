@@ -115,7 +115,7 @@ QString TreatyNameAndArticle(const QString& ssxddm) {
 
 }  // namespace
 
-// ---- Reduction matters --------------------------------------------------------
+// --- Reduction matters
 
 void TKel_FJM_JMItem::AssignFrom(IBusinessObject* source) {
   if (!source || source->GetObject() == this) return;
@@ -129,7 +129,7 @@ void TKel_FJM_JMItems::AssignItems(IKel_FJM_JMItems* source) {
   AssignCopies<TKel_FJM_JMItem, IKel_FJM_JMItem>(*this, source);
 }
 
-// ---- Reduction summaries --------------------------------------------------------
+// --- Reduction summaries
 
 TKel_FJM_JMSummary::TKel_FJM_JMSummary() : FJMItems(new TKel_FJM_JMItems()) {}
 
@@ -214,7 +214,7 @@ void TKel_FJM_JMSummarys::AssignItems(IKel_FJM_JMSummarys* source) {
   AssignCopies<TKel_FJM_JMSummary, IKel_FJM_JMSummary>(*this, source);
 }
 
-// ---- Treaty matters ---------------------------------------------------------------
+// --- Treaty matters
 
 QString TKel_FJM_SSXDItem::CountryCode() const { return FNsrItem ? FNsrItem->GetGJ() : QString(); }
 

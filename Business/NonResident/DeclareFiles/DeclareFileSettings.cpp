@@ -2,7 +2,9 @@
 
 #include "Common/Framework/EnvironmentSetting.h"
 
-QString TaxMLSpecNamespace() { return EnvironmentSetting("BREVIK_TAXML_SPEC_NAMESPACE", "http://www.quillon.tax/spec/"); }
+QString TaxMLSpecNamespace() {
+  return EnvironmentSetting("BREVIK_TAXML_SPEC_NAMESPACE", "http://www.quillon.tax/spec/");
+}
 
 QString TaxMLDataspecNamespace() {
   return EnvironmentSetting("BREVIK_TAXML_DATASPEC_NAMESPACE", "http://www.quillon.tax/dataspec/");

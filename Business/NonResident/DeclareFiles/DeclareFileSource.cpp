@@ -162,8 +162,8 @@ bool TDeclareFileSource::LoadReductions(const QString& month, TReductionSchedule
       for (int i = 0; i < items->GetCount(); ++i) {
         const IntfPtr<IKel_FJM_JMItem> m = items->GetItem(i);
         if (!m) continue;
-        out << TReductionMatter{Person(m->GetNsrItem().get()), m->GetSDXM(), m->GetJMSX(), m->GetJMXZ(), m->GetJMFS(),
-                                m->GetJMJE()};
+        out << TReductionMatter{
+            Person(m->GetNsrItem().get()), m->GetSDXM(), m->GetJMSX(), m->GetJMXZ(), m->GetJMFS(), m->GetJMJE()};
       }
     }
   };
@@ -182,8 +182,14 @@ bool TDeclareFileSource::LoadTreaties(const QString&, QList<TTreatyMatter>& matt
   IntfPtr<IItems> list;
   manager->GetSSXDItems(list);
   for (const IntfPtr<IKel_FJM_SSXDItem>& m : ItemsOf<IKel_FJM_SSXDItem>(list.get()))
-    matters << TTreatyMatter{Person(m->GetNsrItem().get()), m->GetSDXM(),   m->GetXDNR(),  m->GetXDGJDM(),
-                             m->GetSSXDDM(),                m->GetSSXDMCJTK(), m->GetSSXDTK(), m->GetJMSE()};
+    matters << TTreatyMatter{Person(m->GetNsrItem().get()),
+                             m->GetSDXM(),
+                             m->GetXDNR(),
+                             m->GetXDGJDM(),
+                             m->GetSSXDDM(),
+                             m->GetSSXDMCJTK(),
+                             m->GetSSXDTK(),
+                             m->GetJMSE()};
   return true;
 }
 
@@ -221,9 +227,9 @@ bool TDeclareFileSource::LoadEquityTransfers(QList<TEquitySchedule>& schedules, 
     schedule.QTZCJE = Money(*s, "QTZCJE");
     schedule.YYGDZCDQYZRSJZCGYJZ = Money(*s, "YYGDZCDQYZRSJZCGYJZ");
     for (const IntfPtr<IBusinessObject>& t : ItemsOf<IBusinessObject>(s->GetTransferors().get()))
-      schedule.Transferors << TEquityTransferor{Text(*t, "ZRHTBH"), Money(*t, "GQZRFE"),  Money(*t, "ZRGQZQYZGFBZ"),
-                                                Money(*t, "GQZRHTXYJG"), Money(*t, "GQYZ"), Money(*t, "XGHLSF"),
-                                                Boolean(*t, "SFFQDYNS"), Text(*t, "BABH"),  Text(*t, "BZ")};
+      schedule.Transferors << TEquityTransferor{Text(*t, "ZRHTBH"),      Money(*t, "GQZRFE"), Money(*t, "ZRGQZQYZGFBZ"),
+                                                Money(*t, "GQZRHTXYJG"), Money(*t, "GQYZ"),   Money(*t, "XGHLSF"),
+                                                Boolean(*t, "SFFQDYNS"), Text(*t, "BABH"),    Text(*t, "BZ")};
     for (const IntfPtr<IBusinessObject>& r : ItemsOf<IBusinessObject>(s->GetTransferees().get()))
       schedule.Transferees << TEquityTransferee{Text(*r, "ZRHTBH"),  Integer(*r, "SRFLX"),    Text(*r, "KJYWRBM"),
                                                 Text(*r, "KJYWRMC"), Integer(*r, "YGQCRFGX"), Text(*r, "BZ")};

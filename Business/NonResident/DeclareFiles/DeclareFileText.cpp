@@ -22,8 +22,7 @@ QString XmlText(const QString& text) {
 }
 
 void AddElement(QString& out, QLatin1String name, const QString& value) {
-  out += QLatin1Char('<') + name + QLatin1Char('>') + XmlText(value) + QLatin1String("</") + name +
-         QLatin1Char('>');
+  out += QLatin1Char('<') + name + QLatin1Char('>') + XmlText(value) + QLatin1String("</") + name + QLatin1Char('>');
 }
 
 void AddElement(QString& out, QLatin1String name, int32_t value) { AddElement(out, name, QString::number(value)); }

@@ -16,8 +16,27 @@ constexpr int kPageSize = 1000;
 
 // The columns of both statements, by position.
 enum TDetailColumn {
-  cNSRID, cSDXM, cSRE, cMSSD, cCCYZ, cYXKCSF, cQT, cSQKCXMHJ, cJCFY, cZYKCDJZE, cYNSSDE, cSL, cSSKCS,
-  cYNSE, cJMSE, cYKJSE, cYBTSE, cBZ, cFY, cXDSL, cJJBL
+  cNSRID,
+  cSDXM,
+  cSRE,
+  cMSSD,
+  cCCYZ,
+  cYXKCSF,
+  cQT,
+  cSQKCXMHJ,
+  cJCFY,
+  cZYKCDJZE,
+  cYNSSDE,
+  cSL,
+  cSSKCS,
+  cYNSE,
+  cJMSE,
+  cYKJSE,
+  cYBTSE,
+  cBZ,
+  cFY,
+  cXDSL,
+  cJJBL
 };
 
 // The rows are read in the order of each table's key, so that pages never
@@ -31,11 +50,11 @@ const char* const kPropertySQL =
     "YKJSE, YBTSE, BZ, 0.0 AS FY, XDSL, JJBL FROM %s WHERE KJYWRID = %d AND SDYF = %q ORDER BY WYID LIMIT %d OFFSET %d";
 
 // The columns the totals add, in the totals' order, and their element names.
-constexpr std::array<TDetailColumn, 14> kTotalColumns{cSRE,      cFY,     cMSSD, cCCYZ, cYXKCSF, cQT,    cSQKCXMHJ,
-                                                      cJCFY,     cZYKCDJZE, cYNSSDE, cYNSE, cJMSE, cYKJSE, cYBTSE};
-constexpr std::array<const char*, 14> kTotalElements{"hjSre",  "hjFy",   "hjMssr",     "hjCcyz",   "hjYxkcdsf",
-                                                     "hjQtje", "hjSqkcxmhj", "hjJcfy", "hjZykcdjze", "hjYnssde",
-                                                     "hjYnse", "hjJmse", "hjYikjse", "hjYbtse"};
+constexpr std::array<TDetailColumn, 14> kTotalColumns{cSRE,  cFY,       cMSSD,   cCCYZ, cYXKCSF, cQT,    cSQKCXMHJ,
+                                                      cJCFY, cZYKCDJZE, cYNSSDE, cYNSE, cJMSE,   cYKJSE, cYBTSE};
+constexpr std::array<const char*, 14> kTotalElements{"hjSre",  "hjFy",       "hjMssr",   "hjCcyz",     "hjYxkcdsf",
+                                                     "hjQtje", "hjSqkcxmhj", "hjJcfy",   "hjZykcdjze", "hjYnssde",
+                                                     "hjYnse", "hjJmse",     "hjYikjse", "hjYbtse"};
 
 // The amounts of a detail row after sdxmmc, in element order; fy and sl1 are
 // computed, the others are the columns' database texts.
@@ -46,14 +65,22 @@ struct TDetailAmount {
   TDetailColumn column;
 };
 constexpr TDetailAmount kDetailAmounts[] = {
-    {"sre", vColumn, cSRE},          {"fy", vFY, cFY},
-    {"mssr", vColumn, cMSSD},        {"ccyz", vColumn, cCCYZ},
-    {"yxkcdsf", vColumn, cYXKCSF},   {"qtje", vColumn, cQT},
-    {"sqkcxmhj", vColumn, cSQKCXMHJ}, {"jcfy", vColumn, cJCFY},
-    {"zykcdjze", vColumn, cZYKCDJZE}, {"ynssde", vColumn, cYNSSDE},
-    {"sl1", vRate, cSL},             {"sskcs", vColumn, cSSKCS},
-    {"ynse", vColumn, cYNSE},        {"jmse", vColumn, cJMSE},
-    {"yikjse", vColumn, cYKJSE},     {"ybtse", vColumn, cYBTSE},
+    {"sre", vColumn, cSRE},
+    {"fy", vFY, cFY},
+    {"mssr", vColumn, cMSSD},
+    {"ccyz", vColumn, cCCYZ},
+    {"yxkcdsf", vColumn, cYXKCSF},
+    {"qtje", vColumn, cQT},
+    {"sqkcxmhj", vColumn, cSQKCXMHJ},
+    {"jcfy", vColumn, cJCFY},
+    {"zykcdjze", vColumn, cZYKCDJZE},
+    {"ynssde", vColumn, cYNSSDE},
+    {"sl1", vRate, cSL},
+    {"sskcs", vColumn, cSSKCS},
+    {"ynse", vColumn, cYNSE},
+    {"jmse", vColumn, cJMSE},
+    {"yikjse", vColumn, cYKJSE},
+    {"ybtse", vColumn, cYBTSE},
 };
 
 QString DateText(TDateTime value) { return FormatDateTime(u"yyyy-mm-dd", value); }
@@ -92,7 +119,8 @@ bool TReportFileGenerator::DoGenerateFJMHead(TTaxMLFileWriter& file) {
     AddElement(head, L("skssqq"), DateText(FBaseFuncs->PeriodStart(FDeclareInfo.SDYF)));
     AddElement(head, L("skssqz"), DateText(FBaseFuncs->PeriodEnd(FDeclareInfo.SDYF)));
     AddElement(head, L("tbrq1"), today);
-    AddElement(head, L("sffbmsb"), FBaseFuncs->TextToBool(value("FBMSBSFQY")) ? QStringLiteral("Y") : QStringLiteral("N"));
+    AddElement(head, L("sffbmsb"),
+               FBaseFuncs->TextToBool(value("FBMSBSFQY")) ? QStringLiteral("Y") : QStringLiteral("N"));
     AddElement(head, L("bmbh"), value("BMBH"));
     AddElement(head, L("bmmc"), value("BMMC"));
     AddElement(head, L("fddbrfzrxm"), value("FRDB"));
@@ -166,8 +194,9 @@ bool TReportFileGenerator::DetailPass(TTaxMLFileWriter& file, bool labour, int32
       ++xh;
       const QString rate = MoneyText(column(cSL)->AsCurrency() / 100);
       if (rate == QLatin1String("0")) {
-        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("系统检测到您本次申报数据中存在税率非法的异常数据，无法完成申报。"
-                                                          "请联系服务商或主管税务机关处理。"));
+        FErrorInfo->Add(kMessageErrorCode,
+                        QStringLiteral("系统检测到您本次申报数据中存在税率非法的异常数据，无法完成申报。"
+                                       "请联系服务商或主管税务机关处理。"));
         LogMessage(QStringLiteral("姓名：%1，证照类型：%2，证照号码：%3人员存在税率为：%4的异常数据。")
                        .arg(person.XM, person.ZZLXMC, person.ZZHM, rate));
         return false;
@@ -183,8 +212,8 @@ bool TReportFileGenerator::DetailPass(TTaxMLFileWriter& file, bool labour, int32
       AddElement(row, L("xh"), xh);
       AddElement(row, L("nsrxm"), person.XM.trimmed());
       AddPersonElements(row, person);
-      AddElement(row, L("sdxmdm"), labour && sdxm == QLatin1String("0400") ? QStringLiteral("0401")
-                                                                           : FSource.IncomeItemCode(sdxm));
+      AddElement(row, L("sdxmdm"),
+                 labour && sdxm == QLatin1String("0400") ? QStringLiteral("0401") : FSource.IncomeItemCode(sdxm));
       AddElement(row, L("sdxmmc"), FSource.IncomeItemCaption(sdxm));
       for (const TDetailAmount& amount : kDetailAmounts) {
         QString text;

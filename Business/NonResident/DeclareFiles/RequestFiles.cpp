@@ -85,7 +85,8 @@ bool TReportFileGenerator::GenerateQueryFile(const TDeclareFileRecord& record, Q
     BeginOperation(record);
     if (record.WYSBH.isEmpty() || record.WYSBH.contains(QLatin1Char('/')) || record.WYSBH.contains(QLatin1Char('\\')) ||
         record.WYSBH.startsWith(QLatin1Char('.'))) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("申报唯一编号【%1】无效，无法生成查询文件。").arg(record.WYSBH));
+      FErrorInfo->Add(kMessageErrorCode,
+                      QStringLiteral("申报唯一编号【%1】无效，无法生成查询文件。").arg(record.WYSBH));
       return false;
     }
     if (!DoGenerateFJM(false)) return false;

@@ -34,8 +34,7 @@ struct TReportFileGenerator::TScheduleRows {
 };
 
 bool TReportFileGenerator::WriteSchedule(QLatin1String fileName, QLatin1String type, QLatin1String schema,
-                                         QLatin1String listElement,
-                                         const std::function<bool(TScheduleRows&)>& rows) {
+                                         QLatin1String listElement, const std::function<bool(TScheduleRows&)>& rows) {
   TTaxMLFileWriter file(WorkFile(fileName));
   FIntermediates << file.Path();
   file.Write(TaxMLRootText(type, schema, 1) + QLatin1Char('<') + listElement + QLatin1Char('>'));

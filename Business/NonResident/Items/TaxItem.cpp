@@ -18,14 +18,21 @@
 
 BREVIK_PROPERTIES(TKel_FJM_TaxItem) {
   Field("KJYWRID", &Self::FKJYWRID);
-  Property("Nsr", [](const Self& s) { return s.LoadedNsr(); }, &Self::SetNsr);
-  Property("GH", [](const Self& s) { return s.PersonField(&INsrItem::GetGH, s.FGH); }, &Self::SetGH);
-  Property("XM", [](const Self& s) { return s.PersonField(&INsrItem::GetXM, s.FXM); }, &Self::SetXM);
-  Property("ZZLX", [](const Self& s) { return s.PersonField(&INsrItem::GetZZLX, s.FZZLX); }, &Self::SetZZLX);
-  Property("ZZHM", [](const Self& s) { return s.PersonField(&INsrItem::GetZZHM, s.FZZHM); }, &Self::SetZZHM);
+  Property(
+      "Nsr", [](const Self& s) { return s.LoadedNsr(); }, &Self::SetNsr);
+  Property(
+      "GH", [](const Self& s) { return s.PersonField(&INsrItem::GetGH, s.FGH); }, &Self::SetGH);
+  Property(
+      "XM", [](const Self& s) { return s.PersonField(&INsrItem::GetXM, s.FXM); }, &Self::SetXM);
+  Property(
+      "ZZLX", [](const Self& s) { return s.PersonField(&INsrItem::GetZZLX, s.FZZLX); }, &Self::SetZZLX);
+  Property(
+      "ZZHM", [](const Self& s) { return s.PersonField(&INsrItem::GetZZHM, s.FZZHM); }, &Self::SetZZHM);
   ReadOnly("GJ", [](const Self& s) { return s.PersonField(&INsrItem::GetGJ, s.FGJ); });
-  Property("NSRID", [](const Self& s) { return s.PersonField(&INsrItem::GetNSRID, s.FNSRID); }, &Self::SetNSRID);
-  Property("SDXM", [](const Self& s) { return s.FSDXM; }, &Self::SetSDXM);
+  Property(
+      "NSRID", [](const Self& s) { return s.PersonField(&INsrItem::GetNSRID, s.FNSRID); }, &Self::SetNSRID);
+  Property(
+      "SDXM", [](const Self& s) { return s.FSDXM; }, &Self::SetSDXM);
   Field("QSRQ", &Self::FQSRQ);
   Field("ZZRQ", &Self::FZZRQ);
   Field("SDYF", &Self::FSDYF);
@@ -79,7 +86,7 @@ QString TreatyRateList(const QString& sdxm, const QString& month) {
 
 }  // namespace
 
-// ---- person ---------------------------------------------------------------
+// --- person
 
 IntfPtr<INsrItem> TKel_FJM_TaxItem::LoadedNsr() const {
   if (!FNsr && FNsrLoader && !FNsrLoaded) {
@@ -99,7 +106,7 @@ QString TKel_FJM_TaxItem::PersonField(QString (INsrItem::*field)(), const QStrin
   return nsr ? (nsr.get()->*field)() : stored;
 }
 
-// ---- record operations ----------------------------------------------------
+// --- record operations
 
 void TKel_FJM_TaxItem::AssignFrom(IBusinessObject* source) {
   TBusinessObject::AssignFrom(source);
@@ -142,7 +149,7 @@ void TKel_FJM_TaxItem::GetErrorText(QString& text) { text = FirstErrorMessage(FE
 
 void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::fromUtf8(KindTraits().SRECaption); }
 
-// ---- rates ----------------------------------------------------------------
+// --- rates
 
 int32_t TKel_FJM_TaxItem::GetSLList(QString& list, int32_t& defaultIndex) {
   return Guarded(ClassName() + QStringLiteral(".GetSLList"), nullptr, -1, [&] {
@@ -197,7 +204,7 @@ QString TKel_FJM_TaxItem::NormalisedRates(const QString& sdxm, const QString& mo
 
 QString TKel_FJM_TaxItem::MemberCode(TSDXMMember member) { return SDXMDict()->GetMemberCode(member); }
 
-// ---- computation ----------------------------------------------------------
+// --- computation
 
 int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
   return Guarded(ClassName() + QStringLiteral(".CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
@@ -285,7 +292,7 @@ int32_t TKel_FJM_TaxItem::CalcTransfer(const std::optional<Currency>& preTaxDedu
   return FinishTax();
 }
 
-// ---- checks ---------------------------------------------------------------
+// --- checks
 
 int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
   const TLogScope scope(ClassName() + QStringLiteral(".Verify"));
@@ -360,8 +367,8 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
     const Currency foreign = amounts->GetForeignDeductionOf(FSDYF);
     const bool unified = SDXMParamDict()->IsUnifiedDeductionMonth(FSDYF);
     if (FJCFY != general && FJCFY != foreign) {
-      const QString allowed = unified ? general.ToString()
-                                      : general.ToString() + QStringLiteral("或者") + foreign.ToString();
+      const QString allowed =
+          unified ? general.ToString() : general.ToString() + QStringLiteral("或者") + foreign.ToString();
       AddErrorInfo(QStringLiteral("JCFY"), QStringLiteral("减除费用不符合规定(") + allowed + QStringLiteral(")！"),
                    rowId, 0);
       return -1;
@@ -373,14 +380,14 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
                                ? QStringLiteral("姓名[%s] 证照类型[%s] 证照号码[%s] 为境外人员 减除费用只能为 [%s]元。")
                                : QStringLiteral("姓名[%s] 证照类型[%s] 证照号码[%s] 减除费用只能为 [%s]元。");
     const Currency required = lumpSum ? foreign : general;
-    AddErrorInfo(QStringLiteral("JCFY"),
-                 Format(format, {FNsr->GetXM(), ZZLXDict()->GetCaption(FNsr->GetZZLX()), FNsr->GetZZHM(),
-                                 required.ToString()}),
-                 rowId, 0);
+    AddErrorInfo(
+        QStringLiteral("JCFY"),
+        Format(format, {FNsr->GetXM(), ZZLXDict()->GetCaption(FNsr->GetZZLX()), FNsr->GetZZHM(), required.ToString()}),
+        rowId, 0);
     return -1;
   });
 }
 
-// ---- items with an identifier of their own -------------------------------
+// --- items with an identifier of their own
 
 TKel_FJM_TaxItemFLDSD::TKel_FJM_TaxItemFLDSD() : FWYID(GetBaseFuncs()->NewID()) {}

@@ -133,8 +133,7 @@ class IKel_FJM_TaxItem : public virtual IBusinessObject {
   virtual void DeleteTagValue(const QString& name) = 0;
   // Brings entered values in line with each other before a save; 0.
   virtual int32_t DoAdjustData() = 0;
-  virtual void AddErrorInfo(const QString& propName, const QString& message, const QString& rowId,
-                            int32_t isHint) = 0;
+  virtual void AddErrorInfo(const QString& propName, const QString& message, const QString& rowId, int32_t isHint) = 0;
   // The message of the first record; empty when there is none.
   virtual void GetErrorText(QString& text) = 0;
 };

@@ -10,7 +10,8 @@
 #include "Platform/Format.h"
 
 BREVIK_PROPERTIES(TKel_FJM_TaxItemLWBC) {
-  Property("FY", [](const Self& s) { return Self::ExpenseOf(s.FSRE); }, &Self::SetFY);
+  Property(
+      "FY", [](const Self& s) { return Self::ExpenseOf(s.FSRE); }, &Self::SetFY);
   Field("YXKCSF", &Self::FYXKCSF);
   Field("ZYCB", &Self::FZYCB);
 }
@@ -22,7 +23,7 @@ BREVIK_PROPERTIES(TKel_FJM_TaxItemTXQSYFSD) {
   Field("FY", &Self::FFY);
 }
 
-// ---- labour remuneration -------------------------------------------------
+// --- labour remuneration
 
 // Sub-items 1 and 4 have no business development cost; the others have a
 // quarter of the income after the expense.
@@ -75,7 +76,7 @@ void TKel_FJM_TaxItemLWBC::CheckEmploymentType(TVerifyRun& run) {
     check(3, {smLWBC3});
 }
 
-// ---- author's remuneration -----------------------------------------------
+// --- author's remuneration
 
 // At least 30 % of the income after the expense is tax-free; the part is
 // taken anew when the income was just changed.
@@ -104,7 +105,7 @@ void TKel_FJM_TaxItemGCSD::VerifyKind(TVerifyRun& run) {
   run.TaxFreeWithinIncome(FSRE, FFY, FMSSD);
 }
 
-// ---- royalties -----------------------------------------------------------
+// --- royalties
 
 int32_t TKel_FJM_TaxItemTXQSYFSD::CalcTax_HS(const QString& /*params*/) {
   FSREHS = FSRE;

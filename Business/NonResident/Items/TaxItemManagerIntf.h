@@ -23,14 +23,14 @@ inline constexpr int kNsrUnknownErrorCode = 2002022;    // the person is not in 
 inline constexpr int kNsrAbnormalErrorCode = 2002023;   // the person's state is abnormal
 inline constexpr int kNsrNotEmployeeErrorCode = 2002027;
 inline constexpr int kNsrNotForeignErrorCode = 2002033;
-inline constexpr int kExistDataErrorCode = 2002035;     // the saved row of a taxpayer could not be read
-inline constexpr int kNsrNoMonthErrorCode = 2002050;    // the person has no record for the month
-inline constexpr int kSaveTypeErrorCode = 2002009;      // an option's SAVETYPE that no save knows
-inline constexpr int kNothingToSaveErrorCode = 2002011; // "没有可处理的数据！"
-inline constexpr int kMonthDeclaredErrorCode = 2002004;   // the current month is declared: no new rows
+inline constexpr int kExistDataErrorCode = 2002035;            // the saved row of a taxpayer could not be read
+inline constexpr int kNsrNoMonthErrorCode = 2002050;           // the person has no record for the month
+inline constexpr int kSaveTypeErrorCode = 2002009;             // an option's SAVETYPE that no save knows
+inline constexpr int kNothingToSaveErrorCode = 2002011;        // "没有可处理的数据！"
+inline constexpr int kMonthDeclaredErrorCode = 2002004;        // the current month is declared: no new rows
 inline constexpr int kMissingImportColumnErrorCode = 2002021;  // document type or number not mapped
 inline constexpr int kMonthRowsUnreadableErrorCode = 2002025;
-inline constexpr int kSourceMonthErrorCode = 2002026;     // a take-over from a month not before the current one
+inline constexpr int kSourceMonthErrorCode = 2002026;  // a take-over from a month not before the current one
 inline constexpr int kUnsupportedOperatorErrorCode = 2002040;
 inline constexpr int kUnknownColumnErrorCode = 2002041;
 
@@ -157,10 +157,10 @@ class IKel_FJM_TaxItemManager : public virtual IBusinessObject {
 };
 
 // The managers of the fourteen income kinds, each registered under its own interface.
-#define BREVIK_TAX_ITEM_MANAGER_KIND(kind, guid)                    \
+#define BREVIK_TAX_ITEM_MANAGER_KIND(kind, guid)                                 \
   class IKel_FJM_TaxItemManager##kind : public virtual IKel_FJM_TaxItemManager { \
-   public:                                                           \
-    BREVIK_INTERFACE(IKel_FJM_TaxItemManager, guid)                  \
+   public:                                                                       \
+    BREVIK_INTERFACE(IKel_FJM_TaxItemManager, guid)                              \
   };
 BREVIK_TAX_ITEM_MANAGER_KIND(WJRZCGZXJ, "{01B335A8-6DC7-4238-9743-8894A91ABC23}")
 BREVIK_TAX_ITEM_MANAGER_KIND(WJRYSYJJ, "{212A2EEB-2278-4341-8553-AA1FDF8E812A}")

@@ -12,7 +12,8 @@
 
 BREVIK_PROPERTIES(TKel_FJM_TaxItemLGH) {
   Field("XDSL", &Self::FXDSL);
-  Property("NCXYS", [](const Self& s) { return s.IsSpecialPayee(); }, &Self::SetNCXYS);
+  Property(
+      "NCXYS", [](const Self& s) { return s.IsSpecialPayee(); }, &Self::SetNCXYS);
   Field("JJBL", &Self::FJJBL);
 }
 
@@ -43,7 +44,7 @@ QString RateOnlyText(const QString& sdxm, const char16_t* rates) {
 
 }  // namespace
 
-// ---- interest, dividends and bonuses ------------------------------------
+// --- interest, dividends and bonuses
 
 void TKel_FJM_TaxItemLGH::SetSDXM(const QString& value) {
   if (value.compare(FSDXM, Qt::CaseInsensitive) != 0) FJJBL = 100;
@@ -87,7 +88,7 @@ int32_t TKel_FJM_TaxItemLGH::CalcTax_HS(const QString& /*params*/) {
 
 void TKel_FJM_TaxItemLGH::VerifyKind(TVerifyRun& run) { run.ValidTreatyRate(FXDSL); }
 
-// ---- lease of other property ---------------------------------------------
+// --- lease of other property
 
 void TKel_FJM_TaxItemCCZL::ClearTaxData() {
   TKel_FJM_TaxItemFLDSD::ClearTaxData();
@@ -111,7 +112,7 @@ void TKel_FJM_TaxItemCCZL::VerifyKind(TVerifyRun& run) {
   if (FSL != 20) run.Fail("SL", RateOnlyText(FSDXM, u"[%s]税率只能为20%%"));
 }
 
-// ---- property transfers --------------------------------------------------
+// --- property transfers
 
 void TKel_FJM_TaxItemCCZRBase::ClearTaxData() {
   TKel_FJM_TaxItemFLDSD::ClearTaxData();
@@ -185,7 +186,7 @@ int32_t TKel_FJM_TaxItemCCZR::CalcTax_HS(const QString& /*params*/) {
   return CalcTransfer(FQT + FYXKCSF + FCCYZ, FQT + FCCYZ + FYXKCSF, FSDXM);
 }
 
-// ---- incidental income ---------------------------------------------------
+// --- incidental income
 
 // Taxed by the table of the incidental-income item, whichever of its items the row has.
 int32_t TKel_FJM_TaxItemORSD::CalcTax_HS(const QString& /*params*/) {

@@ -1,10 +1,10 @@
 // The annual one-off bonus: taxed by the monthly wage table on a twelfth,
 // after the part of this month's wage that falls short of its deduction.
 
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "CodeDicts.h"
 #include "TaxItemChecks.h"
 #include "TaxItemKinds.h"
-#include "Business/NonResident/Items/TaxItemManagerIntf.h"
 
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -23,8 +23,7 @@ const QString kNoWageRow = QStringLiteral("检测到该人员不存在工资薪�
 // The person's rows of the regular-wage kind in the current month (of its own
 // income item only when asked); 0, or -1 with the reason.
 int32_t LoadWageRows(const QString& nsrId, bool ownItemOnly, IntfPtr<IKel_FJM_TaxItems>& rows, QString& error) {
-  const IntfPtr<IKel_FJM_TaxItemManager> manager =
-      Kel_FJM_TaxItemManagerWJRZCGZXJ().As<IKel_FJM_TaxItemManager>();
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerWJRZCGZXJ().As<IKel_FJM_TaxItemManager>();
   if (!manager) {
     error = QStringLiteral("创建外籍人正常工资薪金管理接口失败！");
     return -1;

@@ -44,7 +44,7 @@ int32_t GuardedList(const QString& methodName, Fill fill) {
 
 }  // namespace
 
-// ---- foreign nationals' regular wages -----------------------------------
+// --- foreign nationals' regular wages
 
 TKel_FJM_TaxItemWJRZCGZXJ::TKel_FJM_TaxItemWJRZCGZXJ() { FJCFY = ZHCSDict()->GetForeignDeduction(); }
 
@@ -61,7 +61,7 @@ int32_t TKel_FJM_TaxItemWJRZCGZXJ::CalcTax_HS(const QString& /*params*/) {
   return FinishTax();
 }
 
-// ---- foreign nationals' bonus covering several months --------------------
+// --- foreign nationals' bonus covering several months
 
 int32_t TKel_FJM_TaxItemWJRYSYJJ::CalcTax_HS(const QString& /*params*/) {
   FSREHS = FSRE;
@@ -83,7 +83,7 @@ void TKel_FJM_TaxItemWJRYSYJJ::VerifyKind(TVerifyRun& run) {
   run.NotNegative("QT", FQT, QStringLiteral("其他"));
 }
 
-// ---- compensation for ending a labour contract ---------------------------
+// --- compensation for ending a labour contract
 
 TKel_FJM_TaxItemJCLDHTYCXBC::TKel_FJM_TaxItemJCLDHTYCXBC() {
   if (const IntfPtr<IPlatformManager> platform = GetPlatform()) FXZQHDM = platform->GetCurrentXZQHDM().left(2);
@@ -128,7 +128,7 @@ void TKel_FJM_TaxItemJCLDHTYCXBC::VerifyKind(TVerifyRun& run) {
   if (FSRE < FQT + FMSSD) run.Fail("SRE", QStringLiteral("请注意：其他+免税所得不能大于一次性收入补偿额。"), true);
 }
 
-// ---- stock-option income -------------------------------------------------
+// --- stock-option income
 
 int32_t TKel_FJM_TaxItemGPQQXQSR::GetGDYFSList(QString& list, int32_t& defaultIndex) {
   return GuardedList(ClassName() + QStringLiteral(".GetGDYFSList"), [&] {
@@ -171,6 +171,7 @@ int32_t TKel_FJM_TaxItemGPQQXQSR::CalcTax_HS(const QString& /*params*/) {
 void TKel_FJM_TaxItemGPQQXQSR::VerifyKind(TVerifyRun& run) {
   if (FGDYFS <= 0) run.Fail("GDYFS", QStringLiteral("规定月份数不能小于等于零，请选择规定月份数！"));
   if (FYNSE < FJMSE) run.Fail("JMSE", QStringLiteral("本年度累计减免税额不能大于应纳税额！"));
-  if (FYKJSE > FYNSE - FJMSE) run.Fail("YKJSE", QStringLiteral("本年度累计已纳税额不能大于应纳税额-本年度累计减免税额"));
+  if (FYKJSE > FYNSE - FJMSE)
+    run.Fail("YKJSE", QStringLiteral("本年度累计已纳税额不能大于应纳税额-本年度累计减免税额"));
   run.NotNegative("LJXQSR", FLJXQSR, QStringLiteral("本年度累计行权收入"));
 }

@@ -37,7 +37,7 @@ TSortKind SortKindOf(int32_t dataType, const QString& propName) {
       return TSortKind::Money;
     case pdtText:
       return propName.compare(QLatin1String("GH"), Qt::CaseInsensitive) == 0 ? TSortKind::EmployeeNumber
-                                                                              : TSortKind::Text;
+                                                                             : TSortKind::Text;
     default:
       return TSortKind::Unordered;
   }

@@ -4,8 +4,8 @@
 #include "ManagerText.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
-#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/MonthCount.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/TaxItems.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
@@ -30,7 +30,9 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-bool IsField(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool IsField(const QString& field, const char* name) {
+  return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -132,7 +134,7 @@ int32_t TKel_FJM_TaxItemManager::VerifyObject(IKel_FJM_TaxItem* item, const QStr
 
 void TKel_FJM_TaxItemManager::AddColumnInfo(IColumnInfo* column) { FColumnInfos->Add(column); }
 
-// Items ----------------------------------------------------------------------
+// --- Items
 
 void TKel_FJM_TaxItemManager::NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) {
   items = IntfPtr<IKel_FJM_TaxItems>(new TKel_FJM_TaxItems());
@@ -214,7 +216,7 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
   });
 }
 
-// Display and entry of column values -------------------------------------------
+// --- Display and entry of column values
 
 void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int index, QString& text) {
   text.clear();
@@ -244,10 +246,14 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByIndex(IKel_FJM_TaxItem* item, int
     text = QStringLiteral("1");
   } else {
     const int kind = column->GetDataType();
-    if (kind == kColumnInteger) text = QStringLiteral("0");
-    else if (IsDecimalColumn(kind)) text = QStringLiteral("0.00");
-    else if (kind == kColumnPercentage) text = item->GetValue(field) + QLatin1Char('%');
-    else if (kind == kColumnYesNo) text = item->GetValue(field) == QLatin1String("1") ? kYes : kNo;
+    if (kind == kColumnInteger)
+      text = QStringLiteral("0");
+    else if (IsDecimalColumn(kind))
+      text = QStringLiteral("0.00");
+    else if (kind == kColumnPercentage)
+      text = item->GetValue(field) + QLatin1Char('%');
+    else if (kind == kColumnYesNo)
+      text = item->GetValue(field) == QLatin1String("1") ? kYes : kNo;
   }
 }
 
@@ -255,8 +261,7 @@ void TKel_FJM_TaxItemManager::GetDisplayValueByName(IKel_FJM_TaxItem* item, cons
   GetDisplayValueByIndex(item, FColumnInfos->IndexOfFieldName(fieldName), text);
 }
 
-void TKel_FJM_TaxItemManager::GetDisplayValueByCaption(IKel_FJM_TaxItem* item, const QString& caption,
-                                                       QString& text) {
+void TKel_FJM_TaxItemManager::GetDisplayValueByCaption(IKel_FJM_TaxItem* item, const QString& caption, QString& text) {
   GetDisplayValueByIndex(item, FColumnInfos->IndexOfCaption(caption), text);
 }
 
@@ -283,8 +288,10 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
   } else if (IsField(field, "JZLX")) {
     if (const IntfPtr<ICountCodeDict> dict = GetCountCodeDict()) text = dict->GetCaption(value);
   } else if (IsField(field, "SFTGCCYZPZ")) {
-    if (value == QLatin1String("0")) text = kNo;
-    else if (value == QLatin1String("1")) text = kYes;
+    if (value == QLatin1String("0"))
+      text = kNo;
+    else if (value == QLatin1String("1"))
+      text = kYes;
   } else if (column->GetDataType() == kColumnYesNo) {
     text = InBarList(value.toUpper(), u"|1|TRUE|T|Y|是|对|正确|有|") ? kYes : kNo;
   }

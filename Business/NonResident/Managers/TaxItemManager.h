@@ -110,17 +110,16 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   virtual int32_t DoImportFromPreMonth(const QString& fromMonth, int32_t unused, IKel_FJM_TaxItems* resultItems,
                                        IProgressView* progress);
   // The four person loaders of LoadNsrByOption; a month left empty is the current income month.
-  virtual int32_t DoLoadNsrZeroData(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
-                                    IProgressView* progress, IKel_FJM_TaxItems* items);
-  virtual int32_t DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
-                                    IProgressView* progress, IKel_FJM_TaxItems* items);
+  virtual int32_t DoLoadNsrZeroData(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
+                                    IKel_FJM_TaxItems* items);
+  virtual int32_t DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
+                                    IKel_FJM_TaxItems* items);
   int32_t DoLoadNsrZeroIncome(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
                               IKel_FJM_TaxItems* items);
   int32_t DoLoadNsrHasIncome(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
                              IKel_FJM_TaxItems* items);
   // The NSRIDs of the kind's rows of the month, with a GROUP BY / HAVING tail.
-  int32_t GetNsrListFromDB(QStringList& list, const QString& month, const QString& extraSQL,
-                           IProgressView* progress);
+  int32_t GetNsrListFromDB(QStringList& list, const QString& month, const QString& extraSQL, IProgressView* progress);
 
   // The income-item codes the manager covers, for " AND SDXM IN (%s)": each
   // quoted when there are several, the bare current code when it is one; their number.
@@ -140,8 +139,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t DoFilterNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QStringList& nsrIds, IProgressView* progress,
                                  bool refused = false);
   // The register's persons outside the identifiers whom the kind accepts.
-  int32_t DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QSet<QString>& nsrIds,
-                                    IProgressView* progress);
+  int32_t DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& persons, const QSet<QString>& nsrIds, IProgressView* progress);
 
  protected:
   ~TKel_FJM_TaxItemManager() override;
@@ -221,11 +219,11 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   int32_t DoExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap, IProgressView* progress);
   int32_t DoGenerateZeroSRObjects(INsrItems* nsrs, IKel_FJM_TaxItems* resultItems, const QString& options,
                                   IProgressView* progress);
-  int32_t DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column,
-                               const QString& value, IProgressView* progress);
+  int32_t DoModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column, const QString& value,
+                               IProgressView* progress);
   enum class TNsrLoad { NoRows, ZeroIncome, HasIncome, UnNormal };
-  int32_t DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
-                    IProgressView* progress, IKel_FJM_TaxItems* items);
+  int32_t DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear, const QString& month, IProgressView* progress,
+                    IKel_FJM_TaxItems* items);
   // The persons of rows (the given ones, else the current month's) that the kind's rule refuses, row by row.
   int32_t DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear, IProgressView* progress,
                                  IKel_FJM_TaxItems* items);

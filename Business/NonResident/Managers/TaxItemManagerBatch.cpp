@@ -3,8 +3,8 @@
 // and checked again, the ones the change would break are put back, the rest
 // are saved, and a text report tells what happened to each.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -41,10 +41,14 @@ TOperator OperatorOf(const QString& text) {
 template <class T>
 T Apply(TOperator op, T a, T b) {
   switch (op) {
-    case TOperator::Add: return a + b;
-    case TOperator::Subtract: return a - b;
-    case TOperator::Multiply: return a * b;
-    default: break;
+    case TOperator::Add:
+      return a + b;
+    case TOperator::Subtract:
+      return a - b;
+    case TOperator::Multiply:
+      return a * b;
+    default:
+      break;
   }
   if (b == T()) throw EZeroDivide(QStringLiteral("Division by zero"));
   return a / b;  // whole numbers: toward zero
@@ -77,9 +81,8 @@ struct TChanged {
 
 }  // namespace
 
-int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op,
-                                                    const QString& column, const QString& value,
-                                                    IProgressView* progress) {
+int32_t TKel_FJM_TaxItemManager::ModifyEntireColumn(IKel_FJM_TaxItems* items, const QString& op, const QString& column,
+                                                    const QString& value, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ModifyEntireColumn"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
@@ -124,7 +127,6 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     const int dataType = info->GetDataType();
     const TOperator kind = OperatorOf(op);
     const bool arithmetic = dataType == kColumnInteger || IsDecimalColumn(dataType);
-
 
     IntfPtr<IKel_FJM_TaxItems> changed;
     NewTaxItems(changed);

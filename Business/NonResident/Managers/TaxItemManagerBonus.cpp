@@ -42,8 +42,9 @@ int32_t TKel_FJM_TaxItemManager::RefuseBonusHolderDelete(IKel_FJM_TaxItems* item
     const QString name = nsr ? nsr->GetXM() : item->GetXM();
     const QString type = nsr ? nsr->GetZZLX() : item->GetZZLX();
     const QString number = nsr ? nsr->GetZZHM() : item->GetZZHM();
-    text += QStringLiteral("人员 [姓名]：[%1]， [证照类型]：[%2]， [证照号码]：[%3] 存在全年一次性奖金数据，请先删除。\r\n")
-                .arg(name, documents ? documents->GetCaption(type) : type, number);
+    text +=
+        QStringLiteral("人员 [姓名]：[%1]， [证照类型]：[%2]， [证照号码]：[%3] 存在全年一次性奖金数据，请先删除。\r\n")
+            .arg(name, documents ? documents->GetCaption(type) : type, number);
   }
   if (text.isEmpty()) return 0;
   FErrorInfo->Add(kMessageErrorCode, text);

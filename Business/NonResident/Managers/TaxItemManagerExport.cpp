@@ -2,8 +2,8 @@
 // failed rows of an import with their messages and raw cells, and a copy of
 // the kind's empty import template.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "ManagerText.h"
 
@@ -83,8 +83,8 @@ IntfPtr<IExcelSheet> NewSheet(IExcelService& excel, const QStringList& captions,
 }
 
 // Fits the written columns, saves the file and reports the outcome.
-int32_t FinishExport(IExcelService& excel, IExcelSheet& sheet, int firstColumn, int lastColumn,
-                     const QString& fileName, int count, IProgressView& progress, IErrorInfo& errors) {
+int32_t FinishExport(IExcelService& excel, IExcelSheet& sheet, int firstColumn, int lastColumn, const QString& fileName,
+                     int count, IProgressView& progress, IErrorInfo& errors) {
   for (int column = firstColumn; column <= lastColumn; ++column) sheet.AutoFitColumn(column);
   if (!excel.SaveFile(fileName)) {
     errors.AddFmt(kMessageErrorCode, QStringLiteral("写文件失败，失败原因：%s"), {excel.GetLastError()});
@@ -106,7 +106,7 @@ void ShowRowProgress(IProgressView& progress, int index, int count) {
 
 }  // namespace
 
-// Template --------------------------------------------------------------------
+// --- Template
 
 void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
   path = GetSubAppInfo()->GetHelpPath() + QStringLiteral("zy/") + QString::fromUtf8(FKind.FullName) +
@@ -125,8 +125,7 @@ int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
       ui->ShowInfo(QStringLiteral("模板文件不存在！"), caption);
       return -1;
     }
-    if (!ui->SaveFileDialog(fileName, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls")))
-      return 0;
+    if (!ui->SaveFileDialog(fileName, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls"))) return 0;
     if (!fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) fileName += QStringLiteral(".xls");
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
     if (!funcs->PrepareFilePath(fileName)) {
@@ -134,8 +133,7 @@ int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
       return -1;
     }
     if (funcs->IsFileInUse(fileName)) {
-      ui->ShowInfo(QLatin1Char('"') + fileName +
-                       QStringLiteral("\"文件正在被使用，请先关闭该文件，再进行本操作。"),
+      ui->ShowInfo(QLatin1Char('"') + fileName + QStringLiteral("\"文件正在被使用，请先关闭该文件，再进行本操作。"),
                    caption);
       return -1;
     }
@@ -149,7 +147,7 @@ int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
   });
 }
 
-// Export of items -----------------------------------------------------------------
+// --- Export of items
 
 int32_t TKel_FJM_TaxItemManager::ExportObjects(IPagedItems* param, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("ExportObjects"));
@@ -169,8 +167,7 @@ int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColu
   });
 }
 
-int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns,
-                                                 IProgressView* progress) {
+int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
@@ -199,16 +196,18 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
         QString text;
         if (item && chosen[c].Source >= 0) GetDisplayValueByIndex(item.get(), chosen[c].Source, text);
         const int column = static_cast<int>(c);
-        if (IsDecimalColumn(chosen[c].DataType)) sheet->SetCellNumber(column, index + 1, StrToFloatDef(text, 0));
-        else sheet->SetCellText(column, index + 1, text);
+        if (IsDecimalColumn(chosen[c].DataType))
+          sheet->SetCellNumber(column, index + 1, StrToFloatDef(text, 0));
+        else
+          sheet->SetCellText(column, index + 1, text);
       }
     }
-    return FinishExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count,
-                        *progress, *FErrorInfo);
+    return FinishExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count, *progress,
+                        *FErrorInfo);
   });
 }
 
-// Export of failed import rows ----------------------------------------------------
+// --- Export of failed import rows
 
 int32_t TKel_FJM_TaxItemManager::ExportErrorObjects(IPagedItems* param, const TExcelColumnInfoRecs& columnMap,
                                                     IProgressView* progress) {
@@ -244,7 +243,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
         sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
                            cells[c].toObject().value(QStringLiteral("Value")).toString());
     }
-    return FinishExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
-                        *progress, *FErrorInfo);
+    return FinishExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count, *progress,
+                        *FErrorInfo);
   });
 }

@@ -3,8 +3,8 @@
 // checked. Rows that pass go to the caller's items, the others, with their
 // messages and raw cells, to the caller's error items.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -124,8 +124,7 @@ int32_t TKel_FJM_TaxItemManager::ImportExcelObjects(const QString& fileName, IKe
 
 int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items,
                                                       IKel_FJM_TaxItems* errorItems, bool fromErrorList,
-                                                      const TExcelColumnInfoRecs& columnMap,
-                                                      IProgressView* progress) {
+                                                      const TExcelColumnInfoRecs& columnMap, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoImportExcelObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!items || !errorItems) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
@@ -148,8 +147,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const bool mapped = std::any_of(columnMap.begin(), columnMap.end(),
                                       [&](const TExcelColumnInfoRec& entry) { return entry.Name == field; });
       if (!mapped) {
-        FErrorInfo->Add(kMessageErrorCode,
-                        QStringLiteral("您选择的文件非系统模板，请下载系统导入模板进行信息填写。"));
+        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("您选择的文件非系统模板，请下载系统导入模板进行信息填写。"));
         return -1;
       }
     }
@@ -244,12 +242,15 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString field = info->GetFieldName();
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
-      stored.push_back({target, column, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+      stored.push_back(
+          {target, column, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
     }
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
-      if (row.Entry) row.Entry->AssignFrom(item);
-      else errorItems->AddTaxItem(item);
+      if (row.Entry)
+        row.Entry->AssignFrom(item);
+      else
+        errorItems->AddTaxItem(item);
     };
     // The raw cells of a row as compact JSON, written directly for plain
     // texts (every row of an import keeps them), else through the document.
@@ -342,8 +343,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
               continue;
             }
             if (cell.Field == QLatin1String("JJBL")) {
-              value = FKind.ImportsReductionRatio ? ShortestText(funcs->RoundTo(2, number * 100))
-                                                         : QStringLiteral("0.0");
+              value =
+                  FKind.ImportsReductionRatio ? ShortestText(funcs->RoundTo(2, number * 100)) : QStringLiteral("0.0");
             } else {
               value = ShortestText(funcs->RoundTo(cell.Digits, number));
             }

@@ -23,9 +23,9 @@ struct TColumnRead {
 // in the month.
 enum class TPersonRule {
   Any,
-  Employees,        // employees only
-  BonusEmployees,   // employees only, by default in the declaration's month
-  NoEmployees,      // no employees, and each labour sub-item its own employment type
+  Employees,       // employees only
+  BonusEmployees,  // employees only, by default in the declaration's month
+  NoEmployees,     // no employees, and each labour sub-item its own employment type
 };
 
 // How a kind saves one item given alone: by its own statement in a
@@ -36,8 +36,8 @@ enum class TSingleSave { Own, AsList, AsMarkedList };
 // One row per kind (TaxItemManagerKinds.cpp), written with designated
 // initializers; what a row leaves out is the default after the member.
 struct TTaxItemManagerKind {
-  const char* ClassName = nullptr;         // for traces: "TKel_FJM_TaxItemManagerLWBC"
-  TSDXMMember OwnCode = smWJRZCGZXJ;       // the kind's code in the income-item dictionary
+  const char* ClassName = nullptr;    // for traces: "TKel_FJM_TaxItemManagerLWBC"
+  TSDXMMember OwnCode = smWJRZCGZXJ;  // the kind's code in the income-item dictionary
   const char* TableName = nullptr;
   const char* BackupTableName = nullptr;
   const char* ColumnConfigName = nullptr;  // the column file, without ".dat"

@@ -172,12 +172,13 @@ BREVIK_KIND(LGH) {
       .NewItem = &NewItem<TKel_FJM_TaxItemLGH>,
       .CodeSet = {smLGH, smLGH2},
       .ForeignCodeText = "【%s】不是有效的利息股息红利所得代码。",
-      .OwnColumns = {
-          {"SDXM", "SDXM", kText},
-          {"WYID", "WYID", kText},
-          {"XDSL", "XDSL", kMoney},
-          {"JJBL", "JJBL", kMoney},
-      },
+      .OwnColumns =
+          {
+              {"SDXM", "SDXM", kText},
+              {"WYID", "WYID", kText},
+              {"XDSL", "XDSL", kMoney},
+              {"JJBL", "JJBL", kMoney},
+          },
       .TreatyRateText = true,
       .Persons = kAny,
       .GroupRowsWithoutZZLX = {smLGH},
@@ -212,12 +213,13 @@ BREVIK_KIND(PMSD) {
       .SDXMName = "财产拍卖所得及回流文物拍卖所得",
       .FullName = "非居民财产拍卖所得及回流文物拍卖所得",
       .NewItem = &NewItem<TKel_FJM_TaxItemPMSD>,
-      .OwnColumns = {
-          {"WYID", "WYID", kText},
-          {"YXKCSF", "YXKCSF", kMoney},
-          {"CCYZ", "CCYZ", kMoney},
-          {"SFTGCCYZPZ", "SFTGCCYZPZ", kInteger},
-      },
+      .OwnColumns =
+          {
+              {"WYID", "WYID", kText},
+              {"YXKCSF", "YXKCSF", kMoney},
+              {"CCYZ", "CCYZ", kMoney},
+              {"SFTGCCYZPZ", "SFTGCCYZPZ", kInteger},
+          },
       .Persons = kAny,
       .AdjustsOnRefresh = true,
       .WrittenCommonColumns = {"QT"},
@@ -235,13 +237,14 @@ BREVIK_KIND(GQZR) {
       .SDXMName = "股权转让所得",
       .FullName = "非居民股权转让所得",
       .NewItem = &NewItem<TKel_FJM_TaxItemGQZR>,
-      .OwnColumns = {
-          {"WYID", "WYID", kText},
-          {"YXKCSF", "YXKCSF", kMoney},
-          {"CCYZ", "CCYZ", kMoney},
-          {"TZDK", "TZDK", kMoney},
-          {"QTHJ", "QTHJ", kMoney},
-      },
+      .OwnColumns =
+          {
+              {"WYID", "WYID", kText},
+              {"YXKCSF", "YXKCSF", kMoney},
+              {"CCYZ", "CCYZ", kMoney},
+              {"TZDK", "TZDK", kMoney},
+              {"QTHJ", "QTHJ", kMoney},
+          },
       .Persons = kAny,
       .WrittenCommonColumns = {"QT"},
   };
@@ -294,12 +297,13 @@ BREVIK_KIND(QNJ) {
       .SDXMName = "全年一次性奖金收入",
       .FullName = "非居民全年一次性奖金收入",
       .NewItem = &NewItem<TKel_FJM_TaxItemQNJ>,
-      .OwnColumns = {
-          {"DYGZ", "DYGZ", kMoney},
-          {"DYGZJCFY", "DYGZJCFY", kMoney},
-          {"YGZXJSDYJCFYECE", "YGZXJSDYJCFYECE", kMoney},
-          {"YXKCSF", "YXKCSF", kMoney},
-      },
+      .OwnColumns =
+          {
+              {"DYGZ", "DYGZ", kMoney},
+              {"DYGZJCFY", "DYGZJCFY", kMoney},
+              {"YGZXJSDYJCFYECE", "YGZXJSDYJCFYECE", kMoney},
+              {"YXKCSF", "YXKCSF", kMoney},
+          },
       .Persons = kBonusEmployees,
       .SingleSave = TSingleSave::AsMarkedList,
       .RereadsPersonsBeforeBatch = true,

@@ -4,6 +4,7 @@
 
 #include "TaxItemManager.h"
 
+// clang-format off
 #define BREVIK_TAX_ITEM_MANAGER_KINDS(X) \
   X(WJRZCGZXJ)                           \
   X(WJRYSYJJ)                            \
@@ -19,6 +20,7 @@
   X(CCZR)                                \
   X(ORSD)                                \
   X(QNJ)
+// clang-format on
 
 #define BREVIK_TAX_ITEM_MANAGER_CLASS(kind) \
   using TKel_FJM_TaxItemManager##kind = TKel_FJM_TaxItemManagerOf<IKel_FJM_TaxItemManager##kind>;

@@ -1,8 +1,8 @@
 // The query and load of a manager's tax items: the SQL of a condition, the
 // rows read into items, the in-memory filter and the saved row of one taxpayer.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -24,35 +24,49 @@ namespace {
 
 // The columns every kind reads.
 const TColumnRead kCommonColumns[] = {
-    {"KJYWRID", "KJYWRID", TReadKind::Integer}, {"SJLY", "SJLY", TReadKind::Integer},
-    {"JZLX", "JZLX", TReadKind::Integer},       {"QSRQ", "QSRQ", TReadKind::Date},
-    {"ZZRQ", "ZZRQ", TReadKind::Date},          {"SDYF", "SDYF", TReadKind::Text},
-    {"KJYF", "KJYF", TReadKind::Text},          {"BZ", "BZ", TReadKind::Text},
-    {"SRE", "SRE", TReadKind::Money},           {"MSSD", "MSSD", TReadKind::Money},
-    {"JCFY", "JCFY", TReadKind::Money},         {"QT", "QT", TReadKind::Money},
-    {"SSKCS", "SSKCS", TReadKind::Money},       {"SQKCXMHJ", "SQKCXMHJ", TReadKind::Money},
-    {"SREHS", "SREHS", TReadKind::Money},       {"SJJZE", "SJJZE", TReadKind::Money},
-    {"ZYKCDJZE", "ZYKCDJZE", TReadKind::Money}, {"MSXMHJ", "MSXMHJ", TReadKind::Money},
-    {"KCJJCXMHJ", "KCJJCXMHJ", TReadKind::Money}, {"YNSSDE", "YNSSDE", TReadKind::Money},
-    {"SL", "SL", TReadKind::Money},             {"YNSE", "YNSE", TReadKind::Money},
-    {"JMSE", "JMSE", TReadKind::Money},         {"YINGKJSE", "YINGKJSE", TReadKind::Money},
-    {"YKJSE", "YKJSE", TReadKind::Money},       {"YBTSE", "YBTSE", TReadKind::Money},
+    {"KJYWRID", "KJYWRID", TReadKind::Integer},
+    {"SJLY", "SJLY", TReadKind::Integer},
+    {"JZLX", "JZLX", TReadKind::Integer},
+    {"QSRQ", "QSRQ", TReadKind::Date},
+    {"ZZRQ", "ZZRQ", TReadKind::Date},
+    {"SDYF", "SDYF", TReadKind::Text},
+    {"KJYF", "KJYF", TReadKind::Text},
+    {"BZ", "BZ", TReadKind::Text},
+    {"SRE", "SRE", TReadKind::Money},
+    {"MSSD", "MSSD", TReadKind::Money},
+    {"JCFY", "JCFY", TReadKind::Money},
+    {"QT", "QT", TReadKind::Money},
+    {"SSKCS", "SSKCS", TReadKind::Money},
+    {"SQKCXMHJ", "SQKCXMHJ", TReadKind::Money},
+    {"SREHS", "SREHS", TReadKind::Money},
+    {"SJJZE", "SJJZE", TReadKind::Money},
+    {"ZYKCDJZE", "ZYKCDJZE", TReadKind::Money},
+    {"MSXMHJ", "MSXMHJ", TReadKind::Money},
+    {"KCJJCXMHJ", "KCJJCXMHJ", TReadKind::Money},
+    {"YNSSDE", "YNSSDE", TReadKind::Money},
+    {"SL", "SL", TReadKind::Money},
+    {"YNSE", "YNSE", TReadKind::Money},
+    {"JMSE", "JMSE", TReadKind::Money},
+    {"YINGKJSE", "YINGKJSE", TReadKind::Money},
+    {"YKJSE", "YKJSE", TReadKind::Money},
+    {"YBTSE", "YBTSE", TReadKind::Money},
 };
 
 QString DateText(TDateTime date) { return FormatDateTime(u"yyyy-mm-dd", date); }
 
 // " AND ((n.XM='x') OR (t.NSRID='g'))", or its LIKE form.
 QString GroupClause(const char* column, const QString& value, bool precise, const QString& groupNsrId) {
-  const QString test = precise ? QStringLiteral("n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
-                               : QStringLiteral("n.%1 LIKE %2").arg(QLatin1String(column),
-                                                                   QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
+  const QString test =
+      precise ? QStringLiteral("n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
+              : QStringLiteral("n.%1 LIKE %2")
+                    .arg(QLatin1String(column), QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
   return QStringLiteral(" AND ((%1) OR (t.NSRID=%2))").arg(test, QuotedSQLText(groupNsrId));
 }
 
 QString PlainClause(const char* column, const QString& value, bool precise) {
   return precise ? QStringLiteral(" AND n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
-                 : QStringLiteral(" AND n.%1 LIKE %2").arg(QLatin1String(column),
-                                                          QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
+                 : QStringLiteral(" AND n.%1 LIKE %2")
+                       .arg(QLatin1String(column), QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
 }
 
 QString QuotedList(const QStringList& codes) {
@@ -68,10 +82,10 @@ class TTextMatch {
  public:
   TTextMatch(const QString& pattern, bool precise) : FPattern(pattern), FPrecise(precise) {
     if (!pattern.isEmpty() && !precise)
-      FWildcard = QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                         QLatin1Char('*') + pattern + QLatin1Char('*'),
-                                         QRegularExpression::UnanchoredWildcardConversion),
-                                     QRegularExpression::CaseInsensitiveOption);
+      FWildcard = QRegularExpression(
+          QRegularExpression::wildcardToRegularExpression(QLatin1Char('*') + pattern + QLatin1Char('*'),
+                                                          QRegularExpression::UnanchoredWildcardConversion),
+          QRegularExpression::CaseInsensitiveOption);
   }
   bool operator()(const QString& value) const {
     if (FPattern.isEmpty()) return true;
@@ -87,7 +101,7 @@ class TTextMatch {
 
 }  // namespace
 
-// SQL -------------------------------------------------------------------------
+// --- SQL
 
 int32_t TKel_FJM_TaxItemManager::GetSDXMList(QString& list) {
   if (FCodeSet.isEmpty()) {
@@ -112,9 +126,12 @@ int32_t TKel_FJM_TaxItemManager::DoGetQueryConditionSQL(QString& where, const QS
 
   if (const QString gh = condition->GetGH(); !gh.isEmpty()) needs(PlainClause("GH", gh, precise));
   if (const QString xm = condition->GetXM(); !xm.isEmpty()) {
-    if (zzlx->GetGroupXM(gtListedShareholders).contains(xm)) needs(GroupClause("XM", xm, precise, groupA));
-    else if (zzlx->GetGroupXM(gtRuralCredit).contains(xm)) needs(GroupClause("XM", xm, precise, groupB));
-    else needs(PlainClause("XM", xm, precise));
+    if (zzlx->GetGroupXM(gtListedShareholders).contains(xm))
+      needs(GroupClause("XM", xm, precise, groupA));
+    else if (zzlx->GetGroupXM(gtRuralCredit).contains(xm))
+      needs(GroupClause("XM", xm, precise, groupB));
+    else
+      needs(PlainClause("XM", xm, precise));
   }
   if (const QString type = condition->GetZZLX(); !type.isEmpty()) {
     if (type.compare(zzlx->GetGroupZZLX(), Qt::CaseInsensitive) == 0)
@@ -134,9 +151,11 @@ int32_t TKel_FJM_TaxItemManager::DoGetQueryConditionSQL(QString& where, const QS
   if (const uint8_t foreign = condition->GetByteFilter4(); foreign == 1)
     needs(QStringLiteral(" AND n.ZZLX in (%1) ").arg(QuotedList(zzlx->GetForeignZZLXList())));
   else if (foreign != 255)
-    needs(QStringLiteral(" AND ((n.ZZLX in (%1)) or (t.NSRID like %2))")
-              .arg(QuotedList(zzlx->GetDomesticZZLXList()), QuotedSQLText(zzlx->GetGroupZZLX() + QStringLiteral("_%"))));
-  if (const QString gj = condition->GetGJ(); !gj.isEmpty()) needs(QStringLiteral(" AND n.GJ=%1").arg(QuotedSQLText(gj)));
+    needs(
+        QStringLiteral(" AND ((n.ZZLX in (%1)) or (t.NSRID like %2))")
+            .arg(QuotedList(zzlx->GetDomesticZZLXList()), QuotedSQLText(zzlx->GetGroupZZLX() + QStringLiteral("_%"))));
+  if (const QString gj = condition->GetGJ(); !gj.isEmpty())
+    needs(QStringLiteral(" AND n.GJ=%1").arg(QuotedSQLText(gj)));
 
   if (const QString nsrId = condition->GetNSRID(); !nsrId.isEmpty())
     where += QStringLiteral(" AND t.NSRID=%1").arg(QuotedSQLText(nsrId));
@@ -149,8 +168,10 @@ int32_t TKel_FJM_TaxItemManager::DoGetQueryConditionSQL(QString& where, const QS
   if (condition->GetZZRQ() != MinDateTime)
     where += QStringLiteral(" AND t.ZZRQ<=%1 ").arg(QuotedSQLText(DateText(condition->GetZZRQ())));
   QString codes;
-  if (GetSDXMList(codes) == 1) where += QStringLiteral(" AND SDXM = ") + QuotedSQLText(condition->GetSDXM());
-  else where += QStringLiteral(" AND SDXM IN (%1)").arg(codes);
+  if (GetSDXMList(codes) == 1)
+    where += QStringLiteral(" AND SDXM = ") + QuotedSQLText(condition->GetSDXM());
+  else
+    where += QStringLiteral(" AND SDXM IN (%1)").arg(codes);
   return 0;
 }
 
@@ -162,15 +183,16 @@ int32_t TKel_FJM_TaxItemManager::DoGetLoadSQL(QString& sql, QString& option, IKe
   int32_t agentId = 0;
   if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) agentId = agent->GetKJYWRID();
   const QString frame =
-      join ? QStringLiteral("SELECT t.* FROM %1 t LEFT JOIN NSRJCXXZB n ON t.KJYWRID=n.KJYWRID and t.NSRID=n.NSRID "
-                            "WHERE t.KJYWRID=%2 %3")
+      join ? QStringLiteral(
+                 "SELECT t.* FROM %1 t LEFT JOIN NSRJCXXZB n ON t.KJYWRID=n.KJYWRID and t.NSRID=n.NSRID "
+                 "WHERE t.KJYWRID=%2 %3")
            : QStringLiteral("SELECT t.* FROM %1 t  WHERE t.KJYWRID=%2 %3");
   sql = frame.arg(GetTableName(), QString::number(agentId), where) + QStringLiteral(" order by t.rowid asc");
   LogMessage(QStringLiteral("查询SQL:") + sql);
   return 0;
 }
 
-// Load ------------------------------------------------------------------------
+// --- Load
 
 const TKel_FJM_TaxItemManager::TRowColumn* TKel_FJM_TaxItemManager::RowColumn(const QString& column,
                                                                               IKel_FJM_TaxItem* item) {
@@ -195,10 +217,18 @@ void TKel_FJM_TaxItemManager::ReadItemFromQuery(const TRowColumn& column, IDBVal
   if (!column.Prop) return;
   TObject& target = *item.GetObject();
   switch (column.Kind) {
-    case TReadKind::Integer: column.Prop->SetOrd(target, value.AsInteger()); break;
-    case TReadKind::Date: column.Prop->SetFloat(target, static_cast<double>(value.AsDateTime())); break;
-    case TReadKind::Text: column.Prop->SetStr(target, value.AsString()); break;
-    case TReadKind::Money: column.Prop->SetCurr(target, value.AsCurrency()); break;
+    case TReadKind::Integer:
+      column.Prop->SetOrd(target, value.AsInteger());
+      break;
+    case TReadKind::Date:
+      column.Prop->SetFloat(target, static_cast<double>(value.AsDateTime()));
+      break;
+    case TReadKind::Text:
+      column.Prop->SetStr(target, value.AsString());
+      break;
+    case TReadKind::Money:
+      column.Prop->SetCurr(target, value.AsCurrency());
+      break;
   }
 }
 
@@ -315,8 +345,8 @@ int32_t TKel_FJM_TaxItemManager::DoLoadObjects(IntfPtr<IKel_FJM_TaxItems>& items
 
 // In-memory query ---------------------------------------------------------------
 
-int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool,
-                                              bool, IKel_FJM_TaxQueryCondition* condition, IProgressView*) {
+int32_t TKel_FJM_TaxItemManager::QueryObjects(IntfPtr<IKel_FJM_TaxItems>& items, IKel_FJM_TaxItems* source, bool, bool,
+                                              IKel_FJM_TaxQueryCondition* condition, IProgressView*) {
   const TLogScope scope(ManagerMethod("QueryObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
@@ -379,7 +409,7 @@ int32_t TKel_FJM_TaxItemManager::DoQueryObjects(IntfPtr<IKel_FJM_TaxItems>& item
   });
 }
 
-// The saved row of one taxpayer ---------------------------------------------------
+// --- The saved row of one taxpayer
 
 int32_t TKel_FJM_TaxItemManager::LoadExistData(IKel_FJM_TaxItem* item, bool& exists) {
   const TLogScope scope(ManagerMethod("LoadExistData"));
@@ -403,8 +433,7 @@ int32_t TKel_FJM_TaxItemManager::LoadExistData(IKel_FJM_TaxItem* item, bool& exi
   });
 }
 
-int32_t TKel_FJM_TaxItemManager::DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded,
-                                                    bool& exists) {
+int32_t TKel_FJM_TaxItemManager::DoFilterLoadedList(IKel_FJM_TaxItem* item, IKel_FJM_TaxItems* loaded, bool& exists) {
   exists = false;
   if (!loaded || loaded->GetCount() == 0) return 0;
   if (FCodeSet.isEmpty()) {

@@ -2,8 +2,8 @@
 // the agent's taxpayers as the kind sees them, the binding of a person to an
 // item and the person loader of the items.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
@@ -264,7 +264,8 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
       number = split < 0 ? QString() : key.mid(split + 1);
       if (type.isEmpty() || number.isEmpty()) {
         item->SetErrorMsg(QString());
-        item->AddErrorInfo(QStringLiteral("ZZLX"), QStringLiteral("证照类型[或证照号码]不符合校验规则，请检查。"), rowId, 0);
+        item->AddErrorInfo(QStringLiteral("ZZLX"), QStringLiteral("证照类型[或证照号码]不符合校验规则，请检查。"),
+                           rowId, 0);
         return -1;
       }
       index = register_->IndexOfZZHM(type, number);

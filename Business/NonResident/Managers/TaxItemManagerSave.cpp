@@ -2,8 +2,8 @@
 // deleted by the kind's statements, or a month deleted in segments; then the
 // month's summary row and the declaration totals, all in one transaction.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareImpl.h"
@@ -85,14 +85,14 @@ struct TTableFrame {
 
 const TTableFrame kFrames[] = {
     {"Kel_FJM_LDSDB",
-     {"KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "QT", "SSKCS",
-      "SQKCXMHJ", "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE",
-      "YINGKJSE", "YKJSE", "YBTSE", "BZ"},
+     {"KJYWRID", "NSRID", "QSRQ",  "ZZRQ",     "SDYF",     "SDXM",  "KJYF",  "SJLY",     "SRE",    "MSSD",
+      "JCFY",    "QT",    "SSKCS", "SQKCXMHJ", "SREHS",    "SJJZE", "JZLX",  "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ",
+      "YNSSDE",  "SL",    "YNSE",  "JMSE",     "YINGKJSE", "YKJSE", "YBTSE", "BZ"},
      {"KJYWRID", "NSRID", "SDYF", "SDXM"}},
     {"Kel_FJM_FLDSDB",
-     {"WYID", "KJYWRID", "NSRID", "QSRQ", "ZZRQ", "SDYF", "SDXM", "KJYF", "SJLY", "SRE", "MSSD", "JCFY", "SQKCXMHJ",
-      "SREHS", "SJJZE", "JZLX", "ZYKCDJZE", "MSXMHJ", "KCJJCXMHJ", "YNSSDE", "SL", "YNSE", "JMSE", "YINGKJSE", "YKJSE",
-      "YBTSE", "BZ"},
+     {"WYID",      "KJYWRID", "NSRID", "QSRQ",     "ZZRQ",  "SDYF",     "SDXM",  "KJYF",     "SJLY",
+      "SRE",       "MSSD",    "JCFY",  "SQKCXMHJ", "SREHS", "SJJZE",    "JZLX",  "ZYKCDJZE", "MSXMHJ",
+      "KCJJCXMHJ", "YNSSDE",  "SL",    "YNSE",     "JMSE",  "YINGKJSE", "YKJSE", "YBTSE",    "BZ"},
      {"WYID"}},
 };
 
@@ -108,7 +108,8 @@ std::unique_ptr<TRowStatements> NewStatements(const TTaxItemManagerKind& kind, c
   const TTableFrame& frame = FrameOf(kind.TableName);
   std::vector<TStatementColumn> columns;
   for (const char* column : frame.Columns) columns.push_back({QLatin1String(column), QLatin1String(column)});
-  for (const char* column : kind.WrittenCommonColumns) columns.push_back({QLatin1String(column), QLatin1String(column)});
+  for (const char* column : kind.WrittenCommonColumns)
+    columns.push_back({QLatin1String(column), QLatin1String(column)});
   for (const TColumnRead& column : kind.OwnColumns)
     columns.push_back({QLatin1String(column.Column), QLatin1String(column.Property)});
   QStringList key;
@@ -117,8 +118,7 @@ std::unique_ptr<TRowStatements> NewStatements(const TTaxItemManagerKind& kind, c
 }
 
 // Stores one item by the prepared command of its statement; empty, or why it failed.
-QString RunStatement(const TRowStatements& statements, TSaveType type, IKel_FJM_TaxItem& item,
-                     IDBCommand& command) {
+QString RunStatement(const TRowStatements& statements, TSaveType type, IKel_FJM_TaxItem& item, IDBCommand& command) {
   try {
     statements.Bind(type, *item.GetObject(), *command.GetParams());
     if (!command.Execute()) return command.GetLastError();
@@ -159,8 +159,8 @@ bool TKel_FJM_TaxItemManager::CheckMonthOpen() {
   if (!declare->IsDeclared()) return true;
   QString month = declare->GetSDYF();
   if (month.isEmpty()) month = CurrentIncomeMonth();
-  FErrorInfo->AddFmt(kMonthDeclaredErrorCode,
-                     QStringLiteral("发放月份[%s]的数据已经正常申报，不能再重新生成数据！"), {month});
+  FErrorInfo->AddFmt(kMonthDeclaredErrorCode, QStringLiteral("发放月份[%s]的数据已经正常申报，不能再重新生成数据！"),
+                     {month});
   return false;
 }
 
@@ -179,7 +179,7 @@ bool TKel_FJM_TaxItemManager::CheckMonthsOpen(const QStringList& months) {
   return true;
 }
 
-// List saves -------------------------------------------------------------------------
+// --- List saves
 
 int32_t TKel_FJM_TaxItemManager::SaveObjects(IKel_FJM_TaxItems* items, QString& option, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("SaveObjects"));
@@ -236,8 +236,8 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjects(IKel_FJM_TaxItems* items, QString
   });
 }
 
-int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items,
-                                                     QString& option, IProgressView* progress) {
+int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IKel_FJM_TaxItems* items, QString& option,
+                                                     IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoBeforeSaveObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
@@ -256,11 +256,15 @@ int32_t TKel_FJM_TaxItemManager::DoBeforeSaveObjects(const QString& saveType, IK
       if (insert) {
         const IntfPtr<IKel_FJM_TaxItemFLDSD> keyed = byWYID ? item.As<IKel_FJM_TaxItemFLDSD>() : nullptr;
         QString key;
-        if (FDataChanged) item->GetUniqueKey(key);
-        else if (keyed) key = keyed->GetWYID();
+        if (FDataChanged)
+          item->GetUniqueKey(key);
+        else if (keyed)
+          key = keyed->GetWYID();
         std::optional<QString> stored;
-        if (const auto found = saved.constFind(key); found != saved.constEnd()) stored = found.value();
-        else if (const auto earlier = batch.constFind(key); earlier != batch.constEnd()) stored = earlier.value();
+        if (const auto found = saved.constFind(key); found != saved.constEnd())
+          stored = found.value();
+        else if (const auto earlier = batch.constFind(key); earlier != batch.constEnd())
+          stored = earlier.value();
         if (stored) {
           type = kUpdate;
           // The update addresses the stored row, and so does a later delete.
@@ -291,7 +295,8 @@ int32_t TKel_FJM_TaxItemManager::CreateSaveFilter(QHash<QString, QString>& keys,
                             : byWYID      ? QStringLiteral("KJYWRID, NSRID, SDYF, SDXM, WYID")
                                           : QStringLiteral("KJYWRID, NSRID, SDYF, SDXM");
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-    query->SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE KJYWRID=:KJYWRID AND SDYF=:SDYF").arg(columns, GetTableName()));
+    query->SetSQL(
+        QStringLiteral("SELECT %1 FROM %2 WHERE KJYWRID=:KJYWRID AND SDYF=:SDYF").arg(columns, GetTableName()));
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
     query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentIncomeMonth());
     if (!query->Open()) {
@@ -331,8 +336,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
     const TSaveTypeText* listText = ItemSaveType(listType);
     if (!listText) return RefuseSaveType(*FErrorInfo, listType);
     const QString verb = QString::fromUtf8(listText->Verb);
-    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kReportRule +
-                     kCRLF;
+    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 保存信息\r\n") + kReportRule + kCRLF;
     const int count = items->GetCount();
     progress->Start(QString(), count - 1, QStringLiteral("进度"));
     const TRowStatements& statements = Statements();
@@ -396,8 +400,7 @@ int32_t TKel_FJM_TaxItemManager::DoSaveObjectsByList(IKel_FJM_TaxItems* items, Q
                   .arg(inserted)
                   .arg(updated)
                   .arg(deleted);
-    if (failed > 0)
-      report += QStringLiteral("其中[%1]条%2失败，本次保存的数据已全部撤销。\r\n").arg(failed).arg(verb);
+    if (failed > 0) report += QStringLiteral("其中[%1]条%2失败，本次保存的数据已全部撤销。\r\n").arg(failed).arg(verb);
     report += kReportRule + kCRLF;
     GlobalVars()->WriteOperLog(
         QStringLiteral("所得月份[%1]所得项目[%2]：共导入[%3]条]信息，其中新增[%4]条，修改[%5]条，删除[%6]条。")
@@ -420,7 +423,7 @@ int32_t TKel_FJM_TaxItemManager::DoAfterSaveObjects(IKel_FJM_TaxItems* items, QS
   return UpdateBonusItems(items, progress);
 }
 
-// One item --------------------------------------------------------------------------
+// --- One item
 
 int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& option) {
   const TLogScope scope(ManagerMethod("SaveObject"));
@@ -460,7 +463,7 @@ int32_t TKel_FJM_TaxItemManager::SaveObject(IKel_FJM_TaxItem* item, QString& opt
   });
 }
 
-// Whole months ------------------------------------------------------------------------
+// --- Whole months
 
 int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, const QString& sjly, QString&,
                                                        IProgressView* progress) {
@@ -572,8 +575,7 @@ int32_t TKel_FJM_TaxItemManager::DoDeleteObjectsBySDYF(const QString& month, con
       progress->SetPosition(100);
       progress->Finish();
     }
-    GlobalVars()->WriteOperLog(
-        QStringLiteral("所得月份[%1]所得项目[%2]：删除整月数据。").arg(month, GetSDXMName()));
+    GlobalVars()->WriteOperLog(QStringLiteral("所得月份[%1]所得项目[%2]：删除整月数据。").arg(month, GetSDXMName()));
     return 0;
   });
 }

@@ -59,6 +59,4 @@ Currency TKel_FJM_TaxItemManager::GetSumMSSD() { return SumOf(SummaryRow(), &IKe
 Currency TKel_FJM_TaxItemManager::GetSumYNSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYNSE); }
 Currency TKel_FJM_TaxItemManager::GetSumYBTSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYBTSE); }
 Currency TKel_FJM_TaxItemManager::GetSumYKJSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYKJSE); }
-Currency TKel_FJM_TaxItemManager::GetSumYINGKJSE() {
-  return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYINGKJSE);
-}
+Currency TKel_FJM_TaxItemManager::GetSumYINGKJSE() { return SumOf(SummaryRow(), &IKel_FJM_SBCBItem::GetYINGKJSE); }

@@ -3,8 +3,8 @@
 // month, and zero-income rows for chosen persons. Each writes a text report
 // that the caller opens.
 
-#include "TaxItemManager.h"
 #include "ManagerContext.h"
+#include "TaxItemManager.h"
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
@@ -59,21 +59,20 @@ int32_t TKel_FJM_TaxItemManager::ImportFromPreMonth(const QString& fromMonth, in
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!CheckMonthOpen()) return -1;
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    return RunInSaveTransaction<IKel_FJM_TaxItem>(*FErrorInfo, nullptr, [&] {
-      return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get());
-    });
+    return RunInSaveTransaction<IKel_FJM_TaxItem>(
+        *FErrorInfo, nullptr, [&] { return DoImportFromPreMonth(fromMonth, unused, resultItems, view.get()); });
   });
 }
 
-int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, int32_t,
-                                                      IKel_FJM_TaxItems* resultItems, IProgressView* progress) {
+int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, int32_t, IKel_FJM_TaxItems* resultItems,
+                                                      IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoImportFromPreMonth"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     const QString current = CurrentIncomeMonth();
     if (!(fromMonth < current)) {
-      FErrorInfo->AddFmt(kSourceMonthErrorCode,
-                         QStringLiteral("不支持从[%s]所得月份数据生成[%s]所得月份明细数据。"), {fromMonth, current});
+      FErrorInfo->AddFmt(kSourceMonthErrorCode, QStringLiteral("不支持从[%s]所得月份数据生成[%s]所得月份明细数据。"),
+                         {fromMonth, current});
       return -1;
     }
     IntfPtr<IKel_FJM_TaxQueryCondition> condition;
@@ -128,9 +127,12 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
         const int code = FErrorInfo->GetErrorCode(before);
         const bool employeesOnly =
             FKind.Persons == TPersonRule::Employees || FKind.Persons == TPersonRule::BonusEmployees;
-        if (code == kNsrNotEmployeeErrorCode && employeesOnly) drop(QStringLiteral("人员类型为[非雇员]。"));
-        else if (code == kNsrAbnormalErrorCode) drop(QStringLiteral("人员状态为[非正常]。"));
-        else drop(FErrorInfo->GetErrorText(before));
+        if (code == kNsrNotEmployeeErrorCode && employeesOnly)
+          drop(QStringLiteral("人员类型为[非雇员]。"));
+        else if (code == kNsrAbnormalErrorCode)
+          drop(QStringLiteral("人员状态为[非正常]。"));
+        else
+          drop(FErrorInfo->GetErrorText(before));
         if (before == 0) FErrorInfo->Clear();
         continue;
       }
@@ -152,8 +154,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
     view->Finish();
 
     const int left = rows->GetCount();
-    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 复制往月信息") + kCRLF + kReportRule + kCRLF +
-                     QStringLiteral("成功复制【%1】条，失败【%2】条").arg(left).arg(dropped);
+    QString report = kReportRule + kCRLF + GetSDXMName() + QStringLiteral(" 复制往月信息") + kCRLF + kReportRule +
+                     kCRLF + QStringLiteral("成功复制【%1】条，失败【%2】条").arg(left).arg(dropped);
     if (dropped > 0 && !lines.isEmpty())
       report += kReportRule + kCRLF + QStringLiteral("失败明细信息如下：") + kReportRule + lines;
     if (left == 0) {
@@ -177,7 +179,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportFromPreMonth(const QString& fromMonth, 
   });
 }
 
-// Persons by the rows of a month ---------------------------------------------------------
+// --- Persons by the rows of a month
 
 int32_t TKel_FJM_TaxItemManager::LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
                                                  int32_t kind, IProgressView* progress, IKel_FJM_TaxItems* items) {
@@ -187,11 +189,20 @@ int32_t TKel_FJM_TaxItemManager::LoadNsrByOption(IntfPtr<INsrItems>& nsrs, bool 
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
     int32_t result = -1;
     switch (kind) {
-      case 0: result = DoLoadNsrZeroData(nsrs, clear, month, view.get(), items); break;
-      case 1: result = DoLoadNsrZeroIncome(nsrs, clear, month, view.get(), items); break;
-      case 2: result = DoLoadNsrHasIncome(nsrs, clear, month, view.get(), items); break;
-      case 5: result = DoLoadNsrUnNormal(nsrs, clear, month, view.get(), items); break;
-      default: break;
+      case 0:
+        result = DoLoadNsrZeroData(nsrs, clear, month, view.get(), items);
+        break;
+      case 1:
+        result = DoLoadNsrZeroIncome(nsrs, clear, month, view.get(), items);
+        break;
+      case 2:
+        result = DoLoadNsrHasIncome(nsrs, clear, month, view.get(), items);
+        break;
+      case 5:
+        result = DoLoadNsrUnNormal(nsrs, clear, month, view.get(), items);
+        break;
+      default:
+        break;
     }
     return result == 0 ? 0 : -1;
   });
@@ -219,8 +230,8 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrUnNormal(IntfPtr<INsrItems>& nsrs, boo
   return DoLoadNsr(TNsrLoad::UnNormal, nsrs, clear, month, progress, items);
 }
 
-int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear,
-                                                        IProgressView* progress, IKel_FJM_TaxItems* items) {
+int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs, bool clear, IProgressView* progress,
+                                                        IKel_FJM_TaxItems* items) {
   const TLogScope scope(ManagerMethod("DoLoadNsrUnNormal"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
@@ -258,9 +269,8 @@ int32_t TKel_FJM_TaxItemManager::DoLoadNsrOfRefusedRows(IntfPtr<INsrItems>& nsrs
   });
 }
 
-int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear,
-                                           const QString& month, IProgressView* progress,
-                                           IKel_FJM_TaxItems* items) {
+int32_t TKel_FJM_TaxItemManager::DoLoadNsr(TNsrLoad load, IntfPtr<INsrItems>& nsrs, bool clear, const QString& month,
+                                           IProgressView* progress, IKel_FJM_TaxItems* items) {
   static const TNsrLoadRule kRules[] = {
       {u"]纳税人无记录数据", "", TNsrLoadRule::Any},
       {u"]纳税人无收入数据", "GROUP BY NSRID HAVING SUM(SRE)=0", TNsrLoadRule::Zero},

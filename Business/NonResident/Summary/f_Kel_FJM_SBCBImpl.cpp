@@ -47,7 +47,6 @@ int32_t CurrentAgentId() {
   return agent->GetKJYWRID();
 }
 
-
 void BindRow(IDBParams& params, IKel_FJM_SBCBItem& item) {
   params.Clear();
   params.SetParam(QStringLiteral("KJYWRID"), item.GetKJYWRID());

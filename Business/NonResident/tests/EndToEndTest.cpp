@@ -76,12 +76,13 @@ class DeclarationEndToEnd : public HostTest {
   void AddRow(const QString& table, int32_t agent, const QString& month, const QString& nsrid, double sre, double tax) {
     const bool labour = table == QLatin1String("Kel_FJM_LDSDB");
     static int wyid = 0;
-    Exec(QStringLiteral("INSERT INTO %1 (%2KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, "
-                        "YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE) VALUES (%3:P0, :P1, :P2, :P3, :P4, 0, 0, 0, 0, 0, 0, "
-                        ":P4, 20, :P5, 0, 0, :P5)")
-             .arg(table, labour ? QString() : QStringLiteral("WYID, "),
-                  labour ? QString() : QStringLiteral("'W%1', ").arg(++wyid)),
-         {agent, nsrid, month, labour ? QStringLiteral("0102") : QStringLiteral("0700"), sre, tax});
+    Exec(
+        QStringLiteral("INSERT INTO %1 (%2KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, "
+                       "YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE) VALUES (%3:P0, :P1, :P2, :P3, :P4, 0, 0, 0, 0, 0, 0, "
+                       ":P4, 20, :P5, 0, 0, :P5)")
+            .arg(table, labour ? QString() : QStringLiteral("WYID, "),
+                 labour ? QString() : QStringLiteral("'W%1', ").arg(++wyid)),
+        {agent, nsrid, month, labour ? QStringLiteral("0102") : QStringLiteral("0700"), sre, tax});
   }
 
   int Count(const QString& sql) {
@@ -90,7 +91,8 @@ class DeclarationEndToEnd : public HostTest {
     return query->Eof() ? -1 : query->Fields(0)->AsInteger();
   }
   int MonthRows(int32_t agent, const QString& month) {
-    return Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_LDSDB WHERE KJYWRID = %1 AND SDYF = '%2'").arg(agent).arg(month));
+    return Count(
+        QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_LDSDB WHERE KJYWRID = %1 AND SDYF = '%2'").arg(agent).arg(month));
   }
 
   IntfPtr<IFJMDeclareManager> Manager() {
@@ -171,7 +173,8 @@ TEST_F(DeclarationEndToEnd, DeclareFeedBackVoidAndACorrectionStartedAndRevoked) 
 
   ASSERT_EQ(Manager()->RevokeAmend(info.get(), nullptr), 0) << Errors().toStdString();
   EXPECT_EQ(MonthRows(kAgent, kMonth), 1) << "the month's rows are back";
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_SBZB WHERE KJYWRID = 7 AND SDYF = '202401' AND SBLX = 1")), 0)
+  EXPECT_EQ(
+      Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_SBZB WHERE KJYWRID = 7 AND SDYF = '202401' AND SBLX = 1")), 0)
       << "the correction row is gone";
   EXPECT_EQ(info->GetWYSBH(), accepted);
   EXPECT_EQ(Record()->GetWYSBH(), accepted) << "the manager reads the accepted record afresh";
@@ -210,8 +213,9 @@ TEST_F(DeclarationEndToEnd, RowsSavedThroughAManagerAreDeclaredAndThenKeptFromCh
   EXPECT_EQ(save(6000), -1) << "a declared month takes no more rows";
   EXPECT_TRUE(incidental->GetErrorInfo()->GetText().contains(QStringLiteral("已申报")))
       << incidental->GetErrorInfo()->GetText().toStdString();
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_FLDSDB WHERE KJYWRID = 7 AND SDYF = '202401' AND SRE = 6000")),
-            0);
+  EXPECT_EQ(
+      Count(QStringLiteral("SELECT COUNT(*) FROM Kel_FJM_FLDSDB WHERE KJYWRID = 7 AND SDYF = '202401' AND SRE = 6000")),
+      0);
 }
 
 TEST_F(DeclarationEndToEnd, AFailedSendRestoresTheRecord) {
@@ -223,7 +227,8 @@ TEST_F(DeclarationEndToEnd, AFailedSendRestoresTheRecord) {
   EXPECT_EQ(info->GetSBBZ(), SBBZ_NotDeclared);
   EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_None);
   EXPECT_EQ(Stored()->GetSBBZ(), SBBZ_NotDeclared);
-  EXPECT_TRUE(Errors().contains(QStringLiteral("9002")) || Errors().contains(QStringLiteral("超时"))) << Errors().toStdString();
+  EXPECT_TRUE(Errors().contains(QStringLiteral("9002")) || Errors().contains(QStringLiteral("超时")))
+      << Errors().toStdString();
 
   office->Stop();
   EXPECT_EQ(Manager()->Declare(info.get(), nullptr), -1);

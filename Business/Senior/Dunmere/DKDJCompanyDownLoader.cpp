@@ -84,8 +84,10 @@ QString Converted(const TJsonValue& object, const TMemberRow& row) {
       return text;
     case TConversion::DateTime: {
       QDateTime value = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-      if (!value.isValid()) value = QDateTime(QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-      return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QStringLiteral("0100-01-01 00:00:00");
+      if (!value.isValid())
+        value = QDateTime(QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+      return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                             : QStringLiteral("0100-01-01 00:00:00");
     }
     case TConversion::Flag:
       return text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
@@ -96,7 +98,8 @@ QString Converted(const TJsonValue& object, const TMemberRow& row) {
 }
 
 void Fill(IKjywrInfo& company, const TJsonValue& object, const TMemberRow* begin, const TMemberRow* end) {
-  for (const TMemberRow* row = begin; row != end; ++row) company.SetValue(QLatin1String(row->Property), Converted(object, *row));
+  for (const TMemberRow* row = begin; row != end; ++row)
+    company.SetValue(QLatin1String(row->Property), Converted(object, *row));
 }
 
 }  // namespace
@@ -126,7 +129,8 @@ int32_t TDKDJCompanyDownLoader::PhraseQyxx(const TJsonValue& element, IKjywrInfo
   return Guarded(scope, nullptr, -1, [&] {
     const TJsonValue* jcxx = element.Find(QStringLiteral("jcxx"));
     const TJsonValue* kzxx = element.Find(QStringLiteral("kzxx"));
-    if (!jcxx || !jcxx->IsObject() || !kzxx || !kzxx->IsObject()) throw Exception(QStringLiteral("企业信息缺少jcxx或kzxx。"));
+    if (!jcxx || !jcxx->IsObject() || !kzxx || !kzxx->IsObject())
+      throw Exception(QStringLiteral("企业信息缺少jcxx或kzxx。"));
 
     const QString shxydm = jcxx->TextAt(QStringLiteral("shxydm"));
     const QString code = shxydm.isEmpty() ? jcxx->TextAt(QStringLiteral("nsrsbh")) : shxydm;
@@ -164,7 +168,8 @@ int32_t TDKDJCompanyDownLoader::PhraseQyxx(const TJsonValue& element, IKjywrInfo
 
 TDKDJCompanyDownLoader::TDKDJCompanyDownLoader() { CreateErrorInfo(FErrorInfo); }
 
-int32_t TDKDJCompanyDownLoader::DoDownLoad(IDKDJRegisteInfo* info, IntfPtr<IKjywrInfos>& companies, IProgressView* progress) {
+int32_t TDKDJCompanyDownLoader::DoDownLoad(IDKDJRegisteInfo* info, IntfPtr<IKjywrInfos>& companies,
+                                           IProgressView* progress) {
   const TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.DoDownLoad"));
   const IntfPtr<IProgressView> view(progress ? progress : new TDefaultProgressView());
   const int32_t result = Guarded(scope, FErrorInfo.get(), int32_t{drFailed}, [&] {
@@ -201,9 +206,12 @@ int32_t TDKDJCompanyDownLoader::DoSend(IDKDJRegisteInfo& info, IntfPtr<IKjywrInf
 IntfPtr<INetRequest> TDKDJCompanyDownLoader::OrganizeRequest(IDKDJRegisteInfo& info) {
   TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.OrganizeRequest"));
   switch (info.GetRegisteType()) {
-    case rtByCode: return OrganizeRequest_Qyxxxz(info);
-    case rtByStartParam: return OrganizeRequest_Bjdddl(info);
-    case rtByNetAccount: return OrganizeRequest_Zjyhrz(info);
+    case rtByCode:
+      return OrganizeRequest_Qyxxxz(info);
+    case rtByStartParam:
+      return OrganizeRequest_Bjdddl(info);
+    case rtByNetAccount:
+      return OrganizeRequest_Zjyhrz(info);
     default:
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("注册失败，不支持的注册类型。"));
       return nullptr;
@@ -246,7 +254,8 @@ IntfPtr<INetRequest> TDKDJCompanyDownLoader::OrganizeRequest_Zjyhrz(IDKDJRegiste
   return JsonRequest("J036", text);
 }
 
-int32_t TDKDJCompanyDownLoader::PhraseResponse(IDKDJRegisteInfo& info, INetRequest& request, IntfPtr<IKjywrInfos>& companies) {
+int32_t TDKDJCompanyDownLoader::PhraseResponse(IDKDJRegisteInfo& info, INetRequest& request,
+                                               IntfPtr<IKjywrInfos>& companies) {
   TLogScope scope(QStringLiteral("TDKDJCompanyDownLoader.PhraseResponse"));
   const TJsonValue answer = TJsonValue::Parse(request.GetResponseText());
   if (!companies) companies = GlobalVars()->GetKjywrInfos();
@@ -266,7 +275,8 @@ int32_t TDKDJCompanyDownLoader::PhraseResponse(IDKDJRegisteInfo& info, INetReque
       return drFailed;
     }
     if (info.GetRegisteType() == rtByStartParam) {
-      GetUserConfig()->WriteValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"), company->GetKJYWRBM());
+      GetUserConfig()->WriteValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"),
+                                  company->GetKJYWRBM());
       if (SessionToken().isEmpty()) SessionToken() = token;
     }
     company->SetValue(QStringLiteral("SBMS"), QString::number(info.GetSBMS()));

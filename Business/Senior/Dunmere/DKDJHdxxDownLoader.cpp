@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 
 const char* const kDKDJRuleSetNames[27] = {
-    "sdxxGz", "ssxdGz", "gjhdqGz", "zyxxGz", "pjgzxxGz", "jcfyxxGz", "syjkbxxxGz", "gjjxxGz", "zzlxGz",
-    "jmxxGz", "shcaGz", "zdgsxxGz", "njxxGz", "xlGz", "jzdzGz", "jdxzGz", "dztxfsGz", "khyhGz",
-    "nsrgxGz", "zxkcdmGz", "xtcsGz", "sjyjdGz", "jmxxyhGz", "fwlxGz", "fwzslxGz", "dkfsGz", "jxjylxGz",
+    "sdxxGz",  "ssxdGz",   "gjhdqGz",  "zyxxGz",  "pjgzxxGz", "jcfyxxGz", "syjkbxxxGz", "gjjxxGz",  "zzlxGz",
+    "jmxxGz",  "shcaGz",   "zdgsxxGz", "njxxGz",  "xlGz",     "jzdzGz",   "jdxzGz",     "dztxfsGz", "khyhGz",
+    "nsrgxGz", "zxkcdmGz", "xtcsGz",   "sjyjdGz", "jmxxyhGz", "fwlxGz",   "fwzslxGz",   "dkfsGz",   "jxjylxGz",
 };
 
 namespace {
@@ -91,7 +91,8 @@ int32_t TDKDJHdxxDownLoader::DealWithData(const TJsonValue& data, IKjywrInfo& co
 
 int32_t TDKDJHdxxDownLoader::DealWithQyxx(const TJsonValue& qyxx, IKjywrInfo& company) {
   const TLogScope scope(QStringLiteral("TDKDJHdxxDownLoader.DealWithQyxx"));
-  return Guarded(scope, FErrorInfo.get(), int32_t{-1}, [&] { return TDKDJCompanyDownLoader::PhraseQyxx(qyxx, company); });
+  return Guarded(scope, FErrorInfo.get(), int32_t{-1},
+                 [&] { return TDKDJCompanyDownLoader::PhraseQyxx(qyxx, company); });
 }
 
 // --- the rule sets
@@ -142,7 +143,8 @@ int32_t TDKDJHdxxDownLoader::_SaveGzxx(TGzxxStatements& statements, const TJsonV
     TraceSQL(command.GetSQL());
     const IntfPtr<IDBParams> params = command.GetParams();
     params->Clear();
-    params->SetTextParam(QStringLiteral("GXSJ"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+    params->SetTextParam(QStringLiteral("GXSJ"),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
     params->SetTextParam(QStringLiteral("GZXX"), set->ToJson());
     params->SetTextParam(QStringLiteral("MD5BM"), set->TextAt(QStringLiteral("md5")));
     params->SetParam(QStringLiteral("KJYWRID"), company.GetKJYWRID());

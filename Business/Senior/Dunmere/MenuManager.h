@@ -7,8 +7,8 @@
 // Every code getter is the sub-application code, read on each call, followed
 // by the getter's suffix (MenuManagerIntf.h).
 
-#include "MenuManagerIntf.h"
 #include "Common/Framework/BusinessObject.h"
+#include "MenuManagerIntf.h"
 
 class TMenuManager final : public TInterfaced<TBusinessObject, IMenuManager> {
   BREVIK_PUBLISHED(TMenuManager, TBusinessObject)

@@ -2,12 +2,12 @@
 // declarations and the portal's tax-management frame is open, only the
 // functions of submission and the home page are.
 
-#include "MenuManager.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
+#include "MenuManager.h"
 
 #include "Platform/UI/WinUser.h"
 

@@ -4,8 +4,6 @@
 // "TrevasseClassroom.exe" in the platform's folder (no command line, no
 // shell, no waiting).
 
-#include "OnLineHelpsXml.h"
-#include "OnlineHelpMgrIntf.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -13,6 +11,8 @@
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
+#include "OnLineHelpsXml.h"
+#include "OnlineHelpMgrIntf.h"
 
 #include "Platform/ProgramStart.h"
 #include "Platform/TextCodec.h"

@@ -128,13 +128,14 @@ void TDKDJManageHelper::Init() {
   InitViceField();
 }
 
-void TDKDJManageHelper::AddItem(const QString& fieldName, const QString& propName, uint8_t tableKind, uint8_t dataType) {
+void TDKDJManageHelper::AddItem(const QString& fieldName, const QString& propName, uint8_t tableKind,
+                                uint8_t dataType) {
   FFieldItems->Add(IntfPtr<IFieldItem>(new TFieldItem(fieldName, propName, tableKind, dataType)).get());
 }
 
-#define BREVIK_ADD_ITEMS_OF(kind)                                                                          \
-  for (const TFieldRow& row : kFieldMap)                                                                  \
-    if (row.Table == (kind))                                                                              \
+#define BREVIK_ADD_ITEMS_OF(kind)        \
+  for (const TFieldRow& row : kFieldMap) \
+    if (row.Table == (kind))             \
       AddItem(QLatin1String(row.Field), QLatin1String(row.Prop ? row.Prop : row.Field), row.Table, row.Type);
 
 void TDKDJManageHelper::InitBothField() { BREVIK_ADD_ITEMS_OF(ftkBoth) }
@@ -154,7 +155,8 @@ TDKDJManageHelper::TStatements TDKDJManageHelper::MakeStatements(uint8_t tableKi
     assignments << QStringLiteral("%1 = :%1").arg(item->GetFieldName());
   }
   const QString table = tableKind == ftkMain ? QStringLiteral("KJYWRXXB") : QStringLiteral("KJYWRXXBMFB");
-  const QString where = tableKind == ftkMain ? QStringLiteral("KJYWRBM = :") + kWhereCode : QStringLiteral("KJYWRID = :") + kWhereId;
+  const QString where =
+      tableKind == ftkMain ? QStringLiteral("KJYWRBM = :") + kWhereCode : QStringLiteral("KJYWRID = :") + kWhereId;
   const QString separator = QStringLiteral(", ");
   return {QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, names.join(separator), values.join(separator)),
           QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments.join(separator), where)};
@@ -170,31 +172,37 @@ bool TDKDJManageHelper::Fail(const QString& message, const QString& log) {
 
 bool TDKDJManageHelper::LoadCompanies(IntfPtr<IKjywrInfos>& companies) {
   const TLogScope scope(QStringLiteral("TDKDJManageHelper.LoadCompanies"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] { companies = nullptr; }, [&] {
-    const IntfPtr<IDBMechanism> db = GetDBMechanism();
-    const IntfPtr<IDBQuery> query = db ? db->NewQuery() : nullptr;
-    if (!query)
-      return Fail(QStringLiteral("加载企业列表失败。"),
-                  QStringLiteral("TDKDJManageHelper.LoadCompanies 创建数据库查询接口失败，详情：%1。").arg(db ? db->GetLastError() : QString()));
-    if (!query->OpenSQL(QStringLiteral("SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t2 ON t1.KJYWRBM = t2.KJYWRBM"))) {
-      FErrorInfo->Add(kDatabaseErrorCode, QStringLiteral("执行数据库操作失败，请联系服务商。"));
-      LogMessage(QStringLiteral("TDKDJManageHelper.LoadCompanies 数据库执行异常，详情：%1，错误信息：%2。")
-                     .arg(query->GetLastError(), FErrorInfo->GetText()));
-      return false;
-    }
-    if (!companies) companies = GlobalVars()->GetKjywrInfos();
-    else companies->Clear();
-    for (query->First(); !query->Eof(); query->Next()) {
-      const IntfPtr<IKjywrInfo> company = GlobalVars()->NewKjywrInfo();
-      const IntfPtr<IDBRecord> record = query->GetRecord();
-      if (!FillCompanyByDBRecord(*company, *record)) {
-        companies = nullptr;
-        return false;
-      }
-      companies->Add(company.get());
-    }
-    return true;
-  });
+  return Guarded(
+      scope, FErrorInfo.get(), false, [&] { companies = nullptr; },
+      [&] {
+        const IntfPtr<IDBMechanism> db = GetDBMechanism();
+        const IntfPtr<IDBQuery> query = db ? db->NewQuery() : nullptr;
+        if (!query)
+          return Fail(QStringLiteral("加载企业列表失败。"),
+                      QStringLiteral("TDKDJManageHelper.LoadCompanies 创建数据库查询接口失败，详情：%1。")
+                          .arg(db ? db->GetLastError() : QString()));
+        if (!query->OpenSQL(
+                QStringLiteral("SELECT * FROM KJYWRXXBMFB t1 LEFT JOIN KJYWRXXB t2 ON t1.KJYWRBM = t2.KJYWRBM"))) {
+          FErrorInfo->Add(kDatabaseErrorCode, QStringLiteral("执行数据库操作失败，请联系服务商。"));
+          LogMessage(QStringLiteral("TDKDJManageHelper.LoadCompanies 数据库执行异常，详情：%1，错误信息：%2。")
+                         .arg(query->GetLastError(), FErrorInfo->GetText()));
+          return false;
+        }
+        if (!companies)
+          companies = GlobalVars()->GetKjywrInfos();
+        else
+          companies->Clear();
+        for (query->First(); !query->Eof(); query->Next()) {
+          const IntfPtr<IKjywrInfo> company = GlobalVars()->NewKjywrInfo();
+          const IntfPtr<IDBRecord> record = query->GetRecord();
+          if (!FillCompanyByDBRecord(*company, *record)) {
+            companies = nullptr;
+            return false;
+          }
+          companies->Add(company.get());
+        }
+        return true;
+      });
 }
 
 bool TDKDJManageHelper::FillCompanyByDBRecord(IKjywrInfo& company, IDBRecord& record) {
@@ -205,7 +213,8 @@ bool TDKDJManageHelper::FillCompanyByDBRecord(IKjywrInfo& company, IDBRecord& re
     const QString prop = item->GetPropName();
     if (field.isEmpty() || prop.isEmpty()) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("系统错误，请联系服务提供商。"));
-      LogMessage(QStringLiteral("TDKDJManageHelper.FillCompanyByDBRecord 字段或属性名为空，提示：%1").arg(FErrorInfo->GetText()));
+      LogMessage(QStringLiteral("TDKDJManageHelper.FillCompanyByDBRecord 字段或属性名为空，提示：%1")
+                     .arg(FErrorInfo->GetText()));
       return false;
     }
     if (!company.HasProperty(prop)) {
@@ -256,7 +265,8 @@ void TDKDJManageHelper::BindValues(IDBCommand& command, IKjywrInfo& company, uin
     if (item->GetDataType() == fdtInteger) {
       int64_t number = 0;
       const bool isNumber = TryStrToInt64(text, number);
-      params->SetParam(item->GetFieldName(), isNumber ? QVariant(qlonglong{number}) : QVariant(text.isEmpty() ? 0LL : QVariant(text)));
+      params->SetParam(item->GetFieldName(),
+                       isNumber ? QVariant(qlonglong{number}) : QVariant(text.isEmpty() ? 0LL : QVariant(text)));
     } else {
       params->SetTextParam(item->GetFieldName(), text);
     }
@@ -290,7 +300,8 @@ bool TDKDJManageHelper::DoSaveCompany(IKjywrInfo& company) {
   IntfPtr<IDBCommand> vice = db ? db->NewCommand() : nullptr;
   if (!main || !vice)
     return Fail(QStringLiteral("保存扣缴义务人信息失败。"),
-                QStringLiteral("TDKDJManageHelper.SaveCompany 创建数据库执行接口失败，详情：%1。").arg(db ? db->GetLastError() : QString()));
+                QStringLiteral("TDKDJManageHelper.SaveCompany 创建数据库执行接口失败，详情：%1。")
+                    .arg(db ? db->GetLastError() : QString()));
 
   const IntfPtr<IKjywrInfos> all = FAllCompanies ? FAllCompanies() : nullptr;
   const int32_t idIndex = all ? all->IndexOfKJYWRID(company.GetKJYWRID()) : -1;
@@ -300,7 +311,8 @@ bool TDKDJManageHelper::DoSaveCompany(IKjywrInfo& company) {
                                                       : nullptr;
   const bool isNew = idIndex == -1;
   if ((isNew || (existing && !existing->GetYXBZ())) && company.HasProperty(QStringLiteral("REGISTETIME")))
-    company.SetValue(QStringLiteral("REGISTETIME"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    company.SetValue(QStringLiteral("REGISTETIME"),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 
   const bool insertMain = isNew && sameIndex == -1;
   main->SetSQL(insertMain ? FMain.Insert : FMain.Update);
@@ -322,16 +334,21 @@ bool TDKDJManageHelper::DoSaveCompany(IKjywrInfo& company) {
   }
 
   if (!db->BeginTransaction())
-    return Fail(QStringLiteral("保存扣缴义务人信息失败。"), QStringLiteral("TDKDJManageHelper.SaveCompany 开始事务失败：") + db->GetLastError());
+    return Fail(QStringLiteral("保存扣缴义务人信息失败。"),
+                QStringLiteral("TDKDJManageHelper.SaveCompany 开始事务失败：") + db->GetLastError());
   IDBCommand* failed = nullptr;
-  if (!main->Execute()) failed = main.get();
-  else if (rename && !rename->Execute()) failed = rename.get();
-  else if (!vice->Execute()) failed = vice.get();
+  if (!main->Execute())
+    failed = main.get();
+  else if (rename && !rename->Execute())
+    failed = rename.get();
+  else if (!vice->Execute())
+    failed = vice.get();
   if (!failed && db->Commit()) return true;
   const QString sql = failed ? failed->GetSQL() : main->GetSQL() + QLatin1Char(';') + vice->GetSQL();
   const QString reason = failed ? failed->GetLastError() : db->GetLastError();
   if (db->InTransaction()) db->Rollback();
   FErrorInfo->Add(kMessageErrorCode, QStringLiteral("保存扣缴义务人信息失败。"));
-  LogMessage(QStringLiteral("TDKDJManageHelper.SaveCompany 执行SQL：%1失败，原因：%2，提示：%3").arg(sql, reason, FErrorInfo->GetText()));
+  LogMessage(QStringLiteral("TDKDJManageHelper.SaveCompany 执行SQL：%1失败，原因：%2，提示：%3")
+                 .arg(sql, reason, FErrorInfo->GetText()));
   return false;
 }

@@ -22,12 +22,16 @@ bool TDKDJRegisteInfo::Verify(QString& message) {
         if (FAccount.isEmpty()) message = QStringLiteral("启动参数不能为空。");
         break;
       case rtByNetAccount:
-        if (FAccount.isEmpty()) message = QStringLiteral("网税系统用户名不能为空。");
-        else if (FPassword.isEmpty()) message = QStringLiteral("网税系统用户密码不能为空。");
+        if (FAccount.isEmpty())
+          message = QStringLiteral("网税系统用户名不能为空。");
+        else if (FPassword.isEmpty())
+          message = QStringLiteral("网税系统用户密码不能为空。");
         break;
       case rtByPassword:
-        if (FKJYWRBM.isEmpty()) message = QStringLiteral("扣缴义务人编码不能为空。");
-        else if (FPassword.isEmpty()) message = QStringLiteral("申报密码不能为空。");
+        if (FKJYWRBM.isEmpty())
+          message = QStringLiteral("扣缴义务人编码不能为空。");
+        else if (FPassword.isEmpty())
+          message = QStringLiteral("申报密码不能为空。");
         break;
       default:
         break;

@@ -179,9 +179,9 @@ class IDKDJCompanyManager : public virtual IBusinessObject {
 
 // Results of IDKDJCompanyDownLoader::DoDownLoad.
 enum TDKDJDownLoadResult : int32_t {
-  drDownloaded = 0,   // companies downloaded
-  drNoCompany = 1,    // the answer lists no company
-  drNoAnswer = 2,     // nothing came back
+  drDownloaded = 0,  // companies downloaded
+  drNoCompany = 1,   // the answer lists no company
+  drNoAnswer = 2,    // nothing came back
   drFailed = -1,
 };
 

@@ -119,8 +119,10 @@ TEST_F(KelComboBoxTest, TheErrorBalloonByStyle) {
   ASSERT_NE(next->Balloon(), nullptr) << "only with the mouse over it";
   TFormDriver::MouseLeave(next);
   EXPECT_EQ(next->Balloon(), nullptr);
-  EXPECT_EQ(debug, (QStringList{QStringLiteral("====>TKelComboBox.WMSETFOCUS"), QStringLiteral("====>TKelComboBox.WMKILLFOCUS"),
-                                QStringLiteral("====>TKelComboBox.WMSETFOCUS"), QStringLiteral("====>TKelComboBox.WMKILLFOCUS")}));
+  EXPECT_EQ(
+      debug,
+      (QStringList{QStringLiteral("====>TKelComboBox.WMSETFOCUS"), QStringLiteral("====>TKelComboBox.WMKILLFOCUS"),
+                   QStringLiteral("====>TKelComboBox.WMSETFOCUS"), QStringLiteral("====>TKelComboBox.WMKILLFOCUS")}));
 
   SetDebugOutputEnabled(false);
   TFormDriver::MouseEnter(next);

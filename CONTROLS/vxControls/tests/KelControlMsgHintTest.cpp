@@ -64,8 +64,7 @@ TEST_F(MsgHint, ItGoesBelowTheControlOrAboveWhenThereIsNoRoom) {
   };
   const Case cases[] = {
       {"room below: below, the arrow on top pointing up", Bounds(50, 100, 120, 30), 1},
-      {"at the screen bottom: above, the arrow at the bottom pointing down", Bounds(50, screenHeight - 40, 120, 30),
-       2},
+      {"at the screen bottom: above, the arrow at the bottom pointing down", Bounds(50, screenHeight - 40, 120, 30), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +98,8 @@ TEST_F(MsgHint, TheTextBlockFollowsTheLines) {
   EXPECT_TRUE(none.Lines.isEmpty()) << "a first character wider than the box gives no line";
   EXPECT_EQ(none.BlockHeight, 2 * 6 - 4);
 
-  const QString text = QStringLiteral("纳税人识别号不能为空，请输入十五位、十八位或二十位的纳税人识别号后再保存。😀😀😀末尾");
+  const QString text =
+      QStringLiteral("纳税人识别号不能为空，请输入十五位、十八位或二十位的纳税人识别号后再保存。😀😀😀末尾");
   TMsgHintLayout many = LayoutMsgHint(text, 100, 14, 6, 4);
   ASSERT_GT(many.Lines.size(), 3);
   EXPECT_EQ(many.Lines.join(QString()), text) << "nothing lost, surrogate pairs kept whole";
@@ -169,8 +169,7 @@ TEST_F(MsgHint, Sheet) {
       cell.fill(Qt::white);
       QImage layered = LayeredWindowImage(hint->Handle());
       for (int y = 0; y < cell.height(); ++y)
-        for (int x = 0; x < cell.width(); ++x)
-          cell.setPixel(x, y, OverWhite(layered.pixel(x, y)));
+        for (int x = 0; x < cell.width(); ++x) cell.setPixel(x, y, OverWhite(layered.pixel(x, y)));
       cells.append(cell);
       FreeObject(hint);
     }

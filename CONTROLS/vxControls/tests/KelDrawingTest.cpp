@@ -45,14 +45,14 @@ TEST(KelPublic, RoundedFrameSetsRingsAndCorners) {
     TColor expected;
   };
   const Pixel pixels[] = {
-      {10, 0, halo},    {10, 11, halo},   {0, 6, halo},     {19, 6, halo},     // outer ring
-      {10, 1, border},  {10, 10, border}, {1, 6, border},   {18, 6, border},   // inner ring
-      {0, 0, clWhite},  {2, 0, clWhite},  {0, 2, clWhite},  {1, 1, clWhite},   // top-left corner
-      {2, 1, halo},     {1, 2, halo},     {2, 3, halo},     {3, 2, halo},      {2, 2, border},
-      {19, 0, clWhite}, {17, 1, halo},    {17, 2, border},                      // top-right mirrored
-      {0, 11, clWhite}, {2, 10, halo},    {2, 9, border},                       // bottom-left mirrored
-      {19, 11, clWhite}, {16, 9, halo},   {17, 9, border},                      // bottom-right mirrored
-      {10, 6, clBlack},                                                          // inside untouched
+      {10, 0, halo},     {10, 11, halo},   {0, 6, halo},    {19, 6, halo},    // outer ring
+      {10, 1, border},   {10, 10, border}, {1, 6, border},  {18, 6, border},  // inner ring
+      {0, 0, clWhite},   {2, 0, clWhite},  {0, 2, clWhite}, {1, 1, clWhite},  // top-left corner
+      {2, 1, halo},      {1, 2, halo},     {2, 3, halo},    {3, 2, halo},
+      {2, 2, border},    {19, 0, clWhite}, {17, 1, halo},   {17, 2, border},  // top-right mirrored
+      {0, 11, clWhite},  {2, 10, halo},    {2, 9, border},                    // bottom-left mirrored
+      {19, 11, clWhite}, {16, 9, halo},    {17, 9, border},                   // bottom-right mirrored
+      {10, 6, clBlack},                                                       // inside untouched
   };
   for (const Pixel& p : pixels) EXPECT_EQ(c->Pixel(p.x, p.y), p.expected) << "pixel (" << p.x << ", " << p.y << ")";
 
@@ -224,8 +224,9 @@ TEST(KelButtons, EveryKindAndStateAsAPicture) {
       {"下一步", {0xE6F0FF, 0xFFFFFF}, {0x086BFF, 0x086BFF}, {0x086BFF, 0x086BFF}, {0xFBD3BB, 0xF9F8F8}},
   };
   const int W = 88, H = 32;
-  TContactSheet sheet(QStringLiteral("vxControls"), QStringLiteral("KelButtons"),
-                      {QStringLiteral("常态"), QStringLiteral("悬停"), QStringLiteral("悬停按下"), QStringLiteral("禁用")});
+  TContactSheet sheet(
+      QStringLiteral("vxControls"), QStringLiteral("KelButtons"),
+      {QStringLiteral("常态"), QStringLiteral("悬停"), QStringLiteral("悬停按下"), QStringLiteral("禁用")});
   for (const Row& row : rows) {
     QList<QImage> cells;
     for (int col = 0; col < 4; ++col) {
@@ -273,6 +274,7 @@ TEST(KelResource, PicturesFromTheLibrarysResources) {
   TPicture picture;
   LoadPictureFromResource(&picture, QStringLiteral("TestGlyph"), QStringLiteral("PNG"), QStringLiteral(".png"));
   EXPECT_EQ(picture.Width(), 64);
-  EXPECT_THROW(LoadPictureFromResource(&picture, QStringLiteral("MulSelect9"), QStringLiteral("PNG"), QStringLiteral(".png")),
-               EResNotFound);
+  EXPECT_THROW(
+      LoadPictureFromResource(&picture, QStringLiteral("MulSelect9"), QStringLiteral("PNG"), QStringLiteral(".png")),
+      EResNotFound);
 }

@@ -72,7 +72,8 @@ TEST_F(SpeedButton, FacesFollowTheKindAndTheState) {
   next->SetButtonKind(mbkNext);
   disabled->SetButtonKind(mbkOK);
   disabled->SetEnabled(false);
-  for (auto [b, caption] : {std::pair{normal, "保存"}, {ok, "确定"}, {cancel, "取消"}, {next, "下一步"}, {disabled, "确定"}})
+  for (auto [b, caption] :
+       {std::pair{normal, "保存"}, {ok, "确定"}, {cancel, "取消"}, {next, "下一步"}, {disabled, "确定"}})
     b->SetCaption(QString::fromUtf8(caption));
   TFormDriver::Show(form);
 
@@ -82,10 +83,10 @@ TEST_F(SpeedButton, FacesFollowTheKindAndTheState) {
     TColor fill, halo;
   };
   const Expect expects[] = {
-      {normal, false, 0xDB7435, 0xF48542}, {normal, true, 0xDB7435, 0xF48542},  // blue, hot or not
-      {ok, false, 0xDB7435, 0xF48542},     {ok, true, 0xDB7435, 0xF48542},
-      {cancel, false, 0xFFFFFF, 0xF9F8F8}, {cancel, true, 0xFFF4EA, 0xFBD3BB},  // outlined
-      {next, false, 0xFFFFFF, 0xF9F8F8},   {next, true, 0xE6F0FF, 0xFBD3BB},
+      {normal, false, 0xDB7435, 0xF48542},   {normal, true, 0xDB7435, 0xF48542},  // blue, hot or not
+      {ok, false, 0xDB7435, 0xF48542},       {ok, true, 0xDB7435, 0xF48542},
+      {cancel, false, 0xFFFFFF, 0xF9F8F8},   {cancel, true, 0xFFF4EA, 0xFBD3BB},  // outlined
+      {next, false, 0xFFFFFF, 0xF9F8F8},     {next, true, 0xE6F0FF, 0xFBD3BB},
       {disabled, false, 0xF5F2F0, 0xE8E4E3}, {disabled, true, 0xF5F2F0, 0xE8E4E3},  // grey, ignores hot
   };
   for (const Expect& e : expects) {
@@ -260,10 +261,10 @@ TEST_F(SpeedButton, EveryKindInEveryStateOnTheContactSheet) {
     TModalButtonKind kind;
     const char* caption;
   };
-  const Kind kinds[] = {{mbkCustom, "自定义"}, {mbkNormal, "保存"},   {mbkCancel, "取消"},  {mbkOK, "确定"},
-                        {mbkYes, "是"},        {mbkNo, "否"},         {mbkIgnore, "忽略"},  {mbkSearch, "查询"},
-                        {mbkReset, "重置"},    {mbkPrint, "打印"},    {mbkPreview, "预览"}, {mbkImport, "导入"},
-                        {mbkExport, "导出"},   {mbkClose, "关闭"},    {mbkInsert, "新增"},  {mbkDelete, "删除"},
+  const Kind kinds[] = {{mbkCustom, "自定义"}, {mbkNormal, "保存"}, {mbkCancel, "取消"},  {mbkOK, "确定"},
+                        {mbkYes, "是"},        {mbkNo, "否"},       {mbkIgnore, "忽略"},  {mbkSearch, "查询"},
+                        {mbkReset, "重置"},    {mbkPrint, "打印"},  {mbkPreview, "预览"}, {mbkImport, "导入"},
+                        {mbkExport, "导出"},   {mbkClose, "关闭"},  {mbkInsert, "新增"},  {mbkDelete, "删除"},
                         {mbkModify, "修改"},   {mbkNext, "下一步"}};
   const QStringList states = {QStringLiteral("常态"), QStringLiteral("悬停"), QStringLiteral("按下"),
                               QStringLiteral("焦点"), QStringLiteral("禁用")};

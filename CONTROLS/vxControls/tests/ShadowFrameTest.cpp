@@ -126,7 +126,8 @@ TEST_F(Shadow, WithoutBlurTheMarginIsAHardBandAndNarrowDialogsGetCorners) {
     if (c.blur == 0) {
       bool hard = true;
       for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < 16; ++x) hard = hard && (qAlpha(image.pixel(x, y)) == 0 || qAlpha(image.pixel(x, y)) == 255);
+        for (int x = 0; x < 16; ++x)
+          hard = hard && (qAlpha(image.pixel(x, y)) == 0 || qAlpha(image.pixel(x, y)) == 255);
       EXPECT_TRUE(hard) << "no soft fall";
     }
     delete std::exchange(shadow, nullptr);

@@ -55,8 +55,8 @@ enum class TAct { Enter, Down, Up, Leave };
 
 struct TStepCase {
   const char* rule;
-  bool over, down, up;                               // which pictures besides PngImg are set
-  QList<std::pair<TAct, QColor>> steps;              // an action and the picture shown after it
+  bool over, down, up;                   // which pictures besides PngImg are set
+  QList<std::pair<TAct, QColor>> steps;  // an action and the picture shown after it
 };
 
 }  // namespace
@@ -64,15 +64,32 @@ struct TStepCase {
 TEST_F(PngImageButton, PicturesFollowTheMouse) {
   const QList<TStepCase> cases = {
       // Only PngImg: nothing else is there to show.
-      {"only the normal picture", false, false, false,
+      {"only the normal picture",
+       false,
+       false,
+       false,
        {{TAct::Enter, kImg}, {TAct::Down, kImg}, {TAct::Up, kImg}, {TAct::Leave, kImg}}},
       // PngUp stays until the pointer leaves; without PngDown a second click shows PngOver.
-      {"up without down", true, false, true,
-       {{TAct::Enter, kOver}, {TAct::Down, kOver}, {TAct::Up, kUp}, {TAct::Down, kUp}, {TAct::Up, kOver},
+      {"up without down",
+       true,
+       false,
+       true,
+       {{TAct::Enter, kOver},
+        {TAct::Down, kOver},
+        {TAct::Up, kUp},
+        {TAct::Down, kUp},
+        {TAct::Up, kOver},
         {TAct::Leave, kImg}}},
       // With PngDown every click ends on PngUp again.
-      {"up with down", true, true, true,
-       {{TAct::Enter, kOver}, {TAct::Down, kDown}, {TAct::Up, kUp}, {TAct::Down, kDown}, {TAct::Up, kUp},
+      {"up with down",
+       true,
+       true,
+       true,
+       {{TAct::Enter, kOver},
+        {TAct::Down, kDown},
+        {TAct::Up, kUp},
+        {TAct::Down, kDown},
+        {TAct::Up, kUp},
         {TAct::Leave, kImg}}},
   };
   TFormDriver::Show(form);

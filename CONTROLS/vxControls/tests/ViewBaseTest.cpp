@@ -44,7 +44,8 @@ class ViewBase : public UITest {
     UITest::TearDown();
   }
   LRESULT Adopt(TRecordingContainer* into, int32_t* size = nullptr) {
-    return SendMessage(view->Handle(), WM_VIEW_ADOPT, reinterpret_cast<WPARAM>(size), static_cast<LPARAM>(into->Handle()));
+    return SendMessage(view->Handle(), WM_VIEW_ADOPT, reinterpret_cast<WPARAM>(size),
+                       static_cast<LPARAM>(into->Handle()));
   }
   QList<TMessage> Take(TRecordingContainer* c) {
     TFormDriver::ProcessMessages();

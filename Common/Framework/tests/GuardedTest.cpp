@@ -47,7 +47,8 @@ const std::vector<TFailure>& Failures() {
   static const std::vector<TFailure> failures = {
       {"class library", [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); },
        QStringLiteral("[TKel_FJM_TaxItemManager.Init]'x' is not a valid integer value")},
-      {"standard", [] { throw std::runtime_error("磁盘已满"); }, QStringLiteral("[TKel_FJM_TaxItemManager.Init]磁盘已满")},
+      {"standard", [] { throw std::runtime_error("磁盘已满"); },
+       QStringLiteral("[TKel_FJM_TaxItemManager.Init]磁盘已满")},
       {"unknown", [] { throw 42; }, QStringLiteral("[TKel_FJM_TaxItemManager.Init]Unknown exception")},
   };
   return failures;
@@ -82,10 +83,11 @@ TEST(Guarded, EveryKindOfFailureIsLoggedAndEnteredAsLogFailureDoesAndGivesTheFai
     TRecordingDebuggerScope debugger(false);
     const IntfPtr<TEntries> errors(new TEntries());
     const TLogScope scope(kMethod);
-    EXPECT_EQ(Guarded(scope, errors.get(), -1, [&] {
-                failure.raise();
-                return 0;
-              }),
+    EXPECT_EQ(Guarded(scope, errors.get(), -1,
+                      [&] {
+                        failure.raise();
+                        return 0;
+                      }),
               -1);
     EXPECT_FALSE(Guarded(scope, errors.get(), false, [&] {
       failure.raise();

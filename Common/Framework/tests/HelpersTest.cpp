@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 TEST(FillStatusName, NamesOfTheStates) {
-  const QStringList fill = {QStringLiteral("全部"), QStringLiteral("未填写"), QStringLiteral("已填写"),
+  const QStringList fill = {QStringLiteral("全部"),   QStringLiteral("未填写"),   QStringLiteral("已填写"),
                             QStringLiteral("待完善"), QStringLiteral("无需填写"), QStringLiteral("全部")};
-  const QStringList reduction = {QString(), QStringLiteral("未填写"), QStringLiteral("已填写"),
-                                 QStringLiteral("填写不完整"), QString(), QString()};
+  const QStringList reduction = {
+      QString(), QStringLiteral("未填写"), QStringLiteral("已填写"), QStringLiteral("填写不完整"), QString(),
+      QString()};
   for (int state = 0; state <= 5; ++state) {
     EXPECT_EQ(FillStatusName(state), fill[state]) << state;
     EXPECT_EQ(JMFillStatusName(state), reduction[state]) << state;

@@ -32,8 +32,9 @@ void CollectDeclarations(const QString& root, const QString& path, QMultiHash<QS
     if (const QRegularExpressionMatch head = classHead.match(text); head.hasMatch()) currentClass = head.captured(1);
     const QRegularExpressionMatch declared = guid.match(text);
     if (!declared.hasMatch() || currentClass.isEmpty()) continue;
-    found.insert(declared.captured(1).toUpper(),
-                 TDeclaration{currentClass, QDir(root).relativeFilePath(path) + QLatin1Char(':') + QString::number(line)});
+    found.insert(
+        declared.captured(1).toUpper(),
+        TDeclaration{currentClass, QDir(root).relativeFilePath(path) + QLatin1Char(':') + QString::number(line)});
   }
 }
 

@@ -104,7 +104,8 @@ TEST(Items, TheChangeHandlerHearsOfAdditionsAndRemovals) {
   IntfPtr<IItems> items(new TItems());
   std::string heard;
   items->SetOnNotify([&heard](void* cell, TListNotification action) {
-    if (action == TListNotification::lnAdded) heard += '+' + std::to_string(static_cast<TItemCell*>(cell)->Item.As<IProbe>()->Id());
+    if (action == TListNotification::lnAdded)
+      heard += '+' + std::to_string(static_cast<TItemCell*>(cell)->Item.As<IProbe>()->Id());
     if (action == TListNotification::lnDeleted) heard += '-';
   });
   EXPECT_TRUE(items->GetOnNotify());

@@ -11,14 +11,16 @@ using TProps = std::vector<std::pair<QString, QString>>;
 
 // The published properties in order, with the values a new condition has.
 const TProps kAfterReset = {
-    {"GH", ""},     {"GH_Q", ""},   {"GH_Z", ""},   {"XM", ""},     {"ZZLX", ""},   {"ZZHM", ""},    {"GJ", ""},
-    {"PreciseQuery", "0"},          {"NSRZT", "-1"}, {"SFGY", "-1"}, {"XB", "-1"},   {"AGE_Q", "0"},  {"AGE_Z", "300"},
-    {"Tag", ""},    {"LBBH", ""},   {"GXSJ_Q", ""}, {"GXSJ_Z", ""}, {"NSRSBH", ""}, {"RZZT", "-1"}, {"SBZT", "-1"},
+    {"GH", ""},     {"GH_Q", ""},   {"GH_Z", ""},          {"XM", ""},      {"ZZLX", ""},
+    {"ZZHM", ""},   {"GJ", ""},     {"PreciseQuery", "0"}, {"NSRZT", "-1"}, {"SFGY", "-1"},
+    {"XB", "-1"},   {"AGE_Q", "0"}, {"AGE_Z", "300"},      {"Tag", ""},     {"LBBH", ""},
+    {"GXSJ_Q", ""}, {"GXSJ_Z", ""}, {"NSRSBH", ""},        {"RZZT", "-1"},  {"SBZT", "-1"},
 };
 
 TProps Properties(IQueryCondition* condition) {
   TProps props;
-  for (int i = 0; i < condition->GetPropCount(); ++i) props.emplace_back(condition->GetPropName(i), condition->GetPropValue(i));
+  for (int i = 0; i < condition->GetPropCount(); ++i)
+    props.emplace_back(condition->GetPropName(i), condition->GetPropValue(i));
   return props;
 }
 
@@ -40,10 +42,26 @@ TEST(QueryCondition, ANewConditionFiltersNothing) {
 TEST(QueryCondition, ResetKeepsOnlyTheCategoryNumber) {
   IntfPtr<IQueryCondition> condition(new TQueryCondition());
   const TProps changed = {
-      {"GH", "001"},  {"GH_Q", "002"}, {"GH_Z", "009"}, {"XM", "O'Brien"}, {"ZZLX", "201"},  {"ZZHM", "A123"},
-      {"GJ", "156"},  {"PreciseQuery", "1"},              {"NSRZT", "0"},    {"SFGY", "1"},    {"XB", "2"},
-      {"AGE_Q", "18"}, {"AGE_Z", "60"}, {"Tag", "x"},   {"LBBH", "07"},    {"GXSJ_Q", "2024-01-01"},
-      {"GXSJ_Z", "2024-12-31"},        {"NSRSBH", "91110000"},             {"RZZT", "1"},    {"SBZT", "0"},
+      {"GH", "001"},
+      {"GH_Q", "002"},
+      {"GH_Z", "009"},
+      {"XM", "O'Brien"},
+      {"ZZLX", "201"},
+      {"ZZHM", "A123"},
+      {"GJ", "156"},
+      {"PreciseQuery", "1"},
+      {"NSRZT", "0"},
+      {"SFGY", "1"},
+      {"XB", "2"},
+      {"AGE_Q", "18"},
+      {"AGE_Z", "60"},
+      {"Tag", "x"},
+      {"LBBH", "07"},
+      {"GXSJ_Q", "2024-01-01"},
+      {"GXSJ_Z", "2024-12-31"},
+      {"NSRSBH", "91110000"},
+      {"RZZT", "1"},
+      {"SBZT", "0"},
   };
   for (const auto& [name, value] : changed) condition->SetValue(name, value);
   condition->SetByteFilter1(0);

@@ -12,10 +12,11 @@ TEST(FormatSQL, QuotesTheTokensValuesAndFormatsTheRest) {
   };
   const Case cases[] = {
       {"SELECT * FROM Kel_FJM_LDSDB WHERE XM = %q", {"O'Brien"}, "SELECT * FROM Kel_FJM_LDSDB WHERE XM = 'O''Brien'"},
-      {"WHERE KJYWRID = %d AND SDYF = %q AND SRE > %.2f", {7, "201901", 1234.5},
+      {"WHERE KJYWRID = %d AND SDYF = %q AND SRE > %.2f",
+       {7, "201901", 1234.5},
        "WHERE KJYWRID = 7 AND SDYF = '201901' AND SRE > 1234.50"},
       {"VALUES(%Q, %q)", {"''", ""}, "VALUES('''''', '')"},  // the token's letters match in either case
-      {"%s.%q", {"T", "a%sb%%c"}, "T.'a%sb%%c'"},           // a "%" in a value is never a placeholder
+      {"%s.%q", {"T", "a%sb%%c"}, "T.'a%sb%%c'"},            // a "%" in a value is never a placeholder
       {"XM LIKE %q ESCAPE '\\' AND RATE = 100%%", {"%张%"}, "XM LIKE '%张%' ESCAPE '\\' AND RATE = 100%"},
       {"JE = %.2f, N = %q", {Currency::FromRaw(26750), 12}, "JE = 2.68, N = '12'"},
       {"%q", {"Robert'); DROP TABLE CSB;--"}, "'Robert''); DROP TABLE CSB;--'"},

@@ -75,11 +75,11 @@ TEST_F(CodeDicts, TaxByTheTableOfAnIncomeItemKindAndMonth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sdxm) + " " + c.kind + " " + c.month + " " + c.base);
     Currency tax = Currency::FromRaw(-1), rate = Currency::FromRaw(-1), quick = Currency::FromRaw(-1);
-    EXPECT_EQ(tables->CalcTaxByTable(QString::fromLatin1(c.sdxm), tax, Currency::Parse(QString::fromLatin1(c.base)), rate,
-                                     quick, QString::fromLatin1(c.month), QString::fromLatin1(c.kind), 0),
+    EXPECT_EQ(tables->CalcTaxByTable(QString::fromLatin1(c.sdxm), tax, Currency::Parse(QString::fromLatin1(c.base)),
+                                     rate, quick, QString::fromLatin1(c.month), QString::fromLatin1(c.kind), 0),
               c.result);
-    const QString answer = c.result == 0 ? tax.ToString() + '|' + rate.ToString() + '|' + quick.ToString()
-                                         : QStringLiteral("-|-|-");
+    const QString answer =
+        c.result == 0 ? tax.ToString() + '|' + rate.ToString() + '|' + quick.ToString() : QStringLiteral("-|-|-");
     EXPECT_EQ(answer, QString::fromLatin1(c.tax));
     if (c.result != 0) {
       EXPECT_EQ(tax, Currency::FromRaw(-1)) << "left as it was";
@@ -87,9 +87,11 @@ TEST_F(CodeDicts, TaxByTheTableOfAnIncomeItemKindAndMonth) {
   }
 
   // The table of kind 3, the same for every income item: before 2019 that of labour remuneration.
-  const std::tuple<const char*, double, const char*> labour[] = {
-      {"201812", 20000, "20|0"}, {"201812", 20000.01, "30|2000"}, {"201812", 60000, "40|7000"},
-      {"201901", 20000, "20|1410"}, {"201901", 2000, "3|0"}};
+  const std::tuple<const char*, double, const char*> labour[] = {{"201812", 20000, "20|0"},
+                                                                 {"201812", 20000.01, "30|2000"},
+                                                                 {"201812", 60000, "40|7000"},
+                                                                 {"201901", 20000, "20|1410"},
+                                                                 {"201901", 2000, "3|0"}};
   for (const auto& [month, base, answer] : labour) {
     Currency rate, quick;
     EXPECT_EQ(tables->GetRateByTable(3, QString::fromLatin1(month), base, rate, quick), 0);

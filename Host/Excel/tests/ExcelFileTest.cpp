@@ -111,7 +111,8 @@ TEST_P(ExcelRoundTrip, EmptyWorkbookAndTextTooLongForACell) {
   EXPECT_TRUE(service->GetLastError().contains(QStringLiteral("32767"))) << service->GetLastError().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFormats, ExcelRoundTrip, ::testing::Values(QStringLiteral(".xls"), QStringLiteral(".xlsx")),
+INSTANTIATE_TEST_SUITE_P(BothFormats, ExcelRoundTrip,
+                         ::testing::Values(QStringLiteral(".xls"), QStringLiteral(".xlsx")),
                          [](const auto& p) { return p.param.mid(1).toStdString(); });
 
 TEST(ExcelFile, OlderFormatRefusesWhatItsGridCannotHoldAndKeepsTheOldFile) {

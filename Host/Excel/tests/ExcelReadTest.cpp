@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, ExcelReadFixture,
 // program writes them.
 TEST(ExcelReadXls, FormulaResultsAndMergedCells) {
   IntfPtr<IExcelService> service = NewExcelService();
-  ASSERT_TRUE(service->OpenFile(QStringLiteral(EXCEL_FIXTURE_DIR "/cells.xls"))) << service->GetLastError().toStdString();
+  ASSERT_TRUE(service->OpenFile(QStringLiteral(EXCEL_FIXTURE_DIR "/cells.xls")))
+      << service->GetLastError().toStdString();
   IntfPtr<IExcelWorkBook> book = service->GetWorkBook();
   ASSERT_EQ(book->GetSheets()->GetCount(), 2);
   EXPECT_EQ(book->GetSheets()->GetSheet(0)->GetCellText(0, 0), QStringLiteral("说明页"));
@@ -99,8 +100,8 @@ TEST(ExcelReadXls, OlderWorkbookInTheChineseCodePage) {
   out.Record(0x0809, TBiffData().U16(0x0500).U16(0x0010).U16(0).U16(0));
   TBiffData cell;
   out.Record(0x0204, label(cell.U16(0).U16(0).U16(15), gbk("张三")));
-  out.Record(0x027E, TBiffData().U16(0).U16(1).U16(15).U32((800u << 2) | 2));       // a whole number
-  out.Record(0x027E, TBiffData().U16(0).U16(2).U16(15).U32((123456u << 2) | 3));    // hundredths
+  out.Record(0x027E, TBiffData().U16(0).U16(1).U16(15).U32((800u << 2) | 2));     // a whole number
+  out.Record(0x027E, TBiffData().U16(0).U16(2).U16(15).U32((123456u << 2) | 3));  // hundredths
   out.Record(0x00BD, TBiffData().U16(1).U16(0).U16(15).U32((7u << 2) | 2).U16(15).U32((1u << 2) | 3).U16(1));
   out.Record(0x0203, TBiffData().U16(2).U16(0).U16(16).F64(45306));
   out.Record(0x0006, TBiffData().U16(2).U16(1).U16(15).U8(0).Zeros(5).U16(0xFFFF).Zeros(6));
@@ -261,7 +262,8 @@ TEST(ExcelReadXlsx, RefusesDamagedOrHostileParts) {
   for (int i = 0; i <= kMaxXmlAttributes; ++i) attributes += " a" + QByteArray::number(i) + "=\"\"";
   attributes += "><v>1</v></c></row>";
   const QByteArray oneSheet = R"(<sheet name="a" sheetId="1" r:id="rId1"/>)";
-  const std::map<QString, QByteArray> small{{QStringLiteral("xl/s.xml"), SheetXml(R"(<row r="1"><c><v>1</v></c></row>)")}};
+  const std::map<QString, QByteArray> small{
+      {QStringLiteral("xl/s.xml"), SheetXml(R"(<row r="1"><c><v>1</v></c></row>)")}};
   const TCase cases[] = {
       {"external entity", Parts(SheetXml(kDataRows), entity), "文档类型定义"},
       {"cell beyond the grid", Parts(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")), "XFE1"},
@@ -269,10 +271,13 @@ TEST(ExcelReadXlsx, RefusesDamagedOrHostileParts) {
       {"broken xml", Parts(SheetXml(R"(<row r="1"><c r="A1"><v>1</v></row>)")), "xl/worksheets/data.xml"},
       {"no workbook", {{QStringLiteral("readme.txt"), "not a workbook"}}, "找不到工作簿数据"},
       // Numbers that are not finite are no cell values, dated or not.
-      {"undefined date", Parts(SheetXml(R"(<row r="1"><c r="A1" s="1"><v>nan</v></c></row>)")), "第1行第1列的数值nan不是有效的数"},
-      {"infinite number", Parts(SheetXml(R"(<row r="2"><c r="C2"><v>-inf</v></c></row>)")), "第2行第3列的数值-inf不是有效的数"},
+      {"undefined date", Parts(SheetXml(R"(<row r="1"><c r="A1" s="1"><v>nan</v></c></row>)")),
+       "第1行第1列的数值nan不是有效的数"},
+      {"infinite number", Parts(SheetXml(R"(<row r="2"><c r="C2"><v>-inf</v></c></row>)")),
+       "第2行第3列的数值-inf不是有效的数"},
       // Row and column numbers outside the grid, also those that overflow.
-      {"row number overflowing", Parts(SheetXml(R"(<row r="-2147483648"><c><v>1</v></c></row>)")), "行号[-2147483648]无效"},
+      {"row number overflowing", Parts(SheetXml(R"(<row r="-2147483648"><c><v>1</v></c></row>)")),
+       "行号[-2147483648]无效"},
       {"row number past the grid", Parts(SheetXml(R"(<row r="1048577"><c><v>1</v></c></row>)")), "行号[1048577]无效"},
       {"cells past the last column", Parts(SheetXml(wideRow)), "超过16384列"},
       {"attributes past the limit", Parts(SheetXml(attributes)), "more than 256 attributes"},
@@ -289,14 +294,16 @@ TEST(ExcelReadXlsx, RefusesDamagedOrHostileParts) {
 <c><v>4</v></c><c><v>5</v></c><c><v>6</v></c></row>)")}}),
        "单元格数超过5的限制（设置[Excel] MaxCells）", SmallLimits()},
       {"too many merged areas",
-       BookOf(oneSheet, SheetRelation("rId1", "s.xml"),
-              {{QStringLiteral("xl/s.xml"),
-                QByteArray(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/>)"
-                           R"(<mergeCells><mergeCell ref="A1:B1"/><mergeCell ref="A2:B2"/></mergeCells></worksheet>)")}}),
+       BookOf(
+           oneSheet, SheetRelation("rId1", "s.xml"),
+           {{QStringLiteral("xl/s.xml"),
+             QByteArray(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/>)"
+                        R"(<mergeCells><mergeCell ref="A1:B1"/><mergeCell ref="A2:B2"/></mergeCells></worksheet>)")}}),
        "合并单元格区域数超过1的限制（设置[Excel] MaxMergedAreas）", SmallLimits()},
       {"text too long",
        BookOf(oneSheet, SheetRelation("rId1", "s.xml"),
-              {{QStringLiteral("xl/s.xml"), SheetXml(R"(<row r="1"><c t="inlineStr"><is><t>123456789</t></is></c></row>)")}}),
+              {{QStringLiteral("xl/s.xml"),
+                SheetXml(R"(<row r="1"><c t="inlineStr"><is><t>123456789</t></is></c></row>)")}}),
        "单个文字的长度（字符）超过8的限制（设置[Excel] MaxTextLength）", SmallLimits()},
       {"unpacked too large",
        BookOf(oneSheet, SheetRelation("rId1", "s.xml"),
@@ -322,8 +329,10 @@ TEST(ExcelReadXlsx, SmallFilesCostLittle) {
   sheets += R"(<sheet name="Sheet3" sheetId="9999" r:id="rId1"/>)";
   TTestFolder folder;
   const QString fileName = folder.Path(QStringLiteral("sheets.xlsx"));
-  WriteZip(fileName, BookOf(sheets, SheetRelation("rId1", "s.xml"),
-                            {{QStringLiteral("xl/s.xml"), SheetXml(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")}}));
+  WriteZip(
+      fileName,
+      BookOf(sheets, SheetRelation("rId1", "s.xml"),
+             {{QStringLiteral("xl/s.xml"), SheetXml(R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")}}));
   TExcelLimits limits;
   limits.maxSheets = 3000;
   IntfPtr<IExcelService> service(new TExcelService(limits));
@@ -374,21 +383,47 @@ TEST(ExcelReadXls, RefusesDamagedOrHostileRecords) {
   const TCase cases[] = {
       // Numbers that are not finite, in each record a number comes in; xf 16 shows a date.
       {"undefined date", {{0x0203, TBiffData().U16(0).U16(0).U16(16).F64(nan)}}, "第1行第1列的数值nan不是有效的数"},
-      {"undefined compact number", {{0x027E, TBiffData().U16(1).U16(2).U16(16).U32(0x7FF80000u)}}, "第2行第3列的数值nan"},
+      {"undefined compact number",
+       {{0x027E, TBiffData().U16(1).U16(2).U16(16).U32(0x7FF80000u)}},
+       "第2行第3列的数值nan"},
       {"undefined in a row of numbers",
-       {{0x00BD, TBiffData().U16(0).U16(0).U16(15).U32(2u << 2 | 2).U16(16).U32(0x7FF80000u).U16(1)}}, "第1行第2列的数值nan"},
+       {{0x00BD, TBiffData().U16(0).U16(0).U16(15).U32(2u << 2 | 2).U16(16).U32(0x7FF80000u).U16(1)}},
+       "第1行第2列的数值nan"},
       {"undefined formula result",
-       {{0x0006, TBiffData().U16(0).U16(0).U16(16).F64(nan).U16(0).U32(0).U16(0)}}, "第1行第1列的数值nan"},
-      {"infinite number", {{0x0203, TBiffData().U16(0).U16(0).U16(15).F64(std::numeric_limits<double>::infinity())}},
+       {{0x0006, TBiffData().U16(0).U16(0).U16(16).F64(nan).U16(0).U32(0).U16(0)}},
+       "第1行第1列的数值nan"},
+      {"infinite number",
+       {{0x0203, TBiffData().U16(0).U16(0).U16(15).F64(std::numeric_limits<double>::infinity())}},
        "数值inf不是有效的数"},
-      {"column outside the grid", {{0x0203, TBiffData().U16(0).U16(256).U16(15).F64(1)}}, "第1行第257列在.xls文件的表格以外"},
+      {"column outside the grid",
+       {{0x0203, TBiffData().U16(0).U16(256).U16(15).F64(1)}},
+       "第1行第257列在.xls文件的表格以外"},
       // The limits of one workbook, each named in its message.
       {"too many sheets", {}, "工作表数超过1的限制", 2, SmallLimits()},
       {"too many cells",
-       {{0x00BD, TBiffData().U16(0).U16(0).U16(15).U32(6).U16(15).U32(6).U16(15).U32(6).U16(15).U32(6).U16(15).U32(6).U16(15).U32(6).U16(5)}},
-       "单元格数超过5的限制", 1, SmallLimits()},
+       {{0x00BD, TBiffData()
+                     .U16(0)
+                     .U16(0)
+                     .U16(15)
+                     .U32(6)
+                     .U16(15)
+                     .U32(6)
+                     .U16(15)
+                     .U32(6)
+                     .U16(15)
+                     .U32(6)
+                     .U16(15)
+                     .U32(6)
+                     .U16(15)
+                     .U32(6)
+                     .U16(5)}},
+       "单元格数超过5的限制",
+       1,
+       SmallLimits()},
       {"too many merged areas",
-       {{0x00E5, TBiffData().U16(2).U16(0).U16(0).U16(0).U16(1).U16(1).U16(1).U16(0).U16(1)}}, "合并单元格区域数超过1的限制", 1,
+       {{0x00E5, TBiffData().U16(2).U16(0).U16(0).U16(0).U16(1).U16(1).U16(1).U16(0).U16(1)}},
+       "合并单元格区域数超过1的限制",
+       1,
        SmallLimits()},
   };
   TTestFolder folder;

@@ -28,7 +28,9 @@ class BaseFuncs_ : public HostTest {
     funcs = nullptr;
     HostTest::TearDown();
   }
-  QString Write(const QString& name, const QByteArray& bytes) { return WriteFile(root.Path() + QLatin1Char('/') + name, bytes); }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    return WriteFile(root.Path() + QLatin1Char('/') + name, bytes);
+  }
   static QByteArray Read(const QString& path) { return ReadFile(path); }
   // A zip file with entries of the given names, as another program may make it.
   QString RawZip(const QString& name, const QList<QByteArray>& entries) {
@@ -97,12 +99,13 @@ TEST_F(BaseFuncs_, DatesAndMonths) {
     const char* pattern;
     const char* expected;
   };
-  for (const Case c : {Case{"202401", "yyyy年MM月", "2024年01月"}, Case{"20240105", "yyyy-mm-dd", "2024-01-05"},
-                       Case{"2024年1月5日", "yyyymmdd", "20240105"}, Case{"2024.1.5", "d.m.yy", "5.1.24"},
-                       Case{"2024-01-05 09:07:03", "hh:nn:ss", "09:07:03"}, Case{"2024-01-05 09:07:03", "hh:mm", "09:07"},
-                       Case{"2024-02", "yyyy-mm-dd", "2024-02-01"}, Case{"2024-13-01", "yyyy", ""}, Case{"abc", "yyyy", ""},
-                       Case{"2024-02-29", "yyyymmdd", "20240229"}, Case{"2023-02-29", "yyyy", ""},
-                       Case{"2024-0a-05", "yyyy", ""}, Case{" 2024-01-05 ", "yyyymmdd", "20240105"}})
+  for (const Case c :
+       {Case{"202401", "yyyy年MM月", "2024年01月"}, Case{"20240105", "yyyy-mm-dd", "2024-01-05"},
+        Case{"2024年1月5日", "yyyymmdd", "20240105"}, Case{"2024.1.5", "d.m.yy", "5.1.24"},
+        Case{"2024-01-05 09:07:03", "hh:nn:ss", "09:07:03"}, Case{"2024-01-05 09:07:03", "hh:mm", "09:07"},
+        Case{"2024-02", "yyyy-mm-dd", "2024-02-01"}, Case{"2024-13-01", "yyyy", ""}, Case{"abc", "yyyy", ""},
+        Case{"2024-02-29", "yyyymmdd", "20240229"}, Case{"2023-02-29", "yyyy", ""}, Case{"2024-0a-05", "yyyy", ""},
+        Case{" 2024-01-05 ", "yyyymmdd", "20240105"}})
     EXPECT_EQ(funcs->FormatDate(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
         << c.text;
   EXPECT_EQ(funcs->GetCurrentIncomeMonth(QStringLiteral("202401")), QStringLiteral("202312"));
@@ -186,9 +189,9 @@ TEST_F(BaseFuncs_, ZipRoundTrip) {
 
 TEST_F(BaseFuncs_, EntriesLeavingTheTargetFolderRefuseThePackage) {
   const QString target = root.Path() + QStringLiteral("/feedback/1");
-  for (const QByteArray& evil : {QByteArrayLiteral("../x"), QByteArrayLiteral("sub/../../x"),
-                                 QByteArrayLiteral("..\\x"), QByteArrayLiteral("/tmp/brevik-x"),
-                                 QByteArrayLiteral("C:/x")}) {
+  for (const QByteArray& evil :
+       {QByteArrayLiteral("../x"), QByteArrayLiteral("sub/../../x"), QByteArrayLiteral("..\\x"),
+        QByteArrayLiteral("/tmp/brevik-x"), QByteArrayLiteral("C:/x")}) {
     const QString zip = RawZip(QStringLiteral("evil.zip"), {QByteArrayLiteral("good.txt"), evil});
     QString list = QStringLiteral("untouched");
     EXPECT_FALSE(funcs->DecompressFile(zip, target, list)) << evil.constData();

@@ -88,8 +88,9 @@ TEST_F(HostTest, AMissingOrCorruptColumnFileIsRefusedAndTheColumnsStay) {
       {"not UTF-8", header + "XM\t\xD0\xD5\xC3\xFB\xFF\t0\t100\t-1\t\n"},
   };
   const IntfPtr<IColumnInfos> columns = NewColumns();
-  const QString good = WriteFile(folder + QStringLiteral("good.dat"),
-                                 "\xEF\xBB\xBF" + header + "# field\tcaption\n\r\nXM\t姓名\t0\t100\t-1\tVisible,Required\r\n");
+  const QString good =
+      WriteFile(folder + QStringLiteral("good.dat"),
+                "\xEF\xBB\xBF" + header + "# field\tcaption\n\r\nXM\t姓名\t0\t100\t-1\tVisible,Required\r\n");
   ASSERT_TRUE(columns->LoadFromFile(good));
   ASSERT_EQ(columns->GetCount(), 1);
   IntfPtr<IColumnInfo> xm;

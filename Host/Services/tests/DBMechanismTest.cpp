@@ -80,8 +80,9 @@ TEST_F(DBMechanism, ValuesMakeTheRoundTripWithTheirTypes) {
 
 TEST_F(DBMechanism, DatesAndMoneyAsTheTablesKeepThem) {
   const IntfPtr<IDBQuery> query = db->NewQuery();
-  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT '2024-01-31' AS QSRQ, '2024-01-31 08:30:00' AS GXSJ, "
-                                            "'1234.5678' AS SRE, 0.07 AS SL, 12 AS RS, NULL AS ZZRQ")));
+  ASSERT_TRUE(
+      query->OpenSQL(QStringLiteral("SELECT '2024-01-31' AS QSRQ, '2024-01-31 08:30:00' AS GXSJ, "
+                                    "'1234.5678' AS SRE, 0.07 AS SL, 12 AS RS, NULL AS ZZRQ")));
   EXPECT_EQ(query->FieldByName(QStringLiteral("QSRQ"))->AsDateTime(), EncodeDate(2024, 1, 31));
   EXPECT_EQ(query->FieldByName(QStringLiteral("GXSJ"))->AsDateTime(), EncodeDateTime(2024, 1, 31, 8, 30, 0, 0));
   EXPECT_EQ(query->FieldByName(QStringLiteral("SRE"))->AsCurrency().ToString(), QStringLiteral("1234.5678"));
@@ -126,8 +127,9 @@ TEST_F(DBMechanism, FailuresComeBackAsResultsWithTheirText) {
   EXPECT_FALSE(command->Execute());
   EXPECT_TRUE(command->GetLastError().contains(QStringLiteral("NOPE")));
   // A script stops at its first failing statement.
-  EXPECT_FALSE(command->ExecuteSQL(QStringLiteral("INSERT INTO Kel_Test (NSRID) VALUES (1); BAD SQL; "
-                                                  "INSERT INTO Kel_Test (NSRID) VALUES (2);")));
+  EXPECT_FALSE(
+      command->ExecuteSQL(QStringLiteral("INSERT INTO Kel_Test (NSRID) VALUES (1); BAD SQL; "
+                                         "INSERT INTO Kel_Test (NSRID) VALUES (2);")));
   EXPECT_EQ(Count(), 1);
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT 'abc' AS T")));
   EXPECT_THROW(query->Fields(0)->AsInteger(), EConvertError);

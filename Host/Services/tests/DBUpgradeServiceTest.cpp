@@ -54,10 +54,12 @@ TEST_F(UpgradeService, AFileWhoseStepsWereChangedRunsNothing) {
   EXPECT_TRUE(DBUpgradeService()->GetLastError().contains(QStringLiteral("签名无效")));
 
   QByteArray unsigned_ = Shipped();
-  unsigned_.remove(unsigned_.indexOf("<Signature>"), unsigned_.indexOf("</Signature>") - unsigned_.indexOf("<Signature>"));
+  unsigned_.remove(unsigned_.indexOf("<Signature>"),
+                   unsigned_.indexOf("</Signature>") - unsigned_.indexOf("<Signature>"));
   EXPECT_EQ(Run(unsigned_), -1);
 
-  for (const char* table : kApplicationTables) EXPECT_FALSE(GetDBMechanism()->TableExists(QString::fromLatin1(table))) << table;
+  for (const char* table : kApplicationTables)
+    EXPECT_FALSE(GetDBMechanism()->TableExists(QString::fromLatin1(table))) << table;
   EXPECT_FALSE(GetDBMechanism()->TableExists(QStringLiteral("DSB")));
 }
 

@@ -52,7 +52,8 @@ TEST_F(HostSchema, TheTablesAreThereWhenTheDatabaseOpens) {
 }
 
 TEST_F(HostSchema, KeysAndDefaultsAreThoseTheReadersRelyOn) {
-  ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, QT) VALUES (1, 'N', '201902', 'X', 5)")));
+  ASSERT_TRUE(Exec(
+      QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, QT) VALUES (1, 'N', '201902', 'X', 5)")));
   const IntfPtr<IDBQuery> query = db->NewQuery();
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT QT + ZYCB AS S, LJXQSR FROM Kel_FJM_LDSDB")));
   EXPECT_EQ(query->Fields(0)->AsFloat(), 5.0);
@@ -64,17 +65,14 @@ TEST_F(HostSchema, KeysAndDefaultsAreThoseTheReadersRelyOn) {
     const char* second;
   };
   const Case refused[] = {
-      {"declaration count twice",
-       "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS) VALUES (1, '201902', 1)",
+      {"declaration count twice", "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS) VALUES (1, '201902', 1)",
        "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS) VALUES (1, '201902', 1)"},
       {"row identifier twice",
        "INSERT INTO Kel_FJM_FLDSDB (WYID, KJYWRID, NSRID, SDYF, SDXM) VALUES ('W', 1, 'N', '201902', 'A')",
        "INSERT INTO Kel_FJM_FLDSDB (WYID, KJYWRID, NSRID, SDYF, SDXM) VALUES ('W', 1, 'M', '201902', 'A')"},
-      {"monthly sum twice",
-       "INSERT INTO Kel_FJM_SBCB (KJYWRID, SDYF, SDXM) VALUES (1, '201902', 'A')",
+      {"monthly sum twice", "INSERT INTO Kel_FJM_SBCB (KJYWRID, SDYF, SDXM) VALUES (1, '201902', 'A')",
        "INSERT INTO Kel_FJM_SBCB (KJYWRID, SDYF, SDXM) VALUES (1, '201902', 'A')"},
-      {"person twice",
-       "INSERT INTO NSRJCXXZB (KJYWRID, NSRID) VALUES (1, 'N')",
+      {"person twice", "INSERT INTO NSRJCXXZB (KJYWRID, NSRID) VALUES (1, 'N')",
        "INSERT INTO NSRJCXXZB (KJYWRID, NSRID) VALUES (1, 'N')"},
   };
   for (const Case& c : refused) {
@@ -87,7 +85,8 @@ TEST_F(HostSchema, KeysAndDefaultsAreThoseTheReadersRelyOn) {
 }
 
 TEST_F(HostSchema, CreatingItAgainKeepsTablesAndRows) {
-  ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO Kel_FJM_SBCB (KJYWRID, SDYF, SDXM, SRE) VALUES (1, '201902', 'A', 12.5)")));
+  ASSERT_TRUE(
+      Exec(QStringLiteral("INSERT INTO Kel_FJM_SBCB (KJYWRID, SDYF, SDXM, SRE) VALUES (1, '201902', 'A', 12.5)")));
   db->GetConnection()->SetConnected(false);
   db->GetConnection()->SetConnected(true);
 
@@ -105,7 +104,8 @@ TEST_F(HostSchema, CreatingItAgainKeepsTablesAndRows) {
 }
 
 TEST(HostSchemaFile, AFileWhoseTableCannotTakeTheKeysDoesNotOpen) {
-  const QString path = QDir::tempPath() + QStringLiteral("/brevik-schema-%1.db").arg(QCoreApplication::applicationPid());
+  const QString path =
+      QDir::tempPath() + QStringLiteral("/brevik-schema-%1.db").arg(QCoreApplication::applicationPid());
   QFile::remove(path);
   {
     TSqliteDatabase plain(path);
@@ -124,14 +124,17 @@ TEST(HostSchemaFile, AFileWhoseTableCannotTakeTheKeysDoesNotOpen) {
 }
 
 TEST(HostSchemaFile, AnOlderRegisterGetsTheColumnsAddedSinceAndKeepsItsRows) {
-  const QString path = QDir::tempPath() + QStringLiteral("/brevik-upgrade-%1.db").arg(QCoreApplication::applicationPid());
+  const QString path =
+      QDir::tempPath() + QStringLiteral("/brevik-upgrade-%1.db").arg(QCoreApplication::applicationPid());
   QFile::remove(path);
   {
     TSqliteDatabase plain(path);
     QString error;
     ASSERT_TRUE(plain.Open(error));
-    ASSERT_TRUE(plain.Exec("CREATE TABLE NSRJCXXZB (KJYWRID INTEGER, NSRID TEXT, XM TEXT, ZZLX TEXT, ZZHM TEXT, "
-                           "UNIQUE (KJYWRID, NSRID))", error));
+    ASSERT_TRUE(
+        plain.Exec("CREATE TABLE NSRJCXXZB (KJYWRID INTEGER, NSRID TEXT, XM TEXT, ZZLX TEXT, ZZHM TEXT, "
+                   "UNIQUE (KJYWRID, NSRID))",
+                   error));
     ASSERT_TRUE(plain.Exec("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM) VALUES (1, 'P1', 'O''Brien')", error));
   }
   for (int open = 0; open < 2; ++open) {  // the second open finds the column there

@@ -93,8 +93,8 @@ TEST_F(HostTest, APageSizeOutsideOneToOneHundredThousandGivesTheDefault) {
     const char* text;
     int32_t pageSize;
   } cases[] = {
-      {"0", 1000}, {"-20", 1000}, {"all", 1000}, {"100001", 1000}, {"99999999999", 1000},  // ignored
-      {"1", 1},    {"100000", 100000}, {" 500 ", 500},                                     // taken
+      {"0", 1000}, {"-20", 1000},      {"all", 1000},  {"100001", 1000}, {"99999999999", 1000},  // ignored
+      {"1", 1},    {"100000", 100000}, {" 500 ", 500},                                           // taken
   };
   for (const auto& c : cases) {
     app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QString::fromLatin1(c.text));

@@ -56,7 +56,8 @@ namespace {
 
 // An export of the host services the factory loaded; null when they are not loaded.
 void* HostServicesExport(const char* name) {
-  const QByteArray path = QFile::encodeName(QFileInfo(StageDir() + QStringLiteral("/Common/BrevikHostServices.so")).canonicalFilePath());
+  const QByteArray path =
+      QFile::encodeName(QFileInfo(StageDir() + QStringLiteral("/Common/BrevikHostServices.so")).canonicalFilePath());
   void* library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
   if (!library) return nullptr;
   void* symbol = dlsym(library, name);
@@ -79,8 +80,8 @@ int32_t DatabaseFaultSteps() {
 
 TFreshDataRoot::TFreshDataRoot() : FBase(qgetenv("BREVIK_DATA_ROOT")) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  FPath = QString::fromLocal8Bit(FBase) + QLatin1Char('/') + QLatin1String(test->test_suite_name()) +
-          QLatin1Char('.') + QLatin1String(test->name());
+  FPath = QString::fromLocal8Bit(FBase) + QLatin1Char('/') + QLatin1String(test->test_suite_name()) + QLatin1Char('.') +
+          QLatin1String(test->name());
   QDir(FPath).removeRecursively();
   QDir().mkpath(FPath);
   qputenv("BREVIK_DATA_ROOT", FPath.toLocal8Bit());

@@ -35,7 +35,8 @@ class TTestServer {
         std::lock_guard guard(FLock);
         FReceived.path = req.path;
         FReceived.businessCode = req.get_file_value(kNetFieldBusinessCode).content;
-        FReceived.head = QJsonDocument::fromJson(QByteArray::fromStdString(req.get_file_value(kNetFieldHead).content)).object();
+        FReceived.head =
+            QJsonDocument::fromJson(QByteArray::fromStdString(req.get_file_value(kNetFieldHead).content)).object();
         FReceived.request = req.get_file_value(kNetFieldRequest).content;
         for (const auto& [name, part] : req.files)
           if (name == kNetFieldFile) FReceived.files[part.filename] = part.content;
@@ -74,7 +75,8 @@ QJsonObject Answer(int code, const QString& message, const QJsonArray& files = {
 }
 
 QJsonObject AnswerFile(const QString& name, const QByteArray& bytes) {
-  return {{QLatin1String(kNetAnswerFileName), name}, {QLatin1String(kNetAnswerFileData), QString::fromLatin1(bytes.toBase64())}};
+  return {{QLatin1String(kNetAnswerFileName), name},
+          {QLatin1String(kNetAnswerFileData), QString::fromLatin1(bytes.toBase64())}};
 }
 
 class NetManager_ : public HostTest {
@@ -84,15 +86,18 @@ class NetManager_ : public HostTest {
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QString::number(timeoutSeconds));
   }
-  QString Upload(const QString& name, const QByteArray& bytes) { return WriteFile(root.Path() + QLatin1Char('/') + name, bytes); }
+  QString Upload(const QString& name, const QByteArray& bytes) {
+    return WriteFile(root.Path() + QLatin1Char('/') + name, bytes);
+  }
   static QByteArray Read(const QString& path) { return ReadFile(path); }
 };
 
 }  // namespace
 
 TEST_F(NetManager_, ARequestReachesTheServerAndItsAnswerFilesComeBack) {
-  TTestServer server(Answer(0, {}, {AnswerFile(QStringLiteral("SB_HEAD.xml"), QByteArrayLiteral("<head/>")),
-                                    AnswerFile(QStringLiteral("../反馈.xml"), QByteArrayLiteral("<fk>成功</fk>"))}));
+  TTestServer server(Answer(0, {},
+                            {AnswerFile(QStringLiteral("SB_HEAD.xml"), QByteArrayLiteral("<head/>")),
+                             AnswerFile(QStringLiteral("../反馈.xml"), QByteArrayLiteral("<fk>成功</fk>"))}));
   PointAt(server.Port());
   const IntfPtr<INetManager> net = GetNetManager();
   const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("6012"));
@@ -172,7 +177,8 @@ TEST_F(NetManager_, FailuresGiveTheirCodeAndAClearText) {
   withMissingFile->GetUploadFiles()->Add(missing.get());
   EXPECT_EQ(net->Send(withMissingFile.get()), nrFailed);
   EXPECT_TRUE(net->GetLastError().contains(QStringLiteral("none.xml")));
-  GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Host"), QStringLiteral("192.0.2.1"));
+  GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Host"),
+                                   QStringLiteral("192.0.2.1"));
   EXPECT_EQ(net->Send(request.get()), nrFailed);
   EXPECT_TRUE(net->GetLastError().contains(QStringLiteral("192.0.2.1")));
 }

@@ -144,16 +144,15 @@ TEST_F(ServiceAccessor, ManagersByGUID) {
     TGUID iid;
   };
   // A GUID outside the dispatcher's table, and a kind whose class nobody registered.
-  for (const Case& c : {Case{&GetFJMScheduleManagerByGUID, IKel_FJM_TaxItemManagerQNJ::IID},
-                        Case{&GetTaxItemManagerByGUID, IKel_FJM_JMXXManager::IID},
-                        Case{&GetTaxItemManagerByGUID, IGlobalVars::IID},
-                        Case{&GetTaxItemManagerByGUID, IKel_FJM_TaxItemManagerLWBC::IID}}) {
+  for (const Case& c :
+       {Case{&GetFJMScheduleManagerByGUID, IKel_FJM_TaxItemManagerQNJ::IID},
+        Case{&GetTaxItemManagerByGUID, IKel_FJM_JMXXManager::IID}, Case{&GetTaxItemManagerByGUID, IGlobalVars::IID},
+        Case{&GetTaxItemManagerByGUID, IKel_FJM_TaxItemManagerLWBC::IID}}) {
     IntfPtr<IBusinessObject> none = manager;
     c.dispatch(c.iid, none);
     EXPECT_FALSE(none) << GUIDToString(c.iid).toStdString();
   }
-  EXPECT_TRUE(Counter().Logged().contains(
-      QStringLiteral("[Kel_FJM_TaxItemManagerLWBC]创建劳务报酬管理接口失败！")));
+  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[Kel_FJM_TaxItemManagerLWBC]创建劳务报酬管理接口失败！")));
 }
 
 TEST(DBLibraryBinding, LoadsOnceAndGivesTheLibrarysService) {

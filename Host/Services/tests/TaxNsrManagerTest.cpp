@@ -107,7 +107,8 @@ TEST_F(TaxNsrStore, LookUpsByIdentifierAndByDocument) {
   Save({Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("100")),
         Person(QStringLiteral("N2"), QStringLiteral("B"), QStringLiteral("200"))});
   const IntfPtr<INsrItems> persons = store->GetKeyedNsrItems();
-  EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("N2")), persons->IndexOfZZHM(QStringLiteral("A"), QStringLiteral("200")));
+  EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("N2")),
+            persons->IndexOfZZHM(QStringLiteral("A"), QStringLiteral("200")));
   EXPECT_EQ(persons->GetNsrItem(persons->IndexOfNSRID(QStringLiteral("N2")))->GetXM(), QStringLiteral("B"));
   EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("n2")), -1);
   EXPECT_EQ(persons->IndexOfZZHM(QStringLiteral("B"), QStringLiteral("200")), -1);
@@ -170,7 +171,12 @@ TEST_F(TaxNsrStore, FillByCondition) {
          c.SetGH_Z(QStringLiteral("3"));
        },
        {"Darcy", "Li"}},
-      {"ages 18 to 60 (only who has a birth date)", [](INsrQueryCondition& c) { c.SetAGE_Q(18); c.SetAGE_Z(60); }, {"Li"}},
+      {"ages 18 to 60 (only who has a birth date)",
+       [](INsrQueryCondition& c) {
+         c.SetAGE_Q(18);
+         c.SetAGE_Z(60);
+       },
+       {"Li"}},
   };
   const IntfPtr<INsrItems> result = store->NewNsrItems();
   for (const Case& c : cases) {

@@ -34,7 +34,8 @@ QString RawZip(const QString& path, const QList<TRawEntry>& entries) {
 // Every path below the folder, links not followed.
 QStringList Tree(const QString& folder) {
   QStringList paths;
-  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+  for (const QFileInfo& info :
+       QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
     paths << info.fileName();
     if (info.isDir() && !info.isSymLink())
       for (const QString& inner : Tree(info.filePath())) paths << info.fileName() + QLatin1Char('/') + inner;
@@ -75,7 +76,9 @@ TEST_F(Unzip, HostilePackagesAreRefusedWholeAndLeaveNothingBehind) {
       // Limits: counted before anything is written, and again while writing.
       {"too many entries", {{good, "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}}, small, u"中的文件超过3个"},
       {"entry too large", {{good, "a"}, {"big.txt", QByteArray(1001, 'x')}}, small, u"解压后超过1000字节的限制"},
-      {"package too large", {{good, QByteArray(800, 'x')}, {"b.txt", QByteArray(800, 'y')}}, small,
+      {"package too large",
+       {{good, QByteArray(800, 'x')}, {"b.txt", QByteArray(800, 'y')}},
+       small,
        u"解压后超过1500字节的限制"},
       {"packing ratio", {{good, "a"}, {"zeros.bin", QByteArray(3 * 1024 * 1024, '\0')}}, {}, u"压缩比超过200倍"},
   };

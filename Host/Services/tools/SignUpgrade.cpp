@@ -107,8 +107,10 @@ int SignFile(const QString& keyPath, const QString& sourcePath, const QString& t
     return Fail("cannot sign", sourcePath);
   const qsizetype close = data.lastIndexOf("</DBUpgrade>");
   if (close < 0) return Fail("no closing DBUpgrade tag in", sourcePath);
-  data.insert(close, "<Signature>" + QByteArray(reinterpret_cast<const char*>(signature), static_cast<qsizetype>(length)).toBase64() +
-                         "</Signature>");
+  data.insert(close,
+              "<Signature>" +
+                  QByteArray(reinterpret_cast<const char*>(signature), static_cast<qsizetype>(length)).toBase64() +
+                  "</Signature>");
   TDes(UpgradeFileCipherKey()).CryptBytes(data, false);
   return WriteIfChanged(targetPath, data) ? 0 : Fail("cannot write", targetPath);
 }
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
                                 argc == 5 && QByteArray(argv[4]) == "--generate");
   if (mode == QLatin1String("sign") && argc == 5)
     return SignFile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
-  std::fprintf(stderr, "usage: %s key <key.pem> <header.h> [--generate] | sign <key.pem> <source.xml> <target.dat>\n", argv[0]);
+  std::fprintf(stderr, "usage: %s key <key.pem> <header.h> [--generate] | sign <key.pem> <source.xml> <target.dat>\n",
+               argv[0]);
   return 2;
 }

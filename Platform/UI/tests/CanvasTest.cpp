@@ -22,20 +22,57 @@ TEST(Canvas, ShapesFollowTheOriginalPixelRules) {
     TPoint clear;  // a pixel left alone
   };
   const Case cases[] = {
-      {"a line leaves out its last point", [](TCanvas* c) { c->MoveTo(2, 5); c->LineTo(8, 5); }, {7, 5}, {8, 5}},
-      {"a vertical line too", [](TCanvas* c) { c->MoveTo(3, 1); c->LineTo(3, 6); }, {3, 5}, {3, 6}},
+      {"a line leaves out its last point",
+       [](TCanvas* c) {
+         c->MoveTo(2, 5);
+         c->LineTo(8, 5);
+       },
+       {7, 5},
+       {8, 5}},
+      {"a vertical line too",
+       [](TCanvas* c) {
+         c->MoveTo(3, 1);
+         c->LineTo(3, 6);
+       },
+       {3, 5},
+       {3, 6}},
       {"a rectangle's frame lies on right - 1 and bottom - 1",
-       [](TCanvas* c) { c->Brush()->SetStyle(bsClear); c->Rectangle(2, 2, 10, 8); }, {9, 7}, {10, 8}},
+       [](TCanvas* c) {
+         c->Brush()->SetStyle(bsClear);
+         c->Rectangle(2, 2, 10, 8);
+       },
+       {9, 7},
+       {10, 8}},
       {"a rectangle's frame leaves its inside to the brush",
-       [](TCanvas* c) { c->Brush()->SetStyle(bsClear); c->Rectangle(2, 2, 10, 8); }, {2, 4}, {5, 5}},
+       [](TCanvas* c) {
+         c->Brush()->SetStyle(bsClear);
+         c->Rectangle(2, 2, 10, 8);
+       },
+       {2, 4},
+       {5, 5}},
       {"a filled rectangle excludes right and bottom",
-       [](TCanvas* c) { c->Brush()->SetColor(clBlack); c->FillRect(Rect(1, 1, 4, 4)); }, {3, 3}, {4, 3}},
+       [](TCanvas* c) {
+         c->Brush()->SetColor(clBlack);
+         c->FillRect(Rect(1, 1, 4, 4));
+       },
+       {3, 3},
+       {4, 3}},
       {"a frame rectangle is one pixel wide",
-       [](TCanvas* c) { c->Brush()->SetColor(clBlack); c->FrameRect(Rect(1, 1, 9, 9)); }, {8, 1}, {2, 2}},
+       [](TCanvas* c) {
+         c->Brush()->SetColor(clBlack);
+         c->FrameRect(Rect(1, 1, 9, 9));
+       },
+       {8, 1},
+       {2, 2}},
       {"a single pixel", [](TCanvas* c) { c->SetPixel(4, 6, clBlack); }, {4, 6}, {5, 6}},
       {"the viewport origin moves the drawing",
-       [](TCanvas* c) { SetViewportOrgEx(c->Handle(), 5, 5); c->SetPixel(1, 1, clBlack); SetViewportOrgEx(c->Handle(), 0, 0); },
-       {6, 6}, {1, 1}},
+       [](TCanvas* c) {
+         SetViewportOrgEx(c->Handle(), 5, 5);
+         c->SetPixel(1, 1, clBlack);
+         SetViewportOrgEx(c->Handle(), 0, 0);
+       },
+       {6, 6},
+       {1, 1}},
       {"clipping keeps drawing inside",
        [](TCanvas* c) {
          const int saved = SaveDC(c->Handle());
@@ -44,7 +81,8 @@ TEST(Canvas, ShapesFollowTheOriginalPixelRules) {
          c->FillRect(Rect(0, 0, 10, 10));
          RestoreDC(c->Handle(), saved);
        },
-       {4, 4}, {5, 5}},
+       {4, 4},
+       {5, 5}},
   };
   for (const Case& test : cases) {
     auto bitmap = WhiteBitmap();

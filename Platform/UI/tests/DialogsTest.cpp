@@ -37,7 +37,8 @@ TEST_F(Dialogs, ASaveDialogAddsTheDefaultExtensionToANameWithout) {
   const Case cases[] = {
       {"a name without an extension takes the default", QStringLiteral("/tmp/报表"), QStringLiteral("/tmp/报表.xls")},
       {"a name with one keeps it", QStringLiteral("/tmp/报表.csv"), QStringLiteral("/tmp/报表.csv")},
-      {"a dotted folder does not count as an extension", QStringLiteral("/tmp/a.b/报表"), QStringLiteral("/tmp/a.b/报表.xls")},
+      {"a dotted folder does not count as an extension", QStringLiteral("/tmp/a.b/报表"),
+       QStringLiteral("/tmp/a.b/报表.xls")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -58,7 +59,8 @@ TEST_F(Dialogs, AFolderIsChosenOrTheOldOneKept) {
   ASSERT_TRUE(SelectDirectory(QStringLiteral("选择文件夹"), QStringLiteral("/srv"), folder));
   EXPECT_EQ(folder, QStringLiteral("/srv/备份"));
   EXPECT_EQ(TFormDriver::LastFileDialog().Kind, fdkFolder);
-  EXPECT_EQ(TFormDriver::LastFileDialog().InitialDir, QStringLiteral("/srv")) << "starts at the root when none is given";
+  EXPECT_EQ(TFormDriver::LastFileDialog().InitialDir, QStringLiteral("/srv"))
+      << "starts at the root when none is given";
   TFormDriver::CancelNextFileDialog();
   EXPECT_FALSE(SelectDirectory(QStringLiteral("选择文件夹"), QStringLiteral("/srv"), folder));
   EXPECT_EQ(folder, QStringLiteral("/srv/备份"));

@@ -99,7 +99,8 @@ TEST_F(Forms, TabMovesTheFocusInTabOrder) {
   skipped->SetEnabled(false);
   last->SetTabOrder(0);
   QStringList events;
-  for (TWinControl* c : {static_cast<TWinControl*>(first), static_cast<TWinControl*>(last), static_cast<TWinControl*>(inner)}) {
+  for (TWinControl* c :
+       {static_cast<TWinControl*>(first), static_cast<TWinControl*>(last), static_cast<TWinControl*>(inner)}) {
     c->OnEnter = [&events, c](TObject*) { events << QStringLiteral("enter ") + c->Name(); };
     c->OnExit = [&events, c](TObject*) { events << QStringLiteral("exit ") + c->Name(); };
   }
@@ -115,11 +116,11 @@ TEST_F(Forms, TabMovesTheFocusInTabOrder) {
   TFormDriver::KeyPress(VK_TAB, ssShift);
   EXPECT_EQ(TFormDriver::Focused(), inner);
   EXPECT_EQ(form->ActiveControl(), inner);
-  EXPECT_EQ(events, (QStringList{QStringLiteral("enter btnLast"), QStringLiteral("exit btnLast"),
-                                 QStringLiteral("enter edtFirst"), QStringLiteral("exit edtFirst"),
-                                 QStringLiteral("enter edtInner"), QStringLiteral("exit edtInner"),
-                                 QStringLiteral("enter btnLast"), QStringLiteral("exit btnLast"),
-                                 QStringLiteral("enter edtInner")}));
+  EXPECT_EQ(
+      events,
+      (QStringList{QStringLiteral("enter btnLast"), QStringLiteral("exit btnLast"), QStringLiteral("enter edtFirst"),
+                   QStringLiteral("exit edtFirst"), QStringLiteral("enter edtInner"), QStringLiteral("exit edtInner"),
+                   QStringLiteral("enter btnLast"), QStringLiteral("exit btnLast"), QStringLiteral("enter edtInner")}));
   EXPECT_THROW(skipped->SetFocus(), EInvalidOperation);
 }
 

@@ -47,14 +47,32 @@ TEST_F(Hints, TheControlAndTheApplicationDecideWhetherAHintShows) {
     bool appShowHint, formShowHint, ownShowHint, parentShowHint;
     QString hint, replace;
     bool refuse;
-    int asked;       // CM_HINTSHOW messages the control gets
+    int asked;      // CM_HINTSHOW messages the control gets
     QString shown;  // the hint text on the screen
   };
   const QString text = QStringLiteral("纳税人识别号");
   const Case cases[] = {
       {"the control's own setting shows its hint", true, false, true, false, text, {}, false, 1, text},
-      {"a control that follows its parent shows what the parent says", true, true, false, true, text, {}, false, 1, text},
-      {"a control that follows its parent hides what the parent hides", true, false, true, true, text, {}, false, 0, {}},
+      {"a control that follows its parent shows what the parent says",
+       true,
+       true,
+       false,
+       true,
+       text,
+       {},
+       false,
+       1,
+       text},
+      {"a control that follows its parent hides what the parent hides",
+       true,
+       false,
+       true,
+       true,
+       text,
+       {},
+       false,
+       0,
+       {}},
       {"hints off for the application show none", false, true, true, false, text, {}, false, 0, {}},
       {"an empty hint asks nothing", true, false, true, false, {}, {}, false, 0, {}},
       {"the control changes the text", true, false, true, false, text, QStringLiteral("证件号码"), false, 1,

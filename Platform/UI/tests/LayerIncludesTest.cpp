@@ -31,18 +31,27 @@ namespace {
 
 const char* const kWalkedFolders[] = {"CONTROLS", "Shell", "Views", "Business", "Deliverables"};
 
-const std::set<std::string> kForbiddenGui = {
-    "QtGui",        "QPainter",    "QPainterPath",    "QPaintDevice",     "QPaintEngine", "QPaintEvent",
-    "QPixmap",      "QBitmap",     "QImage",          "QImageReader",     "QImageWriter", "QPicture",
-    "QIcon",        "QCursor",     "QScreen",         "QWindow",          "QBackingStore", "QGuiApplication",
-    "QClipboard",   "QDrag",       "QFontDatabase",   "QFontMetrics",     "QFontMetricsF", "QTextLayout",
-    "QMovie",       "QOffscreenSurface", "QRasterWindow", "QPaintDeviceWindow", "QTest", "QtTest"};
+const std::set<std::string> kForbiddenGui = {"QtGui",         "QPainter",
+                                             "QPainterPath",  "QPaintDevice",
+                                             "QPaintEngine",  "QPaintEvent",
+                                             "QPixmap",       "QBitmap",
+                                             "QImage",        "QImageReader",
+                                             "QImageWriter",  "QPicture",
+                                             "QIcon",         "QCursor",
+                                             "QScreen",       "QWindow",
+                                             "QBackingStore", "QGuiApplication",
+                                             "QClipboard",    "QDrag",
+                                             "QFontDatabase", "QFontMetrics",
+                                             "QFontMetricsF", "QTextLayout",
+                                             "QMovie",        "QOffscreenSurface",
+                                             "QRasterWindow", "QPaintDeviceWindow",
+                                             "QTest",         "QtTest"};
 
 // What a test file may include beyond the rest.
 const std::set<std::string> kAllowedInTests = {"QImage"};
 
 struct TBoundary {
-  fs::path WidgetHeaders;                // the toolkit's widget module folder
+  fs::path WidgetHeaders;                 // the toolkit's widget module folder
   std::set<std::string> InternalHeaders;  // "Platform/UI/ControlWidget.h", ...
 };
 
@@ -107,9 +116,7 @@ std::set<std::string> InternalHeaders(const fs::path& root) {
   return headers;
 }
 
-TBoundary Boundary() {
-  return {BREVIK_QT_WIDGETS_INCLUDE_DIR, InternalHeaders(BREVIK_SOURCE_DIR)};
-}
+TBoundary Boundary() { return {BREVIK_QT_WIDGETS_INCLUDE_DIR, InternalHeaders(BREVIK_SOURCE_DIR)}; }
 
 void Write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -136,11 +143,16 @@ TEST(LayerBoundary, TheCheckFindsWhatItForbidsAndPassesWhatItAllows) {
   const std::vector<TViolation> found = Scan(root, root / "Kit", boundary);
   std::multiset<std::string> includes;
   for (const TViolation& v : found) includes.insert(v.File + ":" + v.Include);
-  const std::multiset<std::string> expected = {
-      "Kit/Bad.cpp:QWidget",         "Kit/Bad.cpp:QtWidgets/QFileDialog", "Kit/Bad.cpp:QPainter",
-      "Kit/Bad.cpp:QtGui/QScreen",   "Kit/Bad.cpp:QGuiApplication",       "Kit/Bad.cpp:QApplication",
-      "Kit/Bad.cpp:Platform/UI/ControlWidget.h", "Kit/Bad.cpp:QComboBox",  "Kit/Bad.cpp:QImage",
-      "Kit/tests/PictureTest.cpp:QTest"};
+  const std::multiset<std::string> expected = {"Kit/Bad.cpp:QWidget",
+                                               "Kit/Bad.cpp:QtWidgets/QFileDialog",
+                                               "Kit/Bad.cpp:QPainter",
+                                               "Kit/Bad.cpp:QtGui/QScreen",
+                                               "Kit/Bad.cpp:QGuiApplication",
+                                               "Kit/Bad.cpp:QApplication",
+                                               "Kit/Bad.cpp:Platform/UI/ControlWidget.h",
+                                               "Kit/Bad.cpp:QComboBox",
+                                               "Kit/Bad.cpp:QImage",
+                                               "Kit/tests/PictureTest.cpp:QTest"};
   EXPECT_EQ(includes, expected);
   fs::remove_all(root);
 }

@@ -27,7 +27,8 @@ TEST(Strings, LinesWithObjectsFoundWithoutRegardToCase) {
 
   TStringList copy;
   copy.Assign(&list);
-  EXPECT_EQ(copy.ToStringList(), (QStringList{QStringLiteral("beta"), QStringLiteral("居民"), QStringLiteral("delta")}));
+  EXPECT_EQ(copy.ToStringList(),
+            (QStringList{QStringLiteral("beta"), QStringLiteral("居民"), QStringLiteral("delta")}));
 }
 
 TEST(Strings, SortedListsIgnoreCase) {
@@ -46,9 +47,9 @@ TEST(Strings, SortedListsIgnoreCase) {
 
 TEST(Strings, TextAndCommaText) {
   struct Case {
-    const char* comma;     // what CommaText reads
-    QStringList lines;     // the lines it gives
-    const char* written;   // what CommaText writes back
+    const char* comma;    // what CommaText reads
+    QStringList lines;    // the lines it gives
+    const char* written;  // what CommaText writes back
   };
   // clang-format off
   const Case cases[] = {

@@ -1,6 +1,6 @@
 #include "Platform/UI/ControlWidget.h"
-#include "Platform/UI/WidgetBackend.h"
 #include "Platform/UI/TestDriver/UITest.h"
+#include "Platform/UI/WidgetBackend.h"
 
 #include "Platform/UI/Graphic.h"
 #include "Platform/UI/Regions.h"

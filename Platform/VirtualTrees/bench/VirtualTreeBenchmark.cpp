@@ -63,7 +63,8 @@ class TRowModel : public QAbstractTableModel {
   }
   void SortByAmount() {
     Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(FOrder.begin(), FOrder.end(), [this](size_t a, size_t b) { return AmountLess(FRows[a], FRows[b]); });
+    std::stable_sort(FOrder.begin(), FOrder.end(),
+                     [this](size_t a, size_t b) { return AmountLess(FRows[a], FRows[b]); });
     Q_EMIT layoutChanged();
   }
 

@@ -10,7 +10,8 @@ TEST_F(TreeTest, HeaderClicksAndEdgeDragsReachTheirEvents) {
   TFormDriver::Show(form);
   QList<int> clicked;
   QList<int> resized;
-  tree->Header()->Columns()->Items(2)->SetOptions(tree->Header()->Columns()->Items(2)->Options() & ~TVTColumnOptions(coAllowClick));
+  tree->Header()->Columns()->Items(2)->SetOptions(tree->Header()->Columns()->Items(2)->Options() &
+                                                  ~TVTColumnOptions(coAllowClick));
   tree->OnHeaderClick = [&](TVTHeader*, int column, TMouseButton, TShiftState, int, int) { clicked.append(column); };
   tree->OnColumnResize = [&](TVTHeader*, int column) { resized.append(column); };
   const int y = tree->TreeRect().Top + 10;

@@ -66,8 +66,8 @@ TEST_F(SelectionTest, TheSiblingConstraintKeepsASelectionUnderOneParent) {
   tree->SetSelectionOptions(tree->SelectionOptions() | toSiblingSelectConstraint);
   tree->OnInitNode = [](TVirtualStringTree* sender, TVirtualNode* parent, TVirtualNode* node,
                         TVirtualNodeInitStates& states) {
-    *sender->GetNodeData<int>(node) = parent ? 100 * (*sender->GetNodeData<int>(parent)) + 10 + int(node->Index)
-                                             : int(node->Index);
+    *sender->GetNodeData<int>(node) =
+        parent ? 100 * (*sender->GetNodeData<int>(parent)) + 10 + int(node->Index) : int(node->Index);
     if (!parent) states |= ivsHasChildren | ivsExpanded;
   };
   tree->OnInitChildren = [](TVirtualStringTree*, TVirtualNode*, unsigned& count) { count = 2; };

@@ -10,7 +10,6 @@
 
 class TreeTest : public UITest {
  protected:
-
   // A tree of rows root nodes and columns columns of width columnWidth filling a form of the size.
   TVirtualStringTree* NewTree(unsigned rows, int columns, int width = 600, int height = 400, int columnWidth = 100) {
     form = NewForm(width, height);

@@ -72,8 +72,7 @@ TEST_F(TreeTest, OffsetsStayInsideTheRange) {
 TEST_F(TreeTest, FixedColumnsStayWhileTheOthersScroll) {
   NewTree(30, 8, 700, 400, 150);
   TVirtualTreeColumns* columns = tree->Header()->Columns();
-  const TColor colours[] = {RGB(0xFF, 0xE0, 0xE0), RGB(0xE0, 0xFF, 0xE0), RGB(0xE0, 0xE0, 0xFF),
-                            RGB(0xFF, 0xFF, 0xC0)};
+  const TColor colours[] = {RGB(0xFF, 0xE0, 0xE0), RGB(0xE0, 0xFF, 0xE0), RGB(0xE0, 0xE0, 0xFF), RGB(0xFF, 0xFF, 0xC0)};
   for (int c = 0; c < 4; ++c) columns->Items(c)->SetColor(colours[c]);
   for (int c : {0, 1, 3}) columns->Items(c)->SetOptions(columns->Items(c)->Options() | coFixed);
   EXPECT_EQ(columns->FixedWidth(), 300);

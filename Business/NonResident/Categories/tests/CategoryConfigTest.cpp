@@ -79,7 +79,8 @@ TEST(CategoryConfig, AFileThatCannotBeDecipheredRaises) {
   } catch (const Exception& error) {
     EXPECT_EQ(error.Message(), QStringLiteral("系统异常，解密失败！"));
   }
-  const QString path = WriteEnciphered("other-key.dat", "<Root><RepType TYPE=\"1\"/></Root>", QStringLiteral("KeyOne11"));
+  const QString path =
+      WriteEnciphered("other-key.dat", "<Root><RepType TYPE=\"1\"/></Root>", QStringLiteral("KeyOne11"));
   EXPECT_THROW(ReadCategoryConfig(path, QStringLiteral("KeyTwo22")), EXmlError) << "another key gives no document";
 }
 

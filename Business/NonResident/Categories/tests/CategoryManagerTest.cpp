@@ -149,36 +149,51 @@ struct TConfigCase {
 
 const TConfigCase kConfigCases[] = {
     {"UnknownClassIsLeftOut",
-     "<Root UniqueID=\"1\"><RepType TYPE=\"1\" CAPTION=\"\"><RepCategory CODE=\"A\" CAPTION=\"甲\">"
-     REPORT("{00000000-0000-0000-0000-0000000000AB}", "未知", "TRUE", "9") REPORT(LWBC, "劳务", "TRUE", "5")
-     "</RepCategory></RepType></Root>",
-     {QStringLiteral("甲(A): 劳务 [5]")}, {},
+     "<Root UniqueID=\"1\"><RepType TYPE=\"1\" CAPTION=\"\"><RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(
+         "{00000000-0000-0000-0000-0000000000AB}", "未知", "TRUE", "9")
+         REPORT(LWBC, "劳务", "TRUE", "5") "</RepCategory></RepType></Root>",
+     {QStringLiteral("甲(A): 劳务 [5]")},
+     {},
      "报表[未知]的管理对象[{00000000-0000-0000-0000-0000000000AB}]不存在"},
     {"EnableTypesAndEmptyCategories",
      "<Root UniqueID=\"1\">"
-     "<RepType TYPE=\"3\" CAPTION=\"\"><RepCategory CODE=\"X\" CAPTION=\"丙\">" REPORT(LWBC, "劳务", "TRUE", "5")
-     "</RepCategory></RepType>"
-     "<RepType TYPE=\"1\" CAPTION=\"\">"
-     "<RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(LWBC, "劳务", "true", "5") REPORT(GCSD, "稿酬", "FALSE", "6")
-     REPORT(GCSD, "稿酬", "", "6") "</RepCategory>"
-     "<RepCategory CODE=\"B\" CAPTION=\"乙\">" REPORT(GCSD, "稿酬", "no", "6") "</RepCategory>"
-     "<RepCategory CODE=\"C\" CAPTION=\"空\"/></RepType>"
-     "<RepType TYPE=\"2\" CAPTION=\"\"><RepCategory CODE=\"F\" CAPTION=\"附\">" REPORT(LWBC, "劳务", "TRUE", "5")
-     REPORT(JMXX, "减免", "TRUE", "14") "</RepCategory></RepType></Root>",
-     {QStringLiteral("甲(A): 劳务 [5]")}, {QStringLiteral("附(F): 减免 [14]")}, nullptr},
+     "<RepType TYPE=\"3\" CAPTION=\"\"><RepCategory CODE=\"X\" CAPTION=\"丙\">" REPORT(
+         LWBC, "劳务", "TRUE",
+         "5") "</RepCategory></RepType>"
+              "<RepType TYPE=\"1\" CAPTION=\"\">"
+              "<RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(LWBC, "劳务", "true", "5")
+                  REPORT(GCSD, "稿酬", "FALSE", "6") REPORT(
+                      GCSD, "稿酬", "",
+                      "6") "</RepCategory>"
+                           "<RepCategory CODE=\"B\" CAPTION=\"乙\">" REPORT(
+                               GCSD, "稿酬", "no",
+                               "6") "</RepCategory>"
+                                    "<RepCategory CODE=\"C\" CAPTION=\"空\"/></RepType>"
+                                    "<RepType TYPE=\"2\" CAPTION=\"\"><RepCategory CODE=\"F\" CAPTION=\"附\">" REPORT(
+                                        LWBC, "劳务", "TRUE", "5")
+                                        REPORT(JMXX, "减免", "TRUE", "14") "</RepCategory></RepType></Root>",
+     {QStringLiteral("甲(A): 劳务 [5]")},
+     {QStringLiteral("附(F): 减免 [14]")},
+     nullptr},
     {"MissingAttributeEndsTheLoading",
      "<Root UniqueID=\"1\"><RepType TYPE=\"1\" CAPTION=\"\">"
-     "<RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(LWBC, "劳务", "TRUE", "5") "</RepCategory>"
-     "<RepCategory CODE=\"B\" CAPTION=\"乙\"><Report CLASS=\"" GCSD "\" CAPTION=\"稿酬\" ENABLE=\"TRUE\"/>"
-     "</RepCategory></RepType>"
-     "<RepType TYPE=\"2\" CAPTION=\"\"><RepCategory CODE=\"F\" CAPTION=\"附\">" REPORT(JMXX, "减免", "TRUE", "14")
-     "</RepCategory></RepType></Root>",
-     {QStringLiteral("甲(A): 劳务 [5]")}, {}, "[TKel_FJM_CategoryManager.LoadItemFromXML]"},
+     "<RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(
+         LWBC, "劳务", "TRUE", "5") "</RepCategory>"
+                                    "<RepCategory CODE=\"B\" CAPTION=\"乙\"><Report CLASS=\"" GCSD
+                                    "\" CAPTION=\"稿酬\" ENABLE=\"TRUE\"/>"
+                                    "</RepCategory></RepType>"
+                                    "<RepType TYPE=\"2\" CAPTION=\"\"><RepCategory CODE=\"F\" CAPTION=\"附\">" REPORT(
+                                        JMXX, "减免", "TRUE", "14") "</RepCategory></RepType></Root>",
+     {QStringLiteral("甲(A): 劳务 [5]")},
+     {},
+     "[TKel_FJM_CategoryManager.LoadItemFromXML]"},
     {"MalformedClassEndsTheLoading",
-     "<Root UniqueID=\"1\"><RepType TYPE=\"1\" CAPTION=\"\"><RepCategory CODE=\"A\" CAPTION=\"甲\">"
-     REPORT(LWBC, "劳务", "TRUE", "5") REPORT("F67DA4AB", "坏", "TRUE", "6") REPORT(GCSD, "稿酬", "TRUE", "6")
-     "</RepCategory></RepType></Root>",
-     {QStringLiteral("甲(A): 劳务 [5]")}, {}, "[TKel_FJM_CategoryManager.LoadItemFromXML]"},
+     "<Root UniqueID=\"1\"><RepType TYPE=\"1\" CAPTION=\"\"><RepCategory CODE=\"A\" CAPTION=\"甲\">" REPORT(
+         LWBC, "劳务", "TRUE", "5") REPORT("F67DA4AB", "坏", "TRUE", "6")
+         REPORT(GCSD, "稿酬", "TRUE", "6") "</RepCategory></RepType></Root>",
+     {QStringLiteral("甲(A): 劳务 [5]")},
+     {},
+     "[TKel_FJM_CategoryManager.LoadItemFromXML]"},
     {"NoReportTypes", "<Root UniqueID=\"1\"/>", {}, {}, nullptr},
     {"NoConfigurationFile", nullptr, {}, {}, "[TKel_FJM_CategoryManager.LoadItemFromXML]系统异常，解密失败！"},
 };
@@ -201,9 +216,9 @@ TEST_P(CategoryConfigLoading, ListsWhatQualifies) {
   EXPECT_EQ(Listing(manager->GetFBCategoryItems().get()), c.schedules);
   if (c.logged) {
     const QString fragment = QString::fromUtf8(c.logged);
-    EXPECT_TRUE(std::any_of(Counter().Logged().begin(), Counter().Logged().end(),
-                            [&](const QString& line) { return line.contains(fragment); }))
-        << Counter().Logged().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(Counter().Logged().begin(), Counter().Logged().end(), [&](const QString& line) {
+      return line.contains(fragment);
+    })) << Counter().Logged().join(QLatin1Char('\n')).toStdString();
   }
 }
 
@@ -225,13 +240,14 @@ TEST_F(CategoryManager, TheDeclarationManagerIsMadeOnceAndAnswersFromTheRecords)
   EXPECT_EQ(declare->GetSDYF(), QStringLiteral("202312"));
 
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
-  ASSERT_TRUE(command->ExecuteSQL(QStringLiteral(
-      "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 1, 2);"
-      "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 2, 1);"
-      "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (13, '202312', 3, 2)")))
+  ASSERT_TRUE(command->ExecuteSQL(
+      QStringLiteral("INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 1, 2);"
+                     "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 2, 1);"
+                     "INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (13, '202312', 3, 2)")))
       << command->GetLastError().toStdString();
   EXPECT_FALSE(declare->IsDeclared()) << "the correction, the greatest SBCS of the agent, is not declared";
-  ASSERT_TRUE(command->ExecuteSQL(QStringLiteral("INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 3, 2)")));
+  ASSERT_TRUE(command->ExecuteSQL(
+      QStringLiteral("INSERT INTO Kel_FJM_SBZB (KJYWRID, SDYF, SBCS, SBBZ) VALUES (12, '202312', 3, 2)")));
   EXPECT_FALSE(declare->IsDeclared()) << "the record is kept until a reset";
   EXPECT_EQ(manager->ReSet(), 0);
   EXPECT_TRUE(declare->IsDeclared());

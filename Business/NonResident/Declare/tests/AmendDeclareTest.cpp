@@ -73,8 +73,10 @@ TEST_F(AmendDeclare, BackupAndRestoreTouchOnlyTheAgentsMonth) {
     EXPECT_EQ(MonthRows(table + QStringLiteral("BG")), QString()) << "the month's back-up is emptied";
     EXPECT_EQ(OthersIn(table + QStringLiteral("BG")), 2);
   }
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE KJYWRID = 7")).toString(), QStringLiteral("300.0"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE KJYWRID = 8")).toString(), QStringLiteral("999.0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE KJYWRID = 7")).toString(),
+            QStringLiteral("300.0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SRE FROM Kel_FJM_SBCB WHERE KJYWRID = 8")).toString(),
+            QStringLiteral("999.0"));
 
   // Restoring a month without back-up rows empties the month.
   ASSERT_TRUE(amend.DoRevokeAmend(info.get(), nullptr));

@@ -29,8 +29,8 @@ class DeclareFixture : public HostedTest {
   int Count(const QString& table, const QString& where = QStringLiteral("1=1"));
 
   // One tax item: income, tax payable and tax withheld in yuan.
-  void AddItem(const QString& table, int32_t agent, const QString& month, int32_t nsrid, double sre,
-               double ynse = 0, double ykjse = 0);
+  void AddItem(const QString& table, int32_t agent, const QString& month, int32_t nsrid, double sre, double ynse = 0,
+               double ykjse = 0);
   void AddSummary(int32_t agent, const QString& month, const QString& sdxm, double sre);
   // A taxpayer of the host; no registration number stores NULL.
   void AddPerson(int32_t nsrid, const std::optional<QString>& zzrdjxh);

@@ -27,7 +27,8 @@ class TTaxOffice {
     FServer.Post(R"(/quillon/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard guard(FLock);
       const std::string code = req.get_file_value(kNetFieldBusinessCode).content;
-      FHeads[code] = QJsonDocument::fromJson(QByteArray::fromStdString(req.get_file_value(kNetFieldHead).content)).object();
+      FHeads[code] =
+          QJsonDocument::fromJson(QByteArray::fromStdString(req.get_file_value(kNetFieldHead).content)).object();
       res.set_content(QJsonDocument(FAnswers[code]).toJson().toStdString(), "application/json");
     });
     FPort = FServer.bind_to_any_port("127.0.0.1");
@@ -47,9 +48,10 @@ class TTaxOffice {
       list.append(QJsonObject{{QLatin1String(kNetAnswerFileName), name},
                               {QLatin1String(kNetAnswerFileData), QString::fromLatin1(bytes.toBase64())}});
     std::lock_guard guard(FLock);
-    FAnswers[code] = QJsonObject{{QLatin1String(kNetAnswerCode), result},
-                                 {QLatin1String(kNetAnswerMessage), result ? QStringLiteral("税局拒绝：%1").arg(result) : QString()},
-                                 {QLatin1String(kNetAnswerFiles), list}};
+    FAnswers[code] =
+        QJsonObject{{QLatin1String(kNetAnswerCode), result},
+                    {QLatin1String(kNetAnswerMessage), result ? QStringLiteral("税局拒绝：%1").arg(result) : QString()},
+                    {QLatin1String(kNetAnswerFiles), list}};
   }
   QJsonObject Head(const std::string& code) {
     std::lock_guard guard(FLock);
@@ -97,7 +99,8 @@ class DeclareManager : public DeclareFixture {
  protected:
   void SetUp() override {
     DeclareFixture::SetUp();
-    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(office.Port()));
+    GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"),
+                                     QString::number(office.Port()));
     GetSubAppInfo()->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
     manager = new TFJMDeclareManager();
     manager->SetFileGeneratorFactory([] { return std::make_unique<TTestGenerator>(); });
@@ -117,8 +120,9 @@ class DeclareManager : public DeclareFixture {
                                      QStringLiteral("D1GEST_") + info.GetWYSBH() + QStringLiteral(".zip"), entries);
     QFile file(zip);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    office.Answer("6022", 0, {{QStringLiteral("SB_HEAD.xml"), QByteArrayLiteral("<head/>")},
-                              {QFileInfo(zip).fileName(), file.readAll()}});
+    office.Answer(
+        "6022", 0,
+        {{QStringLiteral("SB_HEAD.xml"), QByteArrayLiteral("<head/>")}, {QFileInfo(zip).fileName(), file.readAll()}});
   }
   static bool ForceCryptSet() {
     IntfPtr<IServiceFactory> factory;
@@ -202,7 +206,9 @@ TEST_F(DeclareManager, APersonNeverRegisteredBlocksTheDeclaration) {
   const IntfPtr<IKel_DeclareInfo> info = Record();
   EXPECT_FALSE(manager->CanDeclare());
   EXPECT_EQ(manager->Declare(info.get(), nullptr), -1);
-  EXPECT_EQ(Errors(), QStringLiteral("存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】菜单进行【报送】和【获取反馈】。"));
+  EXPECT_EQ(
+      Errors(),
+      QStringLiteral("存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】菜单进行【报送】和【获取反馈】。"));
   EXPECT_EQ(info->GetSBBZ(), SBBZ_New);
   EXPECT_TRUE(office.Head("6012").isEmpty()) << "nothing was sent";
 }
@@ -276,7 +282,8 @@ TEST_F(DeclareManager, AFeedbackFileThatFailsIsAFailureAndKeepsWhatCameBefore) {
   ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
   office.Answer("6022", 0, {{QFileInfo(zip1).fileName(), f1.readAll()}, {QFileInfo(zip2).fileName(), f2.readAll()}});
   EXPECT_EQ(manager->FeedBack(info.get(), nullptr), -1);
-  EXPECT_TRUE(Errors().contains(QStringLiteral("处理反馈信息出错！具体信息：申报反馈文件非法！"))) << Errors().toStdString();
+  EXPECT_TRUE(Errors().contains(QStringLiteral("处理反馈信息出错！具体信息：申报反馈文件非法！")))
+      << Errors().toStdString();
   IntfPtr<IKel_DeclareInfo> stored;
   manager->LoadData(kMonthText, stored);
   EXPECT_EQ(stored->GetSBFKBZ(), SBFKBZ_Accepted) << "the first file's result stays";

@@ -30,8 +30,8 @@ class FeedBackParser : public DeclareFixture {
     DeclareFixture::TearDown();
   }
 
-  QString Package(const QList<TPackageEntry>& entries, const QString& name = QStringLiteral("D1GEST_") + kWYSBH +
-                                                                            QStringLiteral(".zip")) {
+  QString Package(const QList<TPackageEntry>& entries,
+                  const QString& name = QStringLiteral("D1GEST_") + kWYSBH + QStringLiteral(".zip")) {
     return WritePackage(GetSubAppInfo()->GetTempPath() + QStringLiteral("packages"), name, entries);
   }
   bool Parse(const QString& package, IntfPtr<IErrorInfo>* errors = nullptr) {
@@ -55,9 +55,8 @@ class FeedBackParser : public DeclareFixture {
 
 TEST_F(FeedBackParser, AnAcceptedDeclarationIsStoredWithTheDigestOfThePackage) {
   // The number in the name may differ in letter case.
-  const QString package =
-      Package({{"SB_FK.xml", DeclarationResult(kWYSBH, 1, QStringLiteral("申报成功"))}},
-              QStringLiteral("D1GEST_") + kWYSBH.toLower() + QStringLiteral(".zip"));
+  const QString package = Package({{"SB_FK.xml", DeclarationResult(kWYSBH, 1, QStringLiteral("申报成功"))}},
+                                  QStringLiteral("D1GEST_") + kWYSBH.toLower() + QStringLiteral(".zip"));
   IntfPtr<IErrorInfo> errors;
   ASSERT_TRUE(Parse(package, &errors)) << errors->GetText().toStdString();
   EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_Accepted);
@@ -86,10 +85,11 @@ TEST_F(FeedBackParser, DeductionResultsSetTheFlagsAndAmounts) {
     int32_t kkfkbz;
     Currency ykjse;
   };
-  for (const Case& c : {Case{"0", "300.00", KKFKBZ_NotNeeded, Currency(300)},
-                        Case{"300.00", "0.50", KKFKBZ_Deducted, Currency()},
-                        Case{"12.345", "", KKFKBZ_Deducted, Currency()}}) {
-    ASSERT_TRUE(Parse(Package({{"KK_FK.xml", DeductionResult(kWYSBH, 1, QLatin1String(c.ykkhj), QLatin1String(c.ykje))}})))
+  for (const Case& c :
+       {Case{"0", "300.00", KKFKBZ_NotNeeded, Currency(300)}, Case{"300.00", "0.50", KKFKBZ_Deducted, Currency()},
+        Case{"12.345", "", KKFKBZ_Deducted, Currency()}}) {
+    ASSERT_TRUE(
+        Parse(Package({{"KK_FK.xml", DeductionResult(kWYSBH, 1, QLatin1String(c.ykkhj), QLatin1String(c.ykje))}})))
         << c.ykkhj;
     EXPECT_EQ(info->GetKKFKBZ(), c.kkfkbz) << c.ykkhj;
     EXPECT_EQ(info->GetYKJSE(), c.ykjse) << c.ykkhj;
@@ -103,16 +103,16 @@ TEST_F(FeedBackParser, AnAcceptedVoidStartsTheMonthOverAndAMissingVoidFileAllows
   info->SetZFPCH(QStringLiteral("ZF0001"));
   IntfPtr<IErrorInfo> errors;
   // A feedback without the void file: the authority never got the void.
-  ASSERT_TRUE(Parse(Package({{"KK_FK.xml", DeductionResult(kWYSBH, 0, QStringLiteral("300"), QStringLiteral("0"))}}),
-                    &errors));
+  ASSERT_TRUE(
+      Parse(Package({{"KK_FK.xml", DeductionResult(kWYSBH, 0, QStringLiteral("300"), QStringLiteral("0"))}}), &errors));
   EXPECT_EQ(info->GetZFBZ(), ZFBZ_NoFeedback);
   EXPECT_TRUE(info->GetOperations().Contains(daCancel));
   EXPECT_EQ(Stored()->GetZFBZ(), ZFBZ_NoFeedback);
   EXPECT_TRUE(errors->GetText().contains(QStringLiteral("由于网络原因，税局尚未收到您的作废请求，本次作废失败。")));
 
   info->SetZFBZ(ZFBZ_Processing);
-  ASSERT_TRUE(Parse(Package({{"ZF_FK.xml", VoidResult(kWYSBH, QStringLiteral("ZF0001"), 1, QStringLiteral("作废成功"))}}),
-                    &errors))
+  ASSERT_TRUE(Parse(
+      Package({{"ZF_FK.xml", VoidResult(kWYSBH, QStringLiteral("ZF0001"), 1, QStringLiteral("作废成功"))}}), &errors))
       << errors->GetText().toStdString();
   EXPECT_EQ(info->GetSBBZ(), SBBZ_New);
   EXPECT_EQ(info->GetSBLX(), SBLX_First);
@@ -147,32 +147,47 @@ TEST_F(FeedBackParser, PackagesThatDoNotBelongOrCannotBeReadAreRefused) {
     const char16_t* message;
   };
   const Case cases[] = {
-      {"no underscore", {{"a.xml", accepted}}, QStringLiteral("package.zip"),
+      {"no underscore",
+       {{"a.xml", accepted}},
+       QStringLiteral("package.zip"),
        u"\r\n非居民代扣代缴报表申报\r\n本地校验信息：局端反馈信息异常，请联系服务商！"},
-      {"another number", {{"a.xml", accepted}}, QStringLiteral("D_SB0703_X_1_0_01.zip"),
+      {"another number",
+       {{"a.xml", accepted}},
+       QStringLiteral("D_SB0703_X_1_0_01.zip"),
        u"\r\n非居民代扣代缴报表申报\r\n本地校验信息：局端反馈信息与本次申报信息不符，请联系服务商！"},
       {"path escape", {{"../escape.xml", accepted}}, ownName, u"解析反馈文件失败。原因：解压缩失败。"},
       {"document type",
-       {{"a.xml", "<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                  "<taxML><sbfkbody><fk><jywysbh>&x;</jywysbh></fk></sbfkbody></taxML>"}},
-       ownName, u"处理反馈信息出错！具体信息：申报反馈文件非法！"},
-      {"unknown nodes only", {{"a.xml", "<taxML><!-- x --><other/></taxML>"}}, ownName,
+       {{"a.xml",
+         "<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<taxML><sbfkbody><fk><jywysbh>&x;</jywysbh></fk></sbfkbody></taxML>"}},
+       ownName,
+       u"处理反馈信息出错！具体信息：申报反馈文件非法！"},
+      {"unknown nodes only",
+       {{"a.xml", "<taxML><!-- x --><other/></taxML>"}},
+       ownName,
        u"处理反馈信息出错！具体信息：申报反馈文件非法！"},
       {"row of another declaration",
-       {{"a.xml", DeclarationResult(QStringLiteral("SB0703_OTHER"), 1, QStringLiteral("x"))}}, ownName,
+       {{"a.xml", DeclarationResult(QStringLiteral("SB0703_OTHER"), 1, QStringLiteral("x"))}},
+       ownName,
        u"校验出错，反馈和本地WYSBH不匹配。"},
       // The list of unpacked files is split at line breaks: a name holding one
       // must not smuggle another path into it.
-      {"line break in an entry name", {{"SB_FK.xml\n" + QFile::encodeName(planted), accepted}}, ownName,
+      {"line break in an entry name",
+       {{"SB_FK.xml\n" + QFile::encodeName(planted), accepted}},
+       ownName,
        u"解析反馈文件失败。原因：解压缩失败。"},
       {"colon in an entry name", {{"SB:FK.xml", accepted}}, ownName, u"解析反馈文件失败。原因：解压缩失败。"},
       // Unreadable or out-of-range results make the file illegal instead of
       // reading as a refusal (0) or as nothing deducted.
       {"sfcg not a number", {{"a.xml", withField(accepted, "sfcg", "abc")}}, ownName, u"反馈项sfcg的值“abc”无法识别"},
       {"sfcg empty", {{"a.xml", withField(accepted, "sfcg", "")}}, ownName, u"反馈项sfcg的值“”无法识别"},
-      {"sfcg out of range", {{"a.xml", withField(accepted, "sfcg", "4294967296")}}, ownName,
+      {"sfcg out of range",
+       {{"a.xml", withField(accepted, "sfcg", "4294967296")}},
+       ownName,
        u"反馈项sfcg的值“4294967296”无法识别"},
-      {"deduction code not a number", {{"a.xml", withField(deducted, "sfcg", "1.5")}}, ownName,
+      {"deduction code not a number",
+       {{"a.xml", withField(deducted, "sfcg", "1.5")}},
+       ownName,
        u"反馈项sfcg的值“1.5”无法识别"},
       {"amount not a number", {{"a.xml", withField(deducted, "ykje", "x")}}, ownName, u"反馈项ykje的值“x”无法识别"},
       {"amount below zero", {{"a.xml", withField(deducted, "ykkhj", "-5")}}, ownName, u"反馈项ykkhj的值“-5”无法识别"},
@@ -183,7 +198,8 @@ TEST_F(FeedBackParser, PackagesThatDoNotBelongOrCannotBeReadAreRefused) {
   for (const Case& c : cases) {
     IntfPtr<IErrorInfo> errors;
     EXPECT_FALSE(Parse(Package(c.entries, c.packageName), &errors)) << c.name;
-    EXPECT_TRUE(errors->GetText().contains(QString::fromUtf16(c.message))) << c.name << ": " << errors->GetText().toStdString();
+    EXPECT_TRUE(errors->GetText().contains(QString::fromUtf16(c.message)))
+        << c.name << ": " << errors->GetText().toStdString();
     EXPECT_EQ(info->GetSBFKBZ(), SBFKBZ_Processing) << c.name;
     const IntfPtr<IKel_DeclareInfo> stored = Stored();
     EXPECT_EQ(stored->GetSBFKBZ(), SBFKBZ_Processing) << c.name;
@@ -202,17 +218,21 @@ TEST(FeedbackMessages, TheAuthoritysCodesAreWrittenInTheUsersWords) {
     const char16_t* expected;
   };
   const Case cases[] = {
-      {"错误3666821：只能更正【201801】之后", "310000", u"只允许更正【201801】属期之后的申报数据，如需更正早期数据，请到税务大厅办理"},
+      {"错误3666821：只能更正【201801】之后", "310000",
+       u"只允许更正【201801】属期之后的申报数据，如需更正早期数据，请到税务大厅办理"},
       {"错误3666821：只能更正【201801】之后", "510000",
        u"只允许更正【201801】属期之后的申报数据，如需更正早期数据，请导出介质申报文件到税务大厅办理"},
-      {"错误3666821：只能更正【201801】之后", "350200", u"只允许更正【201801】属期之后的申报数据，如需更正早期数据，请与税管员联系"},
-      {"3666822 允许【3】次，已【3】次", "310000", u"当前属期只允许更正【3】次，已经更正过【3】次。如需再次更正，请到税务大厅办理"},
+      {"错误3666821：只能更正【201801】之后", "350200",
+       u"只允许更正【201801】属期之后的申报数据，如需更正早期数据，请与税管员联系"},
+      {"3666822 允许【3】次，已【3】次", "310000",
+       u"当前属期只允许更正【3】次，已经更正过【3】次。如需再次更正，请到税务大厅办理"},
       {"3666822 允许【5】次，已【2】次", "510000",
        u"当前属期只允许更正【5】次，已经更正过【2】次，如需再次更正，请导出介质申报文件到税务大厅办理"},
       {"36661014", "", u"该税款所属期已申报，请不要重复申报"},
       {"申报成功", "510000", u"申报成功"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RewriteServerMessage(QString::fromUtf8(c.fkxx), QString::fromUtf8(c.region)), QString::fromUtf16(c.expected))
+    EXPECT_EQ(RewriteServerMessage(QString::fromUtf8(c.fkxx), QString::fromUtf8(c.region)),
+              QString::fromUtf16(c.expected))
         << c.fkxx << " " << c.region;
 }

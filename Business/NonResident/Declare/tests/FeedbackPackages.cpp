@@ -22,8 +22,9 @@ QString WritePackage(const QString& folder, const QString& fileName, const QList
 }
 
 QByteArray DeclarationResult(const QString& wysbh, int sfcg, const QString& fkxx) {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><!-- 申报反馈 --><sbfkbody><fk>"
-                        "<jywysbh> %1 </jywysbh><sfcg>%2</sfcg><fkxx>%3</fkxx></fk></sbfkbody></taxML>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><!-- 申报反馈 --><sbfkbody><fk>"
+             "<jywysbh> %1 </jywysbh><sfcg>%2</sfcg><fkxx>%3</fkxx></fk></sbfkbody></taxML>")
       .arg(wysbh)
       .arg(sfcg)
       .arg(fkxx)
@@ -31,8 +32,9 @@ QByteArray DeclarationResult(const QString& wysbh, int sfcg, const QString& fkxx
 }
 
 QByteArray DeductionResult(const QString& wysbh, int sfcg, const QString& ykkhj, const QString& ykje) {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><kkfkbody><kk><jywysbh>%1</jywysbh>"
-                        "<sfcg>%2</sfcg><fkxx>扣款完成</fkxx><ykkhj>%3</ykkhj><ykje>%4</ykje></kk></kkfkbody></taxML>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><kkfkbody><kk><jywysbh>%1</jywysbh>"
+             "<sfcg>%2</sfcg><fkxx>扣款完成</fkxx><ykkhj>%3</ykkhj><ykje>%4</ykje></kk></kkfkbody></taxML>")
       .arg(wysbh)
       .arg(sfcg)
       .arg(ykkhj, ykje)
@@ -40,8 +42,9 @@ QByteArray DeductionResult(const QString& wysbh, int sfcg, const QString& ykkhj,
 }
 
 QByteArray VoidResult(const QString& wysbh, const QString& zfpch, int sfcg, const QString& fkxx) {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><zffk><WYSBH>%1</WYSBH><ZFPCH>%2</ZFPCH>"
-                        "<FKXX>%3</FKXX><SFCG>%4</SFCG></zffk></taxML>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><zffk><WYSBH>%1</WYSBH><ZFPCH>%2</ZFPCH>"
+             "<FKXX>%3</FKXX><SFCG>%4</SFCG></zffk></taxML>")
       .arg(wysbh, zfpch, fkxx)
       .arg(sfcg)
       .toUtf8();

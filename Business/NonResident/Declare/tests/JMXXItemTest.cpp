@@ -53,7 +53,7 @@ void FillTreaty(IKel_FJM_SSXDItem* item, const QString& xdnr) {
 
 }  // namespace
 
-// ---- Reduction matters and summaries -----------------------------------------------
+// --- Reduction matters and summaries
 
 TEST_F(HostedTest, SummaryStates) {
   struct Case {
@@ -228,7 +228,7 @@ TEST(JMItem, AssignTakesThePropertiesAndThePerson) {
   EXPECT_EQ(copy->GetPropCount(), 10);
 }
 
-// ---- Treaty matters ------------------------------------------------------------------
+// --- Treaty matters
 
 TEST(SSXDItem, FillStateNeedsTheIncomeTypeAndTheFourTreatyFields) {
   const auto item = NewTreaty(QStringLiteral("R1"), Currency(0), nullptr);

@@ -99,11 +99,13 @@ TEST_F(DeclareFiles, FeedbackRequestIsGBK) {
   ASSERT_EQ(list.size(), 1);
   EXPECT_TRUE(QFileInfo(list[0]).fileName().startsWith(QStringLiteral("Request_6022_")));
   const QString text = DecodeText(ReadFile(list[0]), "GBK");
-  EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<DZSBB>\r\n  <QQIDFK>\r\n"
-                                             "    <BTXX KJYWRBM=\"91310000X\" KJYWRMC=\"Smith &amp; Wesson 贸易公司\" "
-                                             "SWDJZH=\"310000X\" FFYF=\"202401\" QQRQ=\"")));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("WJLX=\"20\" FILEVERSION=\"1.02\" />\r\n    <QQID></QQID>\r\n    "
-                                           "<SLID></SLID>\r\n    <SBLX></SBLX>\r\n    <SBCS></SBCS>\r\n  </QQIDFK>\r\n</DZSBB>")));
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<DZSBB>\r\n  <QQIDFK>\r\n"
+                                     "    <BTXX KJYWRBM=\"91310000X\" KJYWRMC=\"Smith &amp; Wesson 贸易公司\" "
+                                     "SWDJZH=\"310000X\" FFYF=\"202401\" QQRQ=\"")));
+  EXPECT_TRUE(text.endsWith(
+      QStringLiteral("WJLX=\"20\" FILEVERSION=\"1.02\" />\r\n    <QQID></QQID>\r\n    "
+                     "<SLID></SLID>\r\n    <SBLX></SBLX>\r\n    <SBCS></SBCS>\r\n  </QQIDFK>\r\n</DZSBB>")));
 }
 
 TEST_F(DeclareFiles, QueryFileIsTheEncipheredMainReport) {

@@ -41,10 +41,12 @@ TEST_F(DeclareFiles, EmptyMonthGivesACompleteReportWithZeroTotals) {
 }
 
 TEST_F(DeclareFiles, RowsAreNumberedAcrossPagesAndTables) {
-  source.Persons.insert(QStringLiteral("P1"), TDeclarePerson{QStringLiteral("P1"), QStringLiteral("甲"), {}, {}, {}, {}, {}, {}, {}});
+  source.Persons.insert(QStringLiteral("P1"),
+                        TDeclarePerson{QStringLiteral("P1"), QStringLiteral("甲"), {}, {}, {}, {}, {}, {}, {}});
   QList<TIncomeRow> labour;
   for (int i = 0; i < 1000; ++i)
-    labour << TIncomeRow{QStringLiteral("P1"), QStringLiteral("01%1").arg(i, 4, 10, QLatin1Char('0')), 1, 20, {}, {}, {}, {}};
+    labour << TIncomeRow{
+        QStringLiteral("P1"), QStringLiteral("01%1").arg(i, 4, 10, QLatin1Char('0')), 1, 20, {}, {}, {}, {}};
   AddRows(true, labour);
   AddRows(false, {{QStringLiteral("JTNSR_B"), QStringLiteral("0900"), 2, 20, {}, {}, {}, {}}});
   TReportFileGenerator generator(source);
@@ -70,12 +72,15 @@ TEST_F(DeclareFiles, OffendingRowsStopTheReport) {
   const Case cases[] = {
       {"rate 0",
        [](DeclareFiles& t) {
-         t.source.Persons.insert(QStringLiteral("P1"), TDeclarePerson{QStringLiteral("P1"), {}, {}, {}, {}, {}, {}, {}, {}});
+         t.source.Persons.insert(QStringLiteral("P1"),
+                                 TDeclarePerson{QStringLiteral("P1"), {}, {}, {}, {}, {}, {}, {}, {}});
          t.AddRows(true, {{QStringLiteral("P1"), QStringLiteral("0101"), 1, 0, {}, {}, {}, {}}});
        },
        "系统检测到您本次申报数据中存在税率非法的异常数据，无法完成申报。请联系服务商或主管税务机关处理。"},
       {"unknown person",
-       [](DeclareFiles& t) { t.AddRows(false, {{QStringLiteral("P9"), QStringLiteral("0600"), 1, 20, {}, {}, {}, {}}}); },
+       [](DeclareFiles& t) {
+         t.AddRows(false, {{QStringLiteral("P9"), QStringLiteral("0600"), 1, 20, {}, {}, {}, {}}});
+       },
        "组织申报文件失败，明细数据中查询不到对应的人员信息。"},
       {"transferor without transferee",
        [](DeclareFiles& t) {

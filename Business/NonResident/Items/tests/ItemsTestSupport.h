@@ -6,8 +6,8 @@
 
 #include "Business/NonResident/Items/TaxItemKinds.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
-#include "Business/NonResident/Items/tests/TaxItemManagerStub.h"
 #include "Business/NonResident/Items/TaxItems.h"
+#include "Business/NonResident/Items/tests/TaxItemManagerStub.h"
 
 #include "Common/Framework/BusinessServiceIntfs.h"
 #include "Host/Loader/PluginHost.h"
@@ -38,7 +38,7 @@ class TFakeWageManager final : public TTaxItemManagerStub<IKel_FJM_TaxItemManage
                       IKel_FJM_TaxItems* invalidItems) override;
 
   std::vector<IntfPtr<IKel_FJM_TaxItem>> Rows;
-  QString FailWith;  // when set, LoadObjects fails with this text
+  QString FailWith;   // when set, LoadObjects fails with this text
   QStringList Asked;  // "NSRID|PreciseQuery|SDXM" of every load
   IntfPtr<IErrorInfo> FErrors;
 };

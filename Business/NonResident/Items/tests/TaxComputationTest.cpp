@@ -6,10 +6,10 @@
 namespace {
 
 // The properties every kind's computation sets; a row names those that are not 0.
-const QStringList kComputed{
-    QStringLiteral("SREHS"), QStringLiteral("SQKCXMHJ"), QStringLiteral("ZYKCDJZE"), QStringLiteral("MSXMHJ"),
-    QStringLiteral("YNSSDE"), QStringLiteral("SL"), QStringLiteral("SSKCS"), QStringLiteral("YNSE"),
-    QStringLiteral("JMSE"), QStringLiteral("YINGKJSE"), QStringLiteral("YBTSE"), QStringLiteral("KCJJCXMHJ")};
+const QStringList kComputed{QStringLiteral("SREHS"),    QStringLiteral("SQKCXMHJ"), QStringLiteral("ZYKCDJZE"),
+                            QStringLiteral("MSXMHJ"),   QStringLiteral("YNSSDE"),   QStringLiteral("SL"),
+                            QStringLiteral("SSKCS"),    QStringLiteral("YNSE"),     QStringLiteral("JMSE"),
+                            QStringLiteral("YINGKJSE"), QStringLiteral("YBTSE"),    QStringLiteral("KCJJCXMHJ")};
 
 struct TGoldenRow {
   const char* kind;
@@ -29,8 +29,7 @@ const TGoldenRow kGolden[] = {
      "SREHS=30000;SQKCXMHJ=1000;MSXMHJ=6500;YNSSDE=23500;SL=20;SSKCS=1410;YNSE=3290;YINGKJSE=3290;YBTSE=3290;"
      "KCJJCXMHJ=6000"},
     // A failed look-up: the default rate of the income item, no tax.
-    {"WJRZCGZXJ", "SDXM=0107;SDYF=201903;SRE=30000", "",
-     "SREHS=30000;MSXMHJ=5000;YNSSDE=25000;SL=3;KCJJCXMHJ=5000"},
+    {"WJRZCGZXJ", "SDXM=0107;SDYF=201903;SRE=30000", "", "SREHS=30000;MSXMHJ=5000;YNSSDE=25000;SL=3;KCJJCXMHJ=5000"},
     // Several months' bonus: from 2019 six times the tax of a sixth, before on the whole; tail B.
     {"WJRYSYJJ", "SDXM=0104;SDYF=201905;SRE=60000", "",
      "SREHS=60000;YNSSDE=60000;SL=10;SSKCS=210;YNSE=4740;YINGKJSE=4740;YBTSE=4740"},

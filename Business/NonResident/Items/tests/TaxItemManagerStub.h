@@ -82,9 +82,7 @@ class TTaxItemManagerStub : public TInterfaced<TBusinessObject, IKind, IKel_FJM_
                              IProgressView*) override {
     return -1;
   }
-  int32_t GenerateZeroSRObjects(INsrItems*, IKel_FJM_TaxItems*, const QString&, IProgressView*) override {
-    return -1;
-  }
+  int32_t GenerateZeroSRObjects(INsrItems*, IKel_FJM_TaxItems*, const QString&, IProgressView*) override { return -1; }
   int32_t LoadNsrByOption(IntfPtr<INsrItems>&, bool, const QString&, int32_t, IProgressView*,
                           IKel_FJM_TaxItems*) override {
     return -1;

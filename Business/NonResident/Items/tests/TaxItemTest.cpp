@@ -2,8 +2,8 @@
 
 #include "ItemsTestSupport.h"
 
-#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/MonthCount.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 
 #include "Common/Framework/ExactAmount.h"
 
@@ -212,7 +212,8 @@ TEST(MonthCount, TextAndBack) {
   const std::pair<const char*, int> fromText[] = {{"12个月以上", 13}, {"15个月", 13}, {"abc", 0},
                                                   {"-3个月", 0},      {" 7个月 ", 7}, {"3", 3}};
   for (const auto& [text, months] : fromText) EXPECT_EQ(MonthCountFromText(QString::fromUtf8(text)), months) << text;
-  const std::pair<int, const char*> toText[] = {{0, ""}, {-1, ""}, {1, "1个月"}, {12, "12个月"}, {13, "12个月以上"}, {40, "12个月以上"}};
+  const std::pair<int, const char*> toText[] = {{0, ""},        {-1, ""},           {1, "1个月"},
+                                                {12, "12个月"}, {13, "12个月以上"}, {40, "12个月以上"}};
   for (const auto& [months, text] : toText) {
     QString result = QStringLiteral("stale");
     MonthCountToText(months, result);

@@ -7,9 +7,9 @@ namespace {
 struct TVerifyCase {
   const char* kind;
   const char* input;
-  int personType;         // the person's employment type; -1: no person
+  int personType;  // the person's employment type; -1: no person
   int result;
-  const char* records;    // "PropName:Type:ErrorMsg" joined by "\n"
+  const char* records;  // "PropName:Type:ErrorMsg" joined by "\n"
 };
 
 const TVerifyCase kCases[] = {
@@ -50,8 +50,7 @@ const TVerifyCase kCases[] = {
     {"WJRYSYJJ", "SDXM=0104;SRE=100;YXKCSF=-1;QT=-2", 99, -1,
      "QT:Error:项目[其他]不能小于零！\nYXKCSF:Error:项目[允许扣除的税费]不能小于零！"},
     {"JCLDHTYCXBC", "SDXM=0107;SDYF=201903;JCFY=5000;SRE=300000;MSSD=271503", 99, 0, ""},
-    {"JCLDHTYCXBC", "SDXM=0107;SDYF=201903;JCFY=5000;SRE=300000;MSSD=271504", 99, -1,
-     "MSSD:Error:超出免税所得上限！"},
+    {"JCLDHTYCXBC", "SDXM=0107;SDYF=201903;JCFY=5000;SRE=300000;MSSD=271504", 99, -1, "MSSD:Error:超出免税所得上限！"},
     {"JCLDHTYCXBC", "SDXM=0107;SDYF=201903;JCFY=5000;SRE=1000;QT=600;MSSD=500;BZ=补充养老", 99, -1,
      "SRE:Hint:请注意：其他+免税所得不能大于一次性收入补偿额。"},
     {"GPQQXQSR", "SDXM=0108;SRE=100;GDYFS=0;YNSE=10;JMSE=20;YKJSE=5;LJXQSR=-1;ZYKCDJZE=5", 99, -1,
@@ -113,8 +112,8 @@ TEST_F(ItemsTest, TheAnnualBonusWithoutAWageRowKeepsEarlierRecords) {
   bonus->AddErrorInfo(QStringLiteral("SRE"), QStringLiteral("earlier"), QStringLiteral("4"), 0);
 
   EXPECT_EQ(bonus->Verify(QStringLiteral("4")), -1);
-  EXPECT_EQ(RecordsOf(bonus.get()),
-            (QStringList{QStringLiteral("SRE:Error:earlier"), Utf8(":Error:检测到该人员不存在工资薪金数据，请先填写。")}));
+  EXPECT_EQ(RecordsOf(bonus.get()), (QStringList{QStringLiteral("SRE:Error:earlier"),
+                                                 Utf8(":Error:检测到该人员不存在工资薪金数据，请先填写。")}));
   EXPECT_EQ(wages.Asked.last(), QStringLiteral("P001|1|0102")) << "the wage manager's own income item";
 
   // With a wage row the base checks run.

@@ -30,8 +30,8 @@ QString SchemaOf(const QString& database, const QString& table) {
   sqlite3* db = OpenDatabase(database, SQLITE_OPEN_READONLY);
   if (!db) return {};
   sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC",
-                     -1, &query, nullptr);
+  sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type DESC", -1,
+                     &query, nullptr);
   const QByteArray name = table.toUtf8();
   sqlite3_bind_text(query, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
   QString schema;
@@ -98,13 +98,19 @@ double PlainSelectSeconds(const QString& database, const QString& sql, int64_t& 
     values.clear();
     for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(query, c)) {
-        case SQLITE_INTEGER: values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(query, c))); break;
-        case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(query, c)); break;
+        case SQLITE_INTEGER:
+          values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(query, c)));
+          break;
+        case SQLITE_FLOAT:
+          values.emplace_back(sqlite3_column_double(query, c));
+          break;
         case SQLITE_TEXT:
           values.emplace_back(QString(static_cast<const QChar*>(sqlite3_column_text16(query, c)),
                                       sqlite3_column_bytes16(query, c) / 2));
           break;
-        default: values.emplace_back(std::monostate()); break;
+        default:
+          values.emplace_back(std::monostate());
+          break;
       }
     }
     ++rows;

@@ -69,11 +69,11 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
   const double load = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   ASSERT_EQ(loaded->GetCount(), kRows);
   int64_t selected = 0;
-  const double select = PlainSelectSeconds(
-      database,
-      QStringLiteral("SELECT t.* FROM %1 t WHERE t.KJYWRID=7 AND SDXM = '%2' order by t.rowid asc")
-          .arg(manager->GetTableName(), manager->GetSDXM()),
-      selected);
+  const double select =
+      PlainSelectSeconds(database,
+                         QStringLiteral("SELECT t.* FROM %1 t WHERE t.KJYWRID=7 AND SDXM = '%2' order by t.rowid asc")
+                             .arg(manager->GetTableName(), manager->GetSDXM()),
+                         selected);
   ASSERT_EQ(selected, kRows);
   std::printf("load of %d items: %.3f s; plain select: %.3f s; ratio %.2f\n", kRows, load, select, load / select);
   std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());

@@ -27,8 +27,8 @@ class BulkSave : public BulkTest {
     return persons->GetNsrItem(persons->IndexOfNSRID(nsrId));
   }
   // A new row of the person, its tax computed.
-  static IntfPtr<IKel_FJM_TaxItem> NewRow(IKel_FJM_TaxItemManager& manager, const QString& nsrId,
-                                          const QString& sdxm, int income) {
+  static IntfPtr<IKel_FJM_TaxItem> NewRow(IKel_FJM_TaxItemManager& manager, const QString& nsrId, const QString& sdxm,
+                                          int income) {
     IntfPtr<IKel_FJM_TaxItem> item;
     EXPECT_EQ(manager.NewTaxItem(item, sdxm), 0) << manager.GetErrorInfo()->GetText().toStdString();
     if (!item) return nullptr;
@@ -88,8 +88,11 @@ struct TTakeOverCase {
 template <class IKind>
 TTakeOverCase Case(const char* kind, IntfPtr<IKind> (*accessor)(), const char* table, const char* code1,
                    const char* code2) {
-  return {kind, [accessor] { return IntfPtr<IKel_FJM_TaxItemManager>(accessor()); },
-          [] { return new TKel_FJM_TaxItemManagerOf<IKind>(); }, table, {code1, code2}};
+  return {kind,
+          [accessor] { return IntfPtr<IKel_FJM_TaxItemManager>(accessor()); },
+          [] { return new TKel_FJM_TaxItemManagerOf<IKind>(); },
+          table,
+          {code1, code2}};
 }
 
 TEST_F(BulkSave, AnEarlierMonthIsTakenOverIntoTheCurrentMonthWithItsTaxComputedAgain) {
@@ -107,8 +110,8 @@ TEST_F(BulkSave, AnEarlierMonthIsTakenOverIntoTheCurrentMonthWithItsTaxComputedA
     const IntfPtr<IKel_FJM_TaxItemManager> quarrin = c.Accessor();
     ASSERT_EQ(quarrin->Init(), 0) << quarrin->GetErrorInfo()->GetText().toStdString();
     // The current month holds a row of Eve's, and one of Alice's that the copy replaces.
-    SaveRows(*quarrin, {NewRow(*quarrin, QStringLiteral("N5"), code1, 500),
-                        NewRow(*quarrin, QStringLiteral("N1"), code1, 700)});
+    SaveRows(*quarrin,
+             {NewRow(*quarrin, QStringLiteral("N5"), code1, 500), NewRow(*quarrin, QStringLiteral("N1"), code1, 700)});
     // The earlier month, with a stale tax and tax withheld; Bob left the store, Carol is abnormal now.
     const bool keyedByWYID = table == QLatin1String("Kel_FJM_FLDSDB");
     for (const auto& [nsrId, code, income] : {std::tuple{"N1", code1, 1000}, std::tuple{"N2", code1, 2000},
@@ -138,13 +141,13 @@ TEST_F(BulkSave, AnEarlierMonthIsTakenOverIntoTheCurrentMonthWithItsTaxComputedA
 
       EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SDYF = '201903'").arg(table)),
                 QStringLiteral("3"));
-      EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SDYF = '201902' AND SRE > 0 AND YNSE = 999")
-                           .arg(table)),
-                QStringLiteral("4"))
+      EXPECT_EQ(
+          Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SDYF = '201902' AND SRE > 0 AND YNSE = 999").arg(table)),
+          QStringLiteral("4"))
           << "the earlier month stays as it was";
       Currency taxes;
-      for (const auto& [nsrId, code, income] : {std::tuple{"N1", code1, 1000}, std::tuple{"N4", code2, 4000},
-                                                std::tuple{"N5", code1, 500}}) {
+      for (const auto& [nsrId, code, income] :
+           {std::tuple{"N1", code1, 1000}, std::tuple{"N4", code2, 4000}, std::tuple{"N5", code1, 500}}) {
         SCOPED_TRACE(nsrId);
         const Currency tax = NewRow(*quarrin, QLatin1String(nsrId), code, income)->GetYNSE();
         EXPECT_GT(tax, Currency());
@@ -176,8 +179,9 @@ TEST_F(BulkSave, ATakeOverThatCannotStoreARowStoresNothing) {
              .arg(kTestAgent)
              .arg(QLatin1String(nsrId)));
   // Lives as long as the connection, so that no later test meets it.
-  Exec(QStringLiteral("CREATE TEMP TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Exec(
+      QStringLiteral("CREATE TEMP TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManagerOf<IKel_FJM_TaxItemManagerLWBC>());
   EXPECT_EQ(manager->ImportFromPreMonth(QStringLiteral("201902"), 0, nullptr, nullptr), -1);
   EXPECT_TRUE(ReportOf(*manager).contains(Utf8("纳税人[Bob]：新增出错:refused"))) << ReportOf(*manager).toStdString();
@@ -243,8 +247,8 @@ TEST_F(BulkSave, LabourRowsAreCheckedWithTheirSubItemForPersonsToCorrect) {
   AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003|0|10"),
               QStringLiteral("N4|Dan|E004|0|11")});
   // Bob's commission of an insurance agent, and Carol, an employee, may have no such rows.
-  for (const auto& [nsrId, code] : {std::pair{"N1", "0401"}, std::pair{"N2", "0402"}, std::pair{"N3", "0401"},
-                                    std::pair{"N4", "0402"}})
+  for (const auto& [nsrId, code] :
+       {std::pair{"N1", "0401"}, std::pair{"N2", "0402"}, std::pair{"N3", "0401"}, std::pair{"N4", "0402"}})
     Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
                         "VALUES (%1, '%2', '201903', '%3', 100)")
              .arg(kTestAgent)
@@ -309,10 +313,10 @@ TEST_F(BulkSave, ImportedRowsAreStoredAndFoundByALoad) {
                                  MapEntry("SRE", "收入", 4)};
   const QString file = TempPath(QStringLiteral("labour.xlsx"));
   const auto import = [&](const char* aliceIncome) {
-    WriteSheet(file, {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入"),
-                      Utf8("Alice|外国护照|E001|一般劳务报酬所得|") + Utf8(aliceIncome),
-                      Utf8("Bob|外国护照|E002|其他非连续劳务报酬|2000"),
-                      Utf8("Dave|外国护照|E999|一般劳务报酬所得|300")});
+    WriteSheet(file,
+               {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入"),
+                Utf8("Alice|外国护照|E001|一般劳务报酬所得|") + Utf8(aliceIncome),
+                Utf8("Bob|外国护照|E002|其他非连续劳务报酬|2000"), Utf8("Dave|外国护照|E999|一般劳务报酬所得|300")});
     IntfPtr<IKel_FJM_TaxItems> items, errors;
     manager->NewTaxItems(items);
     manager->NewTaxItems(errors);
@@ -325,9 +329,9 @@ TEST_F(BulkSave, ImportedRowsAreStoredAndFoundByALoad) {
   };
   import("1000");
   EXPECT_EQ(Incomes(Load(*manager).get()), (QStringList{QStringLiteral("N1:1000"), QStringLiteral("N2:2000")}));
-  EXPECT_EQ(Scalar(QStringLiteral(
-                "SELECT group_concat(SDXM, ',') FROM (SELECT SDXM FROM Kel_FJM_LDSDB ORDER BY NSRID)")),
-            QStringLiteral("0401,0404"));
+  EXPECT_EQ(
+      Scalar(QStringLiteral("SELECT group_concat(SDXM, ',') FROM (SELECT SDXM FROM Kel_FJM_LDSDB ORDER BY NSRID)")),
+      QStringLiteral("0401,0404"));
   // The same sheet again, one income corrected: the stored rows are updated.
   import("1500");
   EXPECT_EQ(Incomes(Load(*manager).get()), (QStringList{QStringLiteral("N1:1500"), QStringLiteral("N2:2000")}));

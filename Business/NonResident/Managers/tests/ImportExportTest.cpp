@@ -151,10 +151,13 @@ TEST_P(ImportExport, FilesThatCannotBeImportedAreRefused) {
     const char* text;
   };
   const TCase cases[] = {
-      {"no document number", {kLabourMap[0], kLabourMap[1], kLabourMap[4]}, 1,
+      {"no document number",
+       {kLabourMap[0], kLabourMap[1], kLabourMap[4]},
+       1,
        "您选择的文件非系统模板，请下载系统导入模板进行信息填写。"},
       {"document number unmapped",
-       {kLabourMap[0], kLabourMap[1], MapEntry("ZZHM", "证照号码", -1), kLabourMap[4]}, 2002021,
+       {kLabourMap[0], kLabourMap[1], MapEntry("ZZHM", "证照号码", -1), kLabourMap[4]},
+       2002021,
        "[证照号码]为必导入列，请重新选择。"},
   };
   const QString file = File("labour");
@@ -183,7 +186,7 @@ TEST_P(ImportExport, ASheetWithoutTheHeaderRowIsRefusedByName) {
     for (const QString& name : names) {
       const IntfPtr<IExcelSheet> sheet = sheets->Add(name);
       const QStringList rows = name == Utf8("数据") ? LabourSheet("1", "一般劳务报酬所得")
-                                                   : QStringList{Utf8("填写说明：证件号码请填写护照号码。")};
+                                                    : QStringList{Utf8("填写说明：证件号码请填写护照号码。")};
       for (int row = 0; row < rows.size(); ++row) {
         const QStringList cells = rows[row].split(QLatin1Char('|'));
         for (int column = 0; column < cells.size(); ++column) sheet->SetCellText(column, row, cells[column]);
@@ -198,7 +201,8 @@ TEST_P(ImportExport, ASheetWithoutTheHeaderRowIsRefusedByName) {
     QStringList sheets;
     const char* text;
   } cases[] = {
-      {{Utf8("说明"), Utf8("数据")}, "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表（本文件还有：[数据]）。"},
+      {{Utf8("说明"), Utf8("数据")},
+       "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表（本文件还有：[数据]）。"},
       {{Utf8("说明"), Utf8("数据"), Utf8("汇总")},
        "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表（本文件还有：[数据]、[汇总]）。"},
       {{Utf8("说明")}, "工作表[说明]中未找到导入模板的表头，请确认数据所在的工作表。"},
@@ -225,12 +229,14 @@ TEST_P(ImportExport, TheReductionRatioOfDividendsIsReadAsPercent) {
   const QString file = File("dividends");
   WriteSheet(file, {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入|减按计税比例"),
                     Utf8("Alice|外国护照|E001|股息、红利所得（减按计税）|1000|0.2")});
-  const TExcelColumnInfoRecs map{kLabourMap[0], kLabourMap[1],          kLabourMap[2],
+  const TExcelColumnInfoRecs map{kLabourMap[0], kLabourMap[1], kLabourMap[2],
                                  kLabourMap[3], kLabourMap[4], MapEntry("JJBL", "减按计税比例", 5)};
   ASSERT_EQ(dividends->ImportExcelObjects(file, items.get(), errors.get(), false, map, nullptr), 0);
   IntfPtr<IKel_FJM_TaxItem> item;
-  if (items->GetCount() == 1) items->GetTaxItem(0, item);
-  else errors->GetTaxItem(0, item);
+  if (items->GetCount() == 1)
+    items->GetTaxItem(0, item);
+  else
+    errors->GetTaxItem(0, item);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->GetValue(QStringLiteral("JJBL")).toDouble(), 20.0) << item->GetErrorMsg().toStdString();
 }

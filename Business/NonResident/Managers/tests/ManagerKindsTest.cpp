@@ -51,8 +51,10 @@ QStringList RowFaults(const char* name, const TTaxItemManagerKind& kind, TKel_FJ
   for (const char* column : kind.WrittenCommonColumns)
     if (!itemClass.FindProperty(QString::fromLatin1(column))) fault("written column without property");
   // The manager sets itself up from the row: its code, caption and column file.
-  if (manager.Init() != 0) faults << QLatin1String(name) + QStringLiteral(": ") + manager.GetErrorInfo()->GetText();
-  else if (manager.GetSDXM().isEmpty() || manager.GetSDXMName().isEmpty()) fault("code or caption");
+  if (manager.Init() != 0)
+    faults << QLatin1String(name) + QStringLiteral(": ") + manager.GetErrorInfo()->GetText();
+  else if (manager.GetSDXM().isEmpty() || manager.GetSDXMName().isEmpty())
+    fault("code or caption");
   return faults;
 }
 
@@ -60,11 +62,11 @@ TEST_F(BulkTest, EveryKindHasACompleteRow) {
   QStringList faults;
   std::set<TSDXMMember> ownCodes;
   int kinds = 0;
-#define BREVIK_CHECK_KIND(kind)                                                                         \
-  {                                                                                                    \
-    const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManager##kind());             \
-    faults << RowFaults(#kind, TKel_FJM_TaxItemManager##kind::KindData(), *manager, ownCodes);         \
-    ++kinds;                                                                                           \
+#define BREVIK_CHECK_KIND(kind)                                                                \
+  {                                                                                            \
+    const IntfPtr<TKel_FJM_TaxItemManager> manager(new TKel_FJM_TaxItemManager##kind());       \
+    faults << RowFaults(#kind, TKel_FJM_TaxItemManager##kind::KindData(), *manager, ownCodes); \
+    ++kinds;                                                                                   \
   }
   BREVIK_TAX_ITEM_MANAGER_KINDS(BREVIK_CHECK_KIND)
 #undef BREVIK_CHECK_KIND

@@ -16,15 +16,17 @@ class ManagerLoad : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     AddPerson(QStringLiteral("'P001', '007', 'O''Brien', '208', 'E1234', 'USA', 1, 0, 1, 0, 0, 1, '2018-01-01'"));
-    AddPerson(QStringLiteral("'P002', '008', '张三', '201', '110101199001011234', 'CHN', 2, 0, 0, 0, 0, 0, "
-                             "'2018-01-01'"));
+    AddPerson(
+        QStringLiteral("'P002', '008', '张三', '201', '110101199001011234', 'CHN', 2, 0, 0, 0, 0, 0, "
+                       "'2018-01-01'"));
     AddLabourRow(QStringLiteral("'P001', '201902', '0600', 500, 80"));
     AddLabourRow(QStringLiteral("'P002', '201902', '0600', 50, 0"));
     AddLabourRow(QStringLiteral("'%1', '201902', '0600', 300, 60").arg(kGroupA));
     AddLabourRow(QStringLiteral("'%1', '201902', '0600', 200, 40").arg(kGroupB));
     AddLabourRow(QStringLiteral("'P001', '201901', '0600', 700, 0"));
     AddLabourRow(QStringLiteral("'P001', '201902', '0400', 900, 0"));
-    Execute(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM) VALUES (13, 'P001', '201902', '0600')"));
+    Execute(
+        QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM) VALUES (13, 'P001', '201902', '0600')"));
   }
 
   IntfPtr<IKel_FJM_TaxItemManager> Royalties() {
@@ -59,43 +61,66 @@ const TFilterCase kFilterCases[] = {
        c.SetGH(QStringLiteral("007"));
        c.SetPreciseQuery(true);
      },
-     " AND n.GH='007'", {QStringLiteral("P001")}},
-    {"PartialGH", [](IKel_FJM_TaxQueryCondition& c) { c.SetGH(QStringLiteral("00")); }, " AND n.GH LIKE '%00%'",
+     " AND n.GH='007'",
+     {QStringLiteral("P001")}},
+    {"PartialGH",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetGH(QStringLiteral("00")); },
+     " AND n.GH LIKE '%00%'",
      {QStringLiteral("P001"), QStringLiteral("P002")}},
     {"NameWithAQuote",
      [](IKel_FJM_TaxQueryCondition& c) {
        c.SetXM(QStringLiteral("O'Brien"));
        c.SetPreciseQuery(true);
      },
-     " AND n.XM='O''Brien'", {QStringLiteral("P001")}},
-    {"NameWithinGroupA", [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("上市")); },
-     " AND ((n.XM LIKE '%上市%') OR (t.NSRID='901_SSGSGDZ0000000'))", {kGroupA}},
-    {"NameWithinGroupB", [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("信用")); },
-     " AND ((n.XM LIKE '%信用%') OR (t.NSRID='901_NCXYS0000000000'))", {kGroupB}},
-    {"PlainName", [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("张")); }, " AND n.XM LIKE '%张%'",
+     " AND n.XM='O''Brien'",
+     {QStringLiteral("P001")}},
+    {"NameWithinGroupA",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("上市")); },
+     " AND ((n.XM LIKE '%上市%') OR (t.NSRID='901_SSGSGDZ0000000'))",
+     {kGroupA}},
+    {"NameWithinGroupB",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("信用")); },
+     " AND ((n.XM LIKE '%信用%') OR (t.NSRID='901_NCXYS0000000000'))",
+     {kGroupB}},
+    {"PlainName",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("张")); },
+     " AND n.XM LIKE '%张%'",
      {QStringLiteral("P002")}},
-    {"GroupDocumentType", [](IKel_FJM_TaxQueryCondition& c) { c.SetZZLX(QStringLiteral("901")); },
+    {"GroupDocumentType",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetZZLX(QStringLiteral("901")); },
      " AND ((n.ZZLX='901') OR (t.NSRID='901_NCXYS0000000000') OR (t.NSRID='901_SSGSGDZ0000000'))",
      {kGroupA, kGroupB}},
-    {"DocumentType", [](IKel_FJM_TaxQueryCondition& c) { c.SetZZLX(QStringLiteral("208")); }, " AND n.ZZLX='208'",
+    {"DocumentType",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetZZLX(QStringLiteral("208")); },
+     " AND n.ZZLX='208'",
      {QStringLiteral("P001")}},
     {"GroupBNumber",
      [](IKel_FJM_TaxQueryCondition& c) {
        c.SetZZHM(QStringLiteral("ncxys0000000000"));
        c.SetPreciseQuery(true);
      },
-     " AND ((n.ZZHM='ncxys0000000000') OR (t.NSRID='901_NCXYS0000000000'))", {kGroupB}},
-    {"PartialNumber", [](IKel_FJM_TaxQueryCondition& c) { c.SetZZHM(QStringLiteral("E12")); },
-     " AND n.ZZHM LIKE '%E12%'", {QStringLiteral("P001")}},
-    {"Foreigners", [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(1); },
-     " AND n.ZZLX in ('208','210','213','233') ", {QStringLiteral("P001")}},
-    {"NotForeigners", [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(0); },
+     " AND ((n.ZZHM='ncxys0000000000') OR (t.NSRID='901_NCXYS0000000000'))",
+     {kGroupB}},
+    {"PartialNumber",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetZZHM(QStringLiteral("E12")); },
+     " AND n.ZZHM LIKE '%E12%'",
+     {QStringLiteral("P001")}},
+    {"Foreigners",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(1); },
+     " AND n.ZZLX in ('208','210','213','233') ",
+     {QStringLiteral("P001")}},
+    {"NotForeigners",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(0); },
      " AND ((n.ZZLX in ('201','227','299')) or (t.NSRID like '901_%'))",
      {QStringLiteral("P002"), kGroupA, kGroupB}},
-    {"Country", [](IKel_FJM_TaxQueryCondition& c) { c.SetGJ(QStringLiteral("USA")); }, " AND n.GJ='USA'",
+    {"Country",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetGJ(QStringLiteral("USA")); },
+     " AND n.GJ='USA'",
      {QStringLiteral("P001")}},
-    {"Taxpayer", [](IKel_FJM_TaxQueryCondition& c) { c.SetNSRID(QStringLiteral("P002")); },
-     " AND t.NSRID='P002'", {QStringLiteral("P002")}},
+    {"Taxpayer",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetNSRID(QStringLiteral("P002")); },
+     " AND t.NSRID='P002'",
+     {QStringLiteral("P002")}},
     {"Period",
      [](IKel_FJM_TaxQueryCondition& c) {
        c.SetQSRQ(EncodeDate(2019, 2, 1));
@@ -121,9 +146,9 @@ TEST_P(ManagerLoadFilter, TheConditionBuildsItsClauseAndSelectsItsRows) {
   const QString clause = c.clause ? QString::fromUtf8(c.clause) : QString();
   const bool join = clause.contains(QStringLiteral("n."));
   const QString period = QStringLiteral(" AND t.SDYF>='201902'  AND t.SDYF<='201902' ");
-  const QString where = clause.startsWith(QStringLiteral(" AND t.NSRID")) ? clause + period
+  const QString where = clause.startsWith(QStringLiteral(" AND t.NSRID"))  ? clause + period
                         : clause.startsWith(QStringLiteral(" AND t.QSRQ")) ? period + clause
-                                                                            : clause + period;
+                                                                           : clause + period;
   EXPECT_EQ(LastLoadSQL(),
             (join ? QStringLiteral("SELECT t.* FROM Kel_FJM_LDSDB t LEFT JOIN NSRJCXXZB n ON t.KJYWRID=n.KJYWRID and "
                                    "t.NSRID=n.NSRID WHERE t.KJYWRID=12 ")
@@ -202,7 +227,8 @@ struct TMemoryCase {
 // taxpayer for this agent; group B has the group's made-up person.
 const TMemoryCase kMemoryCases[] = {
     {"Unset", [](IKel_FJM_TaxQueryCondition&) {}, kAll},
-    {"IncomeFrom", [](IKel_FJM_TaxQueryCondition& c) { c.SetSRE_Q(Currency(100)); },
+    {"IncomeFrom",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetSRE_Q(Currency(100)); },
      {QStringLiteral("P001"), kGroupA, kGroupB}},
     {"IncomeBetween",
      [](IKel_FJM_TaxQueryCondition& c) {
@@ -213,12 +239,16 @@ const TMemoryCase kMemoryCases[] = {
     {"TaxUpTo", [](IKel_FJM_TaxQueryCondition& c) { c.SetSE_Z(Currency(50)); }, {QStringLiteral("P002"), kGroupB}},
     {"WildcardName", [](IKel_FJM_TaxQueryCondition& c) { c.SetXM(QStringLiteral("o'b")); }, {QStringLiteral("P001")}},
     {"Foreigners", [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(1); }, {QStringLiteral("P001")}},
-    {"NotForeigners", [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(0); },
+    {"NotForeigners",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter4(0); },
      {QStringLiteral("P002"), kGroupA, kGroupB}},
-    {"State", [](IKel_FJM_TaxQueryCondition& c) { c.SetNSRZT(0); }, {QStringLiteral("P001"), QStringLiteral("P002"), kGroupB}},
+    {"State",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetNSRZT(0); },
+     {QStringLiteral("P001"), QStringLiteral("P002"), kGroupB}},
     {"Employees", [](IKel_FJM_TaxQueryCondition& c) { c.SetSFGY(1); }, {QStringLiteral("P001")}},
     {"Sex", [](IKel_FJM_TaxQueryCondition& c) { c.SetXB(2); }, {QStringLiteral("P002")}},
-    {"NotDisabled", [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter1(0); },
+    {"NotDisabled",
+     [](IKel_FJM_TaxQueryCondition& c) { c.SetByteFilter1(0); },
      {QStringLiteral("P001"), QStringLiteral("P002"), kGroupB}},
     {"Taxpayer", [](IKel_FJM_TaxQueryCondition& c) { c.SetNSRID(kGroupB); }, {kGroupB}},
     {"OtherMonth", [](IKel_FJM_TaxQueryCondition& c) { c.SetSDYF_Q(QStringLiteral("201903")); }, {}},

@@ -18,7 +18,8 @@ class ManagerNsr : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     AddPerson(QStringLiteral("'P001', '007', 'O''Brien', '208', 'E1234', 'USA', 1, 0, 1, 0, 0, 1, '2018-01-01'"));
-    AddPerson(QStringLiteral("'P002', '008', '张三', '201', '110101199001011234', 'CHN', 2, 0, 0, 0, 0, 0, '2018-01-01'"));
+    AddPerson(
+        QStringLiteral("'P002', '008', '张三', '201', '110101199001011234', 'CHN', 2, 0, 0, 0, 0, 0, '2018-01-01'"));
     AddPerson(QStringLiteral("'P003', '009', 'Ann Lee', '208', 'E5555', 'GBR', 2, 1, 0, 0, 0, 1, '2018-01-01'"));
     AddPerson(QStringLiteral("'P004', '010', 'Max Roe', '208', 'E7777', 'DEU', 1, 0, 0, 0, 0, 1, '2019-05-01'"));
   }
@@ -55,8 +56,7 @@ struct TBindCase {
 const TBindCase kBindCases[] = {
     {"ByNsrId", false, "P001", true, true, 0, "O'Brien"},
     {"ByDocument", false, "208_E1234", false, true, 0, "O'Brien"},
-    {"EmptyDocumentType", false, "_E1234", false, false, 0,
-     "ZZLX:证照类型[或证照号码]不符合校验规则，请检查。"},
+    {"EmptyDocumentType", false, "_E1234", false, false, 0, "ZZLX:证照类型[或证照号码]不符合校验规则，请检查。"},
     {"UnknownDocument", false, "208_X9", false, false, 2002022, "ZZHM:当前企业没有证照号码为[X9]的人员信息，请检查。"},
     {"NotForeign", false, "P002", true, false, 2002033, "XM:纳税人需为[境外人员]。"},
     {"Abnormal", false, "P003", true, false, 2002023, "XM:纳税人[Ann Lee]证照号码[E5555]状态不能为[非正常]。"},
@@ -99,9 +99,7 @@ TEST_F(ManagerNsr, TheWageKindsTakeEmployeesAndLabourRemunerationEachSubItemsOwn
     int type;            // the person's employment type
     const char* record;  // the item's first error record; empty when the person is bound
   };
-  const auto of = [](auto accessor) {
-    return [accessor] { return IntfPtr<IKel_FJM_TaxItemManager>(accessor()); };
-  };
+  const auto of = [](auto accessor) { return [accessor] { return IntfPtr<IKel_FJM_TaxItemManager>(accessor()); }; };
   const TCase cases[] = {
       {"WJRZCGZXJ", of(&Kel_FJM_TaxItemManagerWJRZCGZXJ), "0102", 10, ""},
       {"WJRZCGZXJ", of(&Kel_FJM_TaxItemManagerWJRZCGZXJ), "0102", 99, "XM:纳税人需为[雇员]。"},
@@ -172,12 +170,10 @@ TEST_F(ManagerNsr, TheTaxpayerQueryTakesItsOptionText) {
     int result;
     QStringList found;
   };
-  for (const Case& c : {Case{"", 0, {QStringLiteral("P001")}},
-                        Case{"XM=O'Brien;QUERYMATCH=PRECISE;", 0, {QStringLiteral("P001")}},
-                        Case{"XM=o'b;", 0, {QStringLiteral("P001")}},
-                        Case{"XM=Brie;QUERYMATCH=PRECISE;", 0, {}},
-                        Case{"GJ=CHN;", 0, {}},
-                        Case{"SFWJR=many;", -1, {}}}) {
+  for (const Case& c :
+       {Case{"", 0, {QStringLiteral("P001")}}, Case{"XM=O'Brien;QUERYMATCH=PRECISE;", 0, {QStringLiteral("P001")}},
+        Case{"XM=o'b;", 0, {QStringLiteral("P001")}}, Case{"XM=Brie;QUERYMATCH=PRECISE;", 0, {}},
+        Case{"GJ=CHN;", 0, {}}, Case{"SFWJR=many;", -1, {}}}) {
     IntfPtr<INsrItems> persons;
     EXPECT_EQ(manager->QueryNsrInfos(QString::fromUtf8(c.option), persons), c.result) << c.option;
     if (c.result != 0) {

@@ -1,6 +1,5 @@
 #include "ManagerTestSupport.h"
 
-
 namespace {
 
 struct TKindCase {

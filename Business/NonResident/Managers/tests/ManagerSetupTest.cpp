@@ -63,11 +63,10 @@ TEST_F(ManagerSetup, InitNeedsAReadableColumnFile) {
 TEST_F(ManagerSetup, EveryKindFindsItsShippedColumnFile) {
   for (const TGUID& iid :
        {IKel_FJM_TaxItemManagerWJRZCGZXJ::IID, IKel_FJM_TaxItemManagerWJRYSYJJ::IID,
-        IKel_FJM_TaxItemManagerJCLDHTYCXBC::IID, IKel_FJM_TaxItemManagerGPQQXQSR::IID,
-        IKel_FJM_TaxItemManagerLWBC::IID, IKel_FJM_TaxItemManagerGCSD::IID, IKel_FJM_TaxItemManagerTXQSYFSD::IID,
-        IKel_FJM_TaxItemManagerLGH::IID, IKel_FJM_TaxItemManagerQTCCZL::IID, IKel_FJM_TaxItemManagerPMSD::IID,
-        IKel_FJM_TaxItemManagerGQZR::IID, IKel_FJM_TaxItemManagerCCZR::IID, IKel_FJM_TaxItemManagerORSD::IID,
-        IKel_FJM_TaxItemManagerQNJ::IID}) {
+        IKel_FJM_TaxItemManagerJCLDHTYCXBC::IID, IKel_FJM_TaxItemManagerGPQQXQSR::IID, IKel_FJM_TaxItemManagerLWBC::IID,
+        IKel_FJM_TaxItemManagerGCSD::IID, IKel_FJM_TaxItemManagerTXQSYFSD::IID, IKel_FJM_TaxItemManagerLGH::IID,
+        IKel_FJM_TaxItemManagerQTCCZL::IID, IKel_FJM_TaxItemManagerPMSD::IID, IKel_FJM_TaxItemManagerGQZR::IID,
+        IKel_FJM_TaxItemManagerCCZR::IID, IKel_FJM_TaxItemManagerORSD::IID, IKel_FJM_TaxItemManagerQNJ::IID}) {
     IntfPtr<IBusinessObject> object;
     GetTaxItemManagerByGUID(iid, object);
     const IntfPtr<IKel_FJM_TaxItemManager> manager = object.As<IKel_FJM_TaxItemManager>();
@@ -86,9 +85,10 @@ TEST_F(ManagerSetup, ThePageSizeComesFromTheUsersSettingWhenItIsValid) {
     const char* own;
     int pageSize;
   };
-  for (const Case& c : {Case{nullptr, 1000}, Case{"250", 250}, Case{"0", 1000}, Case{"-5", 1000},
-                        Case{"many", 1000}, Case{"100000", 100000}, Case{"100001", 1000}}) {
-    if (c.own) app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QString::fromLatin1(c.own));
+  for (const Case& c : {Case{nullptr, 1000}, Case{"250", 250}, Case{"0", 1000}, Case{"-5", 1000}, Case{"many", 1000},
+                        Case{"100000", 100000}, Case{"100001", 1000}}) {
+    if (c.own)
+      app->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QString::fromLatin1(c.own));
     ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
     EXPECT_EQ(manager->GetItemList()->GetPageSize(), c.pageSize) << (c.own ? c.own : "none");
   }

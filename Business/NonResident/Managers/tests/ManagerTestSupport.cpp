@@ -53,8 +53,9 @@ void ManagerTest::AddWageRows(int count, const QString& month) {
   const IntfPtr<IDBMechanism> db = GetDBMechanism();
   ASSERT_TRUE(db->BeginTransaction());
   const IntfPtr<IDBCommand> command = db->NewCommand();
-  command->SetSQL(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
-                                 "VALUES (12, :NSRID, :SDYF, '0102', :SRE)"));
+  command->SetSQL(
+      QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
+                     "VALUES (12, :NSRID, :SDYF, '0102', :SRE)"));
   const IntfPtr<IDBParams> params = command->GetParams();
   for (int i = 0; i < count; ++i) {
     params->SetTextParam(QStringLiteral("NSRID"), QStringLiteral("P%1").arg(i));
@@ -68,7 +69,8 @@ void ManagerTest::AddWageRows(int count, const QString& month) {
 QString ManagerTest::LastLoadSQL() {
   const QString prefix = QStringLiteral("查询SQL:");
   for (qsizetype i = Counter().Logged().size() - 1; i >= 0; --i)
-    if (const QString& line = Counter().Logged()[i]; line.contains(prefix)) return line.mid(line.indexOf(prefix) + prefix.size());
+    if (const QString& line = Counter().Logged()[i]; line.contains(prefix))
+      return line.mid(line.indexOf(prefix) + prefix.size());
   return {};
 }
 

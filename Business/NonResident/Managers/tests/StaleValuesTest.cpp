@@ -84,14 +84,18 @@ TEST_F(StaleValues, ValuesKeptAcrossRowsAndSavesFollowTheMonthAndTheAgent) {
     manager->NewTaxItems(items);
     items->AddTaxItem(item.get());
     QString option = QStringLiteral("SAVETYPE=INSERT;");
-    ASSERT_EQ(manager->SaveObjects(items.get(), option, nullptr), 0) << manager->GetErrorInfo()->GetText().toStdString();
+    ASSERT_EQ(manager->SaveObjects(items.get(), option, nullptr), 0)
+        << manager->GetErrorInfo()->GetText().toStdString();
 
     // Stored under this agent and month, with this month's bounds and deduction.
-    const QString where = QStringLiteral(" WHERE KJYWRID=%1 AND SDYF='%2'").arg(step.agent).arg(QLatin1String(step.month));
-    EXPECT_EQ(Row(QStringLiteral("SELECT QSRQ, ZZRQ, CAST(JCFY AS INTEGER), CAST(SRE AS INTEGER) FROM Kel_FJM_LDSDB") + where),
+    const QString where =
+        QStringLiteral(" WHERE KJYWRID=%1 AND SDYF='%2'").arg(step.agent).arg(QLatin1String(step.month));
+    EXPECT_EQ(Row(QStringLiteral("SELECT QSRQ, ZZRQ, CAST(JCFY AS INTEGER), CAST(SRE AS INTEGER) FROM Kel_FJM_LDSDB") +
+                  where),
               QLatin1String(step.bounds) + QLatin1Char('|') + QLatin1String(step.deduction) + QLatin1Char('|') +
                   QString::number(income));
-    EXPECT_EQ(Row(QStringLiteral("SELECT SBRS, CAST(SRE AS INTEGER) FROM Kel_FJM_SBCB") + where), QLatin1String(step.summary));
+    EXPECT_EQ(Row(QStringLiteral("SELECT SBRS, CAST(SRE AS INTEGER) FROM Kel_FJM_SBCB") + where),
+              QLatin1String(step.summary));
 
     // The load finds this agent's row of this month alone.
     IntfPtr<IKel_FJM_TaxItems> loaded;

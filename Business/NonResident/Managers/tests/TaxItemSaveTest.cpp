@@ -91,7 +91,9 @@ class TaxItemSave : public HostTest {
     EXPECT_TRUE(query->OpenSQL(sql)) << sql.toStdString() << ": " << query->GetLastError().toStdString();
     return query->IsOpen() && !query->Eof() ? query->Fields(0)->AsString() : QString();
   }
-  int Count(const char* table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt(); }
+  int Count(const char* table) {
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+  }
 
   static IntfPtr<IKel_FJM_TaxItem> NewItem(IKel_FJM_TaxItemManager& manager, const QString& nsrId, int sre,
                                            const QString& sdxm = {}) {
@@ -163,7 +165,8 @@ TEST_F(TaxItemSave, EveryKindInsertsLoadsUpdatesAndDeletesItsRows) {
     EXPECT_EQ(loaded->GetBZ(), kRemark);
     EXPECT_EQ(loaded->GetSRE(), Currency(1000));
     for (const QString& pair : QString::fromLatin1(kind.Own).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-      EXPECT_EQ(loaded->GetValue(pair.section(QLatin1Char('='), 0, 0)), item->GetValue(pair.section(QLatin1Char('='), 0, 0)))
+      EXPECT_EQ(loaded->GetValue(pair.section(QLatin1Char('='), 0, 0)),
+                item->GetValue(pair.section(QLatin1Char('='), 0, 0)))
           << pair.toStdString();
 
     loaded->SetSRE(Currency(2000));
@@ -213,8 +216,9 @@ TEST_F(TaxItemSave, AFailingStatementOrSummaryStoresNothing) {
   const IntfPtr<IKel_FJM_TaxItemManager> manager = Kel_FJM_TaxItemManagerGCSD();
   const IntfPtr<IKel_FJM_TaxItem> good = NewItem(*manager, QStringLiteral("N1"), 100);
   const IntfPtr<IKel_FJM_TaxItem> bad = NewItem(*manager, QStringLiteral("N2"), 200);
-  Exec(QStringLiteral("CREATE TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Exec(
+      QStringLiteral("CREATE TRIGGER RefuseN2 BEFORE INSERT ON Kel_FJM_LDSDB WHEN NEW.NSRID = 'N2' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   IntfPtr<IKel_FJM_TaxItems> list = ListOf(*manager, {good, bad});
   EXPECT_EQ(Save(*manager, list.get(), QStringLiteral("INSERT")), -1);
   EXPECT_EQ(Count("Kel_FJM_LDSDB"), 0);
@@ -233,7 +237,8 @@ TEST_F(TaxItemSave, AFailingStatementOrSummaryStoresNothing) {
 
   // The declaration totals cannot be saved: the rows and the summary go too.
   ASSERT_TRUE(Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo());
-  Exec(QStringLiteral("CREATE TRIGGER RefuseTotals BEFORE INSERT ON Kel_FJM_SBZB BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+  Exec(QStringLiteral(
+      "CREATE TRIGGER RefuseTotals BEFORE INSERT ON Kel_FJM_SBZB BEGIN SELECT RAISE(ABORT, 'locked'); END"));
   list = ListOf(*manager, {good});
   EXPECT_EQ(Save(*manager, list.get(), QStringLiteral("INSERT")), -1);
   EXPECT_EQ(Count("Kel_FJM_LDSDB"), 0);

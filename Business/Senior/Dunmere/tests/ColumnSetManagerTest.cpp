@@ -1,9 +1,9 @@
-#include "ServiceTestSupport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/SysConfigIntf.h"
+#include "ServiceTestSupport.h"
 
 namespace {
 

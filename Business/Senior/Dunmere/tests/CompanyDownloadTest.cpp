@@ -9,9 +9,9 @@
 namespace {
 
 // Companies of the office's shipped register.
-const QString kFirstCode = QStringLiteral("110108000000001");      // with a credit code
+const QString kFirstCode = QStringLiteral("110108000000001");  // with a credit code
 const QString kFirstCredit = QStringLiteral("91110108MA0000001X");
-const QString kSecondCode = QStringLiteral("110108000000002");     // without one
+const QString kSecondCode = QStringLiteral("110108000000002");  // without one
 const QString kOwnCode = QStringLiteral("OWN-CODE");
 
 class CompanyDownload : public DunmereOfficeTest {
@@ -72,12 +72,14 @@ TEST_F(CompanyDownload, ByCodeGivesTheCompanyAsTheRecordsStoreKeepsIt) {
   // kznjba is not 1: the annual filings count as done whatever njbabz says.
   EXPECT_EQ(company->GetValue(QStringLiteral("NJBABZ")), QStringLiteral("1"));
   EXPECT_EQ(company->GetValue(QStringLiteral("NJLQBABZ")), QStringLiteral("1"));
-  EXPECT_EQ(company->GetValue(QStringLiteral("BTFDWLIST")), QStringLiteral("20111010800000001,20111010800000002,20111010800000003"));
+  EXPECT_EQ(company->GetValue(QStringLiteral("BTFDWLIST")),
+            QStringLiteral("20111010800000001,20111010800000002,20111010800000003"));
   IntfPtr<IServiceFactory> factory;
   GetServiceFactory(factory);
   IntfPtr<IVariables> variables;
   factory->GetVariables(variables);
-  EXPECT_EQ(variables->GetValue(QStringLiteral("BTFDWDJXHLIST")), QStringLiteral("20111010800000001,20111010800000002,20111010800000003"));
+  EXPECT_EQ(variables->GetValue(QStringLiteral("BTFDWDJXHLIST")),
+            QStringLiteral("20111010800000001,20111010800000002,20111010800000003"));
 
   // What the office saw: the code in the text and in the head.
   const std::vector<TTaxRequest> seen = office->Office().JsonRequests();
@@ -116,7 +118,8 @@ TEST_F(CompanyDownload, AnIssuedTicketDownloadsItsCompanyAndKeepsTheToken) {
   ASSERT_EQ(Download(rtByStartParam, QString(), ticket), drDownloaded) << Errors();
   EXPECT_EQ(Company(0)->GetKJYWRBM(), kSecondCode);
   EXPECT_FALSE(DKDJSessionToken().isEmpty());
-  EXPECT_EQ(GetUserConfig()->ReadValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"), QString()), kSecondCode);
+  EXPECT_EQ(GetUserConfig()->ReadValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"), QString()),
+            kSecondCode);
   ExpectOwnCompanyBack();
 }
 
@@ -124,9 +127,11 @@ TEST_F(CompanyDownload, AnOnlineTaxAccountDownloadsItsCompaniesAndItsPasswordIsN
   office->Office().AddOnlineUser(QStringLiteral("zhang"), QStringLiteral("pa55'word"), {kFirstCode, kSecondCode});
   EXPECT_EQ(Download(rtByNetAccount, QString(), QStringLiteral("zhang"), QStringLiteral("wrong")), drFailed);
   EXPECT_EQ(Errors(), QStringLiteral("网税系统用户名或密码错误。"));
-  ASSERT_EQ(Download(rtByNetAccount, QString(), QStringLiteral("zhang"), QStringLiteral("pa55'word")), drDownloaded) << Errors();
+  ASSERT_EQ(Download(rtByNetAccount, QString(), QStringLiteral("zhang"), QStringLiteral("pa55'word")), drDownloaded)
+      << Errors();
   EXPECT_EQ(companies->GetCount(), 2);
-  for (const TTaxRequest& seen : office->Office().JsonRequests()) EXPECT_FALSE(seen.requestText.contains(QStringLiteral("pa55")));
+  for (const TTaxRequest& seen : office->Office().JsonRequests())
+    EXPECT_FALSE(seen.requestText.contains(QStringLiteral("pa55")));
 }
 
 TEST_F(CompanyDownload, AnUnsupportedKindSendsNothingAndAStoppedOfficeIsNoAnswer) {

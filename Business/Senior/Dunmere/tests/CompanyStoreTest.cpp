@@ -38,7 +38,9 @@ class CompanyStore : public DunmereTest {
     company->SetValue(QStringLiteral("SBMS"), QStringLiteral("1"));
     return company;
   }
-  int Rows(const char* table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+  int Rows(const char* table) {
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+  }
 
   IntfPtr<TDKDJManageHelper> store;
 };
@@ -75,7 +77,8 @@ TEST_F(CompanyStore, DepartmentsLoadAsRecordsSharingTheirCompanysValues) {
   EXPECT_EQ(orphan->GetKJYWRBM(), QStringLiteral("C9"));
   EXPECT_TRUE(orphan->GetYXBZ());
   EXPECT_EQ(orphan->GetDeclareMode(), 0);
-  for (const char* zero : {"NJBABZ", "SFTFDW", "FBMSBBABZ"}) EXPECT_EQ(orphan->GetValue(QLatin1String(zero)), QStringLiteral("0")) << zero;
+  for (const char* zero : {"NJBABZ", "SFTFDW", "FBMSBBABZ"})
+    EXPECT_EQ(orphan->GetValue(QLatin1String(zero)), QStringLiteral("0")) << zero;
   EXPECT_FALSE(orphan->IsGroupAgent());
   for (const char* empty : {"KJYWRMC", "DJXH", "LXDZ", "XJHZBZ", "BMMC", "SWDJZH"})
     EXPECT_EQ(orphan->GetValue(QLatin1String(empty)), QString()) << empty;
@@ -83,44 +86,53 @@ TEST_F(CompanyStore, DepartmentsLoadAsRecordsSharingTheirCompanysValues) {
 
 TEST_F(CompanyStore, AColumnMissingFromTheTablesIsLoggedAndSkipped) {
   UseCountingFactory();
-  Exec(QStringLiteral("ALTER TABLE KJYWRXXB DROP COLUMN SWGLM;"
-                      "INSERT INTO KJYWRXXB (KJYWRID, KJYWRBM, KJYWRMC) VALUES (1, 'C1', '甲公司');"
-                      "INSERT INTO KJYWRXXBMFB (KJYWRID, KJYWRBM) VALUES (1, 'C1');"));
+  Exec(
+      QStringLiteral("ALTER TABLE KJYWRXXB DROP COLUMN SWGLM;"
+                     "INSERT INTO KJYWRXXB (KJYWRID, KJYWRBM, KJYWRMC) VALUES (1, 'C1', '甲公司');"
+                     "INSERT INTO KJYWRXXBMFB (KJYWRID, KJYWRBM) VALUES (1, 'C1');"));
   const IntfPtr<IKjywrInfos> companies = Load();
   ASSERT_EQ(companies->GetCount(), 1);
   EXPECT_EQ(companies->GetKjywrInfo(0)->GetNSRMC(), QStringLiteral("甲公司"));
-  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("TDKDJManageHelper.FillCompanyByDBRecord 数据库缺少字段【SWGLM】。")));
+  EXPECT_TRUE(
+      Counter().Logged().contains(QStringLiteral("TDKDJManageHelper.FillCompanyByDBRecord 数据库缺少字段【SWGLM】。")));
 }
 
 TEST_F(CompanyStore, TheThreeShapesOfASaveReadBack) {
   // Unknown id and code: both rows are inserted; a quote survives.
-  ASSERT_TRUE(store->SaveCompany(Company(1, QStringLiteral("C1"), QStringLiteral("甲公司"), QStringLiteral("O'Neil 部")).get()))
+  ASSERT_TRUE(
+      store->SaveCompany(Company(1, QStringLiteral("C1"), QStringLiteral("甲公司"), QStringLiteral("O'Neil 部")).get()))
       << store->GetLastError()->GetText();
   // Unknown id, known code: the company row is updated and a department added.
-  ASSERT_TRUE(store->SaveCompany(Company(2, QStringLiteral("C1"), QStringLiteral("甲公司（新）"), QStringLiteral("分部")).get()));
+  ASSERT_TRUE(store->SaveCompany(
+      Company(2, QStringLiteral("C1"), QStringLiteral("甲公司（新）"), QStringLiteral("分部")).get()));
   EXPECT_EQ(Rows("KJYWRXXB"), 1);
   EXPECT_EQ(Rows("KJYWRXXBMFB"), 2);
   // Known id: both rows are updated.
-  ASSERT_TRUE(store->SaveCompany(Company(2, QStringLiteral("C1"), QStringLiteral("甲公司（再）"), QStringLiteral("二部")).get()));
+  ASSERT_TRUE(store->SaveCompany(
+      Company(2, QStringLiteral("C1"), QStringLiteral("甲公司（再）"), QStringLiteral("二部")).get()));
   EXPECT_EQ(Rows("KJYWRXXB"), 1);
   EXPECT_EQ(Rows("KJYWRXXBMFB"), 2);
 
   const IntfPtr<IKjywrInfos> companies = Load();
   ASSERT_EQ(companies->GetCount(), 2);
-  EXPECT_EQ(companies->GetKjywrInfo(companies->IndexOfKJYWRID(1))->GetValue(QStringLiteral("BMMC")), QStringLiteral("O'Neil 部"));
-  EXPECT_EQ(companies->GetKjywrInfo(companies->IndexOfKJYWRID(2))->GetValue(QStringLiteral("BMMC")), QStringLiteral("二部"));
+  EXPECT_EQ(companies->GetKjywrInfo(companies->IndexOfKJYWRID(1))->GetValue(QStringLiteral("BMMC")),
+            QStringLiteral("O'Neil 部"));
+  EXPECT_EQ(companies->GetKjywrInfo(companies->IndexOfKJYWRID(2))->GetValue(QStringLiteral("BMMC")),
+            QStringLiteral("二部"));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(companies->GetKjywrInfo(i)->GetNSRMC(), QStringLiteral("甲公司（再）"));
   EXPECT_EQ(store->GetLastError()->GetCount(), 0);
 }
 
 TEST_F(CompanyStore, ACompanyFoundByItsRegistrationNumberTakesItsDepartmentsToTheNewCode) {
   for (int32_t id : {1, 2}) {
-    const IntfPtr<IKjywrInfo> company = Company(id, QStringLiteral("OLD"), QStringLiteral("甲公司"), QStringLiteral("部%1").arg(id));
+    const IntfPtr<IKjywrInfo> company =
+        Company(id, QStringLiteral("OLD"), QStringLiteral("甲公司"), QStringLiteral("部%1").arg(id));
     company->SetDJXH(QStringLiteral("10011abc"));
     ASSERT_TRUE(store->SaveCompany(company.get()));
   }
   // A third department comes with the new code and the same number (other case).
-  const IntfPtr<IKjywrInfo> renamed = Company(3, QStringLiteral("NEW"), QStringLiteral("甲公司"), QStringLiteral("部3"));
+  const IntfPtr<IKjywrInfo> renamed =
+      Company(3, QStringLiteral("NEW"), QStringLiteral("甲公司"), QStringLiteral("部3"));
   renamed->SetDJXH(QStringLiteral("10011ABC"));
   ASSERT_TRUE(store->SaveCompany(renamed.get())) << store->GetLastError()->GetText();
 
@@ -135,10 +147,13 @@ TEST_F(CompanyStore, ACompanyFoundByItsRegistrationNumberTakesItsDepartmentsToTh
 }
 
 TEST_F(CompanyStore, AFailingDepartmentRowLeavesBothTablesAsTheyWere) {
-  ASSERT_TRUE(store->SaveCompany(Company(1, QStringLiteral("C1"), QStringLiteral("甲公司"), QStringLiteral("总部")).get()));
+  ASSERT_TRUE(
+      store->SaveCompany(Company(1, QStringLiteral("C1"), QStringLiteral("甲公司"), QStringLiteral("总部")).get()));
   Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON KJYWRXXBMFB BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  EXPECT_FALSE(store->SaveCompany(Company(2, QStringLiteral("C1"), QStringLiteral("改名"), QStringLiteral("分部")).get()));
-  EXPECT_FALSE(store->SaveCompany(Company(3, QStringLiteral("C2"), QStringLiteral("乙公司"), QStringLiteral("总部")).get()));
+  EXPECT_FALSE(
+      store->SaveCompany(Company(2, QStringLiteral("C1"), QStringLiteral("改名"), QStringLiteral("分部")).get()));
+  EXPECT_FALSE(
+      store->SaveCompany(Company(3, QStringLiteral("C2"), QStringLiteral("乙公司"), QStringLiteral("总部")).get()));
   EXPECT_EQ(Rows("KJYWRXXB"), 1);
   EXPECT_EQ(Rows("KJYWRXXBMFB"), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT KJYWRMC FROM KJYWRXXB")), QStringLiteral("甲公司"));
@@ -165,13 +180,18 @@ TEST_F(CompanyStore, TheRegistrationTimeIsSetForANewOrInvalidCompanyAndKeptForAV
     if (c.stored)
       Exec(QStringLiteral("INSERT INTO KJYWRXXB (KJYWRID, KJYWRBM, YXBZ, REGISTETIME) VALUES (%1, '%2', %3, '%4');"
                           "INSERT INTO KJYWRXXBMFB (KJYWRID, KJYWRBM, YXBZ) VALUES (%1, '%2', %3);")
-               .arg(id).arg(code).arg(c.valid ? 1 : 0).arg(earlier));
+               .arg(id)
+               .arg(code)
+               .arg(c.valid ? 1 : 0)
+               .arg(earlier));
     const IntfPtr<IKjywrInfo> company = Company(id, code, QStringLiteral("公司"), QString());
     company->SetValue(QStringLiteral("REGISTETIME"), earlier);
     ASSERT_TRUE(store->SaveCompany(company.get())) << store->GetLastError()->GetText();
     const QString stored = Scalar(QStringLiteral("SELECT REGISTETIME FROM KJYWRXXB WHERE KJYWRBM = '%1'").arg(code));
-    if (c.renewed) EXPECT_NE(stored, earlier);
-    else EXPECT_EQ(stored, earlier);
+    if (c.renewed)
+      EXPECT_NE(stored, earlier);
+    else
+      EXPECT_EQ(stored, earlier);
     ++id;
   }
 }

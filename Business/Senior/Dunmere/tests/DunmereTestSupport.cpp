@@ -13,7 +13,8 @@ void DunmereTest::SetUp() {
   ASSERT_FALSE(data.isEmpty());
   TDes(UpgradeFileCipherKey()).CryptBytes(data, true);
   const QString file = WriteFile(root.Path() + QStringLiteral("/DKDJUpgrade.xml"), data);
-  ASSERT_EQ(DBUpgradeService()->Upgrade(file, GetDBMechanism().get(), nullptr), 0) << DBUpgradeService()->GetLastError();
+  ASSERT_EQ(DBUpgradeService()->Upgrade(file, GetDBMechanism().get(), nullptr), 0)
+      << DBUpgradeService()->GetLastError();
 }
 
 void DunmereTest::Exec(const QString& sql) {

@@ -40,9 +40,11 @@ class HdxxDownload : public DunmereOfficeTest {
 
   std::map<QString, TStoredSet> Stored() {
     std::map<QString, TStoredSet> sets;
-    const IntfPtr<IDBQuery> query = Select(QStringLiteral("SELECT LXID, GZXX, MD5BM, GXSJ FROM PZB_NEW WHERE KJYWRID = %1").arg(kCompanyId));
+    const IntfPtr<IDBQuery> query =
+        Select(QStringLiteral("SELECT LXID, GZXX, MD5BM, GXSJ FROM PZB_NEW WHERE KJYWRID = %1").arg(kCompanyId));
     for (query->First(); !query->Eof(); query->Next())
-      sets[query->Fields(0)->AsString()] = {query->Fields(1)->AsString(), query->Fields(2)->AsString(), query->Fields(3)->AsString()};
+      sets[query->Fields(0)->AsString()] = {query->Fields(1)->AsString(), query->Fields(2)->AsString(),
+                                            query->Fields(3)->AsString()};
     return sets;
   }
   QString Errors() { return downloader->GetLastError()->GetText(); }
@@ -61,7 +63,8 @@ TEST_F(HdxxDownload, StoresTheTwentySevenRuleSetsWithTheOfficesDigestsAndUpdates
     TJsonValue kept = TJsonValue::Parse(set.gzxx);
     EXPECT_EQ(kept.TextAt(QStringLiteral("md5")), set.md5bm);
     kept.Remove(QStringLiteral("md5"));
-    EXPECT_EQ(set.md5bm, QString::fromLatin1(QCryptographicHash::hash(kept.ToJson().toUtf8(), QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(set.md5bm,
+              QString::fromLatin1(QCryptographicHash::hash(kept.ToJson().toUtf8(), QCryptographicHash::Md5).toHex()));
   }
   EXPECT_TRUE(first.at(QStringLiteral("xtcsGz")).gzxx.contains(QStringLiteral(R"({"dm":"smdlkg","nr":"Y"})")));
   // The record carries the downloaded company; the office saw the company's code in the head.
@@ -89,8 +92,9 @@ TEST_F(HdxxDownload, AFailingTenthSetLeavesEveryStoredSetAsItWas) {
   ASSERT_EQ(downloader->DoDownLoad(company.get(), nullptr), 0) << Errors();
   const std::map<QString, TStoredSet> before = Stored();
   office->Office().SetRuleSet(kDjxh, QStringLiteral("sdxxGz"), QStringLiteral(R"({"gzLb":[{"dm":"01","nr":"改过"}]})"));
-  Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON PZB_NEW WHEN NEW.LXID = 'jmxxGz' "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  Exec(
+      QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON PZB_NEW WHEN NEW.LXID = 'jmxxGz' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   EXPECT_EQ(downloader->DoDownLoad(company.get(), nullptr), -1);
   EXPECT_EQ(Stored(), before);
   EXPECT_EQ(downloader->GetLastError()->GetErrorText(0), QStringLiteral("执行数据库操作失败，请联系服务商。"));
@@ -112,7 +116,8 @@ TEST_F(HdxxDownload, AnEmptyAnswerAndARefusalFail) {
 }
 
 TEST_F(HdxxDownload, TheOfficesMediaFileStoresWhatTheDownloadWould) {
-  const QString media = WriteFile(root.Path() + QStringLiteral("/media/RevenueFile.dat"), office->Office().MediaFile(kCode));
+  const QString media =
+      WriteFile(root.Path() + QStringLiteral("/media/RevenueFile.dat"), office->Office().MediaFile(kCode));
   ASSERT_EQ(downloader->DoImportMedia(company.get(), media, nullptr), 0) << Errors();
   const std::map<QString, TStoredSet> imported = Stored();
   ASSERT_EQ(imported.size(), 27u);

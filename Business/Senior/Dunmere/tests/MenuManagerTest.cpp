@@ -1,10 +1,10 @@
-#include "ServiceTestSupport.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Host/Frame/MainFrame.h"
+#include "ServiceTestSupport.h"
 
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/TestDriver/FormDriver.h"

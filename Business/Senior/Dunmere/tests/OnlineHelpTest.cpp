@@ -1,8 +1,8 @@
-#include "ServiceTestSupport.h"
 #include "Business/Senior/Dunmere/OnlineHelpMgrIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "ServiceTestSupport.h"
 
 #include "Platform/UI/TestDriver/FormDriver.h"
 

@@ -44,7 +44,8 @@ TEST(DKDJRegisteInfo, VerifyComplainsOfTheFirstFieldTheKindNeeds) {
       {5, "", "", "", ""},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " code '" << c.code << "' account '" << c.account << "'");
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " code '" << c.code << "' account '" << c.account
+                                    << "'");
     TDKDJRegisteInfo info;
     info.SetRegisteType(c.kind);
     info.SetKJYWRBM(QString::fromUtf8(c.code));
