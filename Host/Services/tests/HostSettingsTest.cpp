@@ -203,3 +203,27 @@ TEST_F(HostTest, TheRecordingUserInterfaceKeepsWhatItShowsAndTakesQueuedAnswers)
                          QStringLiteral("Progress.Finish|正在清除[202401]月份数据|"),
                          QStringLiteral("MessageDialog|结果|第1行错误|确定")}));
 }
+
+// Operations the host does not build answer the defaults of a platform
+// without a portal: a flag, a number, a text, and out values left alone.
+TEST_F(HostTest, PlatformOperationsWithoutAPortalAnswerTheirDefaults) {
+  const IntfPtr<IPlatformManager> platform = GetPlatform();
+  ASSERT_TRUE(platform);
+  EXPECT_FALSE(platform->CheckOption(QStringLiteral("22")));
+  EXPECT_FALSE(platform->IsTVR());
+  EXPECT_EQ(platform->GetInnerVerType(), 0);
+  EXPECT_EQ(platform->Slot59Number(), -1);
+  EXPECT_EQ(platform->GetStartParam(QStringLiteral("nsrsbh")), QString());
+  EXPECT_EQ(platform->GetPlatformVersion(), QStringLiteral("V3.0.000"));
+  QString address = QStringLiteral("host");
+  QString action = QStringLiteral("action");
+  int32_t port = 8080;
+  int32_t timeOut = 30;
+  EXPECT_TRUE(platform->GetHttpServerInfo(address, action, port, timeOut, QStringLiteral("M9")));
+  EXPECT_EQ(address, QStringLiteral("host"));
+  EXPECT_EQ(port, 8080);
+  QString message = QStringLiteral("unchanged");
+  EXPECT_FALSE(
+      platform->PrintReport(QString(), QString(), QString(), false, false, 0, nullptr, nullptr, message, nullptr));
+  EXPECT_EQ(message, QStringLiteral("unchanged"));
+}
