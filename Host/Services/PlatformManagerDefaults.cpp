@@ -9,9 +9,10 @@ void TPlatformManager::Slot01Interface(IntfPtr<IInterface>&) {}
 
 void TPlatformManager::Slot02Notify() {}
 
-bool TPlatformManager::IsTVR() { return false; }
+// The kind of platform the installation is set to, not a fixed answer.
+bool TPlatformManager::IsTVR() { return GetPlatformType() == QLatin1String("TVR"); }
 
-bool TPlatformManager::IsTVR2() { return true; }
+bool TPlatformManager::IsTVR2() { return GetPlatformType() == QLatin1String("TVR2"); }
 
 QString TPlatformManager::GetCurrentCompanyID() { return QString(); }
 

@@ -211,6 +211,7 @@ TEST_F(HostTest, PlatformOperationsWithoutAPortalAnswerTheirDefaults) {
   ASSERT_TRUE(platform);
   EXPECT_FALSE(platform->CheckOption(QStringLiteral("22")));
   EXPECT_FALSE(platform->IsTVR());
+  EXPECT_FALSE(platform->IsTVR2()) << "the installation's platform is \"M9\" by default";
   EXPECT_EQ(platform->GetInnerVerType(), 0);
   EXPECT_EQ(platform->Slot59Number(), -1);
   EXPECT_EQ(platform->GetStartParam(QStringLiteral("nsrsbh")), QString());
