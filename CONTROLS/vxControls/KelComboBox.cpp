@@ -265,12 +265,7 @@ void TKelComboBox::Dispatch(TMessage& message) {
       return;
     case WM_PAINT:
       TCustomComboBox::Dispatch(message);
-      if (const HDC dc = PaintContextHandle()) {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        PaintFrame(&canvas);
-        canvas.SetHandle(0);
-      }
+      PaintOverToolkit([this](TCanvas* canvas) { PaintFrame(canvas); });
       return;
     default:
       TCustomComboBox::Dispatch(message);

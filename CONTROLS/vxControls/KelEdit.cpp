@@ -320,12 +320,7 @@ void TKelEdit::Dispatch(TMessage& message) {
       return;
     case WM_PAINT: {
       TCustomEdit::Dispatch(message);
-      if (const HDC dc = PaintContextHandle()) {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        PaintFrame(&canvas);
-        canvas.SetHandle(0);
-      }
+      PaintOverToolkit([this](TCanvas* canvas) { PaintFrame(canvas); });
       return;
     }
     default:

@@ -155,6 +155,17 @@ class PLATFORM_API TWinControl : public TControl, public TWindowTarget {
   // The context of the window's paint in progress (after the toolkit has
   // painted its part, a control draws over it there); 0 outside a paint.
   HDC PaintContextHandle() const;
+  // Draws over what the toolkit painted, on a canvas of the paint in
+  // progress; does nothing outside a paint.
+  template <class Draw>
+  void PaintOverToolkit(Draw&& draw) {
+    if (const HDC dc = PaintContextHandle()) {
+      TCanvas canvas;
+      canvas.SetHandle(dc);
+      draw(&canvas);
+      canvas.SetHandle(0);
+    }
+  }
   void PaintControls(HDC dc, TControl* first);
 
   // Keyboard: true when the key was consumed.
