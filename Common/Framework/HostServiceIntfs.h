@@ -194,4 +194,10 @@ class ITextService : public virtual IInterface {
 class IVersionStore : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{7BB9F124-488E-45B3-8CC8-C284471F6EF0}")
+  virtual void Slot03Notify() = 0;
+  // Records the version of a kind and product code in CSB, replacing the
+  // row of that kind and code when there is one; false when the database
+  // refused it.
+  virtual bool SetVersion(const QString& kind, const QString& productCode, const QString& description,
+                          const QString& version) = 0;
 };
