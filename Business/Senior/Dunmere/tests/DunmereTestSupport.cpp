@@ -1,5 +1,7 @@
 #include "DunmereTestSupport.h"
 
+#include "RecordingPlatformManager.h"
+
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -44,4 +46,17 @@ void DunmereOfficeTest::SetUp() {
 void DunmereOfficeTest::TearDown() {
   office.reset();
   DunmereTest::TearDown();
+}
+
+void PortalTest::SetUp() {
+  DunmereOfficeTest::SetUp();
+  portal = IntfPtr<TRecordingPlatformManager>(new TRecordingPlatformManager(GlobalVars()->GetPlatform()));
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterNamedService(IPlatformManager::IID, QStringLiteral("Default"), portal.get());
+}
+
+void PortalTest::TearDown() {
+  portal = nullptr;
+  DunmereOfficeTest::TearDown();
 }

@@ -15,6 +15,7 @@
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class IDBQuery;
+class TRecordingPlatformManager;
 class TTaxOfficeServer;
 
 class DunmereTest : public HostTest {
@@ -36,4 +37,14 @@ class DunmereOfficeTest : public DunmereTest {
   void TearDown() override;
 
   std::unique_ptr<TTaxOfficeServer> office;
+};
+
+// The tax office, and the recording portal in place of the host's platform
+// manager.
+class PortalTest : public DunmereOfficeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  IntfPtr<TRecordingPlatformManager> portal;
 };
