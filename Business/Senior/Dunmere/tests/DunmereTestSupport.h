@@ -15,6 +15,8 @@
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class IDBQuery;
+class IKjywrInfo;
+class TDKDJCompanyManager;
 class TRecordingPlatformManager;
 class TTaxOfficeServer;
 
@@ -47,4 +49,20 @@ class PortalTest : public DunmereOfficeTest {
   void TearDown() override;
 
   IntfPtr<TRecordingPlatformManager> portal;
+};
+
+// The company manager made by the test, before the portal.
+class CompanyManagerTest : public PortalTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A company row of both tables, then the record of the manager's list.
+  IntfPtr<IKjywrInfo> AddCompany(int32_t id, const QString& code, const QString& djxh, int sbms = 1);
+  QString Errors();
+  // What the user-interface service showed ("ShowInfo|caption|text").
+  QStringList Shown();
+  QStringList OperationLog();
+
+  IntfPtr<TDKDJCompanyManager> manager;
 };
