@@ -4,6 +4,8 @@
 
 #include "PelmoraReact.h"
 
+#include "StringLists.h"
+
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DateParsing.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -41,15 +43,6 @@ const TTaxOfficerSetting kTaxOfficerUser   = {"TaxOfficerUser",   u"admin"};
 QString TaxOfficerSetting(const TTaxOfficerSetting& setting) {
   return GetSysConfig()->ReadString(kPortalSection, QLatin1String(setting.key),
                                     QString::fromUtf16(setting.defaultValue));
-}
-
-IntfPtr<IStringList> NewStringList() {
-  IntfPtr<IListService> lists;
-  GetListService(lists);
-  if (!lists) throw std::runtime_error("没有列表服务");
-  IntfPtr<IStringList> list;
-  lists->NewStringList(list);
-  return list;
 }
 
 // The last six characters of a code; a shorter code whole.
