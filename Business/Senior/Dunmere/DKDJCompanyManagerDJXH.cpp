@@ -5,6 +5,8 @@
 
 #include "f_DKDJCompanyMgrImpl.h"
 
+#include "DKDJCompanyDownLoader.h"
+
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -38,32 +40,6 @@ const TDJXHRegion kDJXHRegions[] = {
     {"33",   true},
 };
 // clang-format on
-
-// While it lives, the global current company carries the row's number and
-// code, by which the request channel names the company; its own come back
-// when it goes.
-class TCurrentNumberSwap {
- public:
-  TCurrentNumberSwap(const QString& djxh, const QString& code) : FCurrent(GetCurrentKjywr()) {
-    if (!FCurrent) return;
-    FDJXH = FCurrent->GetDJXH();
-    FKJYWRBM = FCurrent->GetKJYWRBM();
-    FCurrent->SetDJXH(djxh);
-    FCurrent->SetKJYWRBM(code);
-  }
-  ~TCurrentNumberSwap() {
-    if (!FCurrent) return;
-    FCurrent->SetDJXH(FDJXH);
-    FCurrent->SetKJYWRBM(FKJYWRBM);
-  }
-  TCurrentNumberSwap(const TCurrentNumberSwap&) = delete;
-  TCurrentNumberSwap& operator=(const TCurrentNumberSwap&) = delete;
-
- private:
-  IntfPtr<IKjywrInfo> FCurrent;
-  QString FDJXH;
-  QString FKJYWRBM;
-};
 
 }  // namespace
 
@@ -118,7 +94,9 @@ int32_t TDKDJCompanyManager::DoUpdateDJXH(IKjywrInfo& company, IKjywrInfo& copy,
     return 0;
   }
 
-  const TCurrentNumberSwap swap(oldNumber, code);
+  // The request channel names the company by the row's code and number;
+  // the current company gets its own back however the check ends.
+  const TDKDJCurrentCompanySwap swap(code, oldNumber);
   const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
   view->Start(QStringLiteral("正在更新登记序号，请稍候..."), 100, QStringLiteral("进度"));
   struct TFinish {
