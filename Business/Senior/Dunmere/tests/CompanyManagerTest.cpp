@@ -31,6 +31,24 @@ TEST_F(CompanyManager, ASecondViewReplacesTheFirstAndTheLogSaysSo) {
   EXPECT_EQ(logged.filter(QStringLiteral("DKDJCompanyManager.LoginView 登录界面被重置。")).size(), 2);
 }
 
+TEST_F(CompanyManager, TheDatabasesCompaniesAreLoggedOnce) {
+  UseCountingFactory();
+  AddCompany(1, QStringLiteral("C1"), QStringLiteral("D1"));
+  IntfPtr<IKjywrInfos> all;
+  manager->GetAllCompanies(all);
+  manager->GetAllCompanies(all);
+  EXPECT_EQ(Counter().Logged().filter(QStringLiteral("当前数据库企业信息列表：C1_1|")).size(), 1)
+      << Counter().Logged().join(QLatin1Char('\n'));
+}
+
+TEST_F(CompanyManager, OnATVR2PlatformTheGlobalVariablesStartAsType1) {
+  EXPECT_EQ(GlobalVars()->GetStartFlag(), QStringLiteral("0"));
+  portal->PlatformType = QStringLiteral("TVR2");
+  const IntfPtr<TDKDJCompanyManager> tvr2(new TDKDJCompanyManager());
+  EXPECT_EQ(GlobalVars()->GetStartFlag(), QStringLiteral("1"));
+  EXPECT_EQ(tvr2->GetLastError()->GetCount(), 0);
+}
+
 TEST_F(CompanyManager, ValidListsAreNewEachTimeAndHoldTheManagersRecords) {
   const IntfPtr<IKjywrInfo> valid = AddCompany(1, QStringLiteral("C1"), QStringLiteral("D1"));
   AddCompany(2, QStringLiteral("C2"), QStringLiteral("D2"));

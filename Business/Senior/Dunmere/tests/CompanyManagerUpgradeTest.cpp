@@ -138,8 +138,11 @@ TEST_F(CompanyManagerUpgrade, TheStatisticsAreRefreshedAfterMoreThanThirtyDays) 
   for (const TCase& row : cases) {
     SCOPED_TRACE(row.last.toStdString());
     GetUserConfig()->WriteValue(QStringLiteral("SysConfig"), QStringLiteral("LastFXTime"), row.last);
+    GetDBMechanism()->NewCommand()->ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
     ASSERT_TRUE(manager->ExecuteDBUpgrade()) << manager->GetLastError()->GetText().toStdString();
     EXPECT_EQ(LastAnalyze(), row.runs ? today : row.last);
+    // The statistics of ANALYZE.
+    EXPECT_EQ(GetDBMechanism()->TableExists(QStringLiteral("sqlite_stat1")), row.runs);
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace {
 
 // In the office's register: a company whose number is current, one whose
@@ -74,6 +76,28 @@ TEST_F(CompanyUpdate, TheRegistrationNumberIsAskedWhereAndWhenTheRulesSay) {
   stranger->SetKJYWRID(99);
   EXPECT_EQ(manager->UpdateDJXH(stranger.get(), nullptr), 0);
   EXPECT_EQ(Requests("J116"), sent);
+}
+
+TEST(DJXHRegion, SomeRegionsCheckTheNumberAtEveryLogin) {
+  // clang-format off
+  const std::pair<const char*, bool> cases[] = {
+      {"640100", true}, {"1301", true}, {"3702", true}, {"350200", true},
+      {"3301", true},   {"33", true},   {"3302", false}, {"3701", false},
+      {"3100", false},  {"", false},
+  };
+  // clang-format on
+  for (const auto& [region, checks] : cases) {
+    SCOPED_TRACE(region);
+    EXPECT_EQ(TDKDJCompanyManager::IsDJXHRegion(QLatin1String(region)), checks);
+  }
+}
+
+TEST_F(CompanyUpdate, AnUnknownNumberFailsTheCheck) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("UpdateDJXH"), QStringLiteral("1"));
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kCurrent, QStringLiteral("99999999999999999"));
+  EXPECT_EQ(manager->UpdateDJXH(company.get(), nullptr), -1);
+  EXPECT_EQ(Requests("J116"), 1);
+  EXPECT_EQ(Stored(QStringLiteral("DJXHGXBZ")), QStringLiteral("0"));
 }
 
 TEST_F(CompanyUpdate, AMergedNumberIsStoredAndLoggedWhileTheCurrentCompanyKeepsItsOwn) {
