@@ -1,6 +1,7 @@
 // The vertical list selector over a small three-level hierarchy, clicked as
 // a user would.
 
+#include "CONTROLS/vxControls/KelPublic.h"
 #include "CONTROLS/vxControls/f_VertListControl.h"
 #include "CONTROLS/vxControls/f_frmVertListControl.h"
 
@@ -238,4 +239,24 @@ TEST_F(VertList, Snapshot) {
   TFormDriver::ProcessMessages();
   TFormDriver::SavePng(DropDown(), QStringLiteral("vert-list.png"));
   TFormDriver::SavePng(list, QStringLiteral("vert-list-field.png"));
+}
+
+TEST_F(VertList, LosingActivationClosesTheDropDownAndTheFieldsErrorShowsOnFocus) {
+  AssignEvents();
+  list->SetCustomedHintText(QStringLiteral("请选择所得项目"));
+  TFormDriver::Show(form);
+  list->SetFocus();
+  ASSERT_NE(list->Balloon(), nullptr);
+  EXPECT_EQ(list->Balloon()->Text(), QStringLiteral("请选择所得项目"));
+  EXPECT_TRUE(list->Balloon()->Follow());
+  EXPECT_EQ(FromQColor(TFormDriver::Grab(list).pixelColor(60, 0)), KelStateColors->ErrorBorder);
+  ClickField();
+  ASSERT_TRUE(DropDown()->Shown());
+  EXPECT_TRUE(list->Active());
+  TForm* other = NewForm(100, 100);
+  other->SetLeft(300);
+  TFormDriver::Show(other);
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return !DropDown()->Shown(); }));
+  EXPECT_FALSE(list->Active());
+  EXPECT_EQ(list->Balloon(), nullptr);
 }

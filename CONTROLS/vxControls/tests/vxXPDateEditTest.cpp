@@ -250,3 +250,32 @@ TEST_F(DateEdit, TheBoxShowsItsErrorInAFollowingBalloonWhileFocused) {
   TFormDriver::Click(other);
   EXPECT_EQ(edit->EditControl()->Balloon(), nullptr);
 }
+
+TEST_F(DateEdit, ADateGivenWinsOverATextTypedBeforeIt) {
+  TFormDriver::Show(form);
+  Type(QStringLiteral("2024.5.1"));
+  edit->SetDate(EncodeDate(2025, 3, 3));
+  EXPECT_EQ(edit->GetText(), "2025.3.3");
+  EXPECT_EQ(Day(edit->Date()), "2025-03-03");
+}
+
+TEST_F(DateEdit, TheOwnerDrawsCalendarCellsAndReadsTexts) {
+  int drawn = 0;
+  edit->OnDrawDateCaption = [&](TObject* sender, TCanvas*, const TRect&, TCalendarData&) {
+    EXPECT_EQ(sender, edit);
+    ++drawn;
+  };
+  edit->OnStrToDate = [](const QString& text, TDateTime& date) {
+    if (text != QStringLiteral("元旦")) return false;
+    date = EncodeDate(2024, 1, 1);
+    return true;
+  };
+  TFormDriver::Show(form);
+  Type(QStringLiteral("元旦"));
+  EXPECT_EQ(Day(edit->Date()), "2024-01-01");
+  TFormDriver::Click(other);
+  ClickButton();
+  ASSERT_TRUE(edit->CalendarForm()->Shown());
+  TFormDriver::Grab(edit->CalendarForm()->Grid());
+  EXPECT_GE(drawn, 42);
+}
