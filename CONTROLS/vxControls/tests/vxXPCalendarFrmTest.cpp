@@ -215,6 +215,10 @@ TEST_F(CalendarForm, PickingAMonthInMonthsModeHidesAndInDaysModeZoomsIn) {
 TEST_F(CalendarForm, TheCaptionsZoomOutAndTheArrowsMove) {
   Model()->SetDate(EncodeDate(2024, 5, 1));
   TFormDriver::Show(calendar);
+  TFormDriver::MouseEnter(calendar->YearLabel());
+  EXPECT_EQ(calendar->YearLabel()->Font()->Color(), 0xFA8542u) << "a caption under the pointer";
+  TFormDriver::MouseLeave(calendar->YearLabel());
+  EXPECT_EQ(calendar->YearLabel()->Font()->Color(), 0x353535u);
   TFormDriver::Click(calendar->YearLabel());
   EXPECT_EQ(Model()->ViewMode(), 2);
   EXPECT_EQ(calendar->YearLabel()->Caption(), QStringLiteral("2020年  －2029年  "));
