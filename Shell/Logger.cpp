@@ -2,6 +2,7 @@
 
 #include "Platform/DataRoot.h"
 #include "Platform/Exceptions.h"
+#include "Platform/UI/ListBox.h"
 #include "Platform/UI/ListView.h"
 #include "Platform/UI/Memo.h"
 #include "Platform/UI/MessageQueue.h"
@@ -34,6 +35,12 @@ void ShowInMemo(TMemo* memo, const QString& text) {
   if (index >= kMaxContainerLines) memo->Clear();
 }
 
+void ShowInListBox(TCustomListBox* box, const QString& text) {
+  const int index = box->Items()->Add(DisplayStamp() + QLatin1Char(' ') + text);
+  box->SetTopIndex(box->TopIndex() + 1);
+  if (index >= kMaxContainerLines) box->Clear();
+}
+
 void ShowInListView(TListView* view, const QString& text, int level) {
   TListItem* item = view->Items()->Add();
   item->SetCaption(DisplayStamp());
@@ -64,9 +71,17 @@ void TLogger::LogFmt(const QString& format, TFormatArgs args, int level) { Log(F
 void TLogger::Show(const QString& text, int level) {
   if (!FContainer) return;
   auto* memo = dynamic_cast<TMemo*>(FContainer);
+  auto* box = dynamic_cast<TCustomListBox*>(FContainer);
   auto* view = dynamic_cast<TListView*>(FContainer);
-  if (!memo && !view) throw Exception(QStringLiteral("日志容器类型不支持:") + FContainer->ClassName());
-  const auto show = [memo, view, text, level] { memo ? ShowInMemo(memo, text) : ShowInListView(view, text, level); };
+  if (!memo && !box && !view) throw Exception(QStringLiteral("日志容器类型不支持:") + FContainer->ClassName());
+  const auto show = [memo, box, view, text, level] {
+    if (memo)
+      ShowInMemo(memo, text);
+    else if (box)
+      ShowInListBox(box, text);
+    else
+      ShowInListView(view, text, level);
+  };
   // A line logged on another thread is shown once the user-interface thread gets to it.
   if (IsUIThread())
     show();

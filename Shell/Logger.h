@@ -2,7 +2,7 @@
 
 // The shell's own log writer, apart from the host's debugger: time-stamped
 // lines appended to "KelKHDDataTransfer.log" in logs/ under the data root,
-// and echoed into a memo or list view of a form. The migration of the
+// and echoed into a memo, list box or list view of a form. The migration of the
 // previous-generation database writes its progress through it.
 
 #include "Platform/Format.h"
@@ -21,7 +21,7 @@ inline constexpr int kLogError = 3;
 
 class TLogger : public TObject {
  public:
-  // The container may be nothing, a memo or a list view. A folder that is
+  // The container may be nothing, a memo, a list box or a list view. A folder that is
   // not there and cannot be made raises "日志路径错误，日志类对象不能被创建".
   TLogger(TControl* container, const QString& folder);
 

@@ -4,6 +4,7 @@
 
 #include "Platform/Exceptions.h"
 #include "Platform/UI/Graphic.h"
+#include "Platform/UI/ListBox.h"
 #include "Platform/UI/ListView.h"
 #include "Platform/UI/Memo.h"
 #include "Platform/UI/Panel.h"
@@ -73,6 +74,15 @@ TEST_F(LoggerTest, ContainersAreClearedAtAThousandLines) {
   toMemo.Log(QStringLiteral("第1001行"), -1);
   EXPECT_EQ(memo->Lines()->Count(), 0) << "the 1001st line clears the memo";
 
+  auto* box = new TListBox(form);
+  box->SetParent(form);
+  TLogger toBox(box, QString());
+  for (int i = 0; i < 1000; ++i) toBox.Log(QStringLiteral("行%1").arg(i), -1);
+  EXPECT_EQ(box->Count(), 1000);
+  EXPECT_GT(box->TopIndex(), 0) << "the newest lines show";
+  toBox.Log(QStringLiteral("第1001行"), -1);
+  EXPECT_EQ(box->Count(), 0) << "the 1001st line clears the list box";
+
   auto* view = new TListView(form);
   view->SetParent(form);
   TImageList images(nullptr);
@@ -94,7 +104,7 @@ TEST_F(LoggerTest, ContainersAreClearedAtAThousandLines) {
 }
 
 TEST_F(LoggerTest, ContainersShowTheLines) {
-  TForm* form = NewForm(620, 260);
+  TForm* form = NewForm(920, 260);
   form->SetColor(clWhite);
   auto* memo = new TMemo(form);
   memo->SetParent(form);
@@ -102,11 +112,15 @@ TEST_F(LoggerTest, ContainersShowTheLines) {
   auto* view = new TListView(form);
   view->SetParent(form);
   view->SetBounds(310, 10, 300, 240);
-  TLogger toMemo(memo, QString()), toView(view, QString());
+  auto* box = new TListBox(form);
+  box->SetParent(form);
+  box->SetBounds(620, 10, 290, 240);
+  TLogger toMemo(memo, QString()), toView(view, QString()), toBox(box, QString());
   for (const QString& line :
        {QStringLiteral("开始迁移数据"), QStringLiteral("复制表 KJYWRXXB：12 行"), QStringLiteral("迁移完成")}) {
     toMemo.Log(line, -1);
     toView.Log(line, -1);
+    toBox.Log(line, -1);
   }
   TFormDriver::Show(form);
   const QImage shot = TFormDriver::Grab(form);
