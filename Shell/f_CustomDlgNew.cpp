@@ -86,18 +86,9 @@ Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew() = default;
 void Tfrm_CustomDlgNew::DoCreate() {
   FShadow = new TFormShadow(this);
   FShadow->SetForm(this);
-  FAppHandle = Application().Handle();
-  FMainFrameHandle = MainFrameWindow();
-  FAppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  FSubAppCode = CurrentSubAppCode();
-  FSubAppFolder = CurrentSubAppFolder();
-  GetCurFuncCode(FCurFuncCode);
-  FSubAppRecord = CurrentSubAppRecord();
-  FSubAppFlag = CurrentSubAppFlag();
-  FUserInfo = GetUserInfoVO();
-  FCompanyInfo = GetCompanyInfoVO();
+  FModule = TShellModuleInfo::Read();
+  FFuncCode = FModule.CurFuncCode;
   FSkinScheme = QString::fromLatin1(vxSysSkinScheme);
-  FFuncCode = FCurFuncCode;
   ApplySkin();
   // A descendant shows its maximise button in its constructor to allow maximising.
   FCanMaximize = sbtn_Max->Visible();

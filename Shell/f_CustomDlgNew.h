@@ -6,8 +6,11 @@
 // shadow; the host's module information and skin read at creation. It can
 // be shown modally from any thread (ShellFormThreads.h).
 
+#include "ShellModuleInfo.h"
+
 #include "CONTROLS/vxControls/f_ShadowFrame.h"
 #include "CONTROLS/vxControls/f_VandleImageButton.h"
+
 #include "Host/Caddow/Caddow.h"
 
 #include "Platform/UI/Form.h"
@@ -57,15 +60,6 @@ class Tfrm_CustomDlgNew : public TForm {
   bool FMaximized = false;
   TRect FNormalBounds;
   QString FFuncCode;
-  HWND FAppHandle = 0;
-  HWND FMainFrameHandle = 0;
-  QString FAppFolder;
-  QString FSubAppFolder;
-  QString FSubAppCode;
-  QString FCurFuncCode;
-  const TCaddowSubAppInfo* FSubAppRecord = nullptr;
-  int32_t FSubAppFlag = 0;
-  const TCaddowUserInfo* FUserInfo = nullptr;
-  const TCaddowCompanyInfo* FCompanyInfo = nullptr;
+  TShellModuleInfo FModule;
   QString FSkinScheme;
 };

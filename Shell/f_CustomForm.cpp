@@ -40,19 +40,8 @@ Tfrm_Custom::~Tfrm_Custom() {
 }
 
 void Tfrm_Custom::DoCreate() {
-  FAppHandle = Application().Handle();
-  FMainFrameHandle = MainFrameWindow();
-  FAppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-  FSubAppFolder = CurrentSubAppFolder();
-  FSubAppCode = CurrentSubAppCode();
-  GetCurFuncCode(FCurFuncCode);
-  FSubAppRecord = CurrentSubAppRecord();
-  FSubAppFlag = CurrentSubAppFlag();
-  FUserInfo = GetUserInfoVO();
-  FCompanyInfo = GetCompanyInfoVO();
-  FCurParentForm = GetCurParentForm();
-  FMainFrameParentForm = GetvxMainFrameParentForm();
-  FFuncCode = FCurFuncCode;
+  FModule = TShellModuleInfo::Read();
+  FFuncCode = FModule.CurFuncCode;
   ApplySkin();
   TForm::DoCreate();
 }

@@ -6,6 +6,8 @@
 // a help request, and the frame told when the page goes. It can be made,
 // shown modally and freed from any thread (ShellFormThreads.h).
 
+#include "ShellModuleInfo.h"
+
 #include "Host/Caddow/Caddow.h"
 
 #include "Platform/UI/Form.h"
@@ -45,16 +47,5 @@ class Tfrm_Custom : public TForm {
  private:
   TCaddowFormRec* FHostRecord = nullptr;
   QString FFuncCode;
-  HWND FAppHandle = 0;
-  HWND FMainFrameHandle = 0;
-  QString FAppFolder;
-  QString FSubAppFolder;
-  QString FSubAppCode;
-  QString FCurFuncCode;
-  const TCaddowSubAppInfo* FSubAppRecord = nullptr;
-  int32_t FSubAppFlag = 0;
-  const TCaddowUserInfo* FUserInfo = nullptr;
-  const TCaddowCompanyInfo* FCompanyInfo = nullptr;
-  const TCaddowParentForm* FCurParentForm = nullptr;
-  const TCaddowParentForm* FMainFrameParentForm = nullptr;
+  TShellModuleInfo FModule;
 };
