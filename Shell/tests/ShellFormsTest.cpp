@@ -191,6 +191,46 @@ TEST_F(ShellForms, TheHostsCloseMessageClosesAPage) {
   EXPECT_TRUE(notices[0].startsWith(QStringLiteral("1302:")));
 }
 
+TEST_F(ShellForms, PagesFollowTheHostsSkinAndActivation) {
+  StartFrame();
+  auto* page = CreateShellForm<Tfrm_Custom>(nullptr);
+  ModuleFormShowProc(0, page, QString(), 0, 0, 0, 1);
+  EXPECT_EQ(page->ModuleToolbar->Color(), static_cast<TColor>(gclModuleToolBarColor));
+  const uint32_t before = gclModuleToolBarColor;
+  gclModuleToolBarColor = 0xEEDDCC;
+  SendMessage(page->Handle(), WM_HOST_APPLYSKIN, 0, 0);
+  EXPECT_EQ(page->ModuleToolbar->Color(), static_cast<TColor>(0xEEDDCC)) << "1303 applies the skin again";
+  gclModuleToolBarColor = before;
+  heard.clear();
+  SendMessage(page->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(heard, QList<UINT>{WM_NCACTIVATE}) << "the frame keeps its active caption";
+  page->Close();
+  TFormDriver::ProcessMessages();
+}
+
+TEST_F(ShellForms, TheTitleBarStartsTheSystemMove) {
+  auto* dialog = NewForm<TMaximizableDlg>(843, 526);
+  TFormDriver::Show(dialog);
+  QList<WPARAM> commands;
+  const TWndMethod inner = dialog->WindowProc;
+  // The move itself is the window system's; here it is only seen.
+  dialog->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_SYSCOMMAND) {
+      commands << m.WParam;
+      return;
+    }
+    inner(m);
+  };
+  TFormDriver::MouseDown(dialog->pnl_Titile, {300, 20});
+  TFormDriver::MouseUp(dialog->pnl_Titile, {300, 20});
+  EXPECT_EQ(commands, QList<WPARAM>{61463});
+  dialog->ToggleMaximized();
+  TFormDriver::MouseDown(dialog->lblSysTitle, {4, 4});
+  TFormDriver::MouseUp(dialog->lblSysTitle, {4, 4});
+  EXPECT_EQ(commands.size(), 1) << "a maximised dialog does not move";
+  dialog->WindowProc = inner;
+}
+
 TEST_F(ShellForms, BalloonAndForeground) {
   TBalloonPopup balloon;
   balloon.Popup(QStringLiteral("请输入密码"), QStringLiteral("提示"), 200, 200);
