@@ -4,6 +4,8 @@
 #include "Platform/TextCodec.h"
 #include "Platform/UI/Strings.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace {
@@ -50,7 +52,9 @@ QString InitialsOfCode(uint8_t lead, uint8_t trail) {
   return QString();
 }
 
-QString GetCharInitials(QStringView character) {
+namespace {
+
+QString LookUpCharInitials(QStringView character) {
   bool held = true;
   const QByteArray gbk = EncodeText(character, "GBK", [&](char32_t) {
     held = false;
@@ -59,6 +63,17 @@ QString GetCharInitials(QStringView character) {
   if (!held || gbk.size() != 2) return character.toString();
   const QString letters = InitialsOfCode(static_cast<uint8_t>(gbk[0]), static_cast<uint8_t>(gbk[1]));
   return letters.isEmpty() ? character.toString() : letters;
+}
+
+}  // namespace
+
+QString GetCharInitials(QStringView character) {
+  // Each character is converted to GBK once per thread: candidates repeat their characters often.
+  thread_local QHash<QString, QString> known;
+  const QString key = character.toString();
+  auto found = known.constFind(key);
+  if (found == known.constEnd()) found = known.insert(key, LookUpCharInitials(character));
+  return *found;
 }
 
 QList<QStringList> TextAlternatives(QStringView text) {
@@ -84,26 +99,45 @@ QList<QStringList> TextAlternatives(QStringView text) {
 }
 
 QString GetTextInitialKeys(QStringView text) {
-  QStringList keys;
+  const QList<QStringList> alternatives = TextAlternatives(text);
+  // Key k takes from character j the alternative of its j-th digit in the mixed radix of the
+  // alternatives' counts, the first character's digit varying fastest: the order in which
+  // appending each alternative to every earlier key makes them. Past the bound a character
+  // has the radix 1, its main reading.
+  QList<int> radix;
+  int count = 1;
   bool bounded = false;
-  for (const QStringList& alternatives : TextAlternatives(text)) {
-    if (keys.isEmpty()) {
-      keys = alternatives;
-      continue;
-    }
-    // Past the bound a character keeps only its main reading, and so does every later one.
-    if (!bounded && keys.size() * alternatives.size() > kMaxInitialKeys) bounded = true;
-    if (bounded) {
-      for (QString& key : keys) key += alternatives.first();
-      continue;
-    }
-    QStringList combined;
-    combined.reserve(keys.size() * alternatives.size());
-    for (const QString& alternative : alternatives)
-      for (const QString& key : keys) combined.append(key + alternative);
-    keys = std::move(combined);
+  bool plain = true;
+  for (const QStringList& choice : alternatives) {
+    if (!bounded && !radix.isEmpty() && count * choice.size() > kMaxInitialKeys) bounded = true;
+    radix.append(bounded ? 1 : static_cast<int>(choice.size()));
+    count *= radix.last();
+    for (const QString& a : choice.mid(0, radix.last()))
+      for (const QChar c : a)
+        if (c == u' ' || c == u',' || c == u'"' || c.unicode() < 0x20) plain = false;
   }
+  if (alternatives.isEmpty()) return QString();
+  const auto key = [&](int k, QString& out) {
+    for (qsizetype j = 0; j < alternatives.size(); ++j) {
+      out += alternatives[j][k % radix[j]];
+      k /= radix[j];
+    }
+  };
+  if (plain) {
+    QString keys;
+    keys.reserve(count * (text.size() + 1));
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) keys += u',';
+      key(k, keys);
+    }
+    return keys;
+  }
+  // Keys with blanks, commas or quotes take the comma text's quoting.
   TStringList list;
-  for (const QString& key : keys) list.Add(key);
+  for (int k = 0; k < count; ++k) {
+    QString one;
+    key(k, one);
+    list.Add(one);
+  }
   return list.CommaText();
 }
