@@ -13,6 +13,7 @@ packages=(
   fonts-wqy-microhei xvfb
   qt6-qpa-plugins xauth libxcb1-dev
   unicode-data libbz2-dev
+  libicu-dev
 )
 
 missing=()
