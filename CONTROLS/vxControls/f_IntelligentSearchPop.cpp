@@ -38,8 +38,8 @@ Tfrm_IntelligentSearchPop::Tfrm_IntelligentSearchPop(TIntelligentSearch* control
     FilterCandidates();
     FillList();
   };
-  Edit->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { EditKeyDown(key); };
-  lstListView->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { ListKeyDown(key); };
+  Edit->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { HandleKey(key, false); };
+  lstListView->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { HandleKey(key, true); };
   lstListView->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button == mbLeft && lstListView->ItemAtPos({x, y}) >= 0) SelectCurrent();
   };
@@ -169,27 +169,6 @@ void Tfrm_IntelligentSearchPop::ShowBalloon() {
 
 // --- keys
 
-void Tfrm_IntelligentSearchPop::EditKeyDown(uint16_t& key) {
-  switch (key) {
-    case VK_DOWN:
-    case VK_UP:
-      FArrowing = true;
-      key = 0;
-      lstListView->SetFocus();
-      return;
-    case VK_ESCAPE:
-      key = 0;
-      CloseUp();
-      return;
-    case VK_RETURN:
-      key = 0;
-      SelectCurrent();
-      return;
-    default:
-      FArrowing = false;
-  }
-}
-
 void Tfrm_IntelligentSearchPop::MoveSelection(int step) {
   const int count = lstListView->Count();
   const int index = lstListView->ItemIndex();
@@ -201,27 +180,31 @@ void Tfrm_IntelligentSearchPop::MoveSelection(int step) {
   Edit->SetText(lstListView->Items()->Strings(target));
 }
 
-void Tfrm_IntelligentSearchPop::ListKeyDown(uint16_t& key) {
+// The keys of the edit and of the list: the arrows move through the list (the edit hands them
+// to it), Escape closes, Enter chooses; any other key ends the arrowing, and in the list goes
+// back to the edit.
+void Tfrm_IntelligentSearchPop::HandleKey(uint16_t& key, bool inList) {
   switch (key) {
     case VK_DOWN:
     case VK_UP:
       FArrowing = true;
-      MoveSelection(key == VK_DOWN ? 1 : -1);
-      key = 0;
-      return;
+      if (inList)
+        MoveSelection(key == VK_DOWN ? 1 : -1);
+      else
+        lstListView->SetFocus();
+      break;
     case VK_ESCAPE:
-      key = 0;
       CloseUp();
-      return;
+      break;
     case VK_RETURN:
-      key = 0;
       SelectCurrent();
-      return;
+      break;
     default:
       FArrowing = false;
-      key = 0;
+      if (!inList) return;  // the edit takes it
       Edit->SetFocus();
   }
+  key = 0;
 }
 
 // --- paint and messages

@@ -80,8 +80,7 @@ class Tfrm_IntelligentSearchPop : public TForm {
 
   void Append(const QString& text, const QString& key, TObject* object);
   void LayoutChildren();
-  void EditKeyDown(uint16_t& key);
-  void ListKeyDown(uint16_t& key);
+  void HandleKey(uint16_t& key, bool inList);
   void MoveSelection(int step);
   void ShowBalloon();
 

@@ -33,6 +33,9 @@ TUIApplication::TUIApplication() {
 }
 
 TUIApplication::~TUIApplication() {
+  // The application's own forms go after this (with FOwner): they find nothing of the hint to clear.
+  FHintControl = nullptr;
+  FShownFor = nullptr;
   FRestTimer.reset();
   FHideTimer.reset();
   FreeObject(std::exchange(FHintWindow, nullptr));
