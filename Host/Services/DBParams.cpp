@@ -111,22 +111,7 @@ int32_t TDBParams::IndexOfParam(const QString& name) {
 void TDBParams::SetParamAt(int32_t index, const QVariant& value) {
   if (index < 0 || static_cast<size_t>(index) >= FParams.size())
     throw EListError(QStringLiteral("参数序号%1超出范围").arg(index));
-  QVariant& slot = FParams[static_cast<size_t>(index)].second;
-  // A row statement sets numbers of the same kind on every row: each takes
-  // the place of the one before it.
-  if (slot.typeId() == value.typeId()) {
-    switch (value.typeId()) {
-      case QMetaType::Double:
-        *static_cast<double*>(slot.data()) = *static_cast<const double*>(value.constData());
-        return;
-      case QMetaType::LongLong:
-        *static_cast<qlonglong*>(slot.data()) = *static_cast<const qlonglong*>(value.constData());
-        return;
-      default:
-        break;
-    }
-  }
-  slot = value;
+  FParams[static_cast<size_t>(index)].second = value;
 }
 
 void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {
