@@ -1,0 +1,153 @@
+#include "f_VstGridView.h"
+
+#include "Platform/UI/KeyCodes.h"
+
+// The viewer's read-only default editor link, and the iterator over the
+// main tree's rows.
+
+namespace f_VstGridView {
+
+TPropertyEditLink::TPropertyEditLink(TVSTDblClickEvent onDblClick) : FOnDblClick(std::move(onDblClick)) {}
+
+TPropertyEditLink::~TPropertyEditLink() { FreeEditor(); }
+
+void TPropertyEditLink::FreeEditor() {
+  if (!FEdit) return;
+  TEdit* edit = std::exchange(FEdit, nullptr);
+  FreeObject(edit);
+}
+
+bool TPropertyEditLink::PrepareEdit(TVirtualStringTree* tree, TVirtualNode* node, int column) {
+  FreeEditor();
+  FTree = tree;
+  FNode = node;
+  FColumn = column;
+  FEdit = new TEdit(nullptr);
+  FEdit->SetVisible(false);
+  FEdit->SetParent(tree);
+  FEdit->SetReadOnly(true);
+  if (TVirtualTreeColumn* c = tree->Header()->Columns()->Items(column)) FEdit->SetAlignment(c->Alignment());
+  FText = tree->Text(node, column);
+  FEdit->SetText(FText);
+  // Whatever the toolkit lets through (an input method's text), the cell's text stays.
+  FEdit->OnChange = [this](TObject*) {
+    if (FEdit && FEdit->GetText() != FText) FEdit->SetText(FText);
+  };
+  FEdit->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { EditKeyDown(key, shift); };
+  FEdit->OnDblClick = [this](TObject*) {
+    if (FOnDblClick && FTree && FNode) {
+      TObject** slot = FTree->GetNodeData<TObject*>(FNode);
+      FOnDblClick(slot ? *slot : nullptr, FTree->GetNodeLevel(FNode));
+    }
+  };
+  return true;
+}
+
+void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
+  switch (key) {
+    case VK_RETURN:
+      key = 0;
+      FTree->EndEditNode();
+      return;
+    case VK_ESCAPE:
+      key = 0;
+      FTree->CancelEditNode();
+      return;
+    case VK_UP:
+    case VK_DOWN:
+      if (shift & (ssShift | ssCtrl | ssAlt)) return;
+      {
+        // The row moves: the tree takes the key once the edit is over.
+        const WPARAM k = key;
+        key = 0;
+        FTree->EndEditNode();
+        FTree->SetFocus();
+        FTree->Perform(WM_KEYDOWN, k, 0);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+bool TPropertyEditLink::BeginEdit() {
+  if (!FEdit) return false;
+  FEdit->Show();
+  if (FEdit->CanFocus()) FEdit->SetFocus();
+  return true;
+}
+
+bool TPropertyEditLink::CancelEdit() {
+  if (FEdit) FEdit->Hide();
+  return true;
+}
+
+bool TPropertyEditLink::EndEdit() {
+  // Read only: nothing goes back into the row.
+  if (FEdit) FEdit->Hide();
+  if (FTree && FTree->CanFocus()) FTree->SetFocus();
+  return true;
+}
+
+TRect TPropertyEditLink::GetBounds() { return FEdit ? FEdit->BoundsRect() : TRect(); }
+
+void TPropertyEditLink::SetBounds(TRect r) {
+  if (!FEdit || !FTree) return;
+  int left = r.Left;
+  int right = r.Right;
+  FTree->Header()->Columns()->GetColumnBounds(FColumn, left, right);
+  FEdit->SetBounds(left, r.Top, right - left, r.Height());
+}
+
+void TPropertyEditLink::ProcessMessage(TMessage& message) {
+  // Typing that reaches the tree finds a read-only edit: characters change nothing.
+  if (message.Msg == WM_CHAR) return;
+  if (FEdit) FEdit->WindowProc(message);
+}
+
+}  // namespace f_VstGridView
+
+// --- TVSTIteator
+
+void TVSTIteator::First() {
+  TVirtualNode* first = FTree->GetFirst();
+  if (!first) return;
+  FTree->ClearSelection();
+  FTree->SetSelected(first, true);
+  FTree->SetFocusedNode(first);
+  if (FTree->CanFocus()) FTree->SetFocus();
+}
+
+bool TVSTIteator::Next() {
+  TVirtualNode* focused = FTree->FocusedNode();
+  if (!focused) {
+    First();
+    return FTree->RootNodeCount() > 0;
+  }
+  TVirtualNode* next = FTree->GetNextSibling(focused);
+  if (!next) return false;
+  FTree->ClearSelection();
+  FTree->SetSelected(next, true);
+  FTree->SetFocusedNode(next);
+  return FTree->GetNextSibling(next) != nullptr;
+}
+
+bool TVSTIteator::Prior() {
+  TVirtualNode* focused = FTree->FocusedNode();
+  if (!focused) {
+    First();
+    return FTree->RootNodeCount() > 0;
+  }
+  TVirtualNode* prior = FTree->GetPreviousSibling(focused);
+  if (!prior) return false;
+  FTree->ClearSelection();
+  FTree->SetSelected(prior, true);
+  FTree->SetFocusedNode(prior);
+  return FTree->GetPreviousSibling(prior) != nullptr;
+}
+
+TObject* TVSTIteator::GetFocusedData() const {
+  TVirtualNode* node = FTree->FocusedNode();
+  TObject** slot = node ? FTree->GetNodeData<TObject*>(node) : nullptr;
+  return slot ? *slot : nullptr;
+}
