@@ -118,32 +118,23 @@ void TVSTIteator::First() {
   if (FTree->CanFocus()) FTree->SetFocus();
 }
 
-bool TVSTIteator::Next() {
-  TVirtualNode* focused = FTree->FocusedNode();
-  if (!focused) {
-    First();
-    return FTree->RootNodeCount() > 0;
-  }
-  TVirtualNode* next = FTree->GetNextSibling(focused);
-  if (!next) return false;
-  FTree->ClearSelection();
-  FTree->SetSelected(next, true);
-  FTree->SetFocusedNode(next);
-  return FTree->GetNextSibling(next) != nullptr;
-}
+bool TVSTIteator::Next() { return Step(true); }
 
-bool TVSTIteator::Prior() {
+bool TVSTIteator::Prior() { return Step(false); }
+
+bool TVSTIteator::Step(bool forward) {
   TVirtualNode* focused = FTree->FocusedNode();
   if (!focused) {
     First();
     return FTree->RootNodeCount() > 0;
   }
-  TVirtualNode* prior = FTree->GetPreviousSibling(focused);
-  if (!prior) return false;
+  auto sibling = [&](TVirtualNode* n) { return forward ? FTree->GetNextSibling(n) : FTree->GetPreviousSibling(n); };
+  TVirtualNode* target = sibling(focused);
+  if (!target) return false;
   FTree->ClearSelection();
-  FTree->SetSelected(prior, true);
-  FTree->SetFocusedNode(prior);
-  return FTree->GetPreviousSibling(prior) != nullptr;
+  FTree->SetSelected(target, true);
+  FTree->SetFocusedNode(target);
+  return sibling(target) != nullptr;
 }
 
 TObject* TVSTIteator::GetFocusedData() const {

@@ -141,6 +141,7 @@ class TVSTIteator {
   TObject* GetFocusedData() const;
 
  private:
+  bool Step(bool forward);
   TVirtualStringTree* FTree;
 };
 
