@@ -1,0 +1,165 @@
+#include "f_VstEditor.h"
+
+#include "CONTROLS/vxControls/KelUnicodeEdit.h"
+
+#include "Platform/Fennick/FennickComboBox.h"
+#include "Platform/Fennick/FennickEditEx.h"
+#include "Platform/UI/KeyCodes.h"
+
+// The typed link: the editor of each kind made by one routine, the edit's
+// keys, and the text written back into the cell.
+
+namespace f_VstEditor {
+
+namespace {
+
+constexpr TColor kComboChrome = RGB(0xEC, 0xED, 0xF1);
+constexpr TColor kComboText = RGB(0x33, 0x33, 0x33);
+
+TAlignment ColumnAlignment(TVirtualStringTree* tree, int column) {
+  const TVirtualTreeColumn* c = tree->Header()->Columns()->Items(column);
+  return c ? c->Alignment() : taLeftJustify;
+}
+
+}  // namespace
+
+TPropertyEditLink::TPropertyEditLink(uint8_t kind) : FKind(kind) {}
+
+TPropertyEditLink::~TPropertyEditLink() { FreeEditor(); }
+
+void TPropertyEditLink::FreeEditor() {
+  if (TWinControl* editor = std::exchange(FEditor, nullptr)) FreeObject(editor);
+}
+
+TWinControl* TPropertyEditLink::MakeEditor() {
+  const QString text = FTree->Text(FNode, FColumn);
+  auto keys = [this](TObject*, uint16_t& key, TShiftState shift) { EditKeyDown(key, shift); };
+  switch (FKind) {
+    case ekText:
+    case ekNumber: {
+      auto* edit = new TFennickEditEx(nullptr);
+      edit->SetVisible(false);
+      edit->SetParent(FTree);
+      edit->Font()->Assign(FTree->Font());
+      edit->SetAutoSize(false);
+      edit->SetAlignment(ColumnAlignment(FTree, FColumn));
+      edit->SetReadOnly(false);
+      edit->SetInputType(FKind == ekNumber ? itNumeric : itText);
+      edit->SetDecimals(2);
+      edit->SetWantTabs(true);
+      edit->OnKeyDown = keys;
+      edit->SetText(text);
+      return edit;
+    }
+    case ekComboBox: {
+      auto* combo = new TFennickComboBox(nullptr);
+      combo->SetParent(FTree);
+      combo->SetStyle(csDropDownList);
+      combo->SetButtonColor(clWhite);
+      combo->SetBorderColor(kComboChrome);
+      combo->SetOuterColor(kComboChrome);
+      combo->Font()->SetName(QStringLiteral("微软雅黑"));
+      combo->Font()->SetHeight(-14);
+      combo->Font()->SetCharset(GB2312_CHARSET);
+      combo->Font()->SetColor(kComboText);
+      combo->SetItemHeight(22);
+      combo->OnKeyDown = keys;
+      return combo;
+    }
+    case ekUnicode: {
+      auto* edit = new TKelUnicodeEdit(nullptr);
+      edit->SetVisible(false);
+      edit->SetParent(FTree);
+      edit->Font()->Assign(FTree->Font());
+      edit->SetAlignment(ColumnAlignment(FTree, FColumn));
+      edit->SetReadOnly(false);
+      edit->OnKeyDown = keys;
+      edit->SetText(text);
+      return edit;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+bool TPropertyEditLink::PrepareEdit(TVirtualStringTree* tree, TVirtualNode* node, int column) {
+  FTree = tree;
+  FNode = node;
+  FColumn = column;
+  FreeEditor();
+  if (RefuseEdit()) return false;
+  FEditor = MakeEditor();
+  return FEditor != nullptr;
+}
+
+void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
+  switch (key) {
+    case VK_TAB:
+    case VK_RETURN:
+      key = 0;
+      FTree->EndEditNode();
+      return;
+    case VK_ESCAPE:
+      key = 0;
+      FTree->CancelEditNode();
+      return;
+    case VK_UP:
+    case VK_DOWN: {
+      if (shift & (ssShift | ssCtrl | ssAlt)) return;
+      // A combo box keeps its arrows for its items.
+      if (FKind == ekComboBox) return;
+      const WPARAM k = key;
+      key = 0;
+      FTree->EndEditNode();
+      FTree->SetFocus();
+      FTree->Perform(WM_KEYDOWN, k, 0);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+bool TPropertyEditLink::BeginEdit() {
+  if (!FEditor) return false;
+  if (FKind == ekComboBox) {
+    if (FOnFillComboBox) FOnFillComboBox(static_cast<TFennickComboBox*>(FEditor), FTree, FNode, FColumn);
+    static_cast<TFennickComboBox*>(FEditor)->AdjustDropDownWidth();
+  }
+  FEditor->Show();
+  if (FEditor->CanFocus()) FEditor->SetFocus();
+  return true;
+}
+
+bool TPropertyEditLink::CancelEdit() {
+  if (FEditor) FEditor->Hide();
+  return true;
+}
+
+QString TPropertyEditLink::EditedText() const { return FEditor ? FEditor->GetText().left(1024) : QString(); }
+
+bool TPropertyEditLink::EndEdit() {
+  if (!FNode || !FEditor) return false;
+  FTree->SetText(FNode, FColumn, EditedText());
+  if (FOnEndEdit) FOnEndEdit(FEditor, FTree, FNode, FColumn);
+  FEditor->Hide();
+  if (FTree->CanFocus()) FTree->SetFocus();
+  if (FOnEdited) FOnEdited(FEditor, FTree, FNode, FColumn);
+  return true;
+}
+
+TRect TPropertyEditLink::GetBounds() { return FEditor ? FEditor->BoundsRect() : TRect(); }
+
+void TPropertyEditLink::SetBounds(TRect r) {
+  if (!FEditor) return;
+  int left = r.Left;
+  int right = r.Right;
+  FTree->Header()->Columns()->GetColumnBounds(FColumn, left, right);
+  FEditor->SetBounds(left, r.Top, right - left - 1, r.Height());
+}
+
+void TPropertyEditLink::ProcessMessage(TMessage& message) {
+  if (FEditor) FEditor->WindowProc(message);
+}
+
+}  // namespace f_VstEditor
