@@ -1,9 +1,14 @@
 #include "f_VstEditor.h"
 
 #include "CONTROLS/vxControls/KelUnicodeEdit.h"
+#include "CONTROLS/vxControls/vxXPDateEdit.h"
 
+#include "Common/Framework/DateParsing.h"
 #include "Platform/Fennick/FennickComboBox.h"
 #include "Platform/Fennick/FennickEditEx.h"
+
+#include "Platform/Conversions.h"
+#include "Platform/DateTimeText.h"
 #include "Platform/UI/KeyCodes.h"
 
 // The typed link: the editor of each kind made by one routine, the edit's
@@ -15,6 +20,22 @@ namespace {
 
 constexpr TColor kComboChrome = RGB(0xEC, 0xED, 0xF1);
 constexpr TColor kComboText = RGB(0x33, 0x33, 0x33);
+
+bool IsMonthKind(uint8_t kind) { return kind == ekMonthFirst || kind == ekMonthLast; }
+bool IsDateKind(uint8_t kind) { return kind == ekDate || kind == ekDay || IsMonthKind(kind); }
+
+// "yyyy-mm" as the first or the last day of that month; other texts as they are.
+QString MonthDay(const QString& text, bool last) {
+  if (text.size() != 7) return text;
+  int year = 0;
+  int month = 0;
+  if (!TryStrToInt(text.left(4), year) || !TryStrToInt(text.mid(5, 2), month) || month < 1 || month > 12) return text;
+  const int day = last ? DaysInAMonth(year, month) : 1;
+  return QStringLiteral("%1-%2-%3")
+      .arg(year, 4, 10, QLatin1Char('0'))
+      .arg(month, 2, 10, QLatin1Char('0'))
+      .arg(day, 2, 10, QLatin1Char('0'));
+}
 
 TAlignment ColumnAlignment(TVirtualStringTree* tree, int column) {
   const TVirtualTreeColumn* c = tree->Header()->Columns()->Items(column);
@@ -77,6 +98,29 @@ TWinControl* TPropertyEditLink::MakeEditor() {
       edit->SetText(text);
       return edit;
     }
+    case ekDate:
+    case ekDay:
+    case ekMonthFirst:
+    case ekMonthLast: {
+      // The date kinds share the date field: by days, or by months shown "yyyy-mm".
+      auto* edit = new TvxFennickDateEdit(nullptr);
+      edit->SetVisible(false);
+      edit->SetParent(FTree);
+      edit->SetCalendarMode(IsMonthKind(FKind) ? cmMonths : cmDays);
+      if (IsMonthKind(FKind)) edit->SetDateFmt(QStringLiteral("yyyy-mm"));
+      if (text.isEmpty()) {
+        edit->SetDate(MinDateTime);
+        edit->SetText(QString());
+      } else {
+        const QString day = IsMonthKind(FKind) ? MonthDay(text, FKind == ekMonthLast) : text;
+        TDateTime date;
+        if (IsMonthKind(FKind) && text.size() == 7 && TryStrToDateTime(day, date, BusinessFormatSettings()))
+          edit->SetDate(date);
+        edit->SetText(text);
+      }
+      edit->EditControl()->OnKeyDown = keys;
+      return edit;
+    }
     default:
       return nullptr;
   }
@@ -127,6 +171,10 @@ bool TPropertyEditLink::BeginEdit() {
     static_cast<TFennickComboBox*>(FEditor)->AdjustDropDownWidth();
   }
   FEditor->Show();
+  if (auto* date = dynamic_cast<TvxFennickDateEdit*>(FEditor)) {
+    if (date->EditControl()->CanFocus()) date->EditControl()->SetFocus();
+    return true;
+  }
   if (FEditor->CanFocus()) FEditor->SetFocus();
   return true;
 }
@@ -136,7 +184,12 @@ bool TPropertyEditLink::CancelEdit() {
   return true;
 }
 
-QString TPropertyEditLink::EditedText() const { return FEditor ? FEditor->GetText().left(1024) : QString(); }
+QString TPropertyEditLink::EditedText() const {
+  if (!FEditor) return {};
+  const QString text = FEditor->GetText();
+  if (IsMonthKind(FKind)) return MonthDay(text, FKind == ekMonthLast);
+  return IsDateKind(FKind) ? text : text.left(1024);
+}
 
 bool TPropertyEditLink::EndEdit() {
   if (!FNode || !FEditor) return false;

@@ -5,9 +5,10 @@
 // view react when editing begins and ends. Every editor is a child of the
 // tree; the tree holds the link for one edit.
 //
-// Kinds: 0 text, 1 number with 2 decimals, 3 combo box (filled by the view),
-// 5 Unicode edit. The date kinds (2, 7, 8, 9) and the search box (6) wait for
-// their controls; they, kind 4 and unknown kinds start no edit.
+// Kinds: 0 text, 1 number with 2 decimals, 2 and 7 a date, 3 combo box
+// (filled by the view), 5 Unicode edit, 8 and 9 a month written back as its
+// first or last day. The search box (6) waits for its control; it, kind 4 and
+// unknown kinds start no edit.
 
 #include "Platform/InterfacedObject.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"

@@ -7,6 +7,8 @@
 
 #include "Business/NonResident/Items/TaxItemKinds.h"
 
+#include "CONTROLS/vxControls/vxXPDateEdit.h"
+
 #include "Platform/Fennick/FennickComboBox.h"
 #include "Platform/UI/KeyCodes.h"
 #include "Platform/UI/TestDriver/ContactSheet.h"
@@ -167,10 +169,9 @@ TEST_F(EditorLinkTest, EditorsSheet) {
   const struct {
     const char16_t* name;
     uint8_t kind;
-  } kinds[] = {{u"文本", f_VstEditor::ekText},
-               {u"数值", f_VstEditor::ekNumber},
-               {u"下拉框", f_VstEditor::ekComboBox},
-               {u"Unicode", f_VstEditor::ekUnicode}};
+  } kinds[] = {{u"文本", f_VstEditor::ekText},       {u"数值", f_VstEditor::ekNumber},
+               {u"下拉框", f_VstEditor::ekComboBox}, {u"Unicode", f_VstEditor::ekUnicode},
+               {u"日期", f_VstEditor::ekDay},        {u"月份", f_VstEditor::ekMonthFirst}};
   for (const auto& k : kinds) {
     auto* link = new f_VstEditor::TPropertyEditLink(k.kind);
     link->SetOnFillComboBox([](TFennickComboBox* combo, TVirtualStringTree*, TVirtualNode*, int) {
@@ -184,4 +185,29 @@ TEST_F(EditorLinkTest, EditorsSheet) {
     Tree()->CancelEditNode();
   }
   sheet.Save();
+}
+
+// A month cell goes back as the first or the last day of its month; an empty one starts empty.
+TEST_F(EditorLinkTest, MonthCellsWriteBackADay) {
+  QString written;
+  Tree()->OnNewText = [&](TVirtualStringTree*, TVirtualNode*, int, const QString& text) { written = text; };
+  row->FYesNo = QStringLiteral("2019-03");
+  const struct {
+    uint8_t kind;
+    const char* expected;
+  } cases[] = {{f_VstEditor::ekMonthFirst, "2019-03-01"}, {f_VstEditor::ekMonthLast, "2019-03-31"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Edit(2, [&](int) { return IntfPtr<IVTEditLink>(new f_VstEditor::TPropertyEditLink(c.kind)); });
+    EXPECT_EQ(Editor()->GetText(), QStringLiteral("2019-03"));
+    ASSERT_TRUE(Tree()->EndEditNode());
+    EXPECT_EQ(written, QString::fromLatin1(c.expected));
+  }
+  row->FYesNo.clear();
+  Edit(2, [&](int) { return IntfPtr<IVTEditLink>(new f_VstEditor::TPropertyEditLink(f_VstEditor::ekMonthFirst)); });
+  EXPECT_EQ(Editor()->GetText(), QString());
+  // The user picks May 2019.
+  dynamic_cast<TvxFennickDateEdit*>(Editor())->SetDate(EncodeDate(2019, 5, 20));
+  ASSERT_TRUE(Tree()->EndEditNode());
+  EXPECT_EQ(written, QStringLiteral("2019-05-01"));
 }
