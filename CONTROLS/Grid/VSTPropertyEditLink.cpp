@@ -1,5 +1,7 @@
 #include "f_VstGridView.h"
 
+#include "EditLinkHelpers.h"
+
 #include "Platform/UI/KeyCodes.h"
 
 // The viewer's read-only default editor link, and the iterator over the
@@ -53,19 +55,8 @@ void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
       key = 0;
       FTree->CancelEditNode();
       return;
-    case VK_UP:
-    case VK_DOWN:
-      if (shift & (ssShift | ssCtrl | ssAlt)) return;
-      {
-        // The row moves: the tree takes the key once the edit is over.
-        const WPARAM k = key;
-        key = 0;
-        FTree->EndEditNode();
-        FTree->SetFocus();
-        FTree->Perform(WM_KEYDOWN, k, 0);
-      }
-      return;
     default:
+      PassRowKeyToTree(FTree, key, shift);
       return;
   }
 }
@@ -93,10 +84,7 @@ TRect TPropertyEditLink::GetBounds() { return FEdit ? FEdit->BoundsRect() : TRec
 
 void TPropertyEditLink::SetBounds(TRect r) {
   if (!FEdit || !FTree) return;
-  int left = r.Left;
-  int right = r.Right;
-  FTree->Header()->Columns()->GetColumnBounds(FColumn, left, right);
-  FEdit->SetBounds(left, r.Top, right - left, r.Height());
+  FEdit->SetBoundsRect(CellEditorBounds(FTree, FColumn, r, 0));
 }
 
 void TPropertyEditLink::ProcessMessage(TMessage& message) {

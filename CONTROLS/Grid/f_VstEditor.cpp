@@ -1,5 +1,7 @@
 #include "f_VstEditor.h"
 
+#include "EditLinkHelpers.h"
+
 #include "CONTROLS/vxControls/KelUnicodeEdit.h"
 #include "CONTROLS/vxControls/vxXPDateEdit.h"
 
@@ -147,19 +149,9 @@ void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
       key = 0;
       FTree->CancelEditNode();
       return;
-    case VK_UP:
-    case VK_DOWN: {
-      if (shift & (ssShift | ssCtrl | ssAlt)) return;
-      // A combo box keeps its arrows for its items.
-      if (FKind == ekComboBox) return;
-      const WPARAM k = key;
-      key = 0;
-      FTree->EndEditNode();
-      FTree->SetFocus();
-      FTree->Perform(WM_KEYDOWN, k, 0);
-      return;
-    }
     default:
+      // A combo box keeps its arrows for its items.
+      if (FKind != ekComboBox) PassRowKeyToTree(FTree, key, shift);
       return;
   }
 }
@@ -205,10 +197,7 @@ TRect TPropertyEditLink::GetBounds() { return FEditor ? FEditor->BoundsRect() : 
 
 void TPropertyEditLink::SetBounds(TRect r) {
   if (!FEditor) return;
-  int left = r.Left;
-  int right = r.Right;
-  FTree->Header()->Columns()->GetColumnBounds(FColumn, left, right);
-  FEditor->SetBounds(left, r.Top, right - left - 1, r.Height());
+  FEditor->SetBoundsRect(CellEditorBounds(FTree, FColumn, r, 1));
 }
 
 void TPropertyEditLink::ProcessMessage(TMessage& message) {

@@ -211,3 +211,21 @@ TEST_F(EditorLinkTest, MonthCellsWriteBackADay) {
   ASSERT_TRUE(Tree()->EndEditNode());
   EXPECT_EQ(written, QStringLiteral("2019-05-01"));
 }
+
+TEST_F(EditorLinkTest, DownFromAnEditorMovesTheRow) {
+  IntfPtr<TGridItem> second(new TGridItem());
+  viewer->BeginUpdate();
+  viewer->DataList()->Add(second.get());
+  viewer->ShowData();
+  viewer->EndUpdate();
+  Edit(0, [](int) { return IntfPtr<IVTEditLink>(new f_VstEditor::TPropertyEditLink(f_VstEditor::ekText)); });
+  TFormDriver::KeyDown(VK_DOWN);
+  EXPECT_FALSE(Tree()->IsEditing());
+  EXPECT_EQ(Tree()->FocusedNode(), Tree()->RootNode(1));
+  viewer->Events()->SetOnCreateEditor(nullptr);  // the read-only default link does the same
+  ASSERT_TRUE(Tree()->EditNode(Tree()->RootNode(1), 0));
+  TFormDriver::ProcessMessages();
+  TFormDriver::KeyDown(VK_UP);
+  EXPECT_FALSE(Tree()->IsEditing());
+  EXPECT_EQ(Tree()->FocusedNode(), Tree()->RootNode(0));
+}
