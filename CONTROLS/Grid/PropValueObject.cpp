@@ -19,7 +19,7 @@ Variant ReadFloat(const TPropInfo& prop, const TObject& obj) {
   if (IsTypeName(prop, u"TDateTime")) return Variant(TDateTime(prop.GetFloat(obj)));
   // A date drops its time of day as a number: no round trip through text,
   // which would lose the century under a two-digit-year format.
-  if (IsTypeName(prop, u"TDate")) return Variant(std::floor(prop.GetFloat(obj)));
+  if (IsTypeName(prop, u"TDate")) return Variant(double(DateOf(TDateTime(prop.GetFloat(obj)))));
   switch (prop.PropType().FloatType) {
     case ftSingle:
       return Variant(static_cast<float>(prop.GetFloat(obj)));

@@ -33,8 +33,8 @@ TEST(PropValueObject, ReadsAndWritesByKind) {
        }},
       {"a TDate with a time part reads the bare date", [&] { item->FDay = TDate(stamp); }, "Day",
        [](const Variant& v) { EXPECT_EQ(v.AsDouble(), double(EncodeDate(2019, 3, 1))); }},
-      {"a TDate before 1900 keeps its century", [&] { item->FDay = TDate(EncodeDate(1850, 6, 1) + 0.25); }, "Day",
-       [](const Variant& v) { EXPECT_EQ(v.AsDouble(), std::floor(double(EncodeDate(1850, 6, 1) + 0.25))); }},
+      {"a TDate before 1900 keeps its day", [&] { item->FDay = TDate(EncodeDateTime(1850, 6, 1, 6, 0, 0, 0)); }, "Day",
+       [](const Variant& v) { EXPECT_EQ(v.AsDouble(), double(EncodeDate(1850, 6, 1))); }},
       {"a TDateTime reads as a date-time", [&] { item->FStamp = stamp; }, "Stamp",
        [](const Variant& v) {
          EXPECT_EQ(v.Type(), varDate);
