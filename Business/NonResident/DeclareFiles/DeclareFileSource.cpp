@@ -130,8 +130,10 @@ QString TDeclareFileSource::CountryCaption(const QString& code) {
 
 QString TDeclareFileSource::ReductionMatterCaption(const QString& jmsx) { return Caption(GetTreeCodeDict(), jmsx); }
 
-QString TDeclareFileSource::ReductionNatureCaption(int32_t, const QString&, const QString& jmxz, const QString&) {
-  return Caption(GetTreeCodeDict(), jmxz);
+QString TDeclareFileSource::ReductionNatureCaption(int32_t jmfs, const QString& sdxm, const QString& jmxz,
+                                                   const QString& jmsx) {
+  const IntfPtr<ITreeCodeDict> dict = GetTreeCodeDict();
+  return dict && !jmxz.isEmpty() ? dict->GetJMXZCaption(jmfs, sdxm, jmsx, jmxz) : QString();
 }
 
 QString TDeclareFileSource::TreatyIncomeCaption(const QString& xdnr) { return Caption(GetJMXXCodeDict(), xdnr); }
