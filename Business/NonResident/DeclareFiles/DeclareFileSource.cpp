@@ -1,8 +1,8 @@
 #include "DeclareFileSource.h"
 
-#include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_JMXXItemIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DateParsing.h"
@@ -169,7 +169,7 @@ bool TDeclareFileSource::LoadReductions(const QString& month, TReductionSchedule
       }
     }
   };
-  IntfPtr<IItems> list;
+  IntfPtr<IKel_FJM_JMSummarys> list;
   manager->GetJMSESummarys(list);
   matters(list.get(), schedule.TaxReductions);
   manager->GetMSSDSummarys(list);
@@ -181,9 +181,11 @@ bool TDeclareFileSource::LoadTreaties(const QString&, QList<TTreatyMatter>& matt
   // The reduction schedule has loaded the month before.
   const IntfPtr<IKel_FJM_JMXXManager> manager = Kel_FJM_JMXXManager();
   if (!manager) throw Exception(QStringLiteral("减免信息管理组件不可用。"));
-  IntfPtr<IItems> list;
+  IntfPtr<IKel_FJM_SSXDItems> list;
   manager->GetSSXDItems(list);
-  for (const IntfPtr<IKel_FJM_SSXDItem>& m : ItemsOf<IKel_FJM_SSXDItem>(list.get()))
+  for (int i = 0; list && i < list->Count(); ++i) {
+    const IntfPtr<IKel_FJM_SSXDItem> m = list->GetItem(i);
+    if (!m) continue;
     matters << TTreatyMatter{Person(m->GetNsrItem().get()),
                              m->GetSDXM(),
                              m->GetXDNR(),
@@ -192,6 +194,7 @@ bool TDeclareFileSource::LoadTreaties(const QString&, QList<TTreatyMatter>& matt
                              m->GetSSXDMCJTK(),
                              m->GetSSXDTK(),
                              m->GetJMSE()};
+  }
   return true;
 }
 
