@@ -36,23 +36,6 @@ QList<IntfPtr<T>> ItemsOf(IItems* items) {
   return typed;
 }
 
-Currency Money(IBusinessObject& item, const char* name) {
-  const QString text = item.GetValue(QLatin1String(name)).trimmed();
-  Currency value;
-  return text.isEmpty() || !Currency::TryParse(text, value) ? Currency() : value;
-}
-
-int32_t Integer(IBusinessObject& item, const char* name) {
-  return StrToIntDef(item.GetValue(QLatin1String(name)).trimmed(), 0);
-}
-
-bool Boolean(IBusinessObject& item, const char* name) {
-  const QString text = item.GetValue(QLatin1String(name)).trimmed();
-  return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
-}
-
-QString Text(IBusinessObject& item, const char* name) { return item.GetValue(QLatin1String(name)); }
-
 void CopyErrors(const IntfPtr<IErrorInfo>& from, IErrorInfo* to) {
   if (from && to) to->AddErrors(from.get());
 }
@@ -213,31 +196,37 @@ bool TDeclareFileSource::LoadEquityTransfers(QList<TEquitySchedule>& schedules, 
   for (const IntfPtr<IFJM_GQZR_Item>& s : ItemsOf<IFJM_GQZR_Item>(list.get())) {
     TEquitySchedule schedule;
     schedule.Person = Person(s->GetNsrItem().get());
-    schedule.XM = Text(*s, "XM");
-    schedule.ZZLX = Text(*s, "ZZLX");
+    schedule.XM = s->GetXM();
+    schedule.ZZLX = s->GetZZLX();
     schedule.ZZLXDM = schedule.ZZLX;
     schedule.ZZLXMC = Caption(zzlx, schedule.ZZLX);
-    schedule.ZZHM = Text(*s, "ZZHM");
-    schedule.SBLX = Integer(*s, "SBLX");
-    schedule.BTZQYKJYWRBM = Text(*s, "BTZQYKJYWRBM");
-    schedule.BTZQYMC = Text(*s, "BTZQYMC");
-    schedule.BTZQYDJXH = Text(*s, "BTZQYDJXH");
-    schedule.BTZQYZCZB = Money(*s, "BTZQYZCZB");
-    schedule.GQZRSJ = StrToDateTimeDefEx(Text(*s, "GQZRSJ"), TDateTime());
-    schedule.ZRSQYZMJZCJE = Money(*s, "ZRSQYZMJZCJE");
-    schedule.SSZB = Money(*s, "SSZB");
-    schedule.ZBGJ = Money(*s, "ZBGJ");
-    schedule.YYGJ = Money(*s, "YYGJ");
-    schedule.WFPLR = Money(*s, "WFPLR");
-    schedule.QTZCJE = Money(*s, "QTZCJE");
-    schedule.YYGDZCDQYZRSJZCGYJZ = Money(*s, "YYGDZCDQYZRSJZCGYJZ");
-    for (const IntfPtr<IBusinessObject>& t : ItemsOf<IBusinessObject>(s->GetTransferors().get()))
-      schedule.Transferors << TEquityTransferor{Text(*t, "ZRHTBH"),      Money(*t, "GQZRFE"), Money(*t, "ZRGQZQYZGFBZ"),
-                                                Money(*t, "GQZRHTXYJG"), Money(*t, "GQYZ"),   Money(*t, "XGHLSF"),
-                                                Boolean(*t, "SFFQDYNS"), Text(*t, "BABH"),    Text(*t, "BZ")};
-    for (const IntfPtr<IBusinessObject>& r : ItemsOf<IBusinessObject>(s->GetTransferees().get()))
-      schedule.Transferees << TEquityTransferee{Text(*r, "ZRHTBH"),  Integer(*r, "SRFLX"),    Text(*r, "KJYWRBM"),
-                                                Text(*r, "KJYWRMC"), Integer(*r, "YGQCRFGX"), Text(*r, "BZ")};
+    schedule.ZZHM = s->GetZZHM();
+    schedule.SBLX = s->GetGQZRGRSDSSBLX();
+    schedule.BTZQYKJYWRBM = s->GetBTZQYKJYWRBM();
+    schedule.BTZQYMC = s->GetBTZQYMC();
+    schedule.BTZQYDJXH = s->GetBTZQYDJXH();
+    schedule.BTZQYZCZB = s->GetBTZQYZCZB();
+    schedule.GQZRSJ = s->GetGQZRSJ();
+    schedule.ZRSQYZMJZCJE = s->GetZRSQYZMJZCJE();
+    schedule.SSZB = s->GetSSZB();
+    schedule.ZBGJ = s->GetZBGJ();
+    schedule.YYGJ = s->GetYYGJ();
+    schedule.WFPLR = s->GetWFPLR();
+    schedule.QTZCJE = s->GetQTZCJE();
+    schedule.YYGDZCDQYZRSJZCGYJZ = s->GetYYGDZCDQYZRSJZCGYJZ();
+    IntfPtr<IFJM_GQZR_TRANSFEROR_Items> terms;
+    s->GetTransferorItems(terms);
+    for (int i = 0; terms && i < terms->GetCount(); ++i)
+      if (const IntfPtr<IFJM_GQZR_TRANSFEROR_Item> t = terms->GetItem(i))
+        schedule.Transferors << TEquityTransferor{t->GetZRHTBH(),     t->GetGQZRFE(), t->GetZRGQZQYZGFBZ(),
+                                                  t->GetGQZRHTXYJG(), t->GetGQYZ(),   t->GetXGHLSF(),
+                                                  t->GetSFFQDYNS(),   t->GetBABH(),   t->GetBZ()};
+    IntfPtr<IFJM_GQZR_TRANSFEREE_Items> transferees;
+    s->GetTransfereeItems(transferees);
+    for (int i = 0; transferees && i < transferees->GetCount(); ++i)
+      if (const IntfPtr<IFJM_GQZR_TRANSFEREE_Item> r = transferees->GetItem(i))
+        schedule.Transferees << TEquityTransferee{r->GetZRHTBH(),  r->GetSRFLX(),    r->GetKJYWRBM(),
+                                                  r->GetKJYWRMC(), r->GetYGQCRFGX(), r->GetBZ()};
     schedules << schedule;
   }
   return true;
