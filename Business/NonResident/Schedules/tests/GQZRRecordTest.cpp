@@ -165,3 +165,21 @@ TEST_F(GQZRPersons, TheLinkAndTheCountFollowTheStore) {
   }
   TaxNsrManager()->Reset();
 }
+
+TEST_F(GQZRPersons, TheScheduleTablesKeepOneScheduleRowPerIncomeRow) {
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  const QString insert =
+      QStringLiteral("INSERT INTO Kel_FJM_GQZRFB (GQZRWYID, KJYWRID, SDYF, NSRID) VALUES ('W1', 7, '202401', 'P1')");
+  ASSERT_TRUE(command->ExecuteSQL(insert)) << command->GetLastError().toStdString();
+  EXPECT_FALSE(command->ExecuteSQL(insert));
+  EXPECT_TRUE(command->ExecuteSQL(QStringLiteral(
+      "INSERT OR REPLACE INTO Kel_FJM_GQZRFB (GQZRWYID, KJYWRID, SDYF, NSRID) VALUES ('W1', 7, '202401', 'P2')")));
+  for (const char* table : {"Kel_FJM_GQZR_CRFMXB", "Kel_FJM_GQZR_SRFMXB"}) {
+    SCOPED_TRACE(table);
+    EXPECT_TRUE(command->ExecuteSQL(
+        QStringLiteral("INSERT INTO %1 (KJYWRID, SDYF, NSRID, GQZRWYID, ZRHTBH) VALUES (7, '202401', 'P1', 'W1', 'A'), "
+                       "(7, '202401', 'P1', 'W1', 'B')")
+            .arg(QLatin1String(table))))
+        << command->GetLastError().toStdString();
+  }
+}
