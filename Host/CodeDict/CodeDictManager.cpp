@@ -77,6 +77,10 @@ IntfPtr<ITreeCodeDict> TCodeDictManager::GetTreeCodeDict() {
 
 IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTriedGJ, "GJ.txt", Plain<TCodeDict>()); }
 
+IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
+  return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());
+}
+
 IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   const QString name = code.toUpper();
   if (name == QLatin1String("ZZLX")) return GetZZLXCodeDict();
@@ -87,6 +91,7 @@ IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
   if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
   if (name == QLatin1String("GJ")) return GetGJCodeDict();
+  if (name == QLatin1String("HELPTEXT")) return GetHelpTextCodeDict();
   return nullptr;
 }
 
@@ -101,9 +106,9 @@ int32_t TCodeDictManager::Refresh() {
   if (errors) errors->Clear();
   return Guarded(scope, errors.get(), int32_t{-1}, [&] {
     FZZLX = nullptr, FSDXM = nullptr, FSL = nullptr, FZHCS = nullptr, FSDXMParam = nullptr, FRZSGCYLX = nullptr,
-    FYXLZJZE = nullptr, FJMXX = nullptr, FTree = nullptr, FGJ = nullptr;
+    FYXLZJZE = nullptr, FJMXX = nullptr, FTree = nullptr, FGJ = nullptr, FHelpText = nullptr;
     FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = FTriedJMXX =
-        FTriedTree = FTriedGJ = false;
+        FTriedTree = FTriedGJ = FTriedHelpText = false;
     FLoadFailures.clear();
     GetZZLXCodeDict();
     GetSDXMCodeDict();
@@ -114,6 +119,7 @@ int32_t TCodeDictManager::Refresh() {
     GetJMXXCodeDict();
     GetTreeCodeDict();
     GetGJCodeDict();
+    GetHelpTextCodeDict();
     for (const QString& failure : FLoadFailures)
       if (errors) errors->Add(kMessageErrorCode, failure);
     return FLoadFailures.isEmpty() ? int32_t{0} : int32_t{-1};

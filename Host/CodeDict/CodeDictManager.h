@@ -19,7 +19,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override;
   IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override;
   // By the member's code: "ZZLX", "SDXM", "SL", "ZHCS", "SDXMPARAM",
-  // "RZSGCYLX", "YXLZJZE" or "GJ", without regard to case.
+  // "RZSGCYLX", "YXLZJZE", "HELPTEXT" or "GJ", without regard to case.
   IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) override;
   IntfPtr<ISLCodeDict> GetRateCodeDict() override;
   IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override;
@@ -34,6 +34,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ICodeDict> GetGJCodeDict();
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
+  IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -53,11 +54,13 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IJMXXCodeDict> FJMXX;
   IntfPtr<ITreeCodeDict> FTree;
   IntfPtr<ICodeDict> FGJ;
+  IntfPtr<IHelpTextCodeDict> FHelpText;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;
   bool FTriedZZLX = false, FTriedSDXM = false, FTriedSL = false, FTriedZHCS = false, FTriedSDXMParam = false,
-       FTriedRZSGCYLX = false, FTriedYXLZJZE = false, FTriedJMXX = false, FTriedTree = false, FTriedGJ = false;
+       FTriedRZSGCYLX = false, FTriedYXLZJZE = false, FTriedJMXX = false, FTriedTree = false, FTriedGJ = false,
+       FTriedHelpText = false;
 };
 
 // Enters the code-dictionary service into the host class table.
