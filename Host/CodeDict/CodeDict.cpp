@@ -73,7 +73,7 @@ std::array<QString, N> TCodeDict::EnumMembers() const {
 // --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
-    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smQNJGZ + 1>()) {}
+    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smNJLQ + 1>()) {}
 
 TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
     : TInterfaced(file), FMemberCodes(EnumMembers<TRZSGCYLXMember, rmQT + 1>()) {
