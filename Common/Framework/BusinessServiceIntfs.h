@@ -6,6 +6,7 @@
 
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
+#include "YKYJTaxItemManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
@@ -26,8 +27,6 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The resident prepayment category manager.
-BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CategoryManager, "{0688C2F6-B7AE-4D0F-9565-F680E8C8BF2E}")
 // The resident cumulative tax calculation.
 BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CalcManager, "{972B290D-71ED-4B56-8E55-90C86EC47CDC}")
 // The download of earlier months' resident totals.
