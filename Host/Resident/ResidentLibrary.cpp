@@ -1,0 +1,20 @@
+// The resident prepayment services as a service library
+// (Common/BrevikResident.so): the factory loads it from the service
+// configuration after the host's services, and its unit registers the
+// category manager, through which every resident manager is reached.
+
+#include "YKYJCategoryManager.h"
+
+#include "Common/Framework/ServiceRegistry.h"
+
+namespace {
+
+void RegisterResidentServices() {
+  RegisterServiceClass(IKel_YKYJ_CategoryManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CategoryManager));
+}
+
+void UnregisterResidentServices() { UnregisterServiceClass(IKel_YKYJ_CategoryManager::IID); }
+
+const TUnitRegistration gResidentServices(&RegisterResidentServices, &UnregisterResidentServices);
+
+}  // namespace
