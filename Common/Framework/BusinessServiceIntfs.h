@@ -6,6 +6,7 @@
 
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
+#include "YKYJCalcManagerIntf.h"
 #include "YKYJTaxItemManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
 
@@ -27,8 +28,6 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The resident cumulative tax calculation.
-BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CalcManager, "{972B290D-71ED-4B56-8E55-90C86EC47CDC}")
 // The download of earlier months' resident totals.
 BREVIK_BUSINESS_SERVICE(IYKYJPreviousTaxManager, "{3B83108F-6F1A-40AA-857B-951B44250C2D}")
 // The special additional deductions.

@@ -1,8 +1,10 @@
 // The resident prepayment services as a service library
 // (Common/BrevikResident.so): the factory loads it from the service
 // configuration after the host's services, and its unit registers the
-// category manager, through which every resident manager is reached.
+// category manager, through which every resident manager is reached, and
+// the calculation manager.
 
+#include "YKYJCalcManager.h"
 #include "YKYJCategoryManager.h"
 
 #include "Common/Framework/ServiceRegistry.h"
@@ -11,9 +13,13 @@ namespace {
 
 void RegisterResidentServices() {
   RegisterServiceClass(IKel_YKYJ_CategoryManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CategoryManager));
+  RegisterServiceClass(IKel_YKYJ_CalcManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CalcManager));
 }
 
-void UnregisterResidentServices() { UnregisterServiceClass(IKel_YKYJ_CategoryManager::IID); }
+void UnregisterResidentServices() {
+  UnregisterServiceClass(IKel_YKYJ_CalcManager::IID);
+  UnregisterServiceClass(IKel_YKYJ_CategoryManager::IID);
+}
 
 const TUnitRegistration gResidentServices(&RegisterResidentServices, &UnregisterResidentServices);
 

@@ -12,6 +12,8 @@
 //   - its getter in the category manager (YKYJCategoryManager.cpp);
 //   - its table (Host/Services/HostSchema.cpp) and column file (Host/Config).
 
+#include "YKYJTaxRules.h"
+
 #include "Common/Framework/CodeDictIntf.h"
 
 #include <QStringList>
@@ -45,6 +47,13 @@ enum class TYKYJPersonRule {
   LabourType,        // of the employment type the labour sub-item requires
 };
 
+// What of the year's earlier months a kind's tax takes.
+enum class TYKYJYearRule {
+  None,
+  Cumulative,          // the kind's earlier items, and the months of deduction
+  CumulativeEmployed,  // as Cumulative, the months counted as employed, with the whole-year deduction
+};
+
 struct TYKYJManagerKind {
   TYKYJKind Kind = ykGZXJ;
   const char* ClassName = nullptr;    // for traces: "TKel_YKYJ_TaxItemManagerGZXJ"
@@ -55,6 +64,18 @@ struct TYKYJManagerKind {
   const char* ColumnFile = nullptr;  // in the configuration folder, without ".dat"
   TYKYJPersonRule Persons = TYKYJPersonRule::Anyone;
   IKel_YKYJ_TaxItem* (*NewItem)(const TYKYJManagerKind& kind) = nullptr;
+  // How the kind's tax is computed, and the table its computed rows go to.
+  TYKYJTaxRule Rule = nullptr;
+  TYKYJYearRule Year = TYKYJYearRule::None;
+  const char* CalcTableName = nullptr;
+  // The last income month "yyyyMM" in which the kind is taxed apart (none: no
+  // limit), and the message of a later one (UTF-8).
+  const char* TaxedApartUntil = nullptr;
+  const char* TaxedApartText = nullptr;
+  // The kind's tax allows no annuity, health or pension insurance deduction.
+  bool RefusesInsuranceDeductions = false;
+  // The kind's items are spread over the years to the legal retirement age (YEARNUM).
+  bool SpreadOverYears = false;
 };
 
 // The row of a kind.

@@ -101,6 +101,8 @@ class TKel_YKYJ_TaxItem : public TInterfaced<TBusinessObject, IKel_YKYJ_TaxItem>
   IntfPtr<IBusinessObject> LJZXFJKC() const { return IntfPtr<IBusinessObject>(FLJZXFJKC.get()); }
 
  private:
+  friend struct TYKYJTaxRules;
+
   const TYKYJManagerKind& FKind;
   int32_t FKJYWRID = 0;
   QString FNSRID;

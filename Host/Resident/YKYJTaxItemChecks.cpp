@@ -90,8 +90,21 @@ int32_t TKel_YKYJ_TaxItem::Verify(const QString& rowId) {
   if (FMSSD > FSRE) error(QStringLiteral("MSSD"), QStringLiteral("免税收入不能大于收入额。"));
   if (FQBJFE > Currency() && FYWSJFE > FQBJFE)
     error(QStringLiteral("YWSJFE"), QStringLiteral("已完税缴费额不能大于全部缴费额。"));
-  if (FKind.Kind == ykTQTX && (FYEARNUM < 1 || FYEARNUM > 99))
+  if (FKind.SpreadOverYears && (FYEARNUM < 1 || FYEARNUM > 99))
     error(QStringLiteral("YEARNUM"), QStringLiteral("距法定退休年龄的年度数应在1到99之间。"));
+
+  // The rules of the kinds taxed apart.
+  if (FKind.TaxedApartUntil && FSDYF > QLatin1String(FKind.TaxedApartUntil))
+    error(QStringLiteral("SDYF"), QString::fromUtf8(FKind.TaxedApartText));
+  if (FKind.RefusesInsuranceDeductions)
+    for (const auto& [path, amount] :
+         {std::pair{"BQQTKC.NJ", FBQQTKC->FNJ}, std::pair{"BQQTKC.SYJKBX", FBQQTKC->FSYJKBX},
+          std::pair{"BQQTKC.SYYLBX", FBQQTKC->FSYYLBX}})
+      if (amount != Currency())
+        error(QLatin1String(path),
+              QStringLiteral("全年一次性奖金不允许扣除企业（职业）年金、商业健康保险和税延养老保险。"));
+  if (FLJZXFJKC->FZFDKLXZC > Currency() && FLJZXFJKC->FZFZJZC > Currency())
+    error(QStringLiteral("LJZXFJKC.ZFZJZC"), QStringLiteral("住房贷款利息和住房租金不能同时扣除。"));
   if (FSRE == Currency()) hint(QStringLiteral("SRE"), QStringLiteral("收入额为0。"));
 
   return FVerifyInfo.contains(QLatin1String("\"Error\"")) ? -1 : 0;

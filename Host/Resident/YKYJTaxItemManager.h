@@ -10,6 +10,7 @@
 #include "Common/Framework/RowStatements.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <memory>
@@ -58,6 +59,15 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   QString DisplayName() const { return QString::fromUtf8(FKind.DisplayName); }
   QString MonthsWithData();
 
+  // The calculation of the current month (YKYJTaxItemManagerCalc.cpp):
+  // every item's tax by the kind's rule, stored in its row with GXBZ 0;
+  // -1 with the reasons.
+  int32_t CalcMonth(IProgressView* progress);
+  // The month's items whose tax is stale (GXBZ 1) or was never computed, into items.
+  int32_t LoadUncalculated(IKel_YKYJ_TaxItems& items);
+  // A line for every item of the month that fails its checks or whose person the kind refuses.
+  int32_t CheckItems(QStringList& problems);
+
  protected:
   ~TKel_YKYJ_TaxItemManager() override;
 
@@ -84,6 +94,12 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   bool CheckMonthsOpen(const QSet<QString>& months);
   int32_t DoSaveObjects(IKel_YKYJ_TaxItems* items, const QString& saveType, IProgressView* progress);
   int32_t DeleteMonth(const QString& month);
+  // The person's earlier months of the year, for the kinds that take them.
+  QHash<QString, TYKYJEarlierMonths> EarlierMonths();
+  // The persons who take the whole-year deduction in the current year.
+  QSet<QString> WholeYearPersons();
+  TYKYJCalcInput CalcInputOf(IKel_YKYJ_TaxItem& item, const QHash<QString, TYKYJEarlierMonths>& earlier,
+                             const QSet<QString>& wholeYear);
 
   const TYKYJManagerKind& FKind;
   QStringList FCodes;

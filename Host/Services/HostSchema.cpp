@@ -98,12 +98,15 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS Kel_FJM_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_FJM_SBZB ON Kel_FJM_SBZB (KJYWRID, SDYF, SBCS)",
 
-    // The resident prepayment items, their computed labour rows and the resident declaration records.
+    // The resident prepayment items, their computed rows and the resident declaration records.
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_GZXJB (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXB (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QTSDB (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_FGZXJB (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_FGZXJJSB (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_GZXJJSB (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXBJSB (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QTSDJSB (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_YKYJ_SBZB ON Kel_YKYJ_SBZB (KJYWRID, SDYF, SBCS)",
 };

@@ -24,11 +24,12 @@ TEST_F(ResidentItemTest, EveryKindStoresAndReadsBackItsValuesByPath) {
     TGetter Getter;
     int PersonType;
     const char* SDXM;
+    const char* OtherPath = "BQQTKC.SYJKBX";  // the bonus deducts no insurance
   };
   // clang-format off
   const TCase cases[] = {
       {"GZXJ", &IKel_YKYJ_CategoryManager::GetGZXJManager, kEmployee, ""},
-      {"QNJ", &IKel_YKYJ_CategoryManager::GetQNJManager, kEmployee, ""},
+      {"QNJ", &IKel_YKYJ_CategoryManager::GetQNJManager, kEmployee, "", "BQQTKC.QT"},
       {"NJLQ", &IKel_YKYJ_CategoryManager::GetNJLQManager, kOther, ""},
       {"JCHT", &IKel_YKYJ_CategoryManager::GetJCHTManager, kEmployee, ""},
       {"TQTX", &IKel_YKYJ_CategoryManager::GetTQTXManager, kEmployee, ""},
@@ -39,10 +40,10 @@ TEST_F(ResidentItemTest, EveryKindStoresAndReadsBackItsValuesByPath) {
       {"TXQSD", &IKel_YKYJ_CategoryManager::GetTXQSDManager, kOther, ""},
   };
   // clang-format on
-  const QString paths[] = {QStringLiteral("BQZXKC.ZFGJJ"), QStringLiteral("BQQTKC.SYJKBX"),
-                           QStringLiteral("LJZXFJKC.ZNJYZC"), QStringLiteral("BZ")};
   for (const TCase& kind : cases) {
     SCOPED_TRACE(kind.Name);
+    const QString paths[] = {QStringLiteral("BQZXKC.ZFGJJ"), QLatin1String(kind.OtherPath),
+                             QStringLiteral("LJZXFJKC.ZNJYZC"), QStringLiteral("BZ")};
     const QString nsrId = QStringLiteral("P_") + QLatin1String(kind.Name);
     AddPerson(nsrId, QStringLiteral("张三"), kind.PersonType);
     const IntfPtr<IKel_YKYJ_TaxItemManager> manager = (Categories().get()->*kind.Getter)();
@@ -124,6 +125,39 @@ TEST_F(ResidentItemTest, TheChecksLeaveRecordsOfTheVerificationText) {
       {"broker commission for a salesperson", categories->GetLWBCAccumulateManager(), "S", "0403", "XM", "保险营销员"},
       {"a bonus of an employee", categories->GetQNJManager(), "E", "", nullptr, ""},
   };
+  // The rules of the kinds: a bonus deducts no insurance and is taxed apart
+  // up to 2027-12; housing loan interest and rent are never deducted together.
+  struct TRuleCase {
+    const char* Rule;
+    IntfPtr<IKel_YKYJ_TaxItemManager> Manager;
+    const char* Month;
+    const char* Path;
+    const char* Prop;
+    const char* Message;
+  };
+  const TRuleCase rules[] = {
+      {"a bonus with annuity", categories->GetQNJManager(), "202403", "BQQTKC.NJ", "BQQTKC.NJ", "不允许扣除企业"},
+      {"a bonus with health insurance", categories->GetQNJManager(), "202403", "BQQTKC.SYJKBX", "BQQTKC.SYJKBX",
+       "商业健康保险"},
+      {"a bonus after 2027", categories->GetQNJManager(), "202801", nullptr, "SDYF",
+       "全年一次性奖金单独计税政策执行至2027年12月31日。"},
+      {"an equity incentive after 2027", categories->GetGQJLManager(), "202801", nullptr, "SDYF", "2027年12月31日"},
+      {"loan interest and rent", categories->GetGZXJManager(), "202403", "LJZXFJKC.ZFZJZC", "LJZXFJKC.ZFZJZC",
+       "住房贷款利息和住房租金不能同时扣除。"},
+  };
+  for (const TRuleCase& rule : rules) {
+    SCOPED_TRACE(rule.Rule);
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*rule.Manager, QStringLiteral("E"), QStringLiteral("5000"));
+    item->SetSDYF(QLatin1String(rule.Month));
+    if (rule.Path) item->SetValue(QLatin1String(rule.Path), QStringLiteral("100"));
+    item->SetValue(QStringLiteral("LJZXFJKC.ZFDKLXZC"), QStringLiteral("1000"));
+    ASSERT_EQ(item->Verify(QString()), -1);
+    bool found = false;
+    for (const QJsonValue& record : Records(item->GetVerifyInfo()))
+      found = found || (record[QLatin1String("PropName")].toString() == QLatin1String(rule.Prop) &&
+                        record[QLatin1String("ErrorMsg")].toString().contains(QString::fromUtf8(rule.Message)));
+    EXPECT_TRUE(found) << item->GetVerifyInfo().toStdString();
+  }
   for (const TCase& check : cases) {
     SCOPED_TRACE(check.Rule);
     const IntfPtr<IKel_YKYJ_TaxItem> item =

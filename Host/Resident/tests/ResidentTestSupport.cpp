@@ -16,12 +16,13 @@ void ResidentTest::TearDown() {
   HostTest::TearDown();
 }
 
-void ResidentTest::AddPerson(const QString& nsrId, const QString& name, int type, int state) {
+void ResidentTest::AddPerson(const QString& nsrId, const QString& name, int type, int state, const QString& since) {
   Execute(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT) "
-                         "VALUES (12, '%1', '%1', '%2', '201', 'ID%1', %3, '2020-01-01', %4)")
+                         "VALUES (12, '%1', '%1', '%2', '201', 'ID%1', %3, '%5', %4)")
               .arg(nsrId, name)
               .arg(type)
-              .arg(state));
+              .arg(state)
+              .arg(since));
   TaxNsrManager()->Reset();
 }
 

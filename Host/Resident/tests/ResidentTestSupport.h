@@ -20,7 +20,8 @@ class ResidentTest : public HostTest {
   static constexpr int kOther = 99;
 
   // A person of agent 12 employed (of the type) since 2020; abnormal with a state other than 0.
-  void AddPerson(const QString& nsrId, const QString& name, int type, int state = 0);
+  void AddPerson(const QString& nsrId, const QString& name, int type, int state = 0,
+                 const QString& since = QStringLiteral("2020-01-01"));
   // Runs a script; fails the test with the database's message.
   void Execute(const QString& script);
   // The first column of the first row of a query, as text.
