@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -143,6 +144,21 @@ TTime TimeOf(TDateTime value) {
   const double days = value;
   return TTime(std::fabs(days - std::trunc(days)));
 }
+
+TDateTime IncMonth(TDateTime value, int months) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  const int total = year * 12 + (month - 1) + months;
+  year = total / 12;
+  month = total % 12 + 1;
+  day = std::min(day, DaysInAMonth(year, month));
+  const double date = EncodeDate(year, month, day);
+  const double time = TimeOf(value);
+  // The time of day follows the sign rule of dates before 1899-12-30.
+  return TDateTime(date < 0 ? date - time : date + time);
+}
+
+TDateTime IncYear(TDateTime value, int years) { return IncMonth(value, years * 12); }
 
 TDateTime Now() {
   const QDateTime now = QDateTime::currentDateTime();

@@ -66,6 +66,12 @@ PLATFORM_API int DayOfWeek(TDateTime value);
 PLATFORM_API TDate DateOf(TDateTime value);
 PLATFORM_API TTime TimeOf(TDateTime value);
 
+// The value moved by whole months (years), keeping its time of day; a day
+// past the end of the target month becomes its last day (31 January plus one
+// month is 28 or 29 February). Raises EConvertError past the years 1 to 9999.
+PLATFORM_API TDateTime IncMonth(TDateTime value, int months = 1);
+PLATFORM_API TDateTime IncYear(TDateTime value, int years = 1);
+
 // The local clock.
 PLATFORM_API TDateTime Now();
 PLATFORM_API TDate Date();

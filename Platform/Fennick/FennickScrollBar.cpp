@@ -2,6 +2,8 @@
 
 #include "Platform/UI/Colors.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr TColor kTrackColor = RGB(0xF2, 0xF2, 0xF2);
@@ -39,9 +41,15 @@ int TFennickScrollBar::MaxPosition() const { return std::max(FMin, FMax - FPageS
 void TFennickScrollBar::SetPosition(int position) {
   position = std::clamp(position, FMin, MaxPosition());
   if (position == FPosition) return;
+  const int from = FPosition;
   FPosition = position;
   Invalidate();
+  Moved(from);
+}
+
+void TFennickScrollBar::Moved(int from) {
   if (OnChange) OnChange(this);
+  if (OnScroll) OnScroll(this, std::abs(FPosition - from), FPosition < from ? sdUp : sdDown);
 }
 
 void TFennickScrollBar::SetMin(int min) {
@@ -63,8 +71,9 @@ void TFennickScrollBar::RangeChanged() {
   if (FMax < FMin) FMax = FMin;
   const int held = std::clamp(FPosition, FMin, MaxPosition());
   if (held != FPosition) {
+    const int from = FPosition;
     FPosition = held;
-    if (OnChange) OnChange(this);
+    Moved(from);
   }
   Invalidate();
 }

@@ -10,6 +10,12 @@
 enum class TScrollBarKind { sbHorizontal, sbVertical };
 using enum TScrollBarKind;
 
+// Which way a scroll went: towards Min (up or left) or towards Max.
+enum class TScrollDirection { sdUp, sdDown };
+using enum TScrollDirection;
+// After the position moved: by how many positions (never 0) and which way.
+using TScrollNotifyEvent = std::function<void(TObject* sender, int amount, TScrollDirection direction)>;
+
 // What the bar draws: gathered by Paint, drawn by DrawFennickScrollBar.
 struct TFennickScrollBarLook {
   TRect Bounds;
@@ -27,7 +33,7 @@ class PLATFORM_API TFennickScrollBar : public TCustomControl {
   TScrollBarKind Kind() const { return FKind; }
   void SetKind(TScrollBarKind kind);
   int Position() const { return FPosition; }
-  // Held inside [Min, Max - PageSize]; OnChange fires when the position moves.
+  // Held inside [Min, Max - PageSize]; OnChange and OnScroll fire when the position moves.
   void SetPosition(int position);
   int Min() const { return FMin; }
   void SetMin(int min);
@@ -45,6 +51,7 @@ class PLATFORM_API TFennickScrollBar : public TCustomControl {
   TRect ThumbRect() const;
 
   TNotifyEvent OnChange;
+  TScrollNotifyEvent OnScroll;
 
  protected:
   void Paint() override;
@@ -58,6 +65,7 @@ class PLATFORM_API TFennickScrollBar : public TCustomControl {
   int ThumbLength() const;
   int Along(int x, int y) const { return FKind == sbVertical ? y : x; }
   void RangeChanged();
+  void Moved(int from);
 
   TScrollBarKind FKind = sbHorizontal;
   int FPosition = 0;

@@ -67,6 +67,30 @@ TEST(DateTime, DateTypesConvertAndKeepTheArithmetic) {
   EXPECT_NEAR(static_cast<double>(time), 8.5 / 24, 1e-9);
 }
 
+TEST(DateTime, MovingByMonthsClampsTheDayAndKeepsTheTime) {
+  struct {
+    const char* rule;
+    TDateTime from;
+    int months;
+    TDateTime want;
+  } cases[] = {
+      {"into a leap February", EncodeDate(2024, 1, 31), 1, EncodeDate(2024, 2, 29)},
+      {"into a common February", EncodeDate(2023, 1, 31), 1, EncodeDate(2023, 2, 28)},
+      {"back over a year's end", EncodeDate(2024, 3, 31), -4, EncodeDate(2023, 11, 30)},
+      {"forward over a year's end", EncodeDate(2024, 12, 15), 1, EncodeDate(2025, 1, 15)},
+      {"the time of day stays", EncodeDateTime(2024, 5, 1, 6, 0, 0, 0), 2, EncodeDateTime(2024, 7, 1, 6, 0, 0, 0)},
+      {"before 1899 the time follows the sign rule", EncodeDateTime(1899, 1, 10, 6, 0, 0, 0), 1,
+       EncodeDateTime(1899, 2, 10, 6, 0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_DOUBLE_EQ(static_cast<double>(IncMonth(c.from, c.months)), static_cast<double>(c.want));
+  }
+  EXPECT_DOUBLE_EQ(static_cast<double>(IncYear(EncodeDate(2024, 2, 29))), static_cast<double>(EncodeDate(2025, 2, 28)));
+  EXPECT_DOUBLE_EQ(static_cast<double>(IncYear(EncodeDate(2024, 5, 1), -10)),
+                   static_cast<double>(EncodeDate(2014, 5, 1)));
+}
+
 TEST(FormatDateTime, Specifiers) {
   const TDateTime morning = EncodeDateTime(2024, 1, 5, 8, 30, 7, 45);
   const TDateTime evening = EncodeDateTime(2024, 1, 5, 20, 5, 0, 0);

@@ -1,6 +1,8 @@
 // The skinned scroll bar and check box, driven as a user would.
 
+#include "Platform/Fennick/FennickCalendar.h"
 #include "Platform/Fennick/FennickCheckBox.h"
+#include "Platform/Fennick/FennickGridPanel.h"
 #include "Platform/Fennick/FennickScrollBar.h"
 
 #include "Platform/UI/TestDriver/UITest.h"
@@ -70,6 +72,75 @@ TEST_F(FennickTest, DraggingTheThumbAndClickingTheTrackMoveTheBar) {
   EXPECT_EQ(bar->Position(), 500);
   TFormDriver::ClickAt(bar, {2, 5});
   EXPECT_EQ(bar->Position(), 400);
+}
+
+TEST_F(FennickTest, TheScrollBarTellsHowFarAndWhichWayItMoved) {
+  auto* bar = new TFennickScrollBar(form);
+  bar->SetParent(form);
+  bar->SetKind(sbVertical);
+  bar->SetBounds(280, 0, 10, 200);
+  bar->SetMax(1000);
+  bar->SetPageSize(200);
+  QList<std::pair<int, TScrollDirection>> seen;
+  bar->OnScroll = [&](TObject*, int amount, TScrollDirection direction) { seen.append({amount, direction}); };
+  bar->SetPosition(300);
+  bar->SetPosition(250);
+  bar->SetPosition(250);
+  bar->SetMax(400);  // the range pulls the position in to 200
+  const QList<std::pair<int, TScrollDirection>> want{{300, sdDown}, {50, sdUp}, {50, sdUp}};
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(FennickTest, TheGridPanelSharesItsAreaAndNamesTheCellUnderAPoint) {
+  auto* grid = new TFennickGridPanel(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 0, 273, 175);
+  grid->SetEqualColumns(7);
+  grid->SetEqualRows(6);
+  EXPECT_EQ(grid->CellRect(0, 0), Rect(0, 0, 39, 29));
+  EXPECT_EQ(grid->CellRect(6, 5).Right, 273) << "the last column takes what rounding leaves";
+  EXPECT_EQ(grid->CellRect(6, 5).Bottom, 175);
+  int column = 0, row = 0;
+  EXPECT_TRUE(grid->CellAt({100, 60}, column, row));
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(row, 2);
+  EXPECT_FALSE(grid->CellAt({300, 60}, column, row));
+  EXPECT_FALSE(grid->CellAt({-1, 0}, column, row));
+
+  int drawn = 0;
+  grid->OnBeforeDrawCell = [&](TObject*, TCanvas* canvas, int c, int r, const TRect& rect) {
+    ++drawn;
+    if (c == 3 && r == 1) {
+      canvas->Brush()->SetColor(clRed);
+      canvas->FillRect(rect);
+    }
+  };
+  TFormDriver::Show(form);
+  const QImage shot = TFormDriver::Grab(grid);
+  EXPECT_GE(drawn, 42) << "every cell is offered to the owner";
+  const TRect red = grid->CellRect(3, 1);
+  EXPECT_EQ(shot.pixelColor(red.Left + 5, red.Top + 5), QColor(Qt::red));
+  EXPECT_EQ(shot.pixelColor(red.Left - 5, red.Top + 5), QColor(Qt::white));
+}
+
+TEST(FennickCalendar, NamesHolidaysAndLunarFestivals) {
+  struct {
+    int year, month, day;
+    const char* holiday;
+    const char* lunar;
+  } cases[] = {
+      {2024, 1, 1, "元旦", ""},     {2024, 5, 1, "劳动节", ""},  {2024, 10, 1, "国庆节", ""},
+      {2024, 2, 9, "", "除夕"},     {2024, 2, 10, "", "春节"},   {2024, 2, 24, "", "元宵节"},
+      {2024, 6, 10, "", "端午节"},  {2024, 8, 10, "", "七夕节"}, {2024, 9, 17, "", "中秋节"},
+      {2024, 10, 11, "", "重阳节"}, {2025, 1, 28, "", "除夕"},   {2025, 1, 29, "", "春节"},
+      {2024, 3, 15, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    const TDateTime day = EncodeDate(c.year, c.month, c.day);
+    EXPECT_EQ(Holiday(day), QString::fromUtf8(c.holiday));
+    EXPECT_EQ(GetLunarHolDay(day), QString::fromUtf8(c.lunar));
+  }
 }
 
 TEST_F(FennickTest, TheCheckBoxTogglesOnClickAndCanBeSetWithoutFiringIt) {
