@@ -7,6 +7,7 @@
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
 #include "YKYJCalcManagerIntf.h"
+#include "YKYJPreviousTaxManagerIntf.h"
 #include "YKYJTaxItemManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
 
@@ -28,8 +29,6 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The download of earlier months' resident totals.
-BREVIK_BUSINESS_SERVICE(IYKYJPreviousTaxManager, "{3B83108F-6F1A-40AA-857B-951B44250C2D}")
 // The special additional deductions.
 BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-909B23986A15}")
 // The classified-income category manager.

@@ -52,7 +52,18 @@ std::vector<TKel_YKYJ_TaxItemManager*> TKel_YKYJ_CalcManager::Managers() {
   return managers;
 }
 
-bool TKel_YKYJ_CalcManager::PrepareCalcData(IProgressView*) { return true; }
+bool TKel_YKYJ_CalcManager::PrepareCalcData(IProgressView* progress) {
+  const TLogScope scope(Method("PrepareCalcData"));
+  // The earlier months are made ready when they are not; the calculation reads the stored months either way.
+  Guarded(scope, FErrorInfo.get(), [&] {
+    const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
+    if (!previous || previous->IsPreviousDataReady()) return;
+    IntfPtr<IItems> entries;
+    if (previous->DownloadPreviousData(nullptr, entries, progress) != 0)
+      LogMessage(Method("PrepareCalcData") + QStringLiteral("：") + previous->GetErrorInfo()->GetText());
+  });
+  return true;
+}
 
 int32_t TKel_YKYJ_CalcManager::CheckBeforeCalc(IProgressView*) {
   const TLogScope scope(Method("CheckBeforeCalc"));
