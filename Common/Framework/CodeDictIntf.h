@@ -36,7 +36,8 @@ BREVIK_ENUM(TSDXMMember,
             smCCZR,      // transfer of other property
             smORSD,      // incidental income
             smQNJ,       // annual one-off bonus
-            smQNJGZ)     // the wage item whose table taxes the annual bonus
+            smQNJGZ,     // the wage item whose table taxes the annual bonus
+            smNJLQ)      // annuity received (resident)
 
 // The employment types the employment-type dictionary names.
 BREVIK_ENUM(TRZSGCYLXMember,

@@ -113,7 +113,7 @@ QString TTreeCodeDict::GetJMXZCaption(int32_t jmfs, const QString& sdxm, const Q
 // --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
-    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smQNJGZ + 1>()) {}
+    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smNJLQ + 1>()) {}
 
 TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
     : TInterfaced(file), FMemberCodes(EnumMembers<TRZSGCYLXMember, rmQT + 1>()) {

@@ -70,7 +70,7 @@ class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
   QString GetGCSDCode() override { return GetMemberCode(smGCSD); }
 
  private:
-  std::array<QString, smQNJGZ + 1> FMemberCodes;
+  std::array<QString, smNJLQ + 1> FMemberCodes;
 };
 
 class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict> {
