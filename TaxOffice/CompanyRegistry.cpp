@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS companies(djxh TEXT PRIMARY KEY, jcxx TEXT NOT NULL, kzxx TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS company_codes(code TEXT NOT NULL, djxh TEXT NOT NULL, PRIMARY KEY(code, djxh));
+CREATE TABLE IF NOT EXISTS earlier_numbers(earlier TEXT PRIMARY KEY, djxh TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS rule_sets(djxh TEXT NOT NULL, seq INTEGER NOT NULL, name TEXT NOT NULL, gzxx TEXT NOT NULL,
   PRIMARY KEY(djxh, name));
 CREATE TABLE IF NOT EXISTS online_users(name TEXT PRIMARY KEY, salt BLOB NOT NULL, iterations INTEGER NOT NULL,
@@ -121,6 +122,18 @@ void TCompanyRegistry::AddCompany(const TJsonValue& entry) {
   TStatement add(FDb, "INSERT OR IGNORE INTO company_codes(code, djxh) VALUES(?, ?)");
   for (const QString& code : codes)
     if (!code.isEmpty()) add.Bind(1, code).Bind(2, djxh).Run();
+  if (const TJsonValue* earlier = entry.Find(QStringLiteral("djxhs"))) {
+    TStatement merged(FDb, "INSERT OR REPLACE INTO earlier_numbers(earlier, djxh) VALUES(?, ?)");
+    for (int32_t i = 0; i < earlier->Count(); ++i) merged.Bind(1, earlier->At(i).Text()).Bind(2, djxh).Run();
+  }
+}
+
+std::optional<QString> TCompanyRegistry::CurrentDjxh(const QString& djxh) {
+  if (CompanyByDjxh(djxh)) return djxh;
+  TStatement select(FDb, "SELECT djxh FROM earlier_numbers WHERE earlier = ?");
+  select.Bind(1, djxh);
+  if (!select.Step()) return std::nullopt;
+  return select.Text(0);
 }
 
 std::vector<TRegisteredCompany> TCompanyRegistry::Companies(TStatement& statement) {

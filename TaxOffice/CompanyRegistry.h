@@ -43,11 +43,15 @@ class TCompanyRegistry {
   TCompanyRegistry& operator=(const TCompanyRegistry&) = delete;
 
   // Adds a company from an entry of the fixture's form ({"jcxx", "kzxx",
-  // "codes": earlier codes}), replacing one of the same djxh.
+  // "codes": earlier codes, "djxhs": earlier registration numbers, merged
+  // into its own}), replacing one of the same djxh.
   void AddCompany(const TJsonValue& entry);
   // Every company known by the code: its taxpayer number, credit code or an earlier code.
   std::vector<TRegisteredCompany> CompaniesByCode(const QString& code);
   std::optional<TRegisteredCompany> CompanyByDjxh(const QString& djxh);
+  // The current registration number of the company that has or had djxh;
+  // none for a number the register never knew.
+  std::optional<QString> CurrentDjxh(const QString& djxh);
   // True when the code is one the company of djxh is or was known by.
   bool IsCodeOf(const QString& djxh, const QString& code);
 

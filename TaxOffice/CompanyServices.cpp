@@ -111,6 +111,12 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
       Refuse(QStringLiteral("请求企业与登记序号不符。"));
     return DataAnswer(HdxxData(*company));
   }
+  if (code == QLatin1String(kCodeCurrentDjxh)) {
+    const QString djxh = json.TextAt(QStringLiteral("djxh"));
+    const std::optional<QString> current = FRegistry.CurrentDjxh(djxh);
+    if (!current) Refuse(QStringLiteral("登记序号【%1】不存在。").arg(djxh.left(64)));
+    return DataAnswer(*current == djxh ? QStringLiteral("null") : *current);
+  }
   if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
       code == QLatin1String(kCodeQueryQRCode))
     return IdentityService(code, json);

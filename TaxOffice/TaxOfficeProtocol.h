@@ -28,12 +28,16 @@ inline constexpr const char* kCodeVoid = "6047";
 //   "J036" {name, password, mobile}: the online-tax user's companies, as J034;
 //   "J042" {djxh, swjgdm, hqkzxx}: data.qyxx {jcxx, kzxx} and data.gzwj, each
 //          rule set under its name with its member md5, the MD5 of its stored
-//          text; the head's "nsrsbh" must be a code the company is or was known by.
+//          text; the head's "nsrsbh" must be a code the company is or was known by;
+//   "J116" {djxh}: data, the company's current registration number when djxh
+//          is an earlier number merged into it, the text "null" when djxh is
+//          current; an unknown number is refused "登记序号【djxh】不存在。".
 // Refusals come with kTaxOfficeRefused and the reason.
 inline constexpr const char* kCodeCompanyDownload = "J034";
 inline constexpr const char* kCodeTicketDownload = "J035";
 inline constexpr const char* kCodeAccountDownload = "J036";
 inline constexpr const char* kCodeAssessedInfo = "J042";
+inline constexpr const char* kCodeCurrentDjxh = "J116";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

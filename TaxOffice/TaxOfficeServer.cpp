@@ -1,5 +1,7 @@
 #include "TaxOfficeServer.h"
 
+#include "StaticPages.h"
+
 #include "TaxOfficeProtocol.h"
 
 #include "Common/Framework/f_Base64.h"
@@ -282,6 +284,7 @@ TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeSe
         ReadRequest(http, request, reason) ? FOffice.Handle(request) : TTaxAnswer{kTaxOfficeRefused, reason, {}, {}};
     response.set_content(AnswerBody(answer), "application/json");
   });
+  AddStaticPages(*FServer);
   const std::string qrPage = std::string(kQRCodePath) + "([0-9A-F]{1,64})";
   FServer->Get(qrPage, [this](const httplib::Request& http, httplib::Response& response) {
     const bool open = FOffice.OpenQRCode(Text(http.matches[1]));

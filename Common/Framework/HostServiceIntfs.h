@@ -104,8 +104,8 @@ class IPlatformManager : public virtual IInterface {
   virtual bool ChangeCompanyCode(const QString& oldCode, const QString& newCode, QString& buffer) = 0;
   // The portal's tax-officer user (an empty id means none) and adding one.
   virtual int32_t GetBsyUser(QString& userId, QString& second, QString& third, QString& fourth, QString& options) = 0;
-  virtual int32_t AddBsyUser(const QString& mobile, int32_t flag, const QString& name, const QString& roleUser,
-                             const QString& address, const QString& companyId, QString& userId, QString& options) = 0;
+  virtual int32_t AddBsyUser(const QString& mobile, const QString& text, const QString& role, const QString& userName,
+                             int32_t flag, const QString& value, QString& userId, QString& params) = 0;
   virtual int32_t AddCompany(int32_t flag, const QString& user, const QString& code, const QString& name,
                              const QString& codeTail, QString& result, QString& params) = 0;
   virtual int32_t DeleteCompany(const QString& companyId, int32_t flag, QString& text, const QString& user) = 0;
@@ -138,8 +138,12 @@ class IPlatformManager : public virtual IInterface {
   // The edition type; 1 selects the national-tax variants.
   virtual int32_t GetInnerVerType() = 0;
   virtual bool Slot74Flag() = 0;
-  virtual bool WriteCompanyInfo() = 0;
-  virtual bool GetCurrentVOParam() = 0;
+  // Writes a JSON message of the company (kind 1 basic, 2 tax information)
+  // into the portal; on false the text holds the reason.
+  virtual bool WriteCompanyInfo(const QString& companyId, int32_t kind, QString& json) = 0;
+  // A field of the portal's current company ("QYDJXH"); on false the value
+  // holds the reason.
+  virtual bool GetCurrentVOParam(const QString& key, QString& value) = 0;
   virtual bool Slot77Text(const QString& text) = 0;
   virtual int32_t Slot78Number() = 0;
   virtual int32_t Slot79Number() = 0;
@@ -194,4 +198,10 @@ class ITextService : public virtual IInterface {
 class IVersionStore : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{7BB9F124-488E-45B3-8CC8-C284471F6EF0}")
+  virtual void Slot03Notify() = 0;
+  // Records the version of a kind and product code in CSB, replacing the
+  // row of that kind and code when there is one; false when the database
+  // refused it.
+  virtual bool SetVersion(const QString& kind, const QString& productCode, const QString& description,
+                          const QString& version) = 0;
 };

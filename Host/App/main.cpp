@@ -2,6 +2,7 @@
 // service configuration, loads the deliverables in order, shows the main
 // frame and, once it is closed, takes everything down again.
 
+#include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
@@ -104,6 +105,8 @@ int main(int argc, char* argv[]) {
   frame->Show();
   ScheduleScreenshot(frame);
   UIApplication().Run();
+  // The automatic backup of the database, when the user set it up.
+  if (!CaddowClientClosing()) err << "brevik: the database backup failed" << Qt::endl;
 
   // The modules' forms go while their code is still loaded.
   UIApplication().DestroyComponents();

@@ -32,6 +32,10 @@ const THostMenuItem* THostMenu::Find(const QString& code) const {
   return nullptr;
 }
 
+THostMenuItem* THostMenu::Find(const QString& code) {
+  return const_cast<THostMenuItem*>(std::as_const(*this).Find(code));
+}
+
 QStringList THostMenu::Codes() const {
   QStringList codes;
   for (const THostMenuItem& item : FItems) codes << item.Code;

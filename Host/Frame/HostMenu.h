@@ -13,6 +13,10 @@ struct THostMenuItem {
   QString Caption;
   QString Group;  // the heading it is listed under
   bool Visible = true;
+  // The entry's pictures in the navigator (files): normal, under the mouse, selected; none by default.
+  QString NormalIcon = {};
+  QString FocusIcon = {};
+  QString SelectedIcon = {};
 };
 
 class THostMenu {
@@ -25,6 +29,7 @@ class THostMenu {
   void Add(const THostMenuItem& item) { FItems.append(item); }
   const QList<THostMenuItem>& Items() const { return FItems; }
   const THostMenuItem* Find(const QString& code) const;
+  THostMenuItem* Find(const QString& code);
   // Every function code, in menu order.
   QStringList Codes() const;
   // Shows (flag 1) or hides (flag 0) the entries of a comma text of codes; returns how many changed.

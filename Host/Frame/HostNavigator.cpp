@@ -1,5 +1,7 @@
 #include "HostNavigator.h"
 
+#include "Platform/UI/Graphic.h"
+
 namespace {
 
 constexpr TColor kBackground = 0xF9F6F4;
@@ -71,6 +73,7 @@ void THostNavigator::Paint() {
       canvas->Brush()->SetColor(selected ? kSelectedFill : kHotFill);
       canvas->FillRect(r);
     }
+    DrawIcon(canvas, row.Code, selected, i == FHotRow, r);
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetColor(row.Code.isEmpty() ? kHeading : selected ? clWhite : kText);
     canvas->Font()->SetStyle(row.Code.isEmpty() ? TFontStyles(fsBold) : TFontStyles());
@@ -78,6 +81,22 @@ void THostNavigator::Paint() {
     text.Left += row.Code.isEmpty() ? 16 : 32;
     canvas->DrawText(row.Text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
+}
+
+void THostNavigator::DrawIcon(TCanvas* canvas, const QString& code, bool selected, bool hot, const TRect& row) {
+  const THostMenuItem* item = FMenu && !code.isEmpty() ? FMenu->Find(code) : nullptr;
+  if (!item) return;
+  const QString& file = selected && !item->SelectedIcon.isEmpty() ? item->SelectedIcon
+                        : hot && !item->FocusIcon.isEmpty()       ? item->FocusIcon
+                                                                  : item->NormalIcon;
+  if (file.isEmpty()) return;
+  TPngImage icon;
+  try {
+    icon.LoadFromFile(file);
+  } catch (const std::exception&) {
+    return;  // a picture that cannot be read leaves the row without one
+  }
+  canvas->StretchDraw(Bounds(row.Left + 10, row.Top + (row.Height() - 16) / 2, 16, 16), &icon);
 }
 
 void THostNavigator::MouseMove(TShiftState shift, int x, int y) {

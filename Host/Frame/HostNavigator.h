@@ -37,6 +37,7 @@ class THostNavigator : public TCustomControl {
     QString Code;  // empty for a heading
   };
   void BuildRows();
+  void DrawIcon(TCanvas* canvas, const QString& code, bool selected, bool hot, const TRect& row);
   int SelectedIndex() const;
 
   const THostMenu* FMenu = nullptr;

@@ -1,6 +1,12 @@
 #include "MainFrame.h"
 
+#include "MessageBoxForm.h"
+
+#include "Host/Caddow/CaddowHost.h"
+
 #include "Platform/UI/WinUser.h"
+
+#include <QDir>
 
 namespace {
 
@@ -15,7 +21,39 @@ C* Make(TComponent* owner, TWinControl* parent, const QString& name) {
   return c;
 }
 
+// The frame the navigation style export works on.
+Tfrm_MainFrame* gFrame = nullptr;
+
+// The value of a key in a style text, unescaped.
+QString StyleValue(const QString& style, const QString& key) {
+  for (const QString& pair : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const qsizetype eq = pair.indexOf(QLatin1Char('='));
+    if (eq > 0 && pair.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+      return pair.mid(eq + 1)
+          .replace(QStringLiteral("&lim%"), QStringLiteral(";"))
+          .replace(QStringLiteral("&eq%"), QStringLiteral("="));
+  }
+  return {};
+}
+
 }  // namespace
+
+bool SetCustomNavMenuStyle(const char* key, const char* style) {
+  THostMenuItem* item = gFrame && key ? gFrame->Menu().Find(QString::fromLocal8Bit(key)) : nullptr;
+  if (!item) return false;
+  QString folder;
+  GetSubAppPath(THostMenu::SubAppCode(), folder);
+  const QString text = QString::fromLocal8Bit(style ? style : "");
+  const auto picture = [&](const char* name) {
+    const QString file = StyleValue(text, QString::fromLatin1(name));
+    return file.isEmpty() ? QString() : QDir(folder + QStringLiteral("Images")).filePath(file);
+  };
+  item->NormalIcon = picture("NormalIcoImg");
+  item->FocusIcon = picture("FocusIcoImg");
+  item->SelectedIcon = picture("SelectedIcoImg");
+  gFrame->MenuChanged();
+  return true;
+}
 
 Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMenu::Default()) {
   SetCaption(QStringLiteral("Brevik 扣缴客户端"));
@@ -42,7 +80,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   FCompany->SetAnchors(TAnchors(akTop) | akRight);
   SetCompany(QStringLiteral("扣缴义务人：未登录"));
 
-  auto* statusBar = Make<TPanel>(this, this, QStringLiteral("pnlStatus"));
+  auto* statusBar = FStatusBar = Make<TPanel>(this, this, QStringLiteral("pnlStatus"));
   statusBar->SetHeight(28);
   statusBar->SetAlign(alBottom);
   statusBar->SetBevelOuter(bvNone);
@@ -86,6 +124,62 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
   hint->SetTop(welcome->Top() + welcome->Height() + 16);
 }
 
+Tfrm_MainFrame::~Tfrm_MainFrame() {
+  if (gFrame != this) return;
+  gFrame = nullptr;
+  CaddowRegisterFrame(nullptr);
+}
+
+void Tfrm_MainFrame::AfterConstruction() {
+  TForm::AfterConstruction();
+  gFrame = this;
+  TCaddowFrame calls;
+  calls.Frame = Handle();
+  calls.Container = FContainer->Handle();
+  calls.ShowModuleForm = [this](TCustomForm* form) { ShowModuleForm(form); };
+  calls.CloseModuleForms = [this](TCustomForm* keep) { CloseModuleForms(keep); };
+  calls.ShowCompany = [this](const QString& code) { SetCompany(QStringLiteral("扣缴义务人：%1").arg(code)); };
+  calls.Inform = [](const QString& text) { ShowMessageBox(mkInformation, text); };
+  calls.Confirm = [](const QString& question) { return ShowMessageBox(mkConfirmation, question) == mrYes; };
+  CaddowRegisterFrame(&calls);
+}
+
+void Tfrm_MainFrame::ShowModuleForm(TCustomForm* form) {
+  if (!form) return;
+  FContainer->CloseCurrent();
+  ShowHome(false);
+  if (!FModuleForms.contains(form)) FModuleForms.append(form);
+  form->SetBorderStyle(bsNone);
+  form->SetParentWindow(FContainer->Handle());
+  form->SetBounds(0, 0, FContainer->ClientWidth(), FContainer->ClientHeight());
+  form->Show();
+}
+
+void Tfrm_MainFrame::CloseModuleForms(TCustomForm* keep) {
+  // A page that closes sends its notice 1302, which takes it off the list.
+  for (TCustomForm* form : QList<TCustomForm*>(FModuleForms))
+    if (form != keep && FModuleForms.contains(form)) form->Close();
+}
+
+void Tfrm_MainFrame::LayModuleForms() {
+  for (TCustomForm* form : FModuleForms) form->SetBounds(0, 0, FContainer->ClientWidth(), FContainer->ClientHeight());
+}
+
+void Tfrm_MainFrame::HandleNotice(uintptr_t kind, const QByteArray& text) {
+  if (kind == HN_PAGESTATE && (text == "max" || text == "reset")) {
+    FPageMaximized = text == "max";
+    FTitleBar->SetVisible(!FPageMaximized);
+    FNavigator->SetVisible(!FPageMaximized);
+    FStatusBar->SetVisible(!FPageMaximized);
+    LayModuleForms();
+  } else if (kind == HN_FORMDESTROYED) {
+    const QByteArray identity = text.mid(text.lastIndexOf('|') + 1);
+    FModuleForms.removeIf(
+        [&](TCustomForm* form) { return QByteArray::number(reinterpret_cast<quintptr>(form)) == identity; });
+    if (FModuleForms.isEmpty() && !FContainer->CurrentView()) ShowHome(true);
+  }
+}
+
 void Tfrm_MainFrame::SetStatus(const QString& text) { FStatus->SetCaption(text); }
 
 void Tfrm_MainFrame::SetCompany(const QString& text) {
@@ -114,6 +208,7 @@ bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& par
     SetStatus(caption);
     return false;
   }
+  CaddowSetCurrentFunction(functionCode);
   const HWND view = FViewCenter ? FViewCenter(viewCode, params) : 0;
   if (!IsWindow(view)) {
     Inform(QStringLiteral("【%1】暂不可用。").arg(caption));
@@ -141,14 +236,20 @@ void Tfrm_MainFrame::WndProc(TMessage& message) {
     }
     case WM_COPYDATA: {
       const auto* data = FromLParam<const COPYDATASTRUCT>(message.LParam);
-      if (data && OnNotice) {
+      if (data) {
         const auto* bytes = static_cast<const char*>(data->lpData);
         const int length = data->cbData > 0 ? static_cast<int>(data->cbData) - 1 : 0;  // without the closing zero
-        OnNotice(data->dwData, bytes ? QByteArray(bytes, std::max(0, length)) : QByteArray());
+        const QByteArray text = bytes ? QByteArray(bytes, std::max(0, length)) : QByteArray();
+        HandleNotice(data->dwData, text);
+        if (OnNotice) OnNotice(data->dwData, text);
       }
       message.Result = 1;
       return;
     }
+    case WM_SIZE:
+      TForm::WndProc(message);
+      LayModuleForms();
+      return;
     default:
       TForm::WndProc(message);
   }

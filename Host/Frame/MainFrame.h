@@ -3,7 +3,8 @@
 // The host's main frame: the title bar of the client, the navigation menu
 // on the left, the container the business views are embedded in, and the
 // status line. Modules reach it by its class name; it runs routines on the
-// user-interface thread for threads that ask by message 1366.
+// user-interface thread for threads that ask by message 1366. It registers
+// with the host's module library, which shows the modules' pages in it.
 
 #include "HostMenu.h"
 #include "HostNavigator.h"
@@ -24,9 +25,28 @@ using TInternalViewCenterProc = intptr_t (*)(int32_t hostArgument, const QString
 // A function code's view, created by the library of its business: the view's window, or 0.
 using TViewCenter = std::function<HWND(const QString& viewCode, const QString& params)>;
 
+// The notices of the modules (copy-data kinds) the frame reacts to.
+inline constexpr uintptr_t HN_FORMDESTROYED = 1302;  // "code|identity": forget the page
+inline constexpr uintptr_t HN_PAGESTATE = 1329;      // "max": the page fills the window; "reset": back
+
+// The host program's navigation style export: the entry's pictures from a
+// parameter text (NormalIcoImg, FocusIcoImg, SelectedIcoImg: files under the
+// installation's Images/). False for an entry the navigator does not have.
+extern "C" __attribute__((visibility("default"))) bool SetCustomNavMenuStyle(const char* key, const char* style);
+
 class Tfrm_MainFrame : public TForm {
  public:
   explicit Tfrm_MainFrame(TComponent* owner);
+  ~Tfrm_MainFrame() override;
+  void AfterConstruction() override;
+
+  // A module's page, shown in the view container in place of the home page.
+  void ShowModuleForm(TCustomForm* form);
+  // Closes the module pages shown but one (nullptr: all).
+  void CloseModuleForms(TCustomForm* keep);
+  const QList<TCustomForm*>& ModuleForms() const { return FModuleForms; }
+  // Whether a page asked to fill the window (notice 1329 "max").
+  bool PageMaximized() const { return FPageMaximized; }
 
   THostMenu& Menu() { return FMenu; }
   // After the menu's entries changed (SetMenuVisible of the platform manager).
@@ -52,6 +72,8 @@ class Tfrm_MainFrame : public TForm {
  private:
   void Inform(const QString& text);
   void ShowHome(bool show);
+  void HandleNotice(uintptr_t kind, const QByteArray& text);
+  void LayModuleForms();
 
   THostMenu FMenu;
   TViewCenter FViewCenter;
@@ -61,4 +83,7 @@ class Tfrm_MainFrame : public TForm {
   THostViewContainer* FContainer = nullptr;
   TPanel* FHome = nullptr;
   TLabel* FStatus = nullptr;
+  TPanel* FStatusBar = nullptr;
+  QList<TCustomForm*> FModuleForms;
+  bool FPageMaximized = false;
 };

@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include "Host/Caddow/CaddowHost.h"
+
 #include "Host/Hollin/Hollin.h"
 
 #include "Common/Framework/f_ServiceIntf.h"
@@ -54,6 +56,7 @@ TPluginLibrary* TPluginHost::LoadDeliverable(const QString& nameOrPath) {
     FError = library->LastError();
     return nullptr;
   }
+  CaddowRegisterModule(library->Path(), QStringLiteral("M9"));
   library->SetAppHandle(FAppHandle);
   library->ServicesInit(ServiceLibraryPath());
   if (const auto add = FHollin.Proc<THollinServiceLibraryProc>("HollinAddServiceLibrary"))

@@ -18,6 +18,7 @@
 #include "SessionInfo.h"
 #include "SubAppInfo.h"
 #include "SysConfig.h"
+#include "VersionStore.h"
 
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/f_ServiceIntf.h"
@@ -79,6 +80,8 @@ IntfPtr<IBaseFuncs> TGlobalVars::GetBaseFuncs() {
   if (!FBaseFuncs) FBaseFuncs = THostSingleton<TBaseFuncs>::Instance();
   return FBaseFuncs;
 }
+
+IntfPtr<IVersionStore> TGlobalVars::GetVersionStore() { return Lazy<IVersionStore, TVersionStore>(FVersionStore); }
 
 IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
   // The factory's named instance is the same object.

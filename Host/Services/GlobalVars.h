@@ -24,7 +24,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<IExcelService> GetExcelService() override;
   IntfPtr<ITextService> GetTextService() override { return nullptr; }
   IntfPtr<IBaseFuncs> GetBaseFuncs() override;
-  IntfPtr<IVersionStore> GetVersionStore() override { return nullptr; }
+  IntfPtr<IVersionStore> GetVersionStore() override;
   IntfPtr<IPlatformManager> GetPlatform() override;
   IntfPtr<IKjywrInfo> GetCurrentKjywr() override;
   void SetCurrentKjywr(IKjywrInfo* company) override;
@@ -56,6 +56,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<ISubAppInfo> FSubAppInfo;
   IntfPtr<ISysConfig> FSysConfig;
   IntfPtr<IUserConfig> FUserConfig;
+  IntfPtr<IVersionStore> FVersionStore;
   IntfPtr<INetManager> FNetManager;
   IntfPtr<INetManager> FNetManager2;
   IntfPtr<INetManager> FJsonNetManager;

@@ -5,6 +5,7 @@
 
 #include "BaseFuncs.h"
 #include "Common/Framework/f_ServiceIntf.h"
+#include "GlobalVars.h"
 #include "HostClasses.h"
 #include "OperationLog.h"
 #include "SubAppInfo.h"
@@ -57,6 +58,24 @@ bool TPlatformManager::ShowOnlineHelps(const QString& address, int32_t kind) {
 
 void TPlatformManager::SetOnlineHelpParam(QString& params, const QString& key, const QString& value) {
   THostSingleton<TBaseFuncs>::Instance()->SetParamValue(params, key, value);
+}
+
+// --- the portal
+
+QString TPlatformManager::GetCurrentCompanyID() {
+  const IntfPtr<IKjywrInfo> company = THostSingleton<TGlobalVars>::Instance()->GetCurrentKjywr();
+  return company && company->GetKJYWRID() != 0 ? QString::number(company->GetKJYWRID()) : QString();
+}
+
+bool TPlatformManager::WriteCompanyInfo(const QString&, int32_t kind, QString& json) {
+  if (kind == 1 || kind == 2) return true;
+  json = QStringLiteral("不支持的企业信息类型【%1】。").arg(kind);
+  return false;
+}
+
+bool TPlatformManager::GetCurrentVOParam(const QString& key, QString& value) {
+  value = QStringLiteral("门户未提供当前企业的【%1】。").arg(key);
+  return false;
 }
 
 void RegisterPlatformManagerClasses() {

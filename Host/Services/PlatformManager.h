@@ -27,6 +27,11 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void SetOnlineHelpParam(QString& params, const QString& key, const QString& value) override;
   bool IsMutilVersion() override { return true; }
   QString GetMACAddresses() override { return QString(); }
+  // The portal's answers: the host is the client's own portal, with the
+  // current agent as its company, and it takes every company message.
+  QString GetCurrentCompanyID() override;
+  bool WriteCompanyInfo(const QString& companyId, int32_t kind, QString& json) override;
+  bool GetCurrentVOParam(const QString& key, QString& value) override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
@@ -34,7 +39,6 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void Slot02Notify() override;
   bool IsTVR() override;
   bool IsTVR2() override;
-  QString GetCurrentCompanyID() override;
   QString Slot09AgentCode() override;
   QString GetCurrentCompanyCode() override;
   QString GetStartParamText() override;
@@ -74,8 +78,8 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void GetSubAppList(IStringList* subApps) override;
   bool ChangeCompanyCode(const QString& oldCode, const QString& newCode, QString& buffer) override;
   int32_t GetBsyUser(QString& userId, QString& second, QString& third, QString& fourth, QString& options) override;
-  int32_t AddBsyUser(const QString& mobile, int32_t flag, const QString& name, const QString& roleUser,
-                     const QString& address, const QString& companyId, QString& userId, QString& options) override;
+  int32_t AddBsyUser(const QString& mobile, const QString& text, const QString& role, const QString& userName,
+                     int32_t flag, const QString& value, QString& userId, QString& params) override;
   int32_t AddCompany(int32_t flag, const QString& user, const QString& code, const QString& name,
                      const QString& codeTail, QString& result, QString& params) override;
   int32_t DeleteCompany(const QString& companyId, int32_t flag, QString& text, const QString& user) override;
@@ -102,8 +106,6 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void SetCryptType(const QString& userKey, const QString& cryptType) override;
   int32_t GetInnerVerType() override;
   bool Slot74Flag() override;
-  bool WriteCompanyInfo() override;
-  bool GetCurrentVOParam() override;
   bool Slot77Text(const QString& text) override;
   int32_t Slot78Number() override;
   int32_t Slot79Number() override;

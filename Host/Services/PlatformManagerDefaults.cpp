@@ -14,8 +14,6 @@ bool TPlatformManager::IsTVR() { return GetPlatformType() == QLatin1String("TVR"
 
 bool TPlatformManager::IsTVR2() { return GetPlatformType() == QLatin1String("TVR2"); }
 
-QString TPlatformManager::GetCurrentCompanyID() { return QString(); }
-
 QString TPlatformManager::Slot09AgentCode() { return QString(); }
 
 QString TPlatformManager::GetCurrentCompanyCode() { return QString(); }
@@ -90,7 +88,7 @@ bool TPlatformManager::ChangeCompanyCode(const QString&, const QString&, QString
 
 int32_t TPlatformManager::GetBsyUser(QString&, QString&, QString&, QString&, QString&) { return 0; }
 
-int32_t TPlatformManager::AddBsyUser(const QString&, int32_t, const QString&, const QString&, const QString&,
+int32_t TPlatformManager::AddBsyUser(const QString&, const QString&, const QString&, const QString&, int32_t,
                                      const QString&, QString& userId, QString&) {
   userId = QStringLiteral("0");
   return 0;
@@ -146,10 +144,6 @@ void TPlatformManager::SetCryptType(const QString&, const QString&) {}
 int32_t TPlatformManager::GetInnerVerType() { return 0; }
 
 bool TPlatformManager::Slot74Flag() { return true; }
-
-bool TPlatformManager::WriteCompanyInfo() { return false; }
-
-bool TPlatformManager::GetCurrentVOParam() { return false; }
 
 bool TPlatformManager::Slot77Text(const QString&) { return true; }
 

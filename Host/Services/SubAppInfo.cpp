@@ -31,7 +31,7 @@ QString NewHostTempFile(const QString& extension) {
 }
 
 QString TSubAppInfo::GetProductCode() {
-  return ReadConfigValue(kSubApp, QStringLiteral("ProductCode"), QStringLiteral("KelKHD"));
+  return ReadConfigValue(kSubApp, QStringLiteral("ProductCode"), QStringLiteral("22660100010000"));
 }
 QString TSubAppInfo::GetAppName() {
   return ReadConfigValue(kSubApp, QStringLiteral("Name"), QStringLiteral("扣缴客户端"));

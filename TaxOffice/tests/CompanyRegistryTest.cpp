@@ -35,6 +35,15 @@ TEST_F(CompanyRegistry, ANewRegisterKnowsTheFixturesCompaniesByEveryCodeAndTheir
   EXPECT_EQ(sets.back().first, QStringLiteral("jxjylxGz"));
 }
 
+TEST_F(CompanyRegistry, AMergedRegistrationNumberLeadsToItsCompanysCurrentOne) {
+  TCompanyRegistry registry(path);
+  EXPECT_EQ(registry.CurrentDjxh(QStringLiteral("20111010800000003")), QStringLiteral("10111010800000003"));
+  EXPECT_EQ(registry.CurrentDjxh(QStringLiteral("10111010800000003")), QStringLiteral("10111010800000003"));
+  EXPECT_FALSE(registry.CurrentDjxh(QStringLiteral("99999999999999999")));
+  // An earlier number is no number of a company of its own.
+  EXPECT_FALSE(registry.CompanyByDjxh(QStringLiteral("20111010800000003")));
+}
+
 TEST_F(CompanyRegistry, APasswordIsKeptOnlyAsItsHash) {
   {
     TCompanyRegistry registry(path);

@@ -108,18 +108,23 @@ QString DKDJSessionToken() { return SessionToken(); }
 
 // --- the current company during a download
 
-TDKDJCurrentCompanySwap::TDKDJCurrentCompanySwap(const QString& code) : FCurrent(GetCurrentKjywr()) {
+TDKDJCurrentCompanySwap::TDKDJCurrentCompanySwap(const QString& code, std::optional<QString> djxh)
+    : FCurrent(GetCurrentKjywr()) {
   if (!FCurrent) return;
   FKJYWRBM = FCurrent->GetKJYWRBM();
   FSWDJZH = FCurrent->GetSWDJZH();
   FCurrent->SetKJYWRBM(code);
   FCurrent->SetSWDJZH(code);
+  if (!djxh) return;
+  FDJXH = FCurrent->GetDJXH();
+  FCurrent->SetDJXH(*djxh);
 }
 
 TDKDJCurrentCompanySwap::~TDKDJCurrentCompanySwap() {
   if (!FCurrent) return;
   FCurrent->SetKJYWRBM(FKJYWRBM);
   FCurrent->SetSWDJZH(FSWDJZH);
+  if (FDJXH) FCurrent->SetDJXH(*FDJXH);
 }
 
 // --- one company of an answer

@@ -11,6 +11,8 @@
 
 #include "Platform/Json.h"
 
+#include <optional>
+
 class INetRequest;
 
 // The token the last company download by start parameter was given; empty
@@ -18,11 +20,12 @@ class INetRequest;
 QString DKDJSessionToken();
 
 // While it lives, the host's current company carries the code in KJYWRBM and
-// SWDJZH, because the request channel names the company by them; its own
-// values come back when it goes, whatever happened.
+// SWDJZH, because the request channel names the company by them, and the
+// registration number in DJXH when one is given; its own values come back
+// when it goes, whatever happened.
 class TDKDJCurrentCompanySwap {
  public:
-  explicit TDKDJCurrentCompanySwap(const QString& code);
+  explicit TDKDJCurrentCompanySwap(const QString& code, std::optional<QString> djxh = std::nullopt);
   ~TDKDJCurrentCompanySwap();
   TDKDJCurrentCompanySwap(const TDKDJCurrentCompanySwap&) = delete;
   TDKDJCurrentCompanySwap& operator=(const TDKDJCurrentCompanySwap&) = delete;
@@ -31,6 +34,7 @@ class TDKDJCurrentCompanySwap {
   IntfPtr<IKjywrInfo> FCurrent;
   QString FKJYWRBM;
   QString FSWDJZH;
+  std::optional<QString> FDJXH;  // the record's own, when the number was swapped
 };
 
 class TDKDJCompanyDownLoader final : public TInterfaced<TInterfacedObject, IDKDJCompanyDownLoader> {

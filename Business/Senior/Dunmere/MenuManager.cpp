@@ -4,6 +4,8 @@
 
 #include "MenuManager.h"
 
+#include "StringLists.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -16,15 +18,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-IntfPtr<IStringList> NewStringList() {
-  IntfPtr<IListService> lists;
-  GetListService(lists);
-  if (!lists) throw std::runtime_error("没有列表服务");
-  IntfPtr<IStringList> list;
-  lists->NewStringList(list);
-  return list;
-}
 
 bool Contains(IStringList* list, const QString& code) { return list->IndexOf(code) >= 0; }
 

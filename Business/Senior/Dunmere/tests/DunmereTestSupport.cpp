@@ -1,10 +1,13 @@
 #include "DunmereTestSupport.h"
 
+#include "RecordingPlatformManager.h"
+
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
 #include "Host/Services/NetProtocol.h"
+#include "Host/Services/RecordingUIService.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 void DunmereTest::SetUp() {
@@ -44,4 +47,17 @@ void DunmereOfficeTest::SetUp() {
 void DunmereOfficeTest::TearDown() {
   office.reset();
   DunmereTest::TearDown();
+}
+
+void PortalTest::SetUp() {
+  DunmereOfficeTest::SetUp();
+  portal = IntfPtr<TRecordingPlatformManager>(new TRecordingPlatformManager(GlobalVars()->GetPlatform()));
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterNamedService(IPlatformManager::IID, QStringLiteral("Default"), portal.get());
+}
+
+void PortalTest::TearDown() {
+  portal = nullptr;
+  DunmereOfficeTest::TearDown();
 }

@@ -15,6 +15,9 @@
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
 
 class IDBQuery;
+class IKjywrInfo;
+class TDKDJCompanyManager;
+class TRecordingPlatformManager;
 class TTaxOfficeServer;
 
 class DunmereTest : public HostTest {
@@ -36,4 +39,30 @@ class DunmereOfficeTest : public DunmereTest {
   void TearDown() override;
 
   std::unique_ptr<TTaxOfficeServer> office;
+};
+
+// The tax office, and the recording portal in place of the host's platform
+// manager.
+class PortalTest : public DunmereOfficeTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  IntfPtr<TRecordingPlatformManager> portal;
+};
+
+// The company manager made by the test, before the portal.
+class CompanyManagerTest : public PortalTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A company row of both tables, then the record of the manager's list.
+  IntfPtr<IKjywrInfo> AddCompany(int32_t id, const QString& code, const QString& djxh, int sbms = 1);
+  QString Errors();
+  // What the user-interface service showed ("ShowInfo|caption|text").
+  QStringList Shown();
+  QStringList OperationLog();
+
+  IntfPtr<TDKDJCompanyManager> manager;
 };

@@ -82,7 +82,7 @@ class OnlineHelp : public DunmereServiceTest {
   IntfPtr<IOnlineHelpManager> manager;
 };
 
-const QString kBase = QStringLiteral("act=2;sh=91110108MA0000001X;cp=KelKHD;area=310000;");
+const QString kBase = QStringLiteral("act=2;sh=91110108MA0000001X;cp=22660100010000;area=310000;");
 
 TEST_F(OnlineHelp, OpensTheFirstItemOfACodeWithItsAddressTurnedToAmpersands) {
   Start(true);
@@ -107,7 +107,7 @@ TEST_F(OnlineHelp, StartsTheLearningCentreWithTheCallersParametersUpToFunCode) {
   EXPECT_FALSE(manager->OpenTrevasseClassroom(QStringLiteral("a=1;b=2;")));
   EXPECT_TRUE(NothingStarted().isEmpty());
   EXPECT_TRUE(manager->OpenTrevasseClassroom(QStringLiteral("a=1;FunCode=x")));
-  EXPECT_EQ(Started(1), QStringList{QStringLiteral("act=2;cp=KelKHD;sh=91110108MA0000001X;area=310000;a=1;")});
+  EXPECT_EQ(Started(1), QStringList{QStringLiteral("act=2;cp=22660100010000;sh=91110108MA0000001X;area=310000;a=1;")});
   // Without a current company: false, logged, nothing started.
   GlobalVars()->GetCurrentKjywr()->SetKJYWRBM(QString());
   EXPECT_FALSE(manager->OpenTrevasseClassroom(QStringLiteral("a=1;FunCode=x")));

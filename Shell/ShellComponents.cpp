@@ -1,0 +1,35 @@
+#include "ShellComponents.h"
+
+#include "Platform/Fennick/PNGObject.h"
+#include "Platform/UI/Resources.h"
+
+namespace {
+
+void LoadPicture(TPNGImageButton* button, void (TPNGImageButton::*set)(const TPNGObject*), const char* name) {
+  try {
+    TPNGObject png;
+    png.LoadFromData(ResourceData(QString::fromLatin1(name), QStringLiteral("PNG")));
+    (button->*set)(&png);
+  } catch (const std::exception&) {
+    // A picture that cannot be read leaves the button without it.
+  }
+}
+
+}  // namespace
+
+TVandlePanel* ShellPanel(TComponent* owner, TWinControl* parent, const char* name) {
+  auto* panel = ShellComponent<TVandlePanel>(owner, parent, name);
+  panel->SetColor(clWhite);
+  panel->SetBevelOuter(bvNone);
+  panel->SetBorderSides({});
+  return panel;
+}
+
+TPNGImageButtonEx* ShellPictureButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture,
+                                      const char* hover) {
+  auto* button = ShellComponent<TPNGImageButtonEx>(owner, parent, name);
+  LoadPicture(button, &TPNGImageButton::SetPngImg, picture);
+  LoadPicture(button, &TPNGImageButton::SetPngOver, hover);
+  button->SetCursor(crHandPoint);
+  return button;
+}
