@@ -7,6 +7,7 @@
 // "Default" of IPlatformManager before the manager first asks for it.
 
 #include "Common/Framework/HostServiceIntfs.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/InterfacedObject.h"
@@ -24,13 +25,15 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   bool WriteFails = false;
   QString PlatformType = QStringLiteral("M9");
   QString Region = QStringLiteral("110000");
+  QString CompanyCode;  // the portal's current company
+  QString StartParams;  // "key=value;" pairs of the start
   // What the client asked, in order.
   QStringList Calls;
 
   QString GetPlatformType() override { return PlatformType; }
   QString GetCurrentXZQHDM() override { return Region; }
   QString GetCurrentCompanyID() override { return QStringLiteral("77"); }
-  QString GetCurrentCompanyCode() override { return QString(); }
+  QString GetCurrentCompanyCode() override { return CompanyCode; }
   bool IsMutilVersion() override { return MultiVersion; }
   int32_t SwitchCompanyContext(const QString& companyCode) override {
     Calls << QStringLiteral("SwitchCompanyContext|") + companyCode;
@@ -112,8 +115,8 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
     return FInner->Slot18NumberAndTwoTexts(number, first, second);
   }
   QString GetCurrentCryptType() override { return FInner->GetCurrentCryptType(); }
-  QString GetStartParams() override { return FInner->GetStartParams(); }
-  QString GetStartParam(const QString& key) override { return FInner->GetStartParam(key); }
+  QString GetStartParams() override { return StartParams; }
+  QString GetStartParam(const QString& key) override { return GetParamValue(StartParams, key); }
   void NotifyTableChanged(const QString& tableName, const QString& djxh, const QString& keyValue,
                           const QString& keyName, const QString& nsrsbh, const QString& kjywrId) override {
     FInner->NotifyTableChanged(tableName, djxh, keyValue, keyName, nsrsbh, kjywrId);
@@ -144,7 +147,10 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
     FInner->SetOnlineHelpParam(params, key, value);
   }
   void EncodePassword(const QString& text, QString& encoded) override { FInner->EncodePassword(text, encoded); }
-  bool NotifyLoginFailed(QString& text) override { return FInner->NotifyLoginFailed(text); }
+  bool NotifyLoginFailed(QString& text) override {
+    Calls << QStringLiteral("NotifyLoginFailed|") + text;
+    return FInner->NotifyLoginFailed(text);
+  }
   void SelectCompany(const QString& companyId, int32_t flag) override { FInner->SelectCompany(companyId, flag); }
   void GetSubAppList(IStringList* subApps) override { FInner->GetSubAppList(subApps); }
   int32_t Slot55Number() override { return FInner->Slot55Number(); }
