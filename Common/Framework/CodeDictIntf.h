@@ -189,6 +189,16 @@ class IYXLZJZECodeDict : public virtual ICodeDict {
   virtual int32_t GetFullKind() = 0;
 };
 
+// The dictionary of help texts: what the labels of the edit forms explain.
+class IHelpTextCodeDict : public virtual ICodeDict {
+ public:
+  BREVIK_INTERFACE(ICodeDict, "{54513525-6DE2-4841-958A-AC9701BC9155}")
+  // The help text of a key in a category (an income-item code, or "NSGLRY"
+  // for the taxpayer register); empty when the key has no text there. The
+  // capital letter A in a text marks a line break.
+  virtual QString GetHelpText(const QString& key, const QString& category) = 0;
+};
+
 // The code under which GetCodeDictByCode gives the donation kinds.
 inline constexpr const char16_t* kYXLZJZECodeDictCode = u"YXLZJZE";
 
@@ -212,4 +222,6 @@ class ICodeDictManager : public virtual IInterface {
   // Reads every dictionary anew from its file (after the current company's
   // rule sets changed); 0, or -1 with the reasons in GetErrorInfo.
   virtual int32_t Refresh() = 0;
+  // The help texts of the labels; null when they are not loaded.
+  virtual IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() = 0;
 };

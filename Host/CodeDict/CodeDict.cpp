@@ -163,3 +163,20 @@ Currency TZHCSCodeDict::GetCompensationBase() {
   const Currency* base = FCompensationBase.At(MonthNumber(HostIncomeMonth()));
   return base ? *base : Currency(0);
 }
+
+// --- help texts
+
+THelpTextCodeDict::THelpTextCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QString& category : file.SectionsStartingWith(QString())) {
+    QHash<QString, QString>& texts = FTexts[category];
+    for (const QStringList& row : file.Rows(category)) {
+      CheckFields(row, 2);
+      // A text may hold the field separator itself.
+      texts.insert(row[0], row.mid(1).join(QStringLiteral(" | ")));
+    }
+  }
+}
+
+QString THelpTextCodeDict::GetHelpText(const QString& key, const QString& category) {
+  return FTexts.value(category).value(key);
+}

@@ -134,3 +134,15 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
 
 // The income month the host works in.
 QString HostIncomeMonth();
+
+// The help texts of the edit forms' labels: one section per category (an
+// income-item code, or "NSGLRY"), rows "key | text".
+class THelpTextCodeDict final : public TInterfaced<TCodeDict, IHelpTextCodeDict> {
+ public:
+  explicit THelpTextCodeDict(const TCodeDictFile& file);
+  QString GetHelpText(const QString& key, const QString& category) override;
+
+ private:
+  // By category, then by key.
+  QHash<QString, QHash<QString, QString>> FTexts;
+};

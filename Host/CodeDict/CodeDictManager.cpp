@@ -67,6 +67,10 @@ IntfPtr<IYXLZJZECodeDict> TCodeDictManager::GetYXLZJZECodeDict() {
   return Member(FYXLZJZE, FTriedYXLZJZE, "YXLZJZE.txt", Plain<TYXLZJZECodeDict>());
 }
 
+IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
+  return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());
+}
+
 IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   const QString name = code.toUpper();
   if (name == QLatin1String("ZZLX")) return GetZZLXCodeDict();
@@ -76,6 +80,7 @@ IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   if (name == QLatin1String("SDXMPARAM")) return GetSDXMParamCodeDict();
   if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
   if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
+  if (name == QLatin1String("HELPTEXT")) return GetHelpTextCodeDict();
   return nullptr;
 }
 
@@ -90,8 +95,9 @@ int32_t TCodeDictManager::Refresh() {
   if (errors) errors->Clear();
   return Guarded(scope, errors.get(), int32_t{-1}, [&] {
     FZZLX = nullptr, FSDXM = nullptr, FSL = nullptr, FZHCS = nullptr, FSDXMParam = nullptr, FRZSGCYLX = nullptr,
-    FYXLZJZE = nullptr;
-    FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = false;
+    FYXLZJZE = nullptr, FHelpText = nullptr;
+    FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE =
+        FTriedHelpText = false;
     FLoadFailures.clear();
     GetZZLXCodeDict();
     GetSDXMCodeDict();
@@ -99,6 +105,7 @@ int32_t TCodeDictManager::Refresh() {
     GetSDXMParamCodeDict();
     GetRZSGCYLXCodeDict();
     GetYXLZJZECodeDict();
+    GetHelpTextCodeDict();
     for (const QString& failure : FLoadFailures)
       if (errors) errors->Add(kMessageErrorCode, failure);
     return FLoadFailures.isEmpty() ? int32_t{0} : int32_t{-1};

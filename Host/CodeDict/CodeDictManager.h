@@ -19,7 +19,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override;
   IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override;
   // By the member's code: "ZZLX", "SDXM", "SL", "ZHCS", "SDXMPARAM",
-  // "RZSGCYLX" or "YXLZJZE", without regard to case.
+  // "RZSGCYLX", "YXLZJZE" or "HELPTEXT", without regard to case.
   IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) override;
   IntfPtr<ISLCodeDict> GetRateCodeDict() override;
   IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override;
@@ -32,6 +32,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IYXLZJZECodeDict> GetYXLZJZECodeDict();
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
+  IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -48,11 +49,12 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ISDXMParamCodeDict> FSDXMParam;
   IntfPtr<IRZSGCYLXCodeDict> FRZSGCYLX;
   IntfPtr<IYXLZJZECodeDict> FYXLZJZE;
+  IntfPtr<IHelpTextCodeDict> FHelpText;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;
   bool FTriedZZLX = false, FTriedSDXM = false, FTriedSL = false, FTriedZHCS = false, FTriedSDXMParam = false,
-       FTriedRZSGCYLX = false, FTriedYXLZJZE = false;
+       FTriedRZSGCYLX = false, FTriedYXLZJZE = false, FTriedHelpText = false;
 };
 
 // Enters the code-dictionary service into the host class table.

@@ -3,6 +3,8 @@
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/CodeDict/RateTables.h"
 
+#include "Common/Framework/CodeDictGetters.h"
+
 #include "Common/Framework/f_BusinessIntf.h"
 #include "Host/Loader/PluginHost.h"
 
@@ -172,4 +174,37 @@ TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {
   EXPECT_TRUE(refused("amount.txt", "[Deductions]\n201901 | five | 5000\n").contains(Utf8("[five]不是金额")));
   EXPECT_TRUE(refused("member.txt", "[Members]\nNOSUCH | 0101\n").contains(Utf8("没有成员NOSUCH")));
   EXPECT_EQ(refused("fine.txt", "[Table T]\n* | 20 | 0\n[Uses]\n0901 | 1 | 201901 | T\n"), QString());
+}
+
+TEST(CodeDictFiles, HelpTextsAreFoundByKeyAndCategory) {
+  const TCodeDictFile file =
+      TCodeDictFile::Load(WriteDataFile("help.txt",
+                                        "# help\n[0101]\nYLBX | 基本养老保险费的说明\n"
+                                        "SRE | 收入 | 含税\n[NSGLRY]\nNSGLRY_XM | 姓名的说明\n"));
+  const IntfPtr<IHelpTextCodeDict> help(new THelpTextCodeDict(file));
+  struct Case {
+    const char* key;
+    const char* category;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"YLBX", "0101", "基本养老保险费的说明"},
+      {"SRE", "0101", "收入 | 含税"},  // the separator inside a text stays
+      {"YLBX", "0400", ""},            // another category has its own texts
+      {"XM", "NSGLRY", ""},
+      {"NSGLRY_XM", "NSGLRY", "姓名的说明"},
+      {"ylbx", "0101", ""},  // keys are exact
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(help->GetHelpText(QString::fromLatin1(c.key), QString::fromLatin1(c.category)), Utf8(c.text));
+  }
+}
+
+TEST_F(CodeDicts, TheShippedHelpTextsExplainTheWageFields) {
+  const IntfPtr<IHelpTextCodeDict> help = GetHelpTextCodeDict();
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->GetHelpText(QStringLiteral("YLBX"), QStringLiteral("0101")).contains(Utf8("基本养老保险费")));
+  EXPECT_FALSE(help->GetHelpText(QStringLiteral("XM"), QStringLiteral("NSGLRY")).isEmpty());
+  EXPECT_EQ(GetCodeDictByCode(QStringLiteral("HelpText")), help);
 }
