@@ -95,36 +95,36 @@ void TDKDJPreLoginBase::PreLoginProcess(IProgressView* progress, IntfPtr<IKjywrI
 
 // --- the three starts
 
-bool TDKDJPreLoginShortCut::Init() {
-  const TLogScope scope(QStringLiteral("TDKDJPreLoginShortCut.Init"));
+bool TDKDJPreLoginBase::InitOnce(const QString& logName, const std::function<void()>& prepare) {
+  const TLogScope scope(logName);
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     if (TDKDJPreLoginBase::Init()) return true;
-    FRegInfo->Clear();
-    FLoginHelper = IntfPtr<ISystemLoginHelper>(new TDKDJSystemLoginHelperCommon(FOwner));
+    prepare();
     FInited = true;
     return true;
   });
 }
 
+bool TDKDJPreLoginShortCut::Init() {
+  return InitOnce(QStringLiteral("TDKDJPreLoginShortCut.Init"), [&] {
+    FRegInfo->Clear();
+    FLoginHelper = IntfPtr<ISystemLoginHelper>(new TDKDJSystemLoginHelperCommon(FOwner));
+  });
+}
+
 bool TDKDJPreLoginPelmora::Init() {
-  const TLogScope scope(QStringLiteral("TDKDJPreLoginPelmora.Init"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] {
-    if (TDKDJPreLoginBase::Init()) return true;
+  return InitOnce(QStringLiteral("TDKDJPreLoginPelmora.Init"), [&] {
     const IntfPtr<IPlatformManager> platform = PlatformManager();
     FRegInfo->Clear();
     FRegInfo->SetKJYWRBM(platform->GetCurrentCompanyCode());
     FRegInfo->SetKJYWRMC(platform->GetStartParamText());
     FRegInfo->SetRegisteType(rtByCode);
     FLoginHelper = IntfPtr<ISystemLoginHelper>(new TDKDJSystemLoginHelperNSRSBH(FOwner));
-    FInited = true;
-    return true;
   });
 }
 
 bool TDKDJPreLoginThird::Init() {
-  const TLogScope scope(QStringLiteral("TDKDJPreLoginThird.Init"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] {
-    if (TDKDJPreLoginBase::Init()) return true;
+  return InitOnce(QStringLiteral("TDKDJPreLoginThird.Init"), [&] {
     const IntfPtr<IPlatformManager> platform = PlatformManager();
     const QString region = platform->GetCurrentXZQHDM();
     if (region != QLatin1String("11") && region != QLatin1String("1100")) {
@@ -148,7 +148,5 @@ bool TDKDJPreLoginThird::Init() {
       FLoginHelper = IntfPtr<ISystemLoginHelper>(new TDKDJSystemLoginHelperTicket(FOwner));
     else
       FLoginHelper = IntfPtr<ISystemLoginHelper>(new TDKDJSystemLoginHelperNSRSBH(FOwner));
-    FInited = true;
-    return true;
   });
 }

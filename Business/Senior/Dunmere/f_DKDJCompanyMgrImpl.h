@@ -15,6 +15,7 @@
 #include "PelmoraReact.h"
 #include "f_DKDJCompanyManageHelper.h"
 
+#include <functional>
 #include <memory>
 
 class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompanyManager> {
@@ -141,6 +142,9 @@ class TDKDJPreLoginBase : public TInterfaced<TInterfacedObject, IDKDJPreLogin> {
   // True once initialised; each kind prepares its information and helper.
   virtual bool Init() { return FInited; }
   virtual bool CheckRegInfo();
+  // A kind's Init: prepare runs once, under the kind's log name; a failure is
+  // recorded and answers false.
+  bool InitOnce(const QString& logName, const std::function<void()>& prepare);
 
   IDKDJCompanyManager& FOwner;
   bool FInited = false;
