@@ -27,6 +27,8 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   QString Region = QStringLiteral("110000");
   QString CompanyCode;  // the portal's current company
   QString StartParams;  // "key=value;" pairs of the start
+  bool TVR2 = false;    // a declaration edition of the host
+  int32_t InnerVerType = 0;
   // What the client asked, in order.
   QStringList Calls;
 
@@ -95,7 +97,7 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   void Slot02Notify() override { FInner->Slot02Notify(); }
   QString GetMACAddresses() override { return FInner->GetMACAddresses(); }
   bool IsTVR() override { return FInner->IsTVR(); }
-  bool IsTVR2() override { return FInner->IsTVR2(); }
+  bool IsTVR2() override { return TVR2; }
   QString Slot09AgentCode() override { return FInner->Slot09AgentCode(); }
   QString GetStartParamText() override { return FInner->GetStartParamText(); }
   QString GetPlatformPath() override { return FInner->GetPlatformPath(); }
@@ -181,7 +183,7 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   void SetCryptType(const QString& userKey, const QString& cryptType) override {
     FInner->SetCryptType(userKey, cryptType);
   }
-  int32_t GetInnerVerType() override { return FInner->GetInnerVerType(); }
+  int32_t GetInnerVerType() override { return InnerVerType; }
   bool Slot74Flag() override { return FInner->Slot74Flag(); }
   bool Slot77Text(const QString& text) override { return FInner->Slot77Text(text); }
   int32_t Slot78Number() override { return FInner->Slot78Number(); }
