@@ -7,6 +7,11 @@ TFormatSettings MakeDefaultSettings() {
   s.DateSeparator = u'/';
   s.TimeSeparator = u':';
   s.DecimalSeparator = u'.';
+  s.ThousandSeparator = u',';
+  s.CurrencyString = QStringLiteral("¥");
+  s.CurrencyFormat = 0;
+  s.NegCurrFormat = 2;
+  s.CurrencyDecimals = 2;
   s.ShortDateFormat = QStringLiteral("yyyy/M/d");
   s.LongDateFormat = QStringLiteral("yyyy'年'M'月'd'日'");
   s.ShortTimeFormat = QStringLiteral("H:mm");

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-wqy-microhei xvfb
   qt6-qpa-plugins xauth libxcb1-dev
+  unicode-data libbz2-dev
   libicu-dev
 )
 

@@ -9,9 +9,9 @@
 #include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"

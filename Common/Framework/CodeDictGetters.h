@@ -16,7 +16,8 @@
   X(GetJMXXCodeDict, IJMXXCodeDict)            \
   X(GetCountCodeDict, ICountCodeDict)          \
   X(GetTreeCodeDict, ITreeCodeDict)            \
-  X(GetRZSGCYLXCodeDict, IRZSGCYLXCodeDict)
+  X(GetRZSGCYLXCodeDict, IRZSGCYLXCodeDict)    \
+  X(GetHelpTextCodeDict, IHelpTextCodeDict)
 // clang-format on
 
 #define BREVIK_DECLARE_GETTER(name, intf) IntfPtr<intf> name();

@@ -151,7 +151,8 @@ class ISDXMParamCodeDict : public virtual ICodeDict {
   virtual QString GetRateList(const QString& sdxm, const QString& month) = 0;
 };
 
-// The dictionary of reduction matters and treaties.
+// The dictionary of tax treaties: its codes and captions are the treaty
+// contents (XDNR).
 class IJMXXCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{4915430E-BFB8-4A18-865C-73C5028A9FB1}")
@@ -165,10 +166,14 @@ class ICountCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{789D7131-9EBC-484A-83E7-0FAD5E2B07F1}")
 };
 
-// The dictionary of trees of codes.
+// The dictionary of trees of codes: its codes and captions are the reduction
+// matters (JMSX), under which the reduction natures hang.
 class ITreeCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{AB2D0CB0-36A2-4461-93BB-CBC9FAE37670}")
+  // The caption of a reduction nature of a way (0 reduction amount, 1
+  // tax-free income), income item and matter; empty when it is not there.
+  virtual QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) = 0;
 };
 
 // The dictionary of employment types.
@@ -187,6 +192,16 @@ class IYXLZJZECodeDict : public virtual ICodeDict {
   // The kind deducted up to 30 % of the income, and the kind deducted in full.
   virtual int32_t GetProportionalKind() = 0;
   virtual int32_t GetFullKind() = 0;
+};
+
+// The dictionary of help texts: what the labels of the edit forms explain.
+class IHelpTextCodeDict : public virtual ICodeDict {
+ public:
+  BREVIK_INTERFACE(ICodeDict, "{54513525-6DE2-4841-958A-AC9701BC9155}")
+  // The help text of a key in a category (an income-item code, or "NSGLRY"
+  // for the taxpayer register); empty when the key has no text there. The
+  // capital letter A in a text marks a line break.
+  virtual QString GetHelpText(const QString& key, const QString& category) = 0;
 };
 
 // The code under which GetCodeDictByCode gives the donation kinds.
@@ -212,4 +227,6 @@ class ICodeDictManager : public virtual IInterface {
   // Reads every dictionary anew from its file (after the current company's
   // rule sets changed); 0, or -1 with the reasons in GetErrorInfo.
   virtual int32_t Refresh() = 0;
+  // The help texts of the labels; null when they are not loaded.
+  virtual IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() = 0;
 };

@@ -55,7 +55,7 @@ TRowStatements::TRowStatements(const QString& table, const std::vector<TStatemen
         bind = TBindKind::Text;
         break;
     }
-    FColumns.push_back({column, prop, bind});
+    FColumns.push_back({column, prop, bind, 0, QString()});
   };
   for (const TStatementColumn& column : columns) add(column.Column, column.Property);
 
@@ -119,9 +119,17 @@ void TRowStatements::Bind(TSaveType type, const TObject& item, IDBParams& params
       case TBindKind::Money:
         params.SetParamAt(at, StoredAmount(prop.GetCurr(item)));
         break;
-      case TBindKind::Date:
-        params.SetParamAt(at, StoredDate(TDateTime(prop.GetFloat(item))));
+      case TBindKind::Date: {
+        // The items of a list mostly share their period: the text of the
+        // column's last date serves again.
+        const double date = prop.GetFloat(item);
+        if (column.LastDateText.isNull() || column.LastDate != date) {
+          column.LastDateText = StoredDate(TDateTime(date));
+          column.LastDate = date;
+        }
+        params.SetParamAt(at, column.LastDateText);
         break;
+      }
       case TBindKind::Text:
         params.SetParamAt(at, prop.GetStr(item));
         break;

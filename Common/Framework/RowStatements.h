@@ -51,6 +51,9 @@ class TRowStatements {
     QString Name;  // also the parameter's name
     const TPropInfo* Prop;
     TBindKind Kind;
+    // A date column's last value and its stored text.
+    mutable double LastDate = 0;
+    mutable QString LastDateText;
   };
   struct TStatement {
     QString Sql;

@@ -70,6 +70,46 @@ std::array<QString, N> TCodeDict::EnumMembers() const {
   return codes;
 }
 
+// --- treaties, reduction matters and natures
+
+namespace {
+
+QString NatureKey(const QString& jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
+  return QStringList{jmfs, sdxm, jmsx, jmxz}.join(QChar(0x1F));
+}
+
+}  // namespace
+
+TJMXXCodeDict::TJMXXCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(QStringLiteral("SSXDDM"))) {
+    CheckFields(row, 4);
+    FTreatyNames.insert(row[0], row[2] + row[3]);
+  }
+}
+
+TTreeCodeDict::TTreeCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(QStringLiteral("JMSX"))) {
+    CheckFields(row, 3);
+    if (FMatters.contains(row[1])) continue;  // a matter of several income items
+    FMatterCodes << row[1];
+    FMatters.insert(row[1], row[2]);
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("JMXZ"))) {
+    CheckFields(row, 5);
+    FNatures.insert(NatureKey(row[0], row[1], row[2], row[3]), row[4]);
+  }
+}
+
+QString TTreeCodeDict::GetCaptionList() {
+  QStringList captions;
+  for (const QString& code : FMatterCodes) captions << FMatters.value(code);
+  return captions.join(QStringLiteral("\r\n"));
+}
+
+QString TTreeCodeDict::GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
+  return FNatures.value(NatureKey(QString::number(jmfs), sdxm, jmsx, jmxz));
+}
+
 // --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
@@ -162,4 +202,21 @@ Currency TZHCSCodeDict::GetForeignDeductionOf(const QString& month) {
 Currency TZHCSCodeDict::GetCompensationBase() {
   const Currency* base = FCompensationBase.At(MonthNumber(HostIncomeMonth()));
   return base ? *base : Currency(0);
+}
+
+// --- help texts
+
+THelpTextCodeDict::THelpTextCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QString& category : file.SectionsStartingWith(QString())) {
+    QHash<QString, QString>& texts = FTexts[category];
+    for (const QStringList& row : file.Rows(category)) {
+      CheckFields(row, 2);
+      // A text may hold the field separator itself.
+      texts.insert(row[0], row.mid(1).join(QStringLiteral(" | ")));
+    }
+  }
+}
+
+QString THelpTextCodeDict::GetHelpText(const QString& key, const QString& category) {
+  return FTexts.value(category).value(key);
 }

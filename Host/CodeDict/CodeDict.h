@@ -84,6 +84,34 @@ class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict>
   QHash<int32_t, QString> FLWBCTypes;  // sub-item -> employment type
 };
 
+// The treaties of the reduction file (JMXX.txt): the treaty contents are its
+// items, the treaty articles its section [SSXDDM].
+class TJMXXCodeDict final : public TInterfaced<TCodeDict, IJMXXCodeDict> {
+ public:
+  explicit TJMXXCodeDict(const TCodeDictFile& file);
+  QString GetSSXDMCJTK(const QString& ssxddm) override { return FTreatyNames.value(ssxddm); }
+
+ private:
+  QHash<QString, QString> FTreatyNames;  // treaty code -> name and article
+};
+
+// The reduction matters and natures of the same file: its sections [JMSX]
+// and [JMXZ].
+class TTreeCodeDict final : public TInterfaced<TCodeDict, ITreeCodeDict> {
+ public:
+  explicit TTreeCodeDict(const TCodeDictFile& file);
+  QString GetCaption(const QString& code) override { return FMatters.value(code); }
+  QString GetCode(const QString& caption) override { return FMatters.key(caption); }
+  QString GetCaptionList() override;
+  int32_t IndexOfCode(const QString& code) override { return static_cast<int32_t>(FMatterCodes.indexOf(code)); }
+  QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) override;
+
+ private:
+  QStringList FMatterCodes;          // in file order, each once
+  QHash<QString, QString> FMatters;  // matter -> caption
+  QHash<QString, QString> FNatures;  // way, item, matter and nature -> caption
+};
+
 class TYXLZJZECodeDict final : public TInterfaced<TCodeDict, IYXLZJZECodeDict> {
  public:
   using TInterfaced::TInterfaced;
@@ -134,3 +162,15 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
 
 // The income month the host works in.
 QString HostIncomeMonth();
+
+// The help texts of the edit forms' labels: one section per category (an
+// income-item code, or "NSGLRY"), rows "key | text".
+class THelpTextCodeDict final : public TInterfaced<TCodeDict, IHelpTextCodeDict> {
+ public:
+  explicit THelpTextCodeDict(const TCodeDictFile& file);
+  QString GetHelpText(const QString& key, const QString& category) override;
+
+ private:
+  // By category, then by key.
+  QHash<QString, QHash<QString, QString>> FTexts;
+};

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
   void MapStatement(sqlite3_stmt* stmt, TBindMap& map) const;
 
   std::vector<std::pair<QString, QVariant>> FParams;  // names without their prefix
+  // The UTF-8 of each text parameter as last bound, read by the database in place.
+  mutable std::vector<std::string> FTexts;
   // Every spelling a name was looked up by, to its slot; names ignore case.
   mutable QHash<QString, int> FSlotByName;
   uint64_t FLayout = 1;  // changes whenever a name is added or the list cleared

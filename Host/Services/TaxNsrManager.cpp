@@ -6,6 +6,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Platform/Exceptions.h"
+#include "Platform/PropInfo.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -93,21 +94,37 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
       GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
       return false;
     }
-    // Which property each result column fills, found once for the whole result.
+    // Which property each result column fills, found once for the whole
+    // result. Texts are set as they are stored; the others are read from
+    // their text, as a person's properties are written by name.
     const IntfPtr<TNsrItem> prototype(new TNsrItem());
-    std::vector<std::pair<int32_t, int32_t>> mapped;  // (column, property)
+    struct TMapped {
+      int32_t Column;
+      int32_t Index;
+      const TPropInfo* Text;  // a text property, set directly; else none
+    };
+    std::vector<TMapped> mapped;
+    const TPropList& props = prototype->ClassInfo().Properties();
     for (int32_t c = 0; c < query->FieldCount(); ++c) {
-      const int32_t prop = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
-      if (prop >= 0) mapped.emplace_back(c, prop);
+      const int32_t index = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
+      if (index < 0) continue;
+      const TPropInfo* prop = props[static_cast<size_t>(index)];
+      const bool text =
+          prop->IsWritable() && (prop->Kind() == tkString || prop->Kind() == tkLString || prop->Kind() == tkWString);
+      mapped.push_back({c, index, text ? prop : nullptr});
     }
     for (; !query->Eof(); query->Next()) {
       const IntfPtr<IDBRecord> record = query->GetRecord();
-      const IntfPtr<INsrItem> person(new TNsrItem());
-      for (const auto& [column, prop] : mapped) {
-        const IntfPtr<IDBValue> value = record->GetValue(column);
-        if (!value->IsNull()) person->SetPropValue(prop, value->AsString());
+      const IntfPtr<TNsrItem> person(new TNsrItem());
+      for (const TMapped& column : mapped) {
+        const IntfPtr<IDBValue> value = record->GetValue(column.Column);
+        if (value->IsNull()) continue;
+        if (column.Text)
+          column.Text->SetStr(*person, value->AsString());
+        else
+          person->SetPropValue(column.Index, value->AsString());
       }
-      items->Add(person.get());
+      items->Add(static_cast<INsrItem*>(person.get()));
     }
     return true;
   } catch (const Exception& e) {

@@ -45,6 +45,7 @@ TControl::TControl(TComponent* owner)
 }
 
 TControl::~TControl() {
+  UIApplication().ControlGoing(this);
   if (FParent) FParent->RemoveControl(this);
   DestroyWidget();
 }
@@ -106,6 +107,7 @@ void TControl::Dispatch(TMessage& message) {
       return;
     case WM_MOUSEMOVE: {
       DefaultHandler(message);
+      UIApplication().HintMouseMove(this, ClientToScreen(PointFromLParam(message.LParam)));
       if (!FControlStyle.testFlag(csNoStdEvents)) {
         const TPoint p = PointFromLParam(message.LParam);
         MouseMove(KeysToShiftState(message.WParam), p.X, p.Y);
@@ -120,6 +122,7 @@ void TControl::Dispatch(TMessage& message) {
       MouseEnter();
       return;
     case CM_MOUSELEAVE:
+      UIApplication().HintMouseLeave(this);
       FMouseInControl = false;
       MouseLeave();
       return;
@@ -162,6 +165,7 @@ void TControl::DefaultHandler(TMessage& message) {
 }
 
 void TControl::ButtonDown(TMessage& m, TMouseButton button, bool doubleClick) {
+  UIApplication().CancelHint();
   DefaultHandler(m);
   if (FControlStyle.testFlag(csCaptureMouse)) SetMouseCapture(true);
   if (button == mbLeft && FControlStyle.testFlag(csClickEvents)) {

@@ -272,13 +272,9 @@ bool TWidgetBridge::HandleEvent(QEvent* event) {
       auto* c = static_cast<QContextMenuEvent*>(event);
       return Deliver(event, WM_CONTEXTMENU, Handle(), MakeLParam(c->globalPos().x(), c->globalPos().y()), false);
     }
-    case QEvent::ToolTip: {
-      // The pointer rests here; whether a hint shows, and which, the control and the application decide.
-      const QPoint p = static_cast<QHelpEvent*>(event)->pos();
-      TMessage m{WM_MOUSEHOVER, 0, MakeLParam(p.x(), p.y()), 0};
-      Send(m);
+    case QEvent::ToolTip:
+      // The toolkit's own tool-tips never show: the application's hint machinery decides on its own pause.
       return true;
-    }
     default:
       return BaseEvent(event);
   }

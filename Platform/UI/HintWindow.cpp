@@ -14,6 +14,13 @@ void THintWindow::CreateParams(TCreateParams& params) {
   params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
 }
 
+TRect THintWindow::CalcHintRect(int maxWidth, const QString& text) {
+  TCanvas* canvas = Canvas();
+  canvas->SetFont(Font());
+  const TSize size = canvas->TextExtent(text);
+  return Rect(0, 0, std::min(maxWidth, size.cx + 10), size.cy + 6);
+}
+
 void THintWindow::ActivateHint(const TRect& rect, const QString& text) {
   SetCaption(text);
   SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());

@@ -10,6 +10,8 @@ class PLATFORM_API THintWindow : public TCustomControl {
  public:
   explicit THintWindow(TComponent* owner);
 
+  // The size the text needs (at most maxWidth wide), at (0, 0).
+  virtual TRect CalcHintRect(int maxWidth, const QString& text);
   // Shows the text in the screen rectangle.
   virtual void ActivateHint(const TRect& rect, const QString& text);
   // Hides the window (the handle goes when the window is next needed anew).

@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "MessageQueue.h"
 #include "Platform/Application.h"
+#include "Timer.h"
 #include "WidgetBackend.h"
 
 #include <QApplication>
@@ -58,19 +59,6 @@ void TUIApplication::HandleException(TObject* sender, std::exception_ptr error) 
     }
   }
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-void TUIApplication::ActivateHint(TControl* control, const TPoint& cursorPos) {
-  bool show = FShowHint && control->ShowHint();
-  for (const TControl* p = control; p && p->ParentShowHint() && p->Parent(); p = p->Parent())
-    show = FShowHint && p->Parent()->ShowHint();
-  THintInfo info{.HintControl = control,
-                 .CursorPos = cursorPos,
-                 .HintPos = cursorPos,
-                 .HintStr = control->Hint(),
-                 .HideTimeout = FHintHidePause};
-  if (show && !info.HintStr.isEmpty()) show = control->Perform(CM_HINTSHOW, 0, ToLParam(&info)) == 0;
-  ShowHintText(WidgetOf(control), info.HintPos, show ? info.HintStr : QString(), info.HideTimeout);
 }
 
 int TScreen::Width() const {

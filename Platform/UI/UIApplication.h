@@ -16,6 +16,14 @@
 
 class TControl;
 class TCustomForm;
+class THintWindow;
+class TTimer;
+
+// The application's hint window class: makes a hint window (a THintWindow
+// or a descendant) for the owner given. Classes compare by their maker.
+using THintWindowClass = THintWindow* (*)(TComponent* owner);
+// The class library's own hint window class.
+PLATFORM_API THintWindow* CreateStandardHintWindow(TComponent* owner);
 
 // What a hint about to show says and where (CM_HINTSHOW's lParam); the
 // control may change the text and place, or answer non-zero to show none.
@@ -31,6 +39,9 @@ using TExceptionEvent = std::function<void(TObject* sender, const QString& messa
 
 class PLATFORM_API TUIApplication {
  public:
+  TUIApplication();
+  ~TUIApplication();
+
   // The owner of the forms the modules create for the application; its
   // components go when DestroyComponents is called (before the modules unload).
   TComponent* Owner();
@@ -57,15 +68,30 @@ class PLATFORM_API TUIApplication {
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& title) { FTitle = title; }
   bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool on) { FShowHint = on; }
+  // Off frees the hint window; on makes one of the hint window class.
+  void SetShowHint(bool on);
+  // The class the next hint window is made of; null gives the standard one back.
+  THintWindowClass HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(THintWindowClass windowClass);
+  // The hint window while hints are on (made when first needed), else null.
+  THintWindow* HintWindow() const { return FHintWindow; }
+  // How long the pointer rests on a control before its hint shows, and how long the hint stays.
   int HintPause() const { return FHintPause; }
   void SetHintPause(int ms) { FHintPause = ms; }
   int HintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int ms) { FHintHidePause = ms; }
-  // The pointer rests over the control at a screen point: shows its hint
-  // when the application and the control show hints and the control,
-  // asked with CM_HINTSHOW, lets it; hides the hint shown otherwise.
+  // The pointer rests over the control at a screen point: shows its hint in
+  // the hint window when the application and the control show hints and the
+  // control, asked with CM_HINTSHOW, lets it; hides the hint shown otherwise.
   void ActivateHint(TControl* control, const TPoint& cursorPos);
+  void CancelHint();
+
+  // For the controls: the pointer moved over a control (the rest begins
+  // anew, and after HintPause the control is told that the pointer rests),
+  // left it, or a button went down; a control going away is forgotten.
+  void HintMouseMove(TControl* control, const TPoint& screenPos);
+  void HintMouseLeave(TControl* control);
+  void ControlGoing(TControl* control);
 
  private:
   std::unique_ptr<TComponent> FOwner;
@@ -75,6 +101,14 @@ class PLATFORM_API TUIApplication {
   bool FShowHint = true;
   int FHintPause = 500;
   int FHintHidePause = 2500;
+  THintWindowClass FHintWindowClass = CreateStandardHintWindow;
+  THintWindow* FHintWindow = nullptr;
+  // The control the pointer is over, where it rests, and the control whose hint shows.
+  TControl* FHintControl = nullptr;
+  TPoint FHintCursor;
+  TControl* FShownFor = nullptr;
+  std::unique_ptr<TTimer> FRestTimer;
+  std::unique_ptr<TTimer> FHideTimer;
 };
 
 PLATFORM_API TUIApplication& UIApplication();

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QToolTip>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -239,13 +238,6 @@ void RenderWidgetInto(QWidget* w, TDeviceContext* context) {
   p->save();
   w->render(p, QPoint(o.X, o.Y), QRegion(), QWidget::DrawWindowBackground);
   p->restore();
-}
-
-void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text, int hideAfterMs) {
-  if (text.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(QPoint(screenPos.X, screenPos.Y), text, w, QRect(), hideAfterMs > 0 ? hideAfterMs : -1);
 }
 
 QString ToQtFileFilter(const QString& filter) {

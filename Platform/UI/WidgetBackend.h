@@ -66,10 +66,6 @@ PLATFORM_API QImage LayeredPictureToDraw(const QWidget* w, const QImage& picture
 // Renders the widget as the toolkit paints it into another device context.
 PLATFORM_API void RenderWidgetInto(QWidget* w, TDeviceContext* context);
 
-// The hint text at a screen point beside the widget for hideAfterMs (the
-// toolkit's own time when 0 or less); an empty text hides the hint shown.
-PLATFORM_API void ShowHintText(QWidget* w, const TPoint& screenPos, const QString& text, int hideAfterMs = 0);
-
 // The class library's file filter ("文本文件|*.txt;*.text|所有文件|*.*") as the toolkit writes it.
 PLATFORM_API QString ToQtFileFilter(const QString& filter);
 // Shows the toolkit's file or folder dialog over the owner; false when the user cancelled.

@@ -46,8 +46,9 @@ void TVirtualStringTree::Clear() {
   CancelEditNode();
   FFocusedNode = nullptr;
   FRangeAnchor = nullptr;
-  FSelectedCount = 0;
   FStore.DeleteChildren(FStore.Root());
+  // After the nodes went: each selected one counted itself off on the way.
+  FSelectedCount = 0;
   FOffsetX = FOffsetY = 0;
   ShapeChanged();
 }

@@ -5,6 +5,7 @@
 
 #include "Common/Framework/ErrorRecords.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ParamTextMemo.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
@@ -128,13 +129,9 @@ void TKel_FJM_TaxItem::ClearTaxData() {
   FNsrLoader = nullptr;
 }
 
-void TKel_FJM_TaxItem::SetTagValue(const QString& name, const QString& value) {
-  GetBaseFuncs()->SetParamValue(FTag, name, value);
-}
+void TKel_FJM_TaxItem::SetTagValue(const QString& name, const QString& value) { SetParamTag(FTag, name, value); }
 
-void TKel_FJM_TaxItem::GetTagValue(const QString& name, QString& value) {
-  value = GetBaseFuncs()->GetParamValue(FTag, name);
-}
+void TKel_FJM_TaxItem::GetTagValue(const QString& name, QString& value) { value = ParamTag(FTag, name); }
 
 bool TKel_FJM_TaxItem::HasTagValue(const QString& name) { return GetBaseFuncs()->HasParam(FTag, name); }
 

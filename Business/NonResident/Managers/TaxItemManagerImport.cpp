@@ -71,8 +71,19 @@ std::optional<int> FirstRowId(const QString& errorMsg) {
 bool AppendPlainJsonString(QString& json, const QString& text) {
   for (const QChar c : text)
     if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
-  json += QLatin1Char('"') + text + QLatin1Char('"');
+  json.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
   return true;
+}
+
+// Appends the decimal digits of a non-negative number.
+void AppendNumber(QString& json, qsizetype number) {
+  char digits[24];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && at > 0);
+  json.append(QLatin1StringView(digits + at, static_cast<qsizetype>(sizeof digits) - at));
 }
 
 // A mapped sheet column whose cells are stored into a column of the kind.
@@ -255,17 +266,22 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     // The raw cells of a row as compact JSON, written directly for plain
     // texts (every row of an import keeps them), else through the document.
     const auto rawCells = [&](int row) {
-      QString json = QStringLiteral("[");
+      QString json;
+      json.reserve(static_cast<qsizetype>(columnMap.size()) * 48);
+      json.append(QLatin1Char('['));
       bool plain = true;
       for (size_t i = 0; i < columnMap.size() && plain; ++i) {
         const int column = columnMap[i].ExcelColumn;
-        if (i > 0) json += QLatin1Char(',');
-        json += QLatin1String("{\"ColId\":") + QString::number(i) + QLatin1String(",\"RowId\":") +
-                QString::number(row) + QLatin1String(",\"Value\":");
+        if (i > 0) json.append(QLatin1Char(','));
+        json.append(QLatin1StringView("{\"ColId\":"));
+        AppendNumber(json, static_cast<qsizetype>(i));
+        json.append(QLatin1StringView(",\"RowId\":"));
+        AppendNumber(json, row);
+        json.append(QLatin1StringView(",\"Value\":"));
         plain = AppendPlainJsonString(json, column >= 0 ? sheet->GetCellText(column, row) : QString());
-        json += QLatin1Char('}');
+        json.append(QLatin1Char('}'));
       }
-      if (plain) return json + QLatin1Char(']');
+      if (plain) return json.append(QLatin1Char(']'));
       QJsonArray cells;
       for (size_t i = 0; i < columnMap.size(); ++i) {
         const int column = columnMap[i].ExcelColumn;

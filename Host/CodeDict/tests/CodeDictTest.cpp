@@ -3,6 +3,8 @@
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/CodeDict/RateTables.h"
 
+#include "Common/Framework/CodeDictGetters.h"
+
 #include "Common/Framework/f_BusinessIntf.h"
 #include "Host/Loader/PluginHost.h"
 
@@ -148,6 +150,41 @@ TEST_F(CodeDicts, DeductionsAmountsAndNamedCodes) {
   EXPECT_EQ(rates->GetXDSLList(QStringLiteral("0600"), QString()), QString());
 }
 
+TEST_F(CodeDicts, CountriesTreatiesAndReductionMatters) {
+  const IntfPtr<ICodeDict> countries = GetCodeDictByCode(QStringLiteral("gj"));
+  ASSERT_TRUE(countries);
+  EXPECT_EQ(countries->GetCaption(QStringLiteral("840")), Utf8("美国"));
+  EXPECT_EQ(countries->GetCaption(QStringLiteral("004")), Utf8("阿富汗"));
+  EXPECT_EQ(countries->GetCode(Utf8("日本")), QStringLiteral("392"));
+
+  const IntfPtr<IJMXXCodeDict> treaties = GetJMXXCodeDict();
+  ASSERT_TRUE(treaties);
+  EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("840-10")),
+            Utf8("中华人民共和国政府和美利坚合众国政府关于对所得避免双重征税和防止偷漏税的协定第十条"));
+  EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("999-10")), QString());
+  EXPECT_EQ(treaties->GetCaption(QStringLiteral("02")), Utf8("利息"));
+
+  const IntfPtr<ITreeCodeDict> matters = GetTreeCodeDict();
+  ASSERT_TRUE(matters);
+  EXPECT_EQ(matters->GetCaption(QStringLiteral("SXA031999999")), Utf8("其他"));
+  EXPECT_EQ(matters->GetCaption(QStringLiteral("02")), QString()) << "the treaty contents are not matters";
+  EXPECT_EQ(matters->GetJMXZCaption(0, QStringLiteral("0500"), QStringLiteral("SXA031999999"), QStringLiteral("X")),
+            QString());
+}
+
+TEST(CodeDictFiles, ReductionNaturesHangUnderWayItemAndMatter) {
+  const QString file = WriteDataFile("JMXX.txt",
+                                     "[JMSX]\n0500 | M1 | matter one\n0400 | M1 | matter one\n"
+                                     "[JMXZ]\n0 | 0500 | M1 | N1 | nature one\n1 | 0500 | M1 | N1 | tax-free one\n");
+  const IntfPtr<ITreeCodeDict> dict(new TTreeCodeDict(TCodeDictFile::Load(file)));
+  EXPECT_EQ(dict->GetCaptionList(), QStringLiteral("matter one"));
+  EXPECT_EQ(dict->GetJMXZCaption(0, QStringLiteral("0500"), QStringLiteral("M1"), QStringLiteral("N1")),
+            QStringLiteral("nature one"));
+  EXPECT_EQ(dict->GetJMXZCaption(1, QStringLiteral("0500"), QStringLiteral("M1"), QStringLiteral("N1")),
+            QStringLiteral("tax-free one"));
+  EXPECT_EQ(dict->GetJMXZCaption(0, QStringLiteral("0400"), QStringLiteral("M1"), QStringLiteral("N1")), QString());
+}
+
 TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {
   const TCodeDictFile rows = TCodeDictFile::Load(WriteDataFile("rows.txt", "# comment\n[A]\n x | y \n\n[B]\n1|2|3\n"));
   EXPECT_EQ(rows.Rows(QStringLiteral("A")), (QList<QStringList>{{"x", "y"}}));
@@ -172,4 +209,37 @@ TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {
   EXPECT_TRUE(refused("amount.txt", "[Deductions]\n201901 | five | 5000\n").contains(Utf8("[five]不是金额")));
   EXPECT_TRUE(refused("member.txt", "[Members]\nNOSUCH | 0101\n").contains(Utf8("没有成员NOSUCH")));
   EXPECT_EQ(refused("fine.txt", "[Table T]\n* | 20 | 0\n[Uses]\n0901 | 1 | 201901 | T\n"), QString());
+}
+
+TEST(CodeDictFiles, HelpTextsAreFoundByKeyAndCategory) {
+  const TCodeDictFile file =
+      TCodeDictFile::Load(WriteDataFile("help.txt",
+                                        "# help\n[0101]\nYLBX | 基本养老保险费的说明\n"
+                                        "SRE | 收入 | 含税\n[NSGLRY]\nNSGLRY_XM | 姓名的说明\n"));
+  const IntfPtr<IHelpTextCodeDict> help(new THelpTextCodeDict(file));
+  struct Case {
+    const char* key;
+    const char* category;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"YLBX", "0101", "基本养老保险费的说明"},
+      {"SRE", "0101", "收入 | 含税"},  // the separator inside a text stays
+      {"YLBX", "0400", ""},            // another category has its own texts
+      {"XM", "NSGLRY", ""},
+      {"NSGLRY_XM", "NSGLRY", "姓名的说明"},
+      {"ylbx", "0101", ""},  // keys are exact
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(help->GetHelpText(QString::fromLatin1(c.key), QString::fromLatin1(c.category)), Utf8(c.text));
+  }
+}
+
+TEST_F(CodeDicts, TheShippedHelpTextsExplainTheWageFields) {
+  const IntfPtr<IHelpTextCodeDict> help = GetHelpTextCodeDict();
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->GetHelpText(QStringLiteral("YLBX"), QStringLiteral("0101")).contains(Utf8("基本养老保险费")));
+  EXPECT_FALSE(help->GetHelpText(QStringLiteral("XM"), QStringLiteral("NSGLRY")).isEmpty());
+  EXPECT_EQ(GetCodeDictByCode(QStringLiteral("HelpText")), help);
 }

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace {
 
 class DBMechanism : public HostTest {
@@ -193,6 +195,45 @@ TEST_F(DBMechanism, APreparedCommandFollowsItsParameterNames) {
   EXPECT_EQ(Count(QStringLiteral("NSRID=1 AND XM='甲' AND BZ IS NULL")), 1);
   EXPECT_EQ(Count(QStringLiteral("NSRID=2 AND XM='甲' AND BZ='later'")), 1);
   EXPECT_EQ(Count(QStringLiteral("NSRID=3 AND XM IS NULL AND BZ IS NULL")), 1);
+}
+
+// Texts are read by the database from each parameter's own buffer: every
+// row stores its own text, whatever the one before it held, and a text set
+// once serves every row after it.
+TEST_F(DBMechanism, EachRowStoresTheTextsItWasGiven) {
+  const QString texts[] = {QStringLiteral("甲"),
+                           QString(200, QLatin1Char('x')),
+                           QStringLiteral("N1"),
+                           QString(),
+                           QStringLiteral("张三 O'Neil"),
+                           QStringLiteral("an ASCII text longer than the short ones, then a short one"),
+                           QStringLiteral("b")};
+  const IntfPtr<IDBCommand> insert = db->NewCommand();
+  insert->SetSQL(QStringLiteral("INSERT INTO Kel_Test (NSRID, XM, BZ) VALUES (:ID, :XM, :BZ)"));
+  insert->GetParams()->SetTextParam(QStringLiteral("BZ"), QStringLiteral("批次"));
+  ASSERT_TRUE(db->BeginTransaction());
+  for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+    insert->GetParams()->SetParam(QStringLiteral("ID"), i);
+    insert->GetParams()->SetTextParam(QStringLiteral("XM"), texts[i]);
+    ASSERT_TRUE(insert->Execute()) << insert->GetLastError().toStdString();
+  }
+  ASSERT_TRUE(db->Commit());
+
+  const IntfPtr<IDBQuery> query = db->NewQuery();
+  query->SetSQL(QStringLiteral("SELECT XM, BZ FROM Kel_Test WHERE NSRID = :ID"));
+  for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+    SCOPED_TRACE(i);
+    query->GetParams()->SetParam(QStringLiteral("ID"), i);
+    ASSERT_TRUE(query->Open()) << query->GetLastError().toStdString();
+    EXPECT_EQ(query->Fields(0)->AsString(), texts[i]);
+    EXPECT_FALSE(query->Fields(0)->IsNull());
+    EXPECT_EQ(query->Fields(1)->AsString(), QStringLiteral("批次"));
+  }
+  query->GetParams()->Clear();
+  query->SetSQL(QStringLiteral("SELECT NSRID FROM Kel_Test WHERE XM = :XM"));
+  query->GetParams()->SetTextParam(QStringLiteral("XM"), texts[4]);
+  ASSERT_TRUE(query->Open()) << query->GetLastError().toStdString();
+  EXPECT_EQ(query->Fields(0)->AsInteger(), 4);
 }
 
 TEST_F(DBMechanism, TheSharedQueryIsOneObject) {

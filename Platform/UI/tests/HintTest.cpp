@@ -1,12 +1,12 @@
-// The hint of a control: the toolkit reports that the pointer rests, the
-// control and the application's hint settings decide what shows.
+// The hint of a control: the pointer rests on it for the application's
+// hint pause, the control and the application's hint settings decide what
+// shows, and it shows in the application's hint window.
 
-#include "Platform/UI/ControlWidget.h"
+#include "Platform/UI/HintWindow.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/TestDriver/UITest.h"
 
-#include <QApplication>
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -31,11 +31,37 @@ class THintedControl : public TCustomControl {
   }
 };
 
+// A hint window class of its own, counting its windows.
+int gCountedWindows = 0;
+class TCountedHintWindow : public THintWindow {
+ public:
+  explicit TCountedHintWindow(TComponent* owner) : THintWindow(owner) { ++gCountedWindows; }
+  ~TCountedHintWindow() override { --gCountedWindows; }
+};
+THintWindow* CreateCountedHintWindow(TComponent* owner) { return new TCountedHintWindow(owner); }
+
 struct Hints : UITest {
+  void SetUp() override {
+    UITest::SetUp();
+    UIApplication().SetHintPause(10);
+  }
   void TearDown() override {
+    UIApplication().CancelHint();
     UIApplication().SetShowHint(true);
-    QToolTip::hideText();
+    UIApplication().SetHintPause(500);
+    UIApplication().SetHintHidePause(2500);
     UITest::TearDown();
+  }
+  // The hint text on the screen now.
+  static QString Shown() {
+    const THintWindow* w = UIApplication().HintWindow();
+    return w && w->Showing() ? w->Caption() : QString();
+  }
+  // Lets the pointer rest for the pause and a little more.
+  static void Rest(int ms = 60) {
+    QElapsedTimer t;
+    t.start();
+    TFormDriver::WaitFor([&] { return t.elapsed() > ms; }, ms + 1000);
   }
 };
 
@@ -79,9 +105,14 @@ TEST_F(Hints, TheControlAndTheApplicationDecideWhetherAHintShows) {
        QStringLiteral("证件号码")},
       {"the control refuses the hint", true, false, true, false, text, {}, true, 1, {}},
   };
+  int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
-    TForm* form = NewForm();
+    ++row;
+    // One form at a time: a form left over would lie under the pointer.
+    std::unique_ptr<TForm, void (*)(TForm*)> owned(CreateForm<TForm>(nullptr), [](TForm* f) { FreeObject(f); });
+    TForm* form = owned.get();
+    form->SetBounds(10, 10, 300, 200);
     form->SetShowHint(c.formShowHint);
     auto* control = new THintedControl(form);
     control->SetBounds(10, 10, 80, 30);
@@ -93,12 +124,73 @@ TEST_F(Hints, TheControlAndTheApplicationDecideWhetherAHintShows) {
     if (c.parentShowHint) control->SetParentShowHint(true);
     UIApplication().SetShowHint(c.appShowHint);
     TFormDriver::Show(form);
-    QToolTip::hideText();
+    UIApplication().CancelHint();
 
-    QWidget* w = WidgetOf(control);
-    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(w, &rest);
+    // The toolkit reports a move only to a new place.
+    TFormDriver::MouseMove(control, {5 + row, 5});
+    Rest();
     EXPECT_EQ(control->Asked, c.asked);
-    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.shown);
+    EXPECT_EQ(Shown(), c.shown);
   }
+}
+
+TEST_F(Hints, ALabelsHintShowsAfterThePauseBelowThePointerAndGoesAfterTheHidePause) {
+  TForm* form = NewForm();
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetBounds(10, 10, 120, 20);
+  label->SetCaption(QStringLiteral("姓名"));
+  label->SetHint(QStringLiteral("填写纳税人的姓名"));
+  label->SetShowHint(true);
+  auto* other = new TLabel(form);
+  other->SetParent(form);
+  other->SetBounds(10, 60, 120, 20);
+  other->SetCaption(QStringLiteral("国籍"));
+  TFormDriver::Show(form);
+  UIApplication().SetHintPause(300);
+  UIApplication().SetHintHidePause(400);
+
+  // A label is as wide as its caption.
+  TFormDriver::MouseMove(label, {8, 7});
+  Rest(100);
+  EXPECT_EQ(Shown(), QString()) << "before the pause nothing shows";
+  ASSERT_TRUE(TFormDriver::WaitFor([] { return !Shown().isEmpty(); }));
+  EXPECT_EQ(Shown(), QStringLiteral("填写纳税人的姓名"));
+  const TPoint pointer = label->ClientToScreen({8, 7});
+  EXPECT_EQ(UIApplication().HintWindow()->Left(), pointer.X);
+  EXPECT_GT(UIApplication().HintWindow()->Top(), pointer.Y);
+
+  EXPECT_TRUE(TFormDriver::WaitFor([] { return Shown().isEmpty(); })) << "the hide pause ends it";
+
+  UIApplication().SetHintHidePause(0);
+  TFormDriver::MouseMove(label, {9, 8});
+  ASSERT_TRUE(TFormDriver::WaitFor([] { return !Shown().isEmpty(); }));
+  TFormDriver::MouseMove(other, {8, 7});
+  EXPECT_EQ(Shown(), QString()) << "moving to another control ends it";
+}
+
+TEST_F(Hints, ShowHintOffFreesTheHintWindowAndOnMakesOneOfTheClass) {
+  UIApplication().SetShowHint(false);
+  EXPECT_EQ(UIApplication().HintWindow(), nullptr);
+  UIApplication().SetHintWindowClass(CreateCountedHintWindow);
+  UIApplication().SetShowHint(true);
+  EXPECT_EQ(gCountedWindows, 1);
+  ASSERT_NE(dynamic_cast<TCountedHintWindow*>(UIApplication().HintWindow()), nullptr);
+
+  TForm* form = NewForm();
+  form->SetShowHint(true);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetBounds(10, 10, 120, 20);
+  label->SetHint(QStringLiteral("提示"));
+  TFormDriver::Show(form);
+  TFormDriver::MouseMove(label, {3, 9});
+  ASSERT_TRUE(TFormDriver::WaitFor([] { return !Shown().isEmpty(); }));
+
+  UIApplication().SetShowHint(false);
+  EXPECT_EQ(gCountedWindows, 0);
+  UIApplication().SetHintWindowClass(nullptr);
+  UIApplication().SetShowHint(true);
+  EXPECT_EQ(gCountedWindows, 0);
+  EXPECT_NE(UIApplication().HintWindow(), nullptr);
 }

@@ -45,6 +45,7 @@ class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDi
   IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override { return nullptr; }
   IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
   int32_t Refresh() override { return 0; }
+  IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override { return nullptr; }
 
  private:
   IntfPtr<ISDXMCodeDict> FSDXM{new TTestSDXMCodeDict()};

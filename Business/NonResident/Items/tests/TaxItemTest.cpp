@@ -208,6 +208,41 @@ TEST_F(ItemsTest, TagValuesGoThroughTheParameterText) {
   EXPECT_EQ(item->GetTag(), QString());
 }
 
+// Items of one list write the same keys on the same text: the writes are
+// remembered, so such items end with one shared text, and a write on a text
+// changed in between (by hand, or a value written before) follows it.
+TEST_F(ItemsTest, TagWritesOnTheSameTextShareTheirResult) {
+  const IntfPtr<IKel_FJM_TaxItem> first = NewItem(QStringLiteral("ORSD"));
+  const IntfPtr<IKel_FJM_TaxItem> second = NewItem(QStringLiteral("ORSD"));
+  for (const IntfPtr<IKel_FJM_TaxItem>& item : {first, second}) {
+    item->SetTag(QStringLiteral("STATE=1;EDITSTATE=0;"));
+    item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
+    item->SetTagValue(QStringLiteral("STATE"), QStringLiteral("0"));
+  }
+  EXPECT_EQ(first->GetTag(), QStringLiteral("STATE=0;EDITSTATE=0;SAVETYPE=INSERT;"));
+  EXPECT_EQ(second->GetTag().constData(), first->GetTag().constData());
+
+  // Another value, another text; the first item's text stays as it was.
+  second->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("UPDATE"));
+  EXPECT_EQ(second->GetTag(), QStringLiteral("STATE=0;EDITSTATE=0;SAVETYPE=UPDATE;"));
+  EXPECT_EQ(first->GetTag(), QStringLiteral("STATE=0;EDITSTATE=0;SAVETYPE=INSERT;"));
+  QString value;
+  first->GetTagValue(QStringLiteral("SAVETYPE"), value);
+  EXPECT_EQ(value, QStringLiteral("INSERT"));
+  second->GetTagValue(QStringLiteral("SAVETYPE"), value);
+  EXPECT_EQ(value, QStringLiteral("UPDATE"));
+
+  // A text set by hand is read and written as it stands.
+  second->SetTag(QStringLiteral("SAVETYPE=DELETE;"));
+  second->GetTagValue(QStringLiteral("SAVETYPE"), value);
+  EXPECT_EQ(value, QStringLiteral("DELETE"));
+  second->SetTagValue(QStringLiteral("STATE"), QStringLiteral("0"));
+  EXPECT_EQ(second->GetTag(), QStringLiteral("SAVETYPE=DELETE;STATE=0;"));
+  second->SetTagValue(QStringLiteral("Note"), QStringLiteral("a=b;c"));
+  second->GetTagValue(QStringLiteral("NOTE"), value);
+  EXPECT_EQ(value, QStringLiteral("a=b;c"));
+}
+
 TEST(MonthCount, TextAndBack) {
   const std::pair<const char*, int> fromText[] = {{"12个月以上", 13}, {"15个月", 13}, {"abc", 0},
                                                   {"-3个月", 0},      {" 7个月 ", 7}, {"3", 3}};
