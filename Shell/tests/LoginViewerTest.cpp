@@ -16,8 +16,11 @@
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include "Platform/DateTimeText.h"
+#include "Platform/UI/ShellApi.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
+
+#include <QSettings>
 
 #include <atomic>
 
@@ -258,6 +261,31 @@ TEST_F(LoginViewer, TheQRCodeIsPolledUntilConfirmedOrTooOld) {
   });
   EXPECT_FALSE(dialog->Visible());
   EXPECT_EQ(Counter().Logged().filter(QStringLiteral("二维码扫码登录成功。")).size(), 1);
+}
+
+TEST_F(LoginViewer, TheWebLinksOpenTheSitesPagesOrSayTheAddressIsMissing) {
+  LoginState("Y");
+  QStringList opened;
+  SetURLOpener([&](const QString& url) {
+    opened << url;
+    return true;
+  });
+  Run([&](Tfrm_LoginViewer* d) {
+    TFormDriver::Click(d->lblResetIdentityPassword);
+    TFormDriver::Click(d->lblRegiste);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://127.0.0.1:7301/wjmm.html"),
+                                   QStringLiteral("http://127.0.0.1:7301/yhzc.html")}));
+    QSettings user(root.Path() + QStringLiteral("/config/SysConfig.ini"), QSettings::IniFormat);
+    user.setValue(QStringLiteral("SysConfig/WebSiteURL"), QStringLiteral(" "));
+    user.sync();
+    Shown();
+    TFormDriver::Click(d->lblResetIdentityPassword);
+    TFormDriver::Click(d->lblRegiste);
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("ShowWarning||当前修改密码URL为空，无法打开对应网站。"),
+                                    QStringLiteral("ShowWarning||当前注册URL为空，无法打开对应网站。")}));
+    EXPECT_EQ(opened.size(), 2);
+  });
+  SetURLOpener({});
 }
 
 }  // namespace
