@@ -8,6 +8,7 @@
 #include "Host/Services/RecordingUIService.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
+#include "Platform/UI/Clipboard.h"
 #include "Platform/UI/KeyCodes.h"
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
@@ -119,6 +120,42 @@ TEST_F(EditColTest, DivisionByZeroIsRefusedAndLettersCannotBeTyped) {
     EXPECT_EQ(Ok(d), QString());
   });
   EXPECT_EQ(r, mrOk);
+}
+
+// Ctrl+V makes the value read-only until the key is released, so nothing is pasted.
+TEST_F(EditColTest, PastingIntoTheValueIsBlocked) {
+  Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
+  focused = QStringLiteral("收入额");
+  Clipboard()->SetAsText(QStringLiteral("12ab"));
+  Run([&](TFrm_EditCol* d) {
+    Type(d, QStringLiteral("7"));
+    TFormDriver::KeyDown('V', ssCtrl);
+    EXPECT_TRUE(d->EditValue->ReadOnly());
+    EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("7"));
+    TFormDriver::KeyUp('V', ssCtrl);
+    EXPECT_FALSE(d->EditValue->ReadOnly());
+    TFormDriver::TypeText(QStringLiteral("5"));
+    EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("75"));
+    TFormDriver::Click(d->CancelButton());
+  });
+}
+
+// Counts of copies, days and months are whole numbers: the point cannot be typed.
+TEST_F(EditColTest, CountColumnsTakeWholeNumbersOnly) {
+  for (const char16_t* caption : {u"所属月份", u"天数", u"份数"}) {
+    SCOPED_TRACE(QString::fromUtf16(caption).toStdString());
+    viewer->Columns()->Clear();
+    Column(QString::fromUtf16(caption), QStringLiteral("YF"), vkNumber);
+    focused = QString::fromUtf16(caption);
+    const TModalResult r = Run([&](TFrm_EditCol* d) {
+      EXPECT_FALSE(d->OperatorButton()->Enabled());
+      EXPECT_EQ(d->Operator(), 1);
+      Type(d, QStringLiteral("3.5"));
+      EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("35"));
+      EXPECT_EQ(Ok(d), QString());
+    });
+    EXPECT_EQ(r, mrOk);
+  }
 }
 
 TEST_F(EditColTest, DateColumnsTakeEightDigitDatesAndNoSigns) {
