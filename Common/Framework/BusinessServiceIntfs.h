@@ -6,12 +6,15 @@
 
 #include "BusinessObject.h"
 #include "TaxNsrManagerIntf.h"
+#include "YKYJCalcManagerIntf.h"
+#include "YKYJPreviousTaxManagerIntf.h"
+#include "YKYJTaxItemManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Summary/f_Kel_FJM_SBCBIntf.h"
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
@@ -26,12 +29,6 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The resident prepayment category manager.
-BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CategoryManager, "{0688C2F6-B7AE-4D0F-9565-F680E8C8BF2E}")
-// The resident cumulative tax calculation.
-BREVIK_BUSINESS_SERVICE(IKel_YKYJ_CalcManager, "{972B290D-71ED-4B56-8E55-90C86EC47CDC}")
-// The download of earlier months' resident totals.
-BREVIK_BUSINESS_SERVICE(IYKYJPreviousTaxManager, "{3B83108F-6F1A-40AA-857B-951B44250C2D}")
 // The special additional deductions.
 BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-909B23986A15}")
 // The classified-income category manager.

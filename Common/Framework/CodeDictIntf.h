@@ -36,7 +36,8 @@ BREVIK_ENUM(TSDXMMember,
             smCCZR,      // transfer of other property
             smORSD,      // incidental income
             smQNJ,       // annual one-off bonus
-            smQNJGZ)     // the wage item whose table taxes the annual bonus
+            smQNJGZ,     // the wage item whose table taxes the annual bonus
+            smNJLQ)      // annuity received (resident)
 
 // The employment types the employment-type dictionary names.
 BREVIK_ENUM(TRZSGCYLXMember,
@@ -151,7 +152,8 @@ class ISDXMParamCodeDict : public virtual ICodeDict {
   virtual QString GetRateList(const QString& sdxm, const QString& month) = 0;
 };
 
-// The dictionary of reduction matters and treaties.
+// The dictionary of tax treaties: its codes and captions are the treaty
+// contents (XDNR).
 class IJMXXCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{4915430E-BFB8-4A18-865C-73C5028A9FB1}")
@@ -165,10 +167,14 @@ class ICountCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{789D7131-9EBC-484A-83E7-0FAD5E2B07F1}")
 };
 
-// The dictionary of trees of codes.
+// The dictionary of trees of codes: its codes and captions are the reduction
+// matters (JMSX), under which the reduction natures hang.
 class ITreeCodeDict : public virtual ICodeDict {
  public:
   BREVIK_INTERFACE(ICodeDict, "{AB2D0CB0-36A2-4461-93BB-CBC9FAE37670}")
+  // The caption of a reduction nature of a way (0 reduction amount, 1
+  // tax-free income), income item and matter; empty when it is not there.
+  virtual QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) = 0;
 };
 
 // The dictionary of employment types.

@@ -43,6 +43,21 @@ void TExactAmount::Align(const TExactAmount& a, const TExactAmount& b, Mantissa&
 
 TExactAmount TExactAmount::Hundredth() const { return TExactAmount(FMantissa, FDecimals + 2); }
 
+Currency TExactAmount::RoundedToFen() const {
+  Mantissa fen = 0;
+  if (FDecimals <= 2) {
+    fen = Scaled(FMantissa, 2 - FDecimals);
+  } else {
+    const Mantissa divisor = PowerOfTen(FDecimals - 2);
+    fen = FMantissa / divisor;
+    const Mantissa rest = FMantissa % divisor;
+    if ((rest < 0 ? -rest : rest) * 2 >= divisor) fen += FMantissa < 0 ? -1 : 1;
+  }
+  const Mantissa raw = Product(fen, 100);
+  if (raw > INT64_MAX || raw < INT64_MIN) RaiseOverflow();
+  return Currency::FromRaw(static_cast<int64_t>(raw));
+}
+
 Currency TExactAmount::Stored() const {
   Mantissa raw = 0;
   if (FDecimals <= 4) {

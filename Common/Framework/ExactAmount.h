@@ -27,6 +27,8 @@ class TExactAmount {
   // Rounded to four decimals, halves to the even neighbour; raises EOverflow
   // outside the money range.
   Currency Stored() const;
+  // Rounded once to the fen, halves away from zero, as tax amounts are.
+  Currency RoundedToFen() const;
   double ToDouble() const;
 
   friend TExactAmount operator+(const TExactAmount& a, const TExactAmount& b);

@@ -4,6 +4,7 @@
 // and the user's own settings.
 
 #include "Platform/Conversions.h"
+#include "Platform/Currency.h"
 #include "Platform/IntfPtr.h"
 
 #include <QString>
@@ -76,6 +77,15 @@ class ISysConfig : public virtual IInterface {
   virtual bool GetNCXYSHalfTax() = 0;
   // Labour remuneration may not have more tax withheld than is due ("NonResident"/"CheckLWBCYKJSE", false).
   virtual bool GetCheckLWBCYKJSE() = 0;
+  // The monthly quota of the reduction for the disabled, the lonely elderly
+  // and martyrs' families: whether it is checked ("NonResident"/"CJLSGLCheck",
+  // false), the quota ("CJLSGLQuota", 0.00; text that is no amount reads as
+  // 0.00), and the reduction-matter and reduction-nature codes of that
+  // reduction ("CJLSGLJMSX", "CJLSGLJMXZ", empty).
+  virtual bool GetCJLSGLCheck() = 0;
+  virtual Currency GetCJLSGLQuota() = 0;
+  virtual QString GetCJLSGLJMSX() = 0;
+  virtual QString GetCJLSGLJMXZ() = 0;
 };
 
 // The user's own settings, an ini-style store; per-company settings use the

@@ -1,5 +1,13 @@
 #include "f_Kel_DeclareInfoIntf.h"
 
+#include "DBMechanismIntf.h"
+
+#include "Platform/DateTimeText.h"
+#include "Platform/Exceptions.h"
+#include "Platform/Format.h"
+
+#include <algorithm>
+
 BREVIK_PROPERTIES(TKel_DeclareInfo) {
   // The getters are the interface's virtual operations, which are not const;
   // reading a property changes nothing.
@@ -111,4 +119,31 @@ int TKel_DeclareInfos::IndexOfWYSBH(const QString& wysbh) {
     if (info && info->GetWYSBH() == wysbh) return i;
   }
   return -1;
+}
+
+namespace {
+
+bool IsDigitsAndCapitals(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
+}
+
+}  // namespace
+
+QString MakeWYSBH(const QString& reportCode, const QString& nsrsbh, TDateTime now, int32_t sblx, int32_t sbcs) {
+  if (!IsDigitsAndCapitals(nsrsbh))
+    throw Exception(
+        QStringLiteral("扣缴义务人的纳税人识别号【%1】只能由数字和大写字母组成，无法生成申报唯一识别号。").arg(nsrsbh));
+  return Format(QStringLiteral("%s_%s_%s_%d_%.2d"),
+                {reportCode, nsrsbh, FormatDateTime(u"YYYYMMDDHHNNSSZZZ", now), sblx, sbcs});
+}
+
+void ReadDeclareInfoRow(IDBQuery& query, IKel_DeclareInfo& info) {
+  const IntfPtr<IDBRecord> row = query.GetRecord();
+  const IntfPtr<IDBFields> fields = query.GetFields();
+  for (int32_t c = 0; c < fields->GetCount(); ++c) {
+    const QString name = fields->GetField(c)->GetName();
+    const IntfPtr<IDBValue> value = row->GetValue(c);
+    if (!value->IsNull() && info.IndexOfProperty(name) >= 0) info.SetValue(name, value->AsString());
+  }
 }

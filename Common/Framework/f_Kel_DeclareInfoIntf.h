@@ -47,6 +47,18 @@ inline constexpr int32_t KKFKBZ_NotNeeded = 3;
 inline constexpr int32_t KKFKBZ_Frozen = 4;
 inline constexpr int32_t KKFKBZ_Processing = 5;
 
+// The unique declaration number "<report code>_<taxpayer number>_<yyyyMMddhhnnsszzz
+// of now>_<SBLX>_<SBCS, two digits at least>". The number later names files,
+// so a taxpayer number that is not made of digits and capital letters alone
+// raises an Exception.
+QString MakeWYSBH(const QString& reportCode, const QString& nsrsbh, TDateTime now, int32_t sblx, int32_t sbcs);
+
+class IDBQuery;
+class IKel_DeclareInfo;
+// Reads the query's current row into the record: every column that is not
+// null into the property of its name, where the record has one.
+void ReadDeclareInfoRow(IDBQuery& query, IKel_DeclareInfo& info);
+
 class IKel_DeclareInfo : public virtual IBusinessObject {
  public:
   BREVIK_INTERFACE(IBusinessObject, "{826FF7ED-F212-4BA9-8674-138896FFA500}")

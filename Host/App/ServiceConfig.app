@@ -1,3 +1,3 @@
 ; The service libraries of each application, relative to this folder, in load order.
 [KelKHD]
-ServiceLibraries=Common/BrevikHostServices.so
+ServiceLibraries=Common/BrevikHostServices.so,Common/BrevikResident.so

@@ -70,10 +70,50 @@ std::array<QString, N> TCodeDict::EnumMembers() const {
   return codes;
 }
 
+// --- treaties, reduction matters and natures
+
+namespace {
+
+QString NatureKey(const QString& jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
+  return QStringList{jmfs, sdxm, jmsx, jmxz}.join(QChar(0x1F));
+}
+
+}  // namespace
+
+TJMXXCodeDict::TJMXXCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(QStringLiteral("SSXDDM"))) {
+    CheckFields(row, 4);
+    FTreatyNames.insert(row[0], row[2] + row[3]);
+  }
+}
+
+TTreeCodeDict::TTreeCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(QStringLiteral("JMSX"))) {
+    CheckFields(row, 3);
+    if (FMatters.contains(row[1])) continue;  // a matter of several income items
+    FMatterCodes << row[1];
+    FMatters.insert(row[1], row[2]);
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("JMXZ"))) {
+    CheckFields(row, 5);
+    FNatures.insert(NatureKey(row[0], row[1], row[2], row[3]), row[4]);
+  }
+}
+
+QString TTreeCodeDict::GetCaptionList() {
+  QStringList captions;
+  for (const QString& code : FMatterCodes) captions << FMatters.value(code);
+  return captions.join(QStringLiteral("\r\n"));
+}
+
+QString TTreeCodeDict::GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
+  return FNatures.value(NatureKey(QString::number(jmfs), sdxm, jmsx, jmxz));
+}
+
 // --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
-    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smQNJGZ + 1>()) {}
+    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smNJLQ + 1>()) {}
 
 TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
     : TInterfaced(file), FMemberCodes(EnumMembers<TRZSGCYLXMember, rmQT + 1>()) {

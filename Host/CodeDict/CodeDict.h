@@ -70,7 +70,7 @@ class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
   QString GetGCSDCode() override { return GetMemberCode(smGCSD); }
 
  private:
-  std::array<QString, smQNJGZ + 1> FMemberCodes;
+  std::array<QString, smNJLQ + 1> FMemberCodes;
 };
 
 class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict> {
@@ -82,6 +82,34 @@ class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict>
  private:
   std::array<QString, rmQT + 1> FMemberCodes;
   QHash<int32_t, QString> FLWBCTypes;  // sub-item -> employment type
+};
+
+// The treaties of the reduction file (JMXX.txt): the treaty contents are its
+// items, the treaty articles its section [SSXDDM].
+class TJMXXCodeDict final : public TInterfaced<TCodeDict, IJMXXCodeDict> {
+ public:
+  explicit TJMXXCodeDict(const TCodeDictFile& file);
+  QString GetSSXDMCJTK(const QString& ssxddm) override { return FTreatyNames.value(ssxddm); }
+
+ private:
+  QHash<QString, QString> FTreatyNames;  // treaty code -> name and article
+};
+
+// The reduction matters and natures of the same file: its sections [JMSX]
+// and [JMXZ].
+class TTreeCodeDict final : public TInterfaced<TCodeDict, ITreeCodeDict> {
+ public:
+  explicit TTreeCodeDict(const TCodeDictFile& file);
+  QString GetCaption(const QString& code) override { return FMatters.value(code); }
+  QString GetCode(const QString& caption) override { return FMatters.key(caption); }
+  QString GetCaptionList() override;
+  int32_t IndexOfCode(const QString& code) override { return static_cast<int32_t>(FMatterCodes.indexOf(code)); }
+  QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) override;
+
+ private:
+  QStringList FMatterCodes;          // in file order, each once
+  QHash<QString, QString> FMatters;  // matter -> caption
+  QHash<QString, QString> FNatures;  // way, item, matter and nature -> caption
 };
 
 class TYXLZJZECodeDict final : public TInterfaced<TCodeDict, IYXLZJZECodeDict> {

@@ -67,6 +67,16 @@ IntfPtr<IYXLZJZECodeDict> TCodeDictManager::GetYXLZJZECodeDict() {
   return Member(FYXLZJZE, FTriedYXLZJZE, "YXLZJZE.txt", Plain<TYXLZJZECodeDict>());
 }
 
+IntfPtr<IJMXXCodeDict> TCodeDictManager::GetJMXXCodeDict() {
+  return Member(FJMXX, FTriedJMXX, "JMXX.txt", Plain<TJMXXCodeDict>());
+}
+
+IntfPtr<ITreeCodeDict> TCodeDictManager::GetTreeCodeDict() {
+  return Member(FTree, FTriedTree, "JMXX.txt", Plain<TTreeCodeDict>());
+}
+
+IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTriedGJ, "GJ.txt", Plain<TCodeDict>()); }
+
 IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
   return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());
 }
@@ -80,6 +90,7 @@ IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   if (name == QLatin1String("SDXMPARAM")) return GetSDXMParamCodeDict();
   if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
   if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
+  if (name == QLatin1String("GJ")) return GetGJCodeDict();
   if (name == QLatin1String("HELPTEXT")) return GetHelpTextCodeDict();
   return nullptr;
 }
@@ -95,9 +106,9 @@ int32_t TCodeDictManager::Refresh() {
   if (errors) errors->Clear();
   return Guarded(scope, errors.get(), int32_t{-1}, [&] {
     FZZLX = nullptr, FSDXM = nullptr, FSL = nullptr, FZHCS = nullptr, FSDXMParam = nullptr, FRZSGCYLX = nullptr,
-    FYXLZJZE = nullptr, FHelpText = nullptr;
-    FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE =
-        FTriedHelpText = false;
+    FYXLZJZE = nullptr, FJMXX = nullptr, FTree = nullptr, FGJ = nullptr, FHelpText = nullptr;
+    FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = FTriedJMXX =
+        FTriedTree = FTriedGJ = FTriedHelpText = false;
     FLoadFailures.clear();
     GetZZLXCodeDict();
     GetSDXMCodeDict();
@@ -105,6 +116,9 @@ int32_t TCodeDictManager::Refresh() {
     GetSDXMParamCodeDict();
     GetRZSGCYLXCodeDict();
     GetYXLZJZECodeDict();
+    GetJMXXCodeDict();
+    GetTreeCodeDict();
+    GetGJCodeDict();
     GetHelpTextCodeDict();
     for (const QString& failure : FLoadFailures)
       if (errors) errors->Add(kMessageErrorCode, failure);

@@ -19,17 +19,19 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override;
   IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override;
   // By the member's code: "ZZLX", "SDXM", "SL", "ZHCS", "SDXMPARAM",
-  // "RZSGCYLX", "YXLZJZE" or "HELPTEXT", without regard to case.
+  // "RZSGCYLX", "YXLZJZE", "HELPTEXT" or "GJ", without regard to case.
   IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) override;
   IntfPtr<ISLCodeDict> GetRateCodeDict() override;
   IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override;
   IntfPtr<IListCodeDict> GetListCodeDict() override { return nullptr; }
   IntfPtr<ISDXMParamCodeDict> GetSDXMParamCodeDict() override;
-  IntfPtr<IJMXXCodeDict> GetJMXXCodeDict() override { return nullptr; }
+  IntfPtr<IJMXXCodeDict> GetJMXXCodeDict() override;
   IntfPtr<ICountCodeDict> GetCountCodeDict() override { return nullptr; }
-  IntfPtr<ITreeCodeDict> GetTreeCodeDict() override { return nullptr; }
+  IntfPtr<ITreeCodeDict> GetTreeCodeDict() override;
   IntfPtr<IRZSGCYLXCodeDict> GetRZSGCYLXCodeDict() override;
   IntfPtr<IYXLZJZECodeDict> GetYXLZJZECodeDict();
+  // The countries and regions, by their numeric code.
+  IntfPtr<ICodeDict> GetGJCodeDict();
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
@@ -49,12 +51,16 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ISDXMParamCodeDict> FSDXMParam;
   IntfPtr<IRZSGCYLXCodeDict> FRZSGCYLX;
   IntfPtr<IYXLZJZECodeDict> FYXLZJZE;
+  IntfPtr<IJMXXCodeDict> FJMXX;
+  IntfPtr<ITreeCodeDict> FTree;
+  IntfPtr<ICodeDict> FGJ;
   IntfPtr<IHelpTextCodeDict> FHelpText;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;
   bool FTriedZZLX = false, FTriedSDXM = false, FTriedSL = false, FTriedZHCS = false, FTriedSDXMParam = false,
-       FTriedRZSGCYLX = false, FTriedYXLZJZE = false, FTriedHelpText = false;
+       FTriedRZSGCYLX = false, FTriedYXLZJZE = false, FTriedJMXX = false, FTriedTree = false, FTriedGJ = false,
+       FTriedHelpText = false;
 };
 
 // Enters the code-dictionary service into the host class table.

@@ -6,6 +6,7 @@ namespace {
 
 const QString kTablePrefix = QStringLiteral("Table ");
 const QString kAnyItem = QStringLiteral("*");
+const QString kNoTable = QStringLiteral("-");
 
 QString UseKey(const QString& sdxm, const QString& tableKind) { return sdxm + QLatin1Char('|') + tableKind; }
 
@@ -27,6 +28,11 @@ TSDXMParamCodeDict::TSDXMParamCodeDict(const TCodeDictFile& file, IntfPtr<TZHCSC
   // income item | table kind | from month | table | divisor
   for (const QStringList& row : file.Rows(QStringLiteral("Uses"))) {
     CheckFields(row, 4);
+    // "-" ends the item's use of a table from the month on.
+    if (row[3] == kNoTable) {
+      FUses[UseKey(row[0], row[1])].Add(StartMonth(row[2]), TTableUse{nullptr, 1});
+      continue;
+    }
     const auto table = FTables.find(row[3]);
     if (table == FTables.end())
       throw EConvertError(QStringLiteral("编码字典文件%1中没有税率表%2。").arg(FFileName, row[3]));
@@ -40,7 +46,9 @@ const TSDXMParamCodeDict::TTableUse* TSDXMParamCodeDict::FindUse(const QString& 
                                                                  const QString& month) const {
   for (const QString& item : {sdxm, kAnyItem}) {
     const auto uses = FUses.constFind(UseKey(item, tableKind));
-    if (uses != FUses.constEnd()) return uses->At(MonthNumber(month));
+    if (uses == FUses.constEnd()) continue;
+    const TTableUse* use = uses->At(MonthNumber(month));
+    return use && use->Table ? use : nullptr;
   }
   return nullptr;
 }

@@ -105,6 +105,22 @@ bool TSysConfig::GetNCXYSHalfTax() {
 bool TSysConfig::GetCheckLWBCYKJSE() {
   return ReadBool(QStringLiteral("NonResident"), QStringLiteral("CheckLWBCYKJSE"), false);
 }
+bool TSysConfig::GetCJLSGLCheck() {
+  return ReadBool(QStringLiteral("NonResident"), QStringLiteral("CJLSGLCheck"), false);
+}
+Currency TSysConfig::GetCJLSGLQuota() {
+  Currency quota;
+  if (!Currency::TryParse(ReadString(QStringLiteral("NonResident"), QStringLiteral("CJLSGLQuota"), {}).trimmed(),
+                          quota))
+    return Currency();
+  return quota;
+}
+QString TSysConfig::GetCJLSGLJMSX() {
+  return ReadString(QStringLiteral("NonResident"), QStringLiteral("CJLSGLJMSX"), {}).trimmed();
+}
+QString TSysConfig::GetCJLSGLJMXZ() {
+  return ReadString(QStringLiteral("NonResident"), QStringLiteral("CJLSGLJMXZ"), {}).trimmed();
+}
 
 QString TUserConfig::ReadValue(const QString& section, const QString& key, const QString& defaultValue) {
   return ReadIniText(UserSettingsFile(), section, key, defaultValue);

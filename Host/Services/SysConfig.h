@@ -40,6 +40,10 @@ class TSysConfig final : public TInterfaced<TInterfacedObject, ISysConfig> {
   int32_t GetDynamicPasswordSeconds() override;
   bool GetNCXYSHalfTax() override;
   bool GetCheckLWBCYKJSE() override;
+  bool GetCJLSGLCheck() override;
+  Currency GetCJLSGLQuota() override;
+  QString GetCJLSGLJMSX() override;
+  QString GetCJLSGLJMXZ() override;
 };
 
 // The user's own settings: config/UserConfig.ini under the data root.

@@ -118,16 +118,6 @@ int32_t TFJMDeclareManager::DoSaveDeclareInfo(IKel_DeclareInfo& info, int32_t ma
   return -1;
 }
 
-void TFJMDeclareManager::Reload(IDBQuery& query, IKel_DeclareInfo& info) {
-  const IntfPtr<IDBRecord> row = query.GetRecord();
-  const IntfPtr<IDBFields> fields = query.GetFields();
-  for (int32_t c = 0; c < fields->GetCount(); ++c) {
-    const QString name = fields->GetField(c)->GetName();
-    const IntfPtr<IDBValue> value = row->GetValue(c);
-    if (!value->IsNull() && info.IndexOfProperty(name) >= 0) info.SetValue(name, value->AsString());
-  }
-}
-
 void TFJMDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInfo>& info) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.LoadData"));
   info = nullptr;
@@ -153,7 +143,7 @@ void TFJMDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInfo
       return;
     }
     const IntfPtr<IKel_DeclareInfo> loaded(new TFJMDeclareInfo());
-    Reload(*query, *loaded);
+    ReadDeclareInfoRow(*query, *loaded);
     info = loaded;
   });
 }
@@ -179,7 +169,7 @@ int32_t TFJMDeclareManager::LoadDataList(int32_t, IntfPtr<IKel_DeclareInfos>& in
     infos->Clear();
     for (; !query->Eof(); query->Next()) {
       const IntfPtr<IKel_DeclareInfo> info(new TFJMDeclareInfo());
-      Reload(*query, *info);
+      ReadDeclareInfoRow(*query, *info);
       infos->Add(info.get());
     }
     return 0;

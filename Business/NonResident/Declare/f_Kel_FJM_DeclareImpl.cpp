@@ -1,7 +1,5 @@
 #include "f_Kel_FJM_DeclareImpl.h"
 
-#include <algorithm>
-
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
@@ -11,15 +9,6 @@ BREVIK_PROPERTIES(TFJMDeclareInfo) {
   Field("SCSJ", &Self::FSCSJ);
   Field("ZFSJ", &Self::FZFSJ);
 }
-
-namespace {
-
-bool IsDigitsAndCapitals(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(),
-                                        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
-}
-
-}  // namespace
 
 TDeclareInfoDefaults CurrentDeclareInfoDefaults(const QString& sdyf) {
   const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
@@ -34,11 +23,7 @@ TDeclareInfoDefaults CurrentDeclareInfoDefaults(const QString& sdyf) {
 }
 
 QString MakeWYSBH(const QString& nsrsbh, TDateTime now, int32_t sblx, int32_t sbcs) {
-  if (!IsDigitsAndCapitals(nsrsbh))
-    throw Exception(
-        QStringLiteral("扣缴义务人的纳税人识别号【%1】只能由数字和大写字母组成，无法生成申报唯一识别号。").arg(nsrsbh));
-  return Format(QStringLiteral("%s_%s_%s_%d_%.2d"),
-                {QString::fromUtf16(kFJMReportCode), nsrsbh, FormatDateTime(u"YYYYMMDDHHNNSSZZZ", now), sblx, sbcs});
+  return MakeWYSBH(QString::fromUtf16(kFJMReportCode), nsrsbh, now, sblx, sbcs);
 }
 
 TFJMDeclareInfo::TFJMDeclareInfo() { SetBBLB(QString::fromUtf16(kFJMReportCode)); }

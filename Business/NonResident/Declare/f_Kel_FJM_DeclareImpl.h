@@ -115,7 +115,6 @@ class TFJMDeclareManager : public TInterfaced<TBusinessObject, IFJMDeclareManage
   // The generator of one operation; raises when none is installed.
   std::unique_ptr<IFJMDeclareFileGenerator> NewGenerator();
   void WriteOperLog(IFJMDeclareInfo& info, const QString& action);
-  void Reload(IDBQuery& query, IKel_DeclareInfo& info);
 
   bool FInitialized = false;
   QString FSDYF;

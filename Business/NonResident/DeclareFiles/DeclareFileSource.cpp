@@ -1,8 +1,8 @@
 #include "DeclareFileSource.h"
 
-#include "Business/NonResident/Categories/f_Kel_FJM_GQZRFBIntf.h"
-#include "Business/NonResident/Categories/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_JMXXItemIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DateParsing.h"
@@ -35,23 +35,6 @@ QList<IntfPtr<T>> ItemsOf(IItems* items) {
   }
   return typed;
 }
-
-Currency Money(IBusinessObject& item, const char* name) {
-  const QString text = item.GetValue(QLatin1String(name)).trimmed();
-  Currency value;
-  return text.isEmpty() || !Currency::TryParse(text, value) ? Currency() : value;
-}
-
-int32_t Integer(IBusinessObject& item, const char* name) {
-  return StrToIntDef(item.GetValue(QLatin1String(name)).trimmed(), 0);
-}
-
-bool Boolean(IBusinessObject& item, const char* name) {
-  const QString text = item.GetValue(QLatin1String(name)).trimmed();
-  return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
-}
-
-QString Text(IBusinessObject& item, const char* name) { return item.GetValue(QLatin1String(name)); }
 
 void CopyErrors(const IntfPtr<IErrorInfo>& from, IErrorInfo* to) {
   if (from && to) to->AddErrors(from.get());
@@ -130,8 +113,10 @@ QString TDeclareFileSource::CountryCaption(const QString& code) {
 
 QString TDeclareFileSource::ReductionMatterCaption(const QString& jmsx) { return Caption(GetTreeCodeDict(), jmsx); }
 
-QString TDeclareFileSource::ReductionNatureCaption(int32_t, const QString&, const QString& jmxz, const QString&) {
-  return Caption(GetTreeCodeDict(), jmxz);
+QString TDeclareFileSource::ReductionNatureCaption(int32_t jmfs, const QString& sdxm, const QString& jmxz,
+                                                   const QString& jmsx) {
+  const IntfPtr<ITreeCodeDict> dict = GetTreeCodeDict();
+  return dict && !jmxz.isEmpty() ? dict->GetJMXZCaption(jmfs, sdxm, jmsx, jmxz) : QString();
 }
 
 QString TDeclareFileSource::TreatyIncomeCaption(const QString& xdnr) { return Caption(GetJMXXCodeDict(), xdnr); }
@@ -167,7 +152,7 @@ bool TDeclareFileSource::LoadReductions(const QString& month, TReductionSchedule
       }
     }
   };
-  IntfPtr<IItems> list;
+  IntfPtr<IKel_FJM_JMSummarys> list;
   manager->GetJMSESummarys(list);
   matters(list.get(), schedule.TaxReductions);
   manager->GetMSSDSummarys(list);
@@ -179,9 +164,11 @@ bool TDeclareFileSource::LoadTreaties(const QString&, QList<TTreatyMatter>& matt
   // The reduction schedule has loaded the month before.
   const IntfPtr<IKel_FJM_JMXXManager> manager = Kel_FJM_JMXXManager();
   if (!manager) throw Exception(QStringLiteral("减免信息管理组件不可用。"));
-  IntfPtr<IItems> list;
+  IntfPtr<IKel_FJM_SSXDItems> list;
   manager->GetSSXDItems(list);
-  for (const IntfPtr<IKel_FJM_SSXDItem>& m : ItemsOf<IKel_FJM_SSXDItem>(list.get()))
+  for (int i = 0; list && i < list->Count(); ++i) {
+    const IntfPtr<IKel_FJM_SSXDItem> m = list->GetItem(i);
+    if (!m) continue;
     matters << TTreatyMatter{Person(m->GetNsrItem().get()),
                              m->GetSDXM(),
                              m->GetXDNR(),
@@ -190,6 +177,7 @@ bool TDeclareFileSource::LoadTreaties(const QString&, QList<TTreatyMatter>& matt
                              m->GetSSXDMCJTK(),
                              m->GetSSXDTK(),
                              m->GetJMSE()};
+  }
   return true;
 }
 
@@ -208,31 +196,37 @@ bool TDeclareFileSource::LoadEquityTransfers(QList<TEquitySchedule>& schedules, 
   for (const IntfPtr<IFJM_GQZR_Item>& s : ItemsOf<IFJM_GQZR_Item>(list.get())) {
     TEquitySchedule schedule;
     schedule.Person = Person(s->GetNsrItem().get());
-    schedule.XM = Text(*s, "XM");
-    schedule.ZZLX = Text(*s, "ZZLX");
+    schedule.XM = s->GetXM();
+    schedule.ZZLX = s->GetZZLX();
     schedule.ZZLXDM = schedule.ZZLX;
     schedule.ZZLXMC = Caption(zzlx, schedule.ZZLX);
-    schedule.ZZHM = Text(*s, "ZZHM");
-    schedule.SBLX = Integer(*s, "SBLX");
-    schedule.BTZQYKJYWRBM = Text(*s, "BTZQYKJYWRBM");
-    schedule.BTZQYMC = Text(*s, "BTZQYMC");
-    schedule.BTZQYDJXH = Text(*s, "BTZQYDJXH");
-    schedule.BTZQYZCZB = Money(*s, "BTZQYZCZB");
-    schedule.GQZRSJ = StrToDateTimeDefEx(Text(*s, "GQZRSJ"), TDateTime());
-    schedule.ZRSQYZMJZCJE = Money(*s, "ZRSQYZMJZCJE");
-    schedule.SSZB = Money(*s, "SSZB");
-    schedule.ZBGJ = Money(*s, "ZBGJ");
-    schedule.YYGJ = Money(*s, "YYGJ");
-    schedule.WFPLR = Money(*s, "WFPLR");
-    schedule.QTZCJE = Money(*s, "QTZCJE");
-    schedule.YYGDZCDQYZRSJZCGYJZ = Money(*s, "YYGDZCDQYZRSJZCGYJZ");
-    for (const IntfPtr<IBusinessObject>& t : ItemsOf<IBusinessObject>(s->GetTransferors().get()))
-      schedule.Transferors << TEquityTransferor{Text(*t, "ZRHTBH"),      Money(*t, "GQZRFE"), Money(*t, "ZRGQZQYZGFBZ"),
-                                                Money(*t, "GQZRHTXYJG"), Money(*t, "GQYZ"),   Money(*t, "XGHLSF"),
-                                                Boolean(*t, "SFFQDYNS"), Text(*t, "BABH"),    Text(*t, "BZ")};
-    for (const IntfPtr<IBusinessObject>& r : ItemsOf<IBusinessObject>(s->GetTransferees().get()))
-      schedule.Transferees << TEquityTransferee{Text(*r, "ZRHTBH"),  Integer(*r, "SRFLX"),    Text(*r, "KJYWRBM"),
-                                                Text(*r, "KJYWRMC"), Integer(*r, "YGQCRFGX"), Text(*r, "BZ")};
+    schedule.ZZHM = s->GetZZHM();
+    schedule.SBLX = s->GetGQZRGRSDSSBLX();
+    schedule.BTZQYKJYWRBM = s->GetBTZQYKJYWRBM();
+    schedule.BTZQYMC = s->GetBTZQYMC();
+    schedule.BTZQYDJXH = s->GetBTZQYDJXH();
+    schedule.BTZQYZCZB = s->GetBTZQYZCZB();
+    schedule.GQZRSJ = s->GetGQZRSJ();
+    schedule.ZRSQYZMJZCJE = s->GetZRSQYZMJZCJE();
+    schedule.SSZB = s->GetSSZB();
+    schedule.ZBGJ = s->GetZBGJ();
+    schedule.YYGJ = s->GetYYGJ();
+    schedule.WFPLR = s->GetWFPLR();
+    schedule.QTZCJE = s->GetQTZCJE();
+    schedule.YYGDZCDQYZRSJZCGYJZ = s->GetYYGDZCDQYZRSJZCGYJZ();
+    IntfPtr<IFJM_GQZR_TRANSFEROR_Items> terms;
+    s->GetTransferorItems(terms);
+    for (int i = 0; terms && i < terms->GetCount(); ++i)
+      if (const IntfPtr<IFJM_GQZR_TRANSFEROR_Item> t = terms->GetItem(i))
+        schedule.Transferors << TEquityTransferor{t->GetZRHTBH(),     t->GetGQZRFE(), t->GetZRGQZQYZGFBZ(),
+                                                  t->GetGQZRHTXYJG(), t->GetGQYZ(),   t->GetXGHLSF(),
+                                                  t->GetSFFQDYNS(),   t->GetBABH(),   t->GetBZ()};
+    IntfPtr<IFJM_GQZR_TRANSFEREE_Items> transferees;
+    s->GetTransfereeItems(transferees);
+    for (int i = 0; transferees && i < transferees->GetCount(); ++i)
+      if (const IntfPtr<IFJM_GQZR_TRANSFEREE_Item> r = transferees->GetItem(i))
+        schedule.Transferees << TEquityTransferee{r->GetZRHTBH(),  r->GetSRFLX(),    r->GetKJYWRBM(),
+                                                  r->GetKJYWRMC(), r->GetYGQCRFGX(), r->GetBZ()};
     schedules << schedule;
   }
   return true;

@@ -209,6 +209,12 @@ TEST_F(DeclarationEndToEnd, RowsSavedThroughAManagerAreDeclaredAndThenKeptFromCh
   const std::optional<TStoredDeclaration> received = office->Office().Declaration(info->GetWYSBH());
   ASSERT_TRUE(received);
   EXPECT_EQ(received->rowCount, 3) << "the two seeded rows and the saved one";
+  // The persons' country is named from the country dictionary.
+  QByteArray files;
+  for (const QString& name : office->Office().DeclarationFiles(info->GetWYSBH()))
+    files += office->Office().DeclarationFile(info->GetWYSBH(), name);
+  EXPECT_TRUE(files.contains(QByteArray("<gjhdqmc>\xC3\xC0\xB9\xFA</gjhdqmc>")) ||
+              files.contains(QStringLiteral("<gjhdqmc>美国</gjhdqmc>").toUtf8()));
 
   EXPECT_EQ(save(6000), -1) << "a declared month takes no more rows";
   EXPECT_TRUE(incidental->GetErrorInfo()->GetText().contains(QStringLiteral("已申报")))

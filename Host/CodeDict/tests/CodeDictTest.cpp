@@ -150,6 +150,41 @@ TEST_F(CodeDicts, DeductionsAmountsAndNamedCodes) {
   EXPECT_EQ(rates->GetXDSLList(QStringLiteral("0600"), QString()), QString());
 }
 
+TEST_F(CodeDicts, CountriesTreatiesAndReductionMatters) {
+  const IntfPtr<ICodeDict> countries = GetCodeDictByCode(QStringLiteral("gj"));
+  ASSERT_TRUE(countries);
+  EXPECT_EQ(countries->GetCaption(QStringLiteral("840")), Utf8("美国"));
+  EXPECT_EQ(countries->GetCaption(QStringLiteral("004")), Utf8("阿富汗"));
+  EXPECT_EQ(countries->GetCode(Utf8("日本")), QStringLiteral("392"));
+
+  const IntfPtr<IJMXXCodeDict> treaties = GetJMXXCodeDict();
+  ASSERT_TRUE(treaties);
+  EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("840-10")),
+            Utf8("中华人民共和国政府和美利坚合众国政府关于对所得避免双重征税和防止偷漏税的协定第十条"));
+  EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("999-10")), QString());
+  EXPECT_EQ(treaties->GetCaption(QStringLiteral("02")), Utf8("利息"));
+
+  const IntfPtr<ITreeCodeDict> matters = GetTreeCodeDict();
+  ASSERT_TRUE(matters);
+  EXPECT_EQ(matters->GetCaption(QStringLiteral("SXA031999999")), Utf8("其他"));
+  EXPECT_EQ(matters->GetCaption(QStringLiteral("02")), QString()) << "the treaty contents are not matters";
+  EXPECT_EQ(matters->GetJMXZCaption(0, QStringLiteral("0500"), QStringLiteral("SXA031999999"), QStringLiteral("X")),
+            QString());
+}
+
+TEST(CodeDictFiles, ReductionNaturesHangUnderWayItemAndMatter) {
+  const QString file = WriteDataFile("JMXX.txt",
+                                     "[JMSX]\n0500 | M1 | matter one\n0400 | M1 | matter one\n"
+                                     "[JMXZ]\n0 | 0500 | M1 | N1 | nature one\n1 | 0500 | M1 | N1 | tax-free one\n");
+  const IntfPtr<ITreeCodeDict> dict(new TTreeCodeDict(TCodeDictFile::Load(file)));
+  EXPECT_EQ(dict->GetCaptionList(), QStringLiteral("matter one"));
+  EXPECT_EQ(dict->GetJMXZCaption(0, QStringLiteral("0500"), QStringLiteral("M1"), QStringLiteral("N1")),
+            QStringLiteral("nature one"));
+  EXPECT_EQ(dict->GetJMXZCaption(1, QStringLiteral("0500"), QStringLiteral("M1"), QStringLiteral("N1")),
+            QStringLiteral("tax-free one"));
+  EXPECT_EQ(dict->GetJMXZCaption(0, QStringLiteral("0400"), QStringLiteral("M1"), QStringLiteral("N1")), QString());
+}
+
 TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {
   const TCodeDictFile rows = TCodeDictFile::Load(WriteDataFile("rows.txt", "# comment\n[A]\n x | y \n\n[B]\n1|2|3\n"));
   EXPECT_EQ(rows.Rows(QStringLiteral("A")), (QList<QStringList>{{"x", "y"}}));

@@ -109,15 +109,19 @@ TEST_F(CategoryManager, TheShippedConfigurationListsTheCategoriesAndReports) {
   EXPECT_EQ(ObjectOf(schedules->GetItem(1)->GetReportItems()->GetItem(0)->GetTaxItemManager().get()),
             ObjectOf(transfers.get()));
 
-  // The schedule services answer empty lists.
+  // The schedule services answer empty lists for a month without income rows.
   EXPECT_EQ(reductions->Init(QStringLiteral("202312"), QString()), 0);
-  IntfPtr<IItems> list;
-  for (auto get : {&IKel_FJM_JMXXManager::GetJMSESummarys, &IKel_FJM_JMXXManager::GetMSSDSummarys,
-                   &IKel_FJM_JMXXManager::GetSSXDItems}) {
-    ((*reductions).*get)(list);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->GetCount(), 0);
+  IntfPtr<IKel_FJM_JMSummarys> summarys;
+  for (auto get : {&IKel_FJM_JMXXManager::GetJMSESummarys, &IKel_FJM_JMXXManager::GetMSSDSummarys}) {
+    ((*reductions).*get)(summarys);
+    ASSERT_TRUE(summarys);
+    EXPECT_EQ(summarys->GetCount(), 0);
   }
+  IntfPtr<IKel_FJM_SSXDItems> treaties;
+  reductions->GetSSXDItems(treaties);
+  ASSERT_TRUE(treaties);
+  EXPECT_EQ(treaties->Count(), 0);
+  IntfPtr<IItems> list;
   EXPECT_TRUE(transfers->Init(QString(), nullptr));
   transfers->GetItems(list);
   ASSERT_TRUE(list);

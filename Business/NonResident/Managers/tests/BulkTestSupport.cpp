@@ -14,7 +14,8 @@
 void BulkTest::SetUp() {
   ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
   ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
-  for (const char* table : {"NSRJCXXZB", "Kel_FJM_SBZB", "Kel_FJM_SBCB", "Kel_FJM_LDSDB", "Kel_FJM_FLDSDB"})
+  for (const char* table : {"NSRJCXXZB", "Kel_FJM_SBZB", "Kel_FJM_SBCB", "Kel_FJM_LDSDB", "Kel_FJM_FLDSDB",
+                            "Kel_FJM_JMMXB", "Kel_FJM_SSXDSXB"})
     Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kTestAgent);

@@ -7,6 +7,7 @@
 
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
@@ -48,6 +49,7 @@ class FaultLoop : public BulkTest {
   }
   void TearDown() override {
     ArmDatabaseFault(0);
+    reductions = nullptr;
     record = nullptr;
     declare = nullptr;
     manager = nullptr;
@@ -176,6 +178,7 @@ class FaultLoop : public BulkTest {
   IntfPtr<IKel_FJM_TaxItems> held;
   IntfPtr<IFJMDeclareManager> declare;
   IntfPtr<IKel_DeclareInfo> record;
+  IntfPtr<IKel_FJM_JMSummarys> reductions;
 };
 
 TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
@@ -225,6 +228,37 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          ASSERT_EQ(t.record->GetSBFKBZ(), SBFKBZ_Accepted) << t.record->GetSBFKXX().toStdString();
        },
        [](FaultLoop& t) { return t.Declarations()->InvalidDeclare(t.record.get(), nullptr); }},
+      {"reduction batch",
+       [](FaultLoop& t) {
+         const IntfPtr<IKel_FJM_JMXXManager> jmxx = Kel_FJM_JMXXManager();
+         ASSERT_TRUE(jmxx);
+         jmxx->NewJMSummarys(t.reductions);
+         const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
+         for (const char* nsrid : {"N1", "N2"}) {
+           const IntfPtr<INsrItem> person = persons->GetNsrItem(persons->IndexOfNSRID(QLatin1String(nsrid)));
+           IntfPtr<IKel_FJM_JMSummary> summary;
+           jmxx->NewJMSummary(summary);
+           summary->SetKJYWRID(kTestAgent);
+           summary->SetNSRID(person->GetNSRID());
+           summary->SetNsrItem(person.get());
+           summary->SetSDYF(QStringLiteral("201903"));
+           summary->SetSDXM(QStringLiteral("0401"));
+           for (const char* matter : {"SX1", "SX2"}) {
+             IntfPtr<IKel_FJM_JMItem> item;
+             jmxx->NewJMItem(item);
+             item->SetKJYWRID(kTestAgent);
+             item->SetNsrItem(person.get());
+             item->SetSDYF(QStringLiteral("201903"));
+             item->SetSDXM(QStringLiteral("0401"));
+             item->SetJMSX(QLatin1String(matter));
+             item->SetJMXZ(QStringLiteral("XZ1"));
+             item->SetJMJE(Currency(10));
+             summary->GetJMItems()->Add(item.get());
+           }
+           t.reductions->Add(summary.get());
+         }
+       },
+       [](FaultLoop& t) { return Kel_FJM_JMXXManager()->SaveObjects(t.reductions.get(), QString(), nullptr); }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }

@@ -1,0 +1,151 @@
+#pragma once
+
+// The resident prepayment services: the tax-item manager of each income
+// kind and the category manager that hands them out, with the month's
+// declaration manager. Integer results are 0 for success and -1 for failure
+// unless said otherwise; the reasons are in the manager's error list.
+
+#include "ColumnInfo.h"
+#include "ErrorInfo.h"
+#include "PageInfo.h"
+#include "ProgressView.h"
+#include "YKYJTaxItemIntf.h"
+#include "f_Kel_DeclareInfoIntf.h"
+
+class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IBusinessObject, "{56C7CF95-AB28-47E1-B441-4E1DF7BC5402}")
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
+  // The kind's own income item and its caption; its table.
+  virtual QString GetSDXM() = 0;
+  virtual QString GetSDXMName() = 0;
+  virtual QString GetTableName() = 0;
+  virtual IntfPtr<IColumnInfos> GetColumnInfos() = 0;
+  // Sets the manager up for the current agent and income month: its columns
+  // from the kind's column file and empty lists. -1 without an agent or with
+  // a column file that cannot be read.
+  virtual int32_t CheckDataState() = 0;
+  // 1 when the kind has rows in the current month, 0 when none, -1.
+  virtual int32_t GetDataState() = 0;
+  virtual IntfPtr<IPageInfo> GetPageInfo() = 0;
+  // A new item of the current agent and month for the income item (empty:
+  // the kind's own); -1 for an income item the kind does not cover.
+  virtual int32_t NewTaxItem(IntfPtr<IKel_YKYJ_TaxItem>& item, const QString& sdxm) = 0;
+  virtual void NewTaxItems(IntfPtr<IKel_YKYJ_TaxItems>& items) = 0;
+  virtual void NewQueryCondition(IntfPtr<IKel_YKYJ_TaxQueryCondition>& condition) = 0;
+  // The items of the last load and those of the current page.
+  virtual IntfPtr<IKel_YKYJ_TaxItems> GetTaxItems() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItems> GetPageTaxItems() = 0;
+  // Loads the kind's rows of the condition (none: the current month) into
+  // items (made when none; emptied first when clear) and into the manager's
+  // lists. Rows whose person is missing, abnormal, registered under another
+  // document or refused by the kind go to invalidItems when given, with the
+  // reason among their messages, and not to items.
+  virtual int32_t LoadObjects(IntfPtr<IKel_YKYJ_TaxItems>& items, bool clear, IKel_YKYJ_TaxQueryCondition* condition,
+                              IProgressView* progress, IKel_YKYJ_TaxItems* invalidItems) = 0;
+  // Totals of the loaded items: distinct persons, income, tax-free income.
+  virtual int32_t GetSumRS() = 0;
+  virtual Currency GetSumSRE() = 0;
+  virtual Currency GetSumMSSR() = 0;
+  // A value by property path, as text; and written from text.
+  virtual QString GetItemValue(IKel_YKYJ_TaxItem* item, const QString& path) = 0;
+  virtual void SetItemValue(IKel_YKYJ_TaxItem* item, const QString& path, const QString& text) = 0;
+  // A value as the grids show it: money with two decimals, codes as their captions.
+  virtual QString GetItemValueText(IKel_YKYJ_TaxItem* item, const QString& path) = 0;
+  // Writes a value given as the grids show it (a caption for a code).
+  virtual void SetItemValueByCaption(IKel_YKYJ_TaxItem* item, const QString& path, const QString& caption) = 0;
+  // The register's persons the kind accepts whose "GH XM ZZHM" contains the key (empty: all).
+  virtual int32_t GetPersons(const QString& searchKey, IntfPtr<INsrItems>& persons) = 0;
+  // The stored item of the person, income item and month; none with 0 when there is none.
+  virtual int32_t LoadHistoryItem(const QString& nsrId, const QString& sdxm, const QString& month,
+                                  IntfPtr<IKel_YKYJ_TaxItem>& item) = 0;
+  // Checks the item as a save of the option would store it.
+  virtual int32_t VerifyTaxItem(IKel_YKYJ_TaxItem* item, const QString& option) = 0;
+  // Saves one item as the option says ("SAVETYPE=INSERT;", "UPDATE", "DELETE").
+  virtual int32_t SaveTaxItem(IKel_YKYJ_TaxItem* item, const QString& option) = 0;
+  // Saves the items as the option says, or deletes the month's rows of the
+  // kind ("SAVETYPE=DELFFYF;"), all in one transaction (the caller's when it
+  // holds one open). Every saved item gets "SAVERESULT" "1"; a save in which
+  // any item fails stores nothing.
+  virtual int32_t SaveObjects(IKel_YKYJ_TaxItems* items, const QString& option, IProgressView* progress) = 0;
+};
+
+// The kinds that views tell apart by asking for them.
+#define BREVIK_YKYJ_MANAGER_KIND(Name, Base, guid) \
+  class Name : public virtual Base {               \
+   public:                                         \
+    BREVIK_INTERFACE(Base, guid)                   \
+  };
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerQNJ, IKel_YKYJ_TaxItemManager,
+                         "{9DE73FDA-C700-4477-B051-33B4DB03C785}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerNJLQ, IKel_YKYJ_TaxItemManager,
+                         "{555AB13A-AB46-4C37-B734-14D855FC7F8B}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerJCHT, IKel_YKYJ_TaxItemManager,
+                         "{08B04656-D881-4CB5-B151-E909833C1D5C}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerTQTX, IKel_YKYJ_TaxItemManager,
+                         "{FF277458-F1C3-4E9F-AFE3-E2F6123D0860}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerGQJL, IKel_YKYJ_TaxItemManager,
+                         "{9F5ABC74-EFAA-4156-BEDE-5A386AB9D51A}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerLWBC, IKel_YKYJ_TaxItemManager,
+                         "{FFAC7EC8-0175-4D96-B771-918A00B6D537}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerGCSD, IKel_YKYJ_TaxItemManager,
+                         "{777A3559-01BF-462D-971B-CBF0DF624EF1}")
+BREVIK_YKYJ_MANAGER_KIND(IKel_YKYJ_TaxItemManagerTXQSD, IKel_YKYJ_TaxItemManager,
+                         "{EB4AF757-5ECF-446F-B6F3-2552FBE067EB}")
+#undef BREVIK_YKYJ_MANAGER_KIND
+
+// The wage-and-salary manager: the caption of its import options, and the
+// months that have data ("yyyyMM", one a line; empty when none).
+class IKel_YKYJ_TaxItemManagerGZXJ : public virtual IKel_YKYJ_TaxItemManager {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItemManager, "{CB589ECE-584C-4595-A43C-6B3F87337841}")
+  virtual QString GetDisplayName() = 0;
+  virtual QString GetMonthsWithData() = 0;
+};
+
+// The cumulative labour-remuneration manager, a labour manager with its own caption.
+class IKel_YKYJ_TaxItemManagerLWBCAccumulate : public virtual IKel_YKYJ_TaxItemManagerLWBC {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItemManagerLWBC, "{9199A135-E576-4BA9-8430-06E8D9B7A120}")
+  virtual QString GetDisplayName() = 0;
+};
+
+// The resident declaration manager: the record side of IKel_DeclareManager
+// over the table of resident declaration records.
+class IYKYJDeclareManager : public virtual IKel_DeclareManager {
+ public:
+  BREVIK_INTERFACE(IKel_DeclareManager, "{B3F0E2A1-6C4D-4E8B-9A57-2D1C8F6E0B93}")
+  // Works the month's totals out again from the ten kinds' rows and stores
+  // the record; 0 or -1.
+  virtual int32_t UpdateTotals() = 0;
+};
+
+// The category manager of the resident prepayment report. Each getter makes
+// its manager on first request and gives the same one afterwards; a getter
+// of a manager that is not offered gives none.
+class IKel_YKYJ_CategoryManager : public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IBusinessObject, "{0688C2F6-B7AE-4D0F-9565-F680E8C8BF2E}")
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetGZXJManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetJMXXManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetSYJKBXManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetSYYLBXManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetQueryManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetZBXSYJKBXManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetZBXSYYLBXManager() = 0;
+  virtual IntfPtr<IKel_DeclareManager> GetDeclareManager() = 0;
+  virtual IntfPtr<IBusinessObject> GetCalcItemManager() = 0;
+  // Sets every manager made so far up for the current agent and month; 0 or
+  // -1 with the reason in the error list.
+  virtual int32_t Init() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetQNJManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetNJLQManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetTQTXManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetJCHTManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetGQJLManager() = 0;
+  virtual IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCAccumulateManager() = 0;
+  virtual IntfPtr<IErrorInfo> GetErrorInfo() = 0;
+};

@@ -1,0 +1,29 @@
+// The resident prepayment services as a service library
+// (Common/BrevikResident.so): the factory loads it from the service
+// configuration after the host's services, and its unit registers the
+// category manager, through which every resident manager is reached, and
+// the calculation and previous-months managers.
+
+#include "YKYJCalcManager.h"
+#include "YKYJCategoryManager.h"
+#include "YKYJPreviousTaxManager.h"
+
+#include "Common/Framework/ServiceRegistry.h"
+
+namespace {
+
+void RegisterResidentServices() {
+  RegisterServiceClass(IKel_YKYJ_CategoryManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CategoryManager));
+  RegisterServiceClass(IKel_YKYJ_CalcManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CalcManager));
+  RegisterServiceClass(IYKYJPreviousTaxManager::IID, BREVIK_CLASS_REF(TYKYJPreviousTaxManager));
+}
+
+void UnregisterResidentServices() {
+  UnregisterServiceClass(IYKYJPreviousTaxManager::IID);
+  UnregisterServiceClass(IKel_YKYJ_CalcManager::IID);
+  UnregisterServiceClass(IKel_YKYJ_CategoryManager::IID);
+}
+
+const TUnitRegistration gResidentServices(&RegisterResidentServices, &UnregisterResidentServices);
+
+}  // namespace

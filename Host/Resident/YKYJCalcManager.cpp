@@ -1,0 +1,151 @@
+#include "YKYJCalcManager.h"
+#include "YKYJManagerKind.h"
+#include "YKYJTaxItem.h"
+#include "YKYJTaxItemManager.h"
+
+#include "Common/Framework/BusinessContext.h"
+#include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/HostObjects.h"
+#include "Common/Framework/ReportFile.h"
+#include "Common/Framework/SaveTransaction.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/TraceHelpers.h"
+
+#include "Platform/Exceptions.h"
+
+#include <QSet>
+
+BREVIK_PROPERTIES(TKel_YKYJ_CalcManager) {}
+
+namespace {
+
+QString Method(const char* name) { return QStringLiteral("TKel_YKYJ_CalcManager.") + QLatin1String(name); }
+
+using TGetter = IntfPtr<IKel_YKYJ_TaxItemManager> (IKel_YKYJ_CategoryManager::*)();
+
+// The getter of each kind, in the kinds' order.
+constexpr TGetter kGetters[ykCount] = {
+    &IKel_YKYJ_CategoryManager::GetGZXJManager, &IKel_YKYJ_CategoryManager::GetQNJManager,
+    &IKel_YKYJ_CategoryManager::GetNJLQManager, &IKel_YKYJ_CategoryManager::GetJCHTManager,
+    &IKel_YKYJ_CategoryManager::GetTQTXManager, &IKel_YKYJ_CategoryManager::GetGQJLManager,
+    &IKel_YKYJ_CategoryManager::GetLWBCManager, &IKel_YKYJ_CategoryManager::GetLWBCAccumulateManager,
+    &IKel_YKYJ_CategoryManager::GetGCSDManager, &IKel_YKYJ_CategoryManager::GetTXQSDManager,
+};
+
+}  // namespace
+
+TKel_YKYJ_CalcManager::TKel_YKYJ_CalcManager() { CreateErrorInfo(FErrorInfo); }
+
+std::vector<TKel_YKYJ_TaxItemManager*> TKel_YKYJ_CalcManager::Managers() {
+  const IntfPtr<IKel_YKYJ_CategoryManager> categories = Kel_YKYJ_CategoryManager();
+  if (!categories) throw Exception(QStringLiteral("创建所得项目管理接口失败！"));
+  std::vector<TKel_YKYJ_TaxItemManager*> managers;
+  FHeld.clear();
+  for (const TGetter getter : kGetters) {
+    const IntfPtr<IKel_YKYJ_TaxItemManager> manager = (categories.get()->*getter)();
+    auto* own = manager ? dynamic_cast<TKel_YKYJ_TaxItemManager*>(manager->GetObject()) : nullptr;
+    if (!own) throw Exception(QStringLiteral("未能取得所得项目管理接口。"));
+    FHeld.push_back(manager);
+    managers.push_back(own);
+  }
+  return managers;
+}
+
+bool TKel_YKYJ_CalcManager::PrepareCalcData(IProgressView* progress) {
+  const TLogScope scope(Method("PrepareCalcData"));
+  // The earlier months are made ready when they are not; the calculation reads the stored months either way.
+  Guarded(scope, FErrorInfo.get(), [&] {
+    const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
+    if (!previous || previous->IsPreviousDataReady()) return;
+    IntfPtr<IItems> entries;
+    if (previous->DownloadPreviousData(nullptr, entries, progress) != 0)
+      LogMessage(Method("PrepareCalcData") + QStringLiteral("：") + previous->GetErrorInfo()->GetText());
+  });
+  return true;
+}
+
+int32_t TKel_YKYJ_CalcManager::CheckBeforeCalc(IProgressView*) {
+  const TLogScope scope(Method("CheckBeforeCalc"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    QStringList problems;
+    for (TKel_YKYJ_TaxItemManager* manager : Managers()) {
+      if (manager->CheckItems(problems) == 0) continue;
+      FErrorInfo->AddErrors(manager->GetErrorInfo().get());
+      return -1;
+    }
+    if (problems.isEmpty()) return 0;
+    AddReportFile(*FErrorInfo, QStringLiteral("以下数据有误，请修改后再计算税款：") + kCRLF + kReportRule + kCRLF +
+                                   problems.join(kCRLF) + kCRLF);
+    return -1;
+  });
+}
+
+int32_t TKel_YKYJ_CalcManager::StoreComputedRows() {
+  QSet<QString> done;
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  for (int kind = 0; kind < ykCount; ++kind) {
+    const TYKYJManagerKind& row = YKYJKind(static_cast<TYKYJKind>(kind));
+    const QString table = QLatin1String(row.TableName);
+    if (done.contains(table)) continue;
+    done.insert(table);
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF")
+              .arg(QLatin1String(row.CalcTableName)),
+          QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF")
+              .arg(QLatin1String(row.CalcTableName), table)}) {
+      command->SetSQL(sql);
+      command->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
+      command->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentIncomeMonth());
+      if (command->Execute()) continue;
+      LogSQLError(command->GetSQL(), command->GetLastError());
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("保存计算结果失败！"));
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int32_t TKel_YKYJ_CalcManager::CalcTax(IProgressView* progress) {
+  const TLogScope scope(Method("CalcTax"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    const std::vector<TKel_YKYJ_TaxItemManager*> managers = Managers();
+    const IntfPtr<IKel_DeclareManager> declare = Kel_YKYJ_CategoryManager()->GetDeclareManager();
+    if (declare->IsDeclared()) {
+      const QString month = declare->GetSDYF();
+      FErrorInfo->Add(
+          kMessageErrorCode,
+          QStringLiteral("您本月[%1年%2月]数据已经申报，不能重新计算税款！").arg(month.left(4), month.mid(4, 2)));
+      return -1;
+    }
+    return RunInSaveTransaction(
+        *FErrorInfo,
+        [&] {
+          for (TKel_YKYJ_TaxItemManager* manager : managers) {
+            if (manager->CalcMonth(progress) == 0) continue;
+            FErrorInfo->AddErrors(manager->GetErrorInfo().get());
+            return -1;
+          }
+          if (StoreComputedRows() != 0) return -1;
+          return declare.As<IYKYJDeclareManager>()->UpdateTotals() == 0 ? 0 : -1;
+        },
+        [] { return TSaveUndo([] {}); });
+  });
+}
+
+int32_t TKel_YKYJ_CalcManager::GetUncalculatedItems(IntfPtr<IKel_YKYJ_TaxItems>& items) {
+  const TLogScope scope(Method("GetUncalculatedItems"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!items) items = IntfPtr<IKel_YKYJ_TaxItems>(new TKel_YKYJ_TaxItems());
+    items->Clear();
+    for (TKel_YKYJ_TaxItemManager* manager : Managers()) {
+      if (manager->LoadUncalculated(*items) == 0) continue;
+      FErrorInfo->AddErrors(manager->GetErrorInfo().get());
+      return -1;
+    }
+    return 0;
+  });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The category manager of the resident prepayment report: the ten kinds'
+// managers and the declaration manager, each made on first request.
+
+#include "YKYJManagerKind.h"
+
+#include "Common/Framework/YKYJTaxItemManagerIntf.h"
+
+class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_CategoryManager> {
+  BREVIK_PUBLISHED(TKel_YKYJ_CategoryManager, TBusinessObject)
+
+ public:
+  TKel_YKYJ_CategoryManager();
+
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGZXJManager() override { return Manager(ykGZXJ); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCManager() override { return Manager(ykLWBC); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() override { return Manager(ykGCSD); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() override { return Manager(ykTXQSD); }
+  IntfPtr<IBusinessObject> GetJMXXManager() override { return NotOffered("GetJMXXManager"); }
+  IntfPtr<IBusinessObject> GetSYJKBXManager() override { return NotOffered("GetSYJKBXManager"); }
+  IntfPtr<IBusinessObject> GetSYYLBXManager() override { return NotOffered("GetSYYLBXManager"); }
+  IntfPtr<IBusinessObject> GetQueryManager() override { return NotOffered("GetQueryManager"); }
+  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
+  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return NotOffered("GetZBXSYYLBXManager"); }
+  IntfPtr<IKel_DeclareManager> GetDeclareManager() override;
+  IntfPtr<IBusinessObject> GetCalcItemManager() override { return NotOffered("GetCalcItemManager"); }
+  int32_t Init() override;
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetQNJManager() override { return Manager(ykQNJ); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetNJLQManager() override { return Manager(ykNJLQ); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetTQTXManager() override { return Manager(ykTQTX); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetJCHTManager() override { return Manager(ykJCHT); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGQJLManager() override { return Manager(ykGQJL); }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCAccumulateManager() override { return Manager(ykLWBCAccumulate); }
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return FErrorInfo; }
+
+ private:
+  IntfPtr<IKel_YKYJ_TaxItemManager> Manager(TYKYJKind kind);
+  IntfPtr<IBusinessObject> NotOffered(const char* getter);
+
+  IntfPtr<IErrorInfo> FErrorInfo;
+  IntfPtr<IKel_YKYJ_TaxItemManager> FManagers[ykCount];
+  IntfPtr<IKel_DeclareManager> FDeclareManager;
+};
