@@ -5,6 +5,7 @@
 #include "CONTROLS/Grid/f_VstGridView.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Host/Services/RecordingUIService.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
@@ -73,6 +74,20 @@ class EditColTest : public HostTest {
     TFormDriver::Click(d->OkButton());
     const QStringList shown = recorder->Shown();
     return shown.isEmpty() ? QString() : shown.last().section(u'|', 2);
+  }
+  // ShowEditCol on the viewer, the script run once its dialog shows.
+  bool Show(TEditColResult& result, const std::function<void(TFrm_EditCol*)>& script) {
+    TTimer timer(nullptr);
+    timer.SetInterval(50);
+    timer.OnTimer = [&](TObject*) {
+      TFrm_EditCol* d = nullptr;
+      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
+      if (!d || !d->Visible()) return;
+      timer.SetEnabled(false);
+      script(d);
+    };
+    timer.SetEnabled(true);
+    return ShowEditCol(viewer.get(), QStringLiteral("批量修改"), result, false);
   }
   void Type(TFrm_EditCol* d, const QString& text) {
     d->EditValue->SetText(QString());
@@ -205,26 +220,36 @@ TEST_F(EditColTest, TheBasicDeductionColumnNeedsItsFlagAndFixesTheOperator) {
       true);
 }
 
+// The tax-deferred pension column is offered only while the system setting for it is on.
+TEST_F(EditColTest, ThePensionColumnFollowsItsSetting) {
+  Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
+  Column(QStringLiteral("税延养老保险"), QStringLiteral("BQQTKC.SYYLBX"), vkNumber);
+  viewer->InitColumns();
+  for (const auto& [setting, offered] : {std::pair{"0", false}, std::pair{"1", true}}) {
+    SCOPED_TRACE(setting);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("TaxDeferredPension"),
+                                     QString::fromLatin1(setting));
+    TEditColResult result;
+    EXPECT_FALSE(Show(result, [&](TFrm_EditCol* d) {
+      EXPECT_EQ(Offered(d).contains(QStringLiteral("税延养老保险")), offered);
+      EXPECT_TRUE(Offered(d).contains(QStringLiteral("收入额")));
+      TFormDriver::Click(d->CancelButton());
+    }));
+  }
+}
+
 TEST_F(EditColTest, ShowEditColGivesTheResultRecord) {
   Column(QStringLiteral("姓名"), QStringLiteral("XM"), vkText);
   Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
   viewer->InitColumns();
   viewer->MainTree()->SetFocusedColumn(1);
-  TTimer timer(nullptr);
-  timer.SetInterval(50);
-  timer.OnTimer = [&](TObject*) {
-    TFrm_EditCol* d = nullptr;
-    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
-    if (!d || !d->Visible()) return;
-    timer.SetEnabled(false);
+  TEditColResult result;
+  ASSERT_TRUE(Show(result, [&](TFrm_EditCol* d) {
     d->pm1->Items()->Items(1)->Click();  // ＋
     Type(d, QStringLiteral("100"));
     TContactSheet::SaveForm(QStringLiteral("Grid"), d);
     TFormDriver::Click(d->OkButton());
-  };
-  timer.SetEnabled(true);
-  TEditColResult result;
-  ASSERT_TRUE(ShowEditCol(viewer.get(), QStringLiteral("批量修改"), result, false));
+  }));
   EXPECT_EQ(result.ColumnCaption, QStringLiteral("收入额"));
   EXPECT_EQ(result.ColumnIndex, 1);
   EXPECT_EQ(result.Value, QStringLiteral("100"));
