@@ -1,4 +1,5 @@
 #include "YKYJCategoryManager.h"
+#include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
 #include "YKYJTaxItemManager.h"
 
@@ -62,6 +63,11 @@ IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::NotOffered(const char* gette
 IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
   if (!FDeclareManager) FDeclareManager = IntfPtr<IKel_DeclareManager>(new TYKYJDeclareManager());
   return FDeclareManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetCalcItemManager() {
+  if (!FCalcItemManager) FCalcItemManager = IntfPtr<IBusinessObject>(new TYKYJCalcItemManager());
+  return FCalcItemManager;
 }
 
 int32_t TKel_YKYJ_CategoryManager::Init() {

@@ -61,7 +61,7 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
   // Managers not offered yet give none.
   EXPECT_FALSE(categories->GetJMXXManager());
-  EXPECT_FALSE(categories->GetCalcItemManager());
+  EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());
   EXPECT_EQ(categories->Init(), 0);
 }
