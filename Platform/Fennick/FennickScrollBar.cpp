@@ -76,6 +76,7 @@ void TFennickScrollBar::RangeChanged() {
     Moved(from);
   }
   Invalidate();
+  if (OnRangeChange) OnRangeChange(this);
 }
 
 int TFennickScrollBar::TrackLength() const { return FKind == sbVertical ? Height() : Width(); }

@@ -52,6 +52,8 @@ class PLATFORM_API TFennickScrollBar : public TCustomControl {
 
   TNotifyEvent OnChange;
   TScrollNotifyEvent OnScroll;
+  // After Min, Max or the page changed (what there is to scroll may have changed).
+  TNotifyEvent OnRangeChange;
 
  protected:
   void Paint() override;

@@ -1,5 +1,9 @@
 #include "Colors.h"
 
+#include "Platform/Conversions.h"
+
+#include <cctype>
+
 namespace {
 
 // The standard desktop scheme, indexed by system colour number.
@@ -61,4 +65,70 @@ TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), 
 QColor AlphaToQColor(TAlphaColor color) {
   return QColor(static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>(color & 0xFF), static_cast<int>((color >> 24) & 0xFF));
+}
+
+// --- colours from text
+
+namespace {
+
+struct TColorName {
+  const char* Name;
+  TColor Color;
+};
+
+// clang-format off
+constexpr TColorName kColorNames[] = {
+    {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
+    {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
+    {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
+    {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+    {"clNone", clNone}, {"clDefault", clDefault},
+    {"clScrollBar", clScrollBar}, {"clBackground", clBackground}, {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu}, {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText}, {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText}, {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk},
+    {"clHotLight", clSystemColor | 26}, {"clGradientActiveCaption", clSystemColor | 27},
+    {"clGradientInactiveCaption", clSystemColor | 28}, {"clMenuHighlight", clSystemColor | 29},
+    {"clMenuBar", clSystemColor | 30},
+};
+// clang-format on
+
+// A hexadecimal number of exactly the given count of digits.
+bool HexValue(const QString& digits, int count, int32_t& value) {
+  if (digits.size() != count) return false;
+  for (QChar c : digits)
+    if (!isxdigit(c.toLatin1())) return false;
+  return TryStrToInt(QLatin1Char('$') + digits, value);
+}
+
+}  // namespace
+
+bool StringToColor(const QString& text, TColor& color) {
+  const QString t = text.trimmed();
+  if (t.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) {
+    for (const TColorName& n : kColorNames)
+      if (t.compare(QLatin1String(n.Name), Qt::CaseInsensitive) == 0) {
+        color = n.Color;
+        return true;
+      }
+    return false;
+  }
+  int32_t value = 0;
+  if (t.startsWith(QLatin1Char('#'))) {
+    if (!HexValue(t.mid(1), 6, value)) return false;
+    color = RGB(value >> 16, value >> 8, value);
+    return true;
+  }
+  if (t.startsWith(QLatin1Char('$'))) {
+    if (!HexValue(t.mid(1), 8, value)) return false;
+    color = static_cast<TColor>(value);
+    return true;
+  }
+  color = static_cast<TColor>(StrToInt64Def(t, 0));
+  return true;
 }

@@ -82,3 +82,9 @@ constexpr TAlphaColor MakeAlphaColor(int alpha, TColor rgb) {
          (static_cast<uint32_t>(GetGValue(rgb)) << 8) | static_cast<uint32_t>(GetBValue(rgb));
 }
 PLATFORM_API QColor AlphaToQColor(TAlphaColor color);
+
+// A colour from its text: a "cl" name (the named and the system colours, any
+// letter case), "#RRGGBB", "$00BBGGRR", or a decimal value (0 when the text
+// is no number). False, and color untouched, for an unknown name or digits
+// that are not hexadecimal.
+PLATFORM_API bool StringToColor(const QString& text, TColor& color);

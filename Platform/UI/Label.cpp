@@ -62,7 +62,6 @@ void TCustomLabel::Paint() {
   }
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(Font());
-  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   TRect r = client;
   if (FWordWrap && FLayout != tlTop) {
     // Several lines are placed as a block within the label.
@@ -72,7 +71,13 @@ void TCustomLabel::Paint() {
         FLayout == tlCenter ? (client.Height() - measured.Height()) / 2 : client.Height() - measured.Height();
     r = r.Offset(0, std::max(0, offset));
   }
-  canvas->DrawText(Caption(), r, TextFlags());
+  DoDrawText(r, TextFlags());
+}
+
+void TCustomLabel::DoDrawText(TRect& rect, uint32_t flags) {
+  TCanvas* canvas = Canvas();
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  canvas->DrawText(Caption(), rect, flags);
 }
 
 void TCustomLabel::AdjustBounds() {

@@ -33,6 +33,8 @@ class PLATFORM_API TCustomLabel : public TGraphicControl {
   // Fits the bounds to the caption when AutoSize.
   virtual void AdjustBounds();
   uint32_t TextFlags() const;
+  // Writes the caption into rect with the canvas's font; descendants take over the writing here.
+  virtual void DoDrawText(TRect& rect, uint32_t flags);
 
  private:
   TAlignment FAlignment = taLeftJustify;
