@@ -2,10 +2,8 @@
 // (Common/BrevikResident.so): the factory loads it from the service
 // configuration after the host's services, and its unit registers the
 // category manager, through which every resident manager is reached, and
-// the calculation and previous-months managers; it also gives the user the
-// calculation views' column files they do not have yet.
+// the calculation and previous-months managers.
 
-#include "CalcColumnFiles.h"
 #include "YKYJCalcManager.h"
 #include "YKYJCategoryManager.h"
 #include "YKYJPreviousTaxManager.h"
@@ -18,7 +16,6 @@ void RegisterResidentServices() {
   RegisterServiceClass(IKel_YKYJ_CategoryManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CategoryManager));
   RegisterServiceClass(IKel_YKYJ_CalcManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CalcManager));
   RegisterServiceClass(IYKYJPreviousTaxManager::IID, BREVIK_CLASS_REF(TYKYJPreviousTaxManager));
-  CopyCalcColumnFiles();
 }
 
 void UnregisterResidentServices() {

@@ -1,4 +1,5 @@
 #include "YKYJCategoryManager.h"
+#include "CalcColumnFiles.h"
 #include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
 #include "YKYJTaxItemManager.h"
@@ -44,7 +45,11 @@ IKel_YKYJ_TaxItemManager* NewManager(TYKYJKind kind) {
 
 }  // namespace
 
-TKel_YKYJ_CategoryManager::TKel_YKYJ_CategoryManager() { CreateErrorInfo(FErrorInfo); }
+TKel_YKYJ_CategoryManager::TKel_YKYJ_CategoryManager() {
+  CreateErrorInfo(FErrorInfo);
+  // The resident views are reached through this manager: their column files are in place before any opens.
+  CopyCalcColumnFiles();
+}
 
 IntfPtr<IKel_YKYJ_TaxItemManager> TKel_YKYJ_CategoryManager::Manager(TYKYJKind kind) {
   const TLogScope scope(kClassName + QLatin1String("GetManager"));

@@ -68,6 +68,7 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
 }
 
 TEST_F(ResidentLibraryTest, TheUserGetsTheCalculationColumnFiles) {
+  ASSERT_TRUE(Categories());
   const IntfPtr<ISubAppInfo> info = GetSubAppInfo();
   for (const char* name : {"Kel_YKYJ_CalcTax.dat", "Kel_YKYJ_CalcTax_QNJ.dat", "Kel_YKYJ_CalcTax_NJLQ.dat",
                            "Kel_YKYJ_CalcTax_JCLDHTYCXBC.dat", "Kel_YKYJ_CalcTax_TQTX.dat", "Kel_YKYJ_CalcTax_GQJL.dat",
