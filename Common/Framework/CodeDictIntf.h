@@ -121,6 +121,12 @@ class IZHCSCodeDict : public virtual ICodeDict {
   // The base amount of the tax-free part of a compensation for ending a
   // labour contract: the region's average annual wage.
   virtual Currency GetCompensationBase() = 0;
+  // The region's average monthly wage (the compensation base / 12) and the
+  // monthly caps of the housing-fund and annuity deductions (12 % and 4 % of
+  // three times that wage) of a month "yyyyMM"; 0 when unknown.
+  virtual Currency GetMonthlyAverageWage(const QString& month) = 0;
+  virtual Currency GetHousingFundCap(const QString& month) = 0;
+  virtual Currency GetAnnuityCap(const QString& month) = 0;
 };
 
 // The dictionary of plain lists.

@@ -4,6 +4,7 @@
 // month over the ten income kinds. Integer results are 0 for success and -1
 // for failure, with the reasons in the error list.
 
+#include "YKYJCalcItemIntf.h"
 #include "YKYJTaxItemManagerIntf.h"
 
 class IKel_YKYJ_CalcManager : public virtual IBusinessObject {
@@ -20,4 +21,11 @@ class IKel_YKYJ_CalcManager : public virtual IBusinessObject {
   virtual int32_t CalcTax(IProgressView* progress) = 0;
   // The month's items saved since their tax was computed, or never computed.
   virtual int32_t GetUncalculatedItems(IntfPtr<IKel_YKYJ_TaxItems>& items) = 0;
+  virtual void NewCalcItems(IntfPtr<IYKYJCalcItems>& items) = 0;
+  // Fills items (emptied first) with the month's computed items of the
+  // kind of the income item; for labour remuneration the option
+  // ("LWBC=INDIVIDUAL;" or "LWBC=ACCUMULATE;") names the kind. count is the
+  // number loaded.
+  virtual int32_t LoadCalcItems(const QString& sdxm, IYKYJCalcItems* items, const QString& option,
+                                IBusinessObject* reserved, int32_t& count) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "Host/Services/GlobalVars.h"
 
+#include "Common/Framework/ExactAmount.h"
+
 #include "Platform/Exceptions.h"
 
 namespace {
@@ -202,6 +204,21 @@ Currency TZHCSCodeDict::GetForeignDeductionOf(const QString& month) {
 Currency TZHCSCodeDict::GetCompensationBase() {
   const Currency* base = FCompensationBase.At(MonthNumber(HostIncomeMonth()));
   return base ? *base : Currency(0);
+}
+
+Currency TZHCSCodeDict::GetMonthlyAverageWage(const QString& month) {
+  const Currency* base = FCompensationBase.At(MonthNumber(month));
+  return base ? *base / 12 : Currency(0);
+}
+
+// The deduction caps are a share of three times the average monthly wage
+// (Caishui [2006] No. 10 for the housing fund, [2013] No. 103 for annuities).
+Currency TZHCSCodeDict::GetHousingFundCap(const QString& month) {
+  return (TExactAmount(GetMonthlyAverageWage(month)) * TExactAmount(3) * TExactAmount::Percent(12)).Stored();
+}
+
+Currency TZHCSCodeDict::GetAnnuityCap(const QString& month) {
+  return (TExactAmount(GetMonthlyAverageWage(month)) * TExactAmount(3) * TExactAmount::Percent(4)).Stored();
 }
 
 // --- help texts

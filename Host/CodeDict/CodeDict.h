@@ -151,6 +151,9 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
   Currency GetStandardDeductionOf(const QString& month) override;
   Currency GetForeignDeductionOf(const QString& month) override;
   Currency GetCompensationBase() override;
+  Currency GetMonthlyAverageWage(const QString& month) override;
+  Currency GetHousingFundCap(const QString& month) override;
+  Currency GetAnnuityCap(const QString& month) override;
 
   // None before the first month with deductions.
   const TDeductions* DeductionsOf(const QString& month) const { return FDeductions.At(MonthNumber(month)); }

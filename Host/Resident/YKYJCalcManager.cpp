@@ -1,15 +1,18 @@
 #include "YKYJCalcManager.h"
+#include "YKYJCalcItem.h"
 #include "YKYJManagerKind.h"
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/BusinessContext.h"
+#include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ReportFile.h"
 #include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
@@ -32,6 +35,23 @@ constexpr TGetter kGetters[ykCount] = {
     &IKel_YKYJ_CategoryManager::GetLWBCManager, &IKel_YKYJ_CategoryManager::GetLWBCAccumulateManager,
     &IKel_YKYJ_CategoryManager::GetGCSDManager, &IKel_YKYJ_CategoryManager::GetTXQSDManager,
 };
+
+// The kind of an income item; for labour remuneration the option decides
+// between the general and the cumulative kind. -1 for an item no kind covers.
+int KindOf(const QString& sdxm, const QString& option) {
+  const IntfPtr<ISDXMCodeDict> codes = GetSDXMCodeDict();
+  for (int kind = 0; kind < ykCount; ++kind) {
+    for (const TSDXMMember member : YKYJKind(static_cast<TYKYJKind>(kind)).Codes) {
+      if (codes->GetMemberCode(member) != sdxm) continue;
+      if (kind != ykLWBC && kind != ykLWBCAccumulate) return kind;
+      const QString labour = GetParamValue(option, QStringLiteral("LWBC")).toUpper();
+      if (labour == QLatin1String("ACCUMULATE")) return ykLWBCAccumulate;
+      if (labour == QLatin1String("INDIVIDUAL")) return ykLWBC;
+      return kind;
+    }
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -146,6 +166,36 @@ int32_t TKel_YKYJ_CalcManager::GetUncalculatedItems(IntfPtr<IKel_YKYJ_TaxItems>&
       FErrorInfo->AddErrors(manager->GetErrorInfo().get());
       return -1;
     }
+    return 0;
+  });
+}
+
+void TKel_YKYJ_CalcManager::NewCalcItems(IntfPtr<IYKYJCalcItems>& items) {
+  items = IntfPtr<IYKYJCalcItems>(new TYKYJCalcItems());
+}
+
+int32_t TKel_YKYJ_CalcManager::LoadCalcItems(const QString& sdxm, IYKYJCalcItems* items, const QString& option,
+                                             IBusinessObject*, int32_t& count) {
+  const TLogScope scope(Method("LoadCalcItems"));
+  count = 0;
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!items) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有接收计算数据的列表。"));
+      return -1;
+    }
+    items->Clear();
+    const int kind = KindOf(sdxm, option);
+    if (kind < 0) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("不支持的所得项目[%1]！").arg(sdxm));
+      return -1;
+    }
+    TKel_YKYJ_TaxItemManager* manager = Managers()[kind];
+    if (manager->LoadCalcItems(*items) != 0) {
+      FErrorInfo->AddErrors(manager->GetErrorInfo().get());
+      return -1;
+    }
+    count = items->GetCount();
     return 0;
   });
 }

@@ -17,6 +17,9 @@ class TKel_YKYJ_CalcManager : public TInterfaced<TBusinessObject, IKel_YKYJ_Calc
   int32_t CheckBeforeCalc(IProgressView* progress) override;
   int32_t CalcTax(IProgressView* progress) override;
   int32_t GetUncalculatedItems(IntfPtr<IKel_YKYJ_TaxItems>& items) override;
+  void NewCalcItems(IntfPtr<IYKYJCalcItems>& items) override;
+  int32_t LoadCalcItems(const QString& sdxm, IYKYJCalcItems* items, const QString& option, IBusinessObject* reserved,
+                        int32_t& count) override;
 
  private:
   // The manager of each kind, as the category manager hands them out.

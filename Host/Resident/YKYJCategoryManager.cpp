@@ -1,4 +1,6 @@
 #include "YKYJCategoryManager.h"
+#include "CalcColumnFiles.h"
+#include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
 #include "YKYJTaxItemManager.h"
 
@@ -43,7 +45,11 @@ IKel_YKYJ_TaxItemManager* NewManager(TYKYJKind kind) {
 
 }  // namespace
 
-TKel_YKYJ_CategoryManager::TKel_YKYJ_CategoryManager() { CreateErrorInfo(FErrorInfo); }
+TKel_YKYJ_CategoryManager::TKel_YKYJ_CategoryManager() {
+  CreateErrorInfo(FErrorInfo);
+  // The resident views are reached through this manager: their column files are in place before any opens.
+  CopyCalcColumnFiles();
+}
 
 IntfPtr<IKel_YKYJ_TaxItemManager> TKel_YKYJ_CategoryManager::Manager(TYKYJKind kind) {
   const TLogScope scope(kClassName + QLatin1String("GetManager"));
@@ -62,6 +68,11 @@ IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::NotOffered(const char* gette
 IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
   if (!FDeclareManager) FDeclareManager = IntfPtr<IKel_DeclareManager>(new TYKYJDeclareManager());
   return FDeclareManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetCalcItemManager() {
+  if (!FCalcItemManager) FCalcItemManager = IntfPtr<IBusinessObject>(new TYKYJCalcItemManager());
+  return FCalcItemManager;
 }
 
 int32_t TKel_YKYJ_CategoryManager::Init() {

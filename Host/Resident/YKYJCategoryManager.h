@@ -24,7 +24,7 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
   IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return NotOffered("GetZBXSYYLBXManager"); }
   IntfPtr<IKel_DeclareManager> GetDeclareManager() override;
-  IntfPtr<IBusinessObject> GetCalcItemManager() override { return NotOffered("GetCalcItemManager"); }
+  IntfPtr<IBusinessObject> GetCalcItemManager() override;
   int32_t Init() override;
   IntfPtr<IKel_YKYJ_TaxItemManager> GetQNJManager() override { return Manager(ykQNJ); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetNJLQManager() override { return Manager(ykNJLQ); }
@@ -41,4 +41,5 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IKel_YKYJ_TaxItemManager> FManagers[ykCount];
   IntfPtr<IKel_DeclareManager> FDeclareManager;
+  IntfPtr<IBusinessObject> FCalcItemManager;
 };

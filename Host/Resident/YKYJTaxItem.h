@@ -102,6 +102,7 @@ class TKel_YKYJ_TaxItem : public TInterfaced<TBusinessObject, IKel_YKYJ_TaxItem>
 
  private:
   friend struct TYKYJTaxRules;
+  friend class TYKYJCalcItem;
 
   const TYKYJManagerKind& FKind;
   int32_t FKJYWRID = 0;

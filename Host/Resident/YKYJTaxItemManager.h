@@ -8,6 +8,7 @@
 #include "YKYJManagerKind.h"
 
 #include "Common/Framework/RowStatements.h"
+#include "Common/Framework/YKYJCalcItemIntf.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
 
 #include <QHash>
@@ -65,6 +66,8 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t CalcMonth(IProgressView* progress);
   // The month's items whose tax is stale (GXBZ 1) or was never computed, into items.
   int32_t LoadUncalculated(IKel_YKYJ_TaxItems& items);
+  // The month's computed items (GXBZ 0) with the year's amounts the kind's tax took, into items.
+  int32_t LoadCalcItems(IYKYJCalcItems& items);
   // A line for every item of the month that fails its checks or whose person the kind refuses.
   int32_t CheckItems(QStringList& problems);
 

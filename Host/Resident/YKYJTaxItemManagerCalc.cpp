@@ -2,6 +2,7 @@
 // months add per person, read once for the month, each item's rule, and the
 // results written back into the item rows by the table's update statement.
 
+#include "YKYJCalcItem.h"
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
@@ -154,6 +155,26 @@ int32_t TKel_YKYJ_TaxItemManager::LoadUncalculated(IKel_YKYJ_TaxItems& items) {
       IntfPtr<IKel_YKYJ_TaxItem> item;
       loaded->GetTaxItem(i, item);
       if (item->GetGXBZ() == 1 || !computed.contains(item->GetKey())) items.AddTaxItem(item.get());
+    }
+    return 0;
+  });
+}
+
+int32_t TKel_YKYJ_TaxItemManager::LoadCalcItems(IYKYJCalcItems& items) {
+  const TLogScope scope(Method("LoadCalcItems"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!Ready()) return -1;
+    IntfPtr<IKel_YKYJ_TaxItems> loaded;
+    if (LoadObjects(loaded, true, nullptr, nullptr, nullptr) != 0) return -1;
+    const QHash<QString, TYKYJEarlierMonths> earlier = EarlierMonths();
+    const bool cumulative = FKind.Year != TYKYJYearRule::None;
+    for (int i = 0; i < loaded->GetCount(); ++i) {
+      IntfPtr<IKel_YKYJ_TaxItem> item;
+      loaded->GetTaxItem(i, item);
+      if (item->GetGXBZ() != 0) continue;
+      const IntfPtr<IYKYJCalcItem> computed(new TYKYJCalcItem(item.get(), earlier.value(item->GetNSRID()), cumulative));
+      items.AddCalcItem(computed.get());
     }
     return 0;
   });

@@ -119,6 +119,11 @@ TEST_F(CodeDicts, DeductionsAmountsAndNamedCodes) {
   EXPECT_EQ(amounts->GetStandardDeductionOf(QStringLiteral("201809")), 3500);
   EXPECT_EQ(amounts->GetStandardDeductionOf(QStringLiteral("201001")), 0);
   EXPECT_EQ(amounts->GetCompensationBase(), 90501);
+  // A twelfth of the base; the caps 12 % and 4 % of three times it; nothing before the base's first month.
+  EXPECT_EQ(amounts->GetMonthlyAverageWage(QStringLiteral("202403")).ToFixed(2), QStringLiteral("7541.75"));
+  EXPECT_EQ(amounts->GetHousingFundCap(QStringLiteral("202403")).ToFixed(2), QStringLiteral("2715.03"));
+  EXPECT_EQ(amounts->GetAnnuityCap(QStringLiteral("202403")).ToFixed(2), QStringLiteral("905.01"));
+  EXPECT_EQ(amounts->GetHousingFundCap(QStringLiteral("201801")), 0);
   const IntfPtr<ISDXMParamCodeDict> tables = GetSDXMParamCodeDict();
   EXPECT_FALSE(tables->IsUnifiedDeductionMonth(QStringLiteral("201809")));
   EXPECT_TRUE(tables->IsUnifiedDeductionMonth(QStringLiteral("201810")));

@@ -6,6 +6,10 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <vector>
 
 namespace {
@@ -213,6 +217,90 @@ TEST_F(ResidentCalcTest, TheCalculationMarksItemsAndTotalsTheRecord) {
   IntfPtr<IKel_YKYJ_TaxItem> item;
   stale->GetTaxItem(0, item);
   EXPECT_EQ(item->GetNSRID(), QStringLiteral("A"));
+}
+
+TEST_F(ResidentCalcTest, ComputedItemsExplainTheirTax) {
+  AddPerson(QStringLiteral("W"), QStringLiteral("W"), kEmployee);
+  for (int m = 1; m <= 3; ++m)
+    Compute(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("W"), Month(m), {},
+            {{"SRE", "30000"}, {"BQZXKC.JBYLAOBXF", "4500"}, {"LJZXFJKC.ZNJYZC", QByteArray::number(2000 * m)}});
+  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  IntfPtr<IYKYJCalcItems> items;
+  calc->NewCalcItems(items);
+  int32_t count = -1;
+  ASSERT_EQ(calc->LoadCalcItems(QStringLiteral("0101"), items.get(), {}, nullptr, count), 0)
+      << calc->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(count, 1);
+  IntfPtr<IYKYJCalcItem> item;
+  items->GetCalcItem(0, item);
+  ASSERT_TRUE(item);
+  // The year through March, the earlier months apart, March's tax.
+  const std::pair<Currency (IYKYJCalcItem::*)(), const char*> amounts[] = {
+      {&IYKYJCalcItem::GetSRE, "90000.00"},   {&IYKYJCalcItem::GetLJSRE, "60000.00"},
+      {&IYKYJCalcItem::GetJCFY, "15000.00"},  {&IYKYJCalcItem::GetZXKC, "13500.00"},
+      {&IYKYJCalcItem::GetZXFJKC, "6000.00"}, {&IYKYJCalcItem::GetYNSSDE, "55500.00"},
+      {&IYKYJCalcItem::GetSL, "10.00"},       {&IYKYJCalcItem::GetSSKCS, "2520.00"},
+      {&IYKYJCalcItem::GetYNSE, "3030.00"},   {&IYKYJCalcItem::GetYKJSE, "1180.00"},
+      {&IYKYJCalcItem::GetYBTSE, "1850.00"},
+  };
+  for (const auto& [amount, expected] : amounts) EXPECT_EQ((item.get()->*amount)().ToFixed(2), QLatin1String(expected));
+  EXPECT_EQ(item->GetSDYF(), Month(3));
+  EXPECT_EQ(item->GetSDXM(), QStringLiteral("0101"));
+  EXPECT_EQ(item->GetValue(QStringLiteral("XM")), QStringLiteral("W"));
+  ASSERT_TRUE(item->GetNsr());
+
+  const IntfPtr<IYKYJCalcItemManager> details = Categories()->GetCalcItemManager().As<IYKYJCalcItemManager>();
+  ASSERT_TRUE(details);
+  QString text;
+  ASSERT_EQ(details->LoadCalcDetail(item.get(), text, nullptr), 0);
+  const QJsonArray detail = QJsonDocument::fromJson(text.toUtf8()).array();
+  ASSERT_EQ(detail.size(), 1);
+  const QJsonObject wage = detail.at(0).toObject();
+  EXPECT_EQ(wage.value(QStringLiteral("SDXM")).toString(), QStringLiteral("0101"));
+  EXPECT_EQ(wage.value(QStringLiteral("SRE")).toDouble(), 30000);
+  EXPECT_EQ(wage.value(QStringLiteral("LJSRE")).toDouble(), 60000);
+  EXPECT_EQ(wage.value(QStringLiteral("JBYLAOBXF")).toDouble(), 4500);
+  EXPECT_EQ(wage.value(QStringLiteral("ZNJYZCLJ")).toDouble(), 6000);
+  EXPECT_NE(details->LoadCalcDetail(nullptr, text, nullptr), 0);
+  EXPECT_FALSE(details->GetErrorInfo()->GetText().isEmpty());
+}
+
+TEST_F(ResidentCalcTest, TheOptionPicksTheLabourKindAndStaleItemsAreLeftOut) {
+  AddPerson(QStringLiteral("L"), QStringLiteral("L"), kOther);
+  AddPerson(QStringLiteral("S"), QStringLiteral("S"), kSalesperson);
+  Compute(&IKel_YKYJ_CategoryManager::GetLWBCManager, QStringLiteral("L"), Month(3), QStringLiteral("0401"),
+          {{"SRE", "10000"}});
+  Compute(&IKel_YKYJ_CategoryManager::GetLWBCAccumulateManager, QStringLiteral("S"), Month(3), QStringLiteral("0402"),
+          {{"SRE", "30000"}});
+  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  IntfPtr<IYKYJCalcItems> items;
+  calc->NewCalcItems(items);
+  int32_t count = -1;
+  struct TCase {
+    const char* SDXM;
+    const char* Option;
+    const char* Person;
+  };
+  for (const TCase& pick :
+       {TCase{"0401", "LWBC=INDIVIDUAL;", "L"}, TCase{"0401", "LWBC=ACCUMULATE;", "S"}, TCase{"0402", "", "S"}}) {
+    SCOPED_TRACE(pick.Option);
+    ASSERT_EQ(calc->LoadCalcItems(QLatin1String(pick.SDXM), items.get(), QLatin1String(pick.Option), nullptr, count),
+              0);
+    ASSERT_EQ(count, 1);
+    IntfPtr<IYKYJCalcItem> item;
+    items->GetCalcItem(0, item);
+    EXPECT_EQ(item->GetNSRID(), QLatin1String(pick.Person));
+  }
+  EXPECT_EQ(calc->LoadCalcItems(QStringLiteral("9999"), items.get(), {}, nullptr, count), -1);
+  EXPECT_FALSE(calc->GetErrorInfo()->GetText().isEmpty());
+
+  // An item saved again since its tax was computed is not shown as computed.
+  const IntfPtr<IKel_YKYJ_TaxItemManager> labour = Categories()->GetLWBCManager();
+  IntfPtr<IKel_YKYJ_TaxItems> saved = Load(*labour);
+  ASSERT_EQ(labour->SaveObjects(saved.get(), QStringLiteral("SAVETYPE=UPDATE;"), nullptr), 0);
+  ASSERT_EQ(
+      calc->LoadCalcItems(QStringLiteral("0401"), items.get(), QStringLiteral("LWBC=INDIVIDUAL;"), nullptr, count), 0);
+  EXPECT_EQ(count, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ResidentTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/HostObjects.h"
 
 namespace {
 
@@ -61,9 +62,23 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
   // Managers not offered yet give none.
   EXPECT_FALSE(categories->GetJMXXManager());
-  EXPECT_FALSE(categories->GetCalcItemManager());
+  EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());
   EXPECT_EQ(categories->Init(), 0);
+}
+
+TEST_F(ResidentLibraryTest, TheUserGetsTheCalculationColumnFiles) {
+  ASSERT_TRUE(Categories());
+  const IntfPtr<ISubAppInfo> info = GetSubAppInfo();
+  for (const char* name : {"Kel_YKYJ_CalcTax.dat", "Kel_YKYJ_CalcTax_QNJ.dat", "Kel_YKYJ_CalcTax_NJLQ.dat",
+                           "Kel_YKYJ_CalcTax_JCLDHTYCXBC.dat", "Kel_YKYJ_CalcTax_TQTX.dat", "Kel_YKYJ_CalcTax_GQJL.dat",
+                           "Kel_YKYJ_CalcTax_AccuLabor.dat", "Kel_YKYJ_CalcTax_FGZXJ.dat"}) {
+    SCOPED_TRACE(name);
+    IntfPtr<IColumnInfos> columns;
+    NewColumnInfos(columns);
+    ASSERT_TRUE(columns->LoadFromFile(info->GetUserDataPath() + QLatin1String(name)));
+    EXPECT_GT(columns->GetCount(), 10);
+  }
 }
 
 TEST_F(ResidentLibraryTest, TheDisplayNamesAndMonthsOfTheImportDialogs) {
