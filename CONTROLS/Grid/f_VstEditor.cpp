@@ -3,6 +3,7 @@
 #include "EditLinkHelpers.h"
 
 #include "CONTROLS/vxControls/KelUnicodeEdit.h"
+#include "CONTROLS/vxControls/f_IntelligentSearch.h"
 #include "CONTROLS/vxControls/vxXPDateEdit.h"
 
 #include "Common/Framework/DateParsing.h"
@@ -100,6 +101,14 @@ TWinControl* TPropertyEditLink::MakeEditor() {
       edit->SetText(text);
       return edit;
     }
+    case ekSearch: {
+      // Shown at once; the view fills its entries when the edit begins.
+      auto* search = new TIntelligentSearch(nullptr);
+      search->SetParent(FTree);
+      search->Font()->Assign(FTree->Font());
+      search->SetText(text);
+      return search;
+    }
     case ekDate:
     case ekDay:
     case ekMonthFirst:
@@ -162,6 +171,7 @@ bool TPropertyEditLink::BeginEdit() {
     if (FOnFillComboBox) FOnFillComboBox(static_cast<TFennickComboBox*>(FEditor), FTree, FNode, FColumn);
     static_cast<TFennickComboBox*>(FEditor)->AdjustDropDownWidth();
   }
+  if (FKind == ekSearch && OnFillSearch) OnFillSearch(FEditor, FTree, FNode, FColumn);
   FEditor->Show();
   if (auto* date = dynamic_cast<TvxFennickDateEdit*>(FEditor)) {
     if (date->EditControl()->CanFocus()) date->EditControl()->SetFocus();

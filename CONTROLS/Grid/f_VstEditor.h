@@ -6,9 +6,9 @@
 // tree; the tree holds the link for one edit.
 //
 // Kinds: 0 text, 1 number with 2 decimals, 2 and 7 a date, 3 combo box
-// (filled by the view), 5 Unicode edit, 8 and 9 a month written back as its
-// first or last day. The search box (6) waits for its control; it, kind 4 and
-// unknown kinds start no edit.
+// (filled by the view), 5 Unicode edit, 6 search box (filled by the view),
+// 8 and 9 a month written back as its first or last day. Kind 4 and unknown
+// kinds start no edit.
 
 #include "Platform/InterfacedObject.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"

@@ -470,6 +470,8 @@ void TvxXPCustomDateEdit::Resize() {
 
 void TvxXPCustomDateEdit::CreateWindowDone() {
   TCustomControl::CreateWindowDone();
+  // Sized while it had no window (hidden), the field had no Resize: the edit takes its place now.
+  PlaceEdit();
   SetWindowRgn(Handle(), CreateRoundRectRgn(0, 0, Width() - 1, Height() - 1, 4, 4), true);
 }
 

@@ -293,8 +293,6 @@ void TDKDJCompanyManager::NewRegisteInfo(IntfPtr<IDKDJRegisteInfo>& info) {
 
 // --- the login road
 
-bool TDKDJCompanyManager::SystemLogin(IProgressView*) { return false; }
-
 void TDKDJCompanyManager::RegisteCompany(IDKDJRegisteInfo*, IProgressView*, IntfPtr<IKjywrInfo>& company) {
   company = nullptr;
 }

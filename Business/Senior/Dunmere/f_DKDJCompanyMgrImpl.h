@@ -8,11 +8,14 @@
 //   DKDJCompanyManagerUpgrade.cpp   the database upgrade at start-up
 //   DKDJCompanyManagerUpdate.cpp    the company information update
 //   DKDJCompanyManagerDJXH.cpp      the registration-number update
+//   DKDJCompanyManagerPreLogin.cpp  the start road (SystemLogin) and the
+//                                   pre-login objects below
 // The portal is kept in step by the portal reaction (PelmoraReact.h).
 
 #include "PelmoraReact.h"
 #include "f_DKDJCompanyManageHelper.h"
 
+#include <functional>
 #include <memory>
 
 class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompanyManager> {
@@ -53,7 +56,8 @@ class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompa
   void RefreshCustomedFrameInfo(IKjywrInfo* company) override;
   void NewRegisteInfo(IntfPtr<IDKDJRegisteInfo>& info) override;
 
-  // The login road is not part of this service yet: each answers its failure.
+  // DKDJCompanyManagerPreLogin.cpp: the road from a fresh start to a logged-in
+  // company; false with the reasons in the error list (none when cancelled).
   bool SystemLogin(IProgressView* progress) override;
   void RegisteCompany(IDKDJRegisteInfo* info, IProgressView* progress, IntfPtr<IKjywrInfo>& company) override;
   bool Login(IKjywrInfo* company, IProgressView* progress) override;
@@ -80,6 +84,9 @@ class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompa
   bool IsCurrentCompany(IKjywrInfo* company);
   void LogCompanies();
   void CopyToLogined(IKjywrInfo& source, const QString& assertion);
+
+  // DKDJCompanyManagerPreLogin.cpp
+  void InitPreLoginInfo();
 
   // DKDJCompanyManagerUpgrade.cpp
   QString GetDKDJVersion();
@@ -114,4 +121,61 @@ class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompa
   TDKDJLoginedEvent FOnLogined = nullptr;
   IntfPtr<IKjywrInfo> FLoginedKJYWR;
   IntfPtr<IDKDJWelcomeView> FWelcomeView;
+};
+
+// --- the pre-login objects (DKDJCompanyManagerPreLogin.cpp)
+
+// Prepares the registration information of one kind of start and chooses
+// the login helper that picks its company. Init runs once per object.
+class TDKDJPreLoginBase : public TInterfaced<TInterfacedObject, IDKDJPreLogin> {
+ public:
+  TDKDJPreLoginBase(IDKDJCompanyManager& owner, TPreLoginType type);
+
+  IntfPtr<IErrorInfo> GetLastError() override { return FErrorInfo; }
+  TPreLoginType GetPreLoginType() override { return FPreLoginType; }
+  QString GetXZQHDM() override { return FXZQHDM; }
+  // The company of the start, or none with the reasons in the error list.
+  void PreLoginProcess(IProgressView* progress, IntfPtr<IKjywrInfo>& company) override;
+  IntfPtr<IDKDJRegisteInfo> GetRegInfo() { return FRegInfo; }
+
+ protected:
+  // True once initialised; each kind prepares its information and helper.
+  virtual bool Init() { return FInited; }
+  virtual bool CheckRegInfo();
+  // A kind's Init: prepare runs once, under the kind's log name; a failure is
+  // recorded and answers false.
+  bool InitOnce(const QString& logName, const std::function<void()>& prepare);
+
+  IDKDJCompanyManager& FOwner;
+  bool FInited = false;
+  IntfPtr<IErrorInfo> FErrorInfo;
+  TPreLoginType FPreLoginType;
+  IntfPtr<ISystemLoginHelper> FLoginHelper;
+  IntfPtr<IDKDJRegisteInfo> FRegInfo;
+  QString FXZQHDM;
+};
+
+class TDKDJPreLoginShortCut final : public TDKDJPreLoginBase {
+ public:
+  explicit TDKDJPreLoginShortCut(IDKDJCompanyManager& owner) : TDKDJPreLoginBase(owner, ptShortcut) {}
+
+ protected:
+  bool Init() override;
+  bool CheckRegInfo() override { return true; }
+};
+
+class TDKDJPreLoginPelmora final : public TDKDJPreLoginBase {
+ public:
+  explicit TDKDJPreLoginPelmora(IDKDJCompanyManager& owner) : TDKDJPreLoginBase(owner, ptPelmora) {}
+
+ protected:
+  bool Init() override;
+};
+
+class TDKDJPreLoginThird final : public TDKDJPreLoginBase {
+ public:
+  explicit TDKDJPreLoginThird(IDKDJCompanyManager& owner) : TDKDJPreLoginBase(owner, ptThird) {}
+
+ protected:
+  bool Init() override;
 };

@@ -5,9 +5,11 @@
 #include "CONTROLS/Grid/f_VstGridView.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Host/Services/RecordingUIService.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
+#include "Platform/UI/Clipboard.h"
 #include "Platform/UI/KeyCodes.h"
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
@@ -73,6 +75,20 @@ class EditColTest : public HostTest {
     const QStringList shown = recorder->Shown();
     return shown.isEmpty() ? QString() : shown.last().section(u'|', 2);
   }
+  // ShowEditCol on the viewer, the script run once its dialog shows.
+  bool Show(TEditColResult& result, const std::function<void(TFrm_EditCol*)>& script) {
+    TTimer timer(nullptr);
+    timer.SetInterval(50);
+    timer.OnTimer = [&](TObject*) {
+      TFrm_EditCol* d = nullptr;
+      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
+      if (!d || !d->Visible()) return;
+      timer.SetEnabled(false);
+      script(d);
+    };
+    timer.SetEnabled(true);
+    return ShowEditCol(viewer.get(), QStringLiteral("批量修改"), result, false);
+  }
   void Type(TFrm_EditCol* d, const QString& text) {
     d->EditValue->SetText(QString());
     d->EditValue->SetFocus();
@@ -119,6 +135,42 @@ TEST_F(EditColTest, DivisionByZeroIsRefusedAndLettersCannotBeTyped) {
     EXPECT_EQ(Ok(d), QString());
   });
   EXPECT_EQ(r, mrOk);
+}
+
+// Ctrl+V makes the value read-only until the key is released, so nothing is pasted.
+TEST_F(EditColTest, PastingIntoTheValueIsBlocked) {
+  Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
+  focused = QStringLiteral("收入额");
+  Clipboard()->SetAsText(QStringLiteral("12ab"));
+  Run([&](TFrm_EditCol* d) {
+    Type(d, QStringLiteral("7"));
+    TFormDriver::KeyDown('V', ssCtrl);
+    EXPECT_TRUE(d->EditValue->ReadOnly());
+    EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("7"));
+    TFormDriver::KeyUp('V', ssCtrl);
+    EXPECT_FALSE(d->EditValue->ReadOnly());
+    TFormDriver::TypeText(QStringLiteral("5"));
+    EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("75"));
+    TFormDriver::Click(d->CancelButton());
+  });
+}
+
+// Counts of copies, days and months are whole numbers: the point cannot be typed.
+TEST_F(EditColTest, CountColumnsTakeWholeNumbersOnly) {
+  for (const char16_t* caption : {u"所属月份", u"天数", u"份数"}) {
+    SCOPED_TRACE(QString::fromUtf16(caption).toStdString());
+    viewer->Columns()->Clear();
+    Column(QString::fromUtf16(caption), QStringLiteral("YF"), vkNumber);
+    focused = QString::fromUtf16(caption);
+    const TModalResult r = Run([&](TFrm_EditCol* d) {
+      EXPECT_FALSE(d->OperatorButton()->Enabled());
+      EXPECT_EQ(d->Operator(), 1);
+      Type(d, QStringLiteral("3.5"));
+      EXPECT_EQ(d->EditValue->GetText(), QStringLiteral("35"));
+      EXPECT_EQ(Ok(d), QString());
+    });
+    EXPECT_EQ(r, mrOk);
+  }
 }
 
 TEST_F(EditColTest, DateColumnsTakeEightDigitDatesAndNoSigns) {
@@ -168,26 +220,36 @@ TEST_F(EditColTest, TheBasicDeductionColumnNeedsItsFlagAndFixesTheOperator) {
       true);
 }
 
+// The tax-deferred pension column is offered only while the system setting for it is on.
+TEST_F(EditColTest, ThePensionColumnFollowsItsSetting) {
+  Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
+  Column(QStringLiteral("税延养老保险"), QStringLiteral("BQQTKC.SYYLBX"), vkNumber);
+  viewer->InitColumns();
+  for (const auto& [setting, offered] : {std::pair{"0", false}, std::pair{"1", true}}) {
+    SCOPED_TRACE(setting);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("TaxDeferredPension"),
+                                     QString::fromLatin1(setting));
+    TEditColResult result;
+    EXPECT_FALSE(Show(result, [&](TFrm_EditCol* d) {
+      EXPECT_EQ(Offered(d).contains(QStringLiteral("税延养老保险")), offered);
+      EXPECT_TRUE(Offered(d).contains(QStringLiteral("收入额")));
+      TFormDriver::Click(d->CancelButton());
+    }));
+  }
+}
+
 TEST_F(EditColTest, ShowEditColGivesTheResultRecord) {
   Column(QStringLiteral("姓名"), QStringLiteral("XM"), vkText);
   Column(QStringLiteral("收入额"), QStringLiteral("SRE"), vkNumber);
   viewer->InitColumns();
   viewer->MainTree()->SetFocusedColumn(1);
-  TTimer timer(nullptr);
-  timer.SetInterval(50);
-  timer.OnTimer = [&](TObject*) {
-    TFrm_EditCol* d = nullptr;
-    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
-    if (!d || !d->Visible()) return;
-    timer.SetEnabled(false);
+  TEditColResult result;
+  ASSERT_TRUE(Show(result, [&](TFrm_EditCol* d) {
     d->pm1->Items()->Items(1)->Click();  // ＋
     Type(d, QStringLiteral("100"));
     TContactSheet::SaveForm(QStringLiteral("Grid"), d);
     TFormDriver::Click(d->OkButton());
-  };
-  timer.SetEnabled(true);
-  TEditColResult result;
-  ASSERT_TRUE(ShowEditCol(viewer.get(), QStringLiteral("批量修改"), result, false));
+  }));
   EXPECT_EQ(result.ColumnCaption, QStringLiteral("收入额"));
   EXPECT_EQ(result.ColumnIndex, 1);
   EXPECT_EQ(result.Value, QStringLiteral("100"));

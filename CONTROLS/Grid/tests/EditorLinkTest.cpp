@@ -7,6 +7,8 @@
 
 #include "Business/NonResident/Items/TaxItemKinds.h"
 
+#include "CONTROLS/vxControls/f_IntelligentSearch.h"
+#include "CONTROLS/vxControls/f_IntelligentSearchPop.h"
 #include "CONTROLS/vxControls/vxXPDateEdit.h"
 
 #include "Platform/Fennick/FennickComboBox.h"
@@ -171,7 +173,8 @@ TEST_F(EditorLinkTest, EditorsSheet) {
     uint8_t kind;
   } kinds[] = {{u"文本", f_VstEditor::ekText},       {u"数值", f_VstEditor::ekNumber},
                {u"下拉框", f_VstEditor::ekComboBox}, {u"Unicode", f_VstEditor::ekUnicode},
-               {u"日期", f_VstEditor::ekDay},        {u"月份", f_VstEditor::ekMonthFirst}};
+               {u"日期", f_VstEditor::ekDay},        {u"月份", f_VstEditor::ekMonthFirst},
+               {u"搜索", f_VstEditor::ekSearch}};
   for (const auto& k : kinds) {
     auto* link = new f_VstEditor::TPropertyEditLink(k.kind);
     link->SetOnFillComboBox([](TFennickComboBox* combo, TVirtualStringTree*, TVirtualNode*, int) {
@@ -210,6 +213,42 @@ TEST_F(EditorLinkTest, MonthCellsWriteBackADay) {
   dynamic_cast<TvxFennickDateEdit*>(Editor())->SetDate(EncodeDate(2019, 5, 20));
   ASSERT_TRUE(Tree()->EndEditNode());
   EXPECT_EQ(written, QStringLiteral("2019-05-01"));
+}
+
+// The search box starts on the cell text, the view fills its entries, and the entry picked goes into the cell.
+TEST_F(EditorLinkTest, ASearchCellWritesBackThePickedEntry) {
+  QString written;
+  Tree()->OnNewText = [&](TVirtualStringTree*, TVirtualNode*, int, const QString& text) { written = text; };
+  int fills = 0;
+  Edit(0, [&](int) {
+    auto* link = new f_VstEditor::TPropertyEditLink(f_VstEditor::ekSearch);
+    link->OnFillSearch = [&](TWinControl* editor, TVirtualStringTree* tree, TVirtualNode* node, int column) {
+      ++fills;
+      EXPECT_EQ(tree, Tree());
+      EXPECT_EQ(node, Tree()->RootNode(0));
+      EXPECT_EQ(column, 0);
+      auto* search = dynamic_cast<TIntelligentSearch*>(editor);
+      ASSERT_NE(search, nullptr);
+      search->AddItem(QStringLiteral("居民个人"), nullptr);
+      search->AddItem(QStringLiteral("非居民个人"), nullptr);
+    };
+    return IntfPtr<IVTEditLink>(link);
+  });
+  EXPECT_EQ(fills, 1);
+  auto* search = dynamic_cast<TIntelligentSearch*>(Editor());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->Parent(), Tree());
+  EXPECT_TRUE(search->Visible());
+  EXPECT_EQ(search->GetText(), QStringLiteral("abc"));
+  search->ShowDropDown();
+  TFormDriver::ProcessMessages();
+  search->DropDown()->Edit->SetText(QStringLiteral("非"));
+  TFormDriver::ProcessMessages();
+  search->DropDown()->lstListView->SetItemIndex(0);
+  search->DropDown()->SelectCurrent();
+  TFormDriver::ProcessMessages();
+  ASSERT_TRUE(Tree()->EndEditNode());
+  EXPECT_EQ(written, QStringLiteral("非居民个人"));
 }
 
 TEST_F(EditorLinkTest, DownFromAnEditorMovesTheRow) {

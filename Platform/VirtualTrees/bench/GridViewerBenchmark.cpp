@@ -11,6 +11,7 @@
 
 #include "Platform/UI/Form.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/VirtualTrees/bench/TableViewBaseline.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -138,25 +139,10 @@ TTimes MeasureViewer(const std::vector<IntfPtr<TBenchRow>>& rows) {
 TTimes MeasureTable(const std::vector<IntfPtr<TBenchRow>>& rows) {
   TRowModel model(rows);
   QTableView view;
-  view.resize(kWidth, kHeight);
-  view.setModel(&model);
-  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view.verticalHeader()->setDefaultSectionSize(kRowHeight);
-  view.verticalHeader()->hide();
-  view.horizontalHeader()->setDefaultSectionSize(100);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.show();
-  TFormDriver::ProcessMessages();
   TTimes times;
+  times.Paint = PaintTableViewToTheEnd(view, model, kWidth, kHeight, kRowHeight);
   QElapsedTimer clock;
   clock.start();
-  QScrollBar* bar = view.verticalScrollBar();
-  const int page = view.viewport()->height();
-  for (int y = 0; y <= bar->maximum() + page; y += page) {
-    bar->setValue(y);
-    view.viewport()->repaint();
-  }
-  times.Paint = Seconds(clock);
   model.SortBy([](const TBenchRow& a, const TBenchRow& b) { return a.FSRE < b.FSRE; });
   times.SortAmount = Seconds(clock);
   model.SortBy(

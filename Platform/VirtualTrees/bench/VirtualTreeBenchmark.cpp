@@ -6,6 +6,7 @@
 #include "Platform/UI/Form.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
+#include "Platform/VirtualTrees/bench/TableViewBaseline.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -122,27 +123,10 @@ TTimes MeasureTree(std::vector<TRowObject>& rows) {
 TTimes MeasureTable(std::vector<TRowObject>& rows) {
   TRowModel model(rows);
   QTableView view;
-  view.resize(kWidth, kHeight);
-  view.setModel(&model);
-  view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view.verticalHeader()->setDefaultSectionSize(kRowHeight);
-  view.verticalHeader()->hide();
-  view.horizontalHeader()->setDefaultSectionSize(100);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.show();
-  TFormDriver::ProcessMessages();
-
   TTimes times;
+  times.Paint = PaintTableViewToTheEnd(view, model, kWidth, kHeight, kRowHeight);
   QElapsedTimer clock;
   clock.start();
-  QScrollBar* bar = view.verticalScrollBar();
-  const int page = view.viewport()->height();
-  for (int y = 0; y <= bar->maximum() + page; y += page) {
-    bar->setValue(y);
-    view.viewport()->repaint();
-  }
-  times.Paint = double(clock.nsecsElapsed()) / 1e9;
-  clock.restart();
   model.SortByAmount();
   times.Sort = double(clock.nsecsElapsed()) / 1e9;
   return times;

@@ -7,6 +7,7 @@
 // "Default" of IPlatformManager before the manager first asks for it.
 
 #include "Common/Framework/HostServiceIntfs.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/InterfacedObject.h"
@@ -24,13 +25,17 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   bool WriteFails = false;
   QString PlatformType = QStringLiteral("M9");
   QString Region = QStringLiteral("110000");
+  QString CompanyCode;  // the portal's current company
+  QString StartParams;  // "key=value;" pairs of the start
+  bool TVR2 = false;    // a declaration edition of the host
+  int32_t InnerVerType = 0;
   // What the client asked, in order.
   QStringList Calls;
 
   QString GetPlatformType() override { return PlatformType; }
   QString GetCurrentXZQHDM() override { return Region; }
   QString GetCurrentCompanyID() override { return QStringLiteral("77"); }
-  QString GetCurrentCompanyCode() override { return QString(); }
+  QString GetCurrentCompanyCode() override { return CompanyCode; }
   bool IsMutilVersion() override { return MultiVersion; }
   int32_t SwitchCompanyContext(const QString& companyCode) override {
     Calls << QStringLiteral("SwitchCompanyContext|") + companyCode;
@@ -92,7 +97,7 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   void Slot02Notify() override { FInner->Slot02Notify(); }
   QString GetMACAddresses() override { return FInner->GetMACAddresses(); }
   bool IsTVR() override { return FInner->IsTVR(); }
-  bool IsTVR2() override { return FInner->IsTVR2(); }
+  bool IsTVR2() override { return TVR2; }
   QString Slot09AgentCode() override { return FInner->Slot09AgentCode(); }
   QString GetStartParamText() override { return FInner->GetStartParamText(); }
   QString GetPlatformPath() override { return FInner->GetPlatformPath(); }
@@ -112,8 +117,8 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
     return FInner->Slot18NumberAndTwoTexts(number, first, second);
   }
   QString GetCurrentCryptType() override { return FInner->GetCurrentCryptType(); }
-  QString GetStartParams() override { return FInner->GetStartParams(); }
-  QString GetStartParam(const QString& key) override { return FInner->GetStartParam(key); }
+  QString GetStartParams() override { return StartParams; }
+  QString GetStartParam(const QString& key) override { return GetParamValue(StartParams, key); }
   void NotifyTableChanged(const QString& tableName, const QString& djxh, const QString& keyValue,
                           const QString& keyName, const QString& nsrsbh, const QString& kjywrId) override {
     FInner->NotifyTableChanged(tableName, djxh, keyValue, keyName, nsrsbh, kjywrId);
@@ -144,7 +149,10 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
     FInner->SetOnlineHelpParam(params, key, value);
   }
   void EncodePassword(const QString& text, QString& encoded) override { FInner->EncodePassword(text, encoded); }
-  bool NotifyLoginFailed(QString& text) override { return FInner->NotifyLoginFailed(text); }
+  bool NotifyLoginFailed(QString& text) override {
+    Calls << QStringLiteral("NotifyLoginFailed|") + text;
+    return FInner->NotifyLoginFailed(text);
+  }
   void SelectCompany(const QString& companyId, int32_t flag) override { FInner->SelectCompany(companyId, flag); }
   void GetSubAppList(IStringList* subApps) override { FInner->GetSubAppList(subApps); }
   int32_t Slot55Number() override { return FInner->Slot55Number(); }
@@ -175,7 +183,7 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   void SetCryptType(const QString& userKey, const QString& cryptType) override {
     FInner->SetCryptType(userKey, cryptType);
   }
-  int32_t GetInnerVerType() override { return FInner->GetInnerVerType(); }
+  int32_t GetInnerVerType() override { return InnerVerType; }
   bool Slot74Flag() override { return FInner->Slot74Flag(); }
   bool Slot77Text(const QString& text) override { return FInner->Slot77Text(text); }
   int32_t Slot78Number() override { return FInner->Slot78Number(); }
