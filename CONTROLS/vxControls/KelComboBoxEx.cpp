@@ -8,10 +8,10 @@
 namespace {
 
 TRect Shrunk(TRect r, TSideLines sides, int by) {
-  if (sides & slLeft) r.Left += by;
-  if (sides & slTop) r.Top += by;
-  if (sides & slRight) r.Right -= by;
-  if (sides & slBottom) r.Bottom -= by;
+  if (sides.Contains(SL_LEFT)) r.Left += by;
+  if (sides.Contains(SL_TOP)) r.Top += by;
+  if (sides.Contains(SL_RIGHT)) r.Right -= by;
+  if (sides.Contains(SL_BUTTOM)) r.Bottom -= by;
   return r;
 }
 
@@ -55,10 +55,10 @@ void DrawKelComboBoxExFrame(TCanvas* canvas, const TKelComboBoxExLook& look) {
   for (int i = 0; i < look.Lines; ++i) {
     r = Shrunk(r, look.Sides, -1);
     canvas->Pen()->SetColor(color);
-    if (look.Sides & slLeft) Line(canvas, r.Left, r.Top, r.Left, r.Bottom);
-    if (look.Sides & slRight) Line(canvas, r.Right - 1, r.Top, r.Right - 1, r.Bottom);
-    if (look.Sides & slTop) Line(canvas, r.Left, r.Top, r.Right, r.Top);
-    if (look.Sides & slBottom) Line(canvas, r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
+    if (look.Sides.Contains(SL_LEFT)) Line(canvas, r.Left, r.Top, r.Left, r.Bottom);
+    if (look.Sides.Contains(SL_RIGHT)) Line(canvas, r.Right - 1, r.Top, r.Right - 1, r.Bottom);
+    if (look.Sides.Contains(SL_TOP)) Line(canvas, r.Left, r.Top, r.Right, r.Top);
+    if (look.Sides.Contains(SL_BUTTOM)) Line(canvas, r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
     alpha = (alpha - look.BlendStep) & 0xFF;
     color = MixColors(AdjustLuminance(color, look.LightStep), ColorToRGB(look.BlendColor), alpha);
   }

@@ -8,13 +8,9 @@
 // placement of the editable text. It has no error balloon.
 
 #include "KelCustomComboBox.h"
+#include "KelSideLines.h"
 
 #include "Platform/UI/Graphic.h"
-
-enum TSideLine { slLeft = 1, slTop = 2, slRight = 4, slBottom = 8 };
-Q_DECLARE_FLAGS(TSideLines, TSideLine)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TSideLines)
-inline constexpr TSideLines AllSideLines = TSideLines(slLeft) | slTop | slRight | slBottom;
 
 // What the box's frame is drawn from: gathered by Paint, drawn by DrawKelComboBoxExFrame.
 struct TKelComboBoxExLook {

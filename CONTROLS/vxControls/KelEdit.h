@@ -7,17 +7,13 @@
 // box has the focus, and Enter moving on to the next control.
 
 #include "KelErrorHint.h"
+#include "KelSideLines.h"
 
 #include "Platform/Set.h"
 #include "Platform/UI/Edit.h"
 
 enum class TInputStyle { ISText, ISPercent, ISNumber, IsCurrency };
 using enum TInputStyle;
-enum class TSideLine { SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM };
-using enum TSideLine;
-using TSideLines = TSet<TSideLine>;
-
-inline const TSideLines AllSideLines{SL_LEFT, SL_RIGHT, SL_TOP, SL_BUTTOM};
 
 // The text of a value in a style: n decimals, no thousands separators, "%"
 // after a percentage, "￥" before an amount of money.

@@ -82,7 +82,7 @@ TEST_F(ComboBoxEx, BorderLinesFadeOutwards) {
 
 TEST_F(ComboBoxEx, SidesWithoutLinesAreNotShrunk) {
   TKelComboBoxExLook look = BaseLook();
-  look.Sides = TSideLines(slTop) | slRight | slBottom;
+  look.Sides = TSideLines{SL_TOP, SL_RIGHT, SL_BUTTOM};
   const QImage image = Frame(look);
   EXPECT_EQ(PixelOf(image, 1, 13), clWhite);
   EXPECT_EQ(PixelOf(image, 50, 1), kBorder);
