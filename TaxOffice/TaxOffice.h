@@ -9,6 +9,7 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "ResidentStore.h"
 #include "ZipPackage.h"
 
 #include <QMap>
@@ -51,6 +52,12 @@ class TTaxOffice {
   QStringList DeclarationFiles(const QString& wysbh);
   QByteArray DeclarationFile(const QString& wysbh, const QString& name);
   std::optional<TStoredVoid> VoidRequest(const QString& wysbh, const QString& zfpch);
+
+  // The resident report (ResidentServices.cpp): a fresh declaration or void
+  // answers "processing" for this many seconds after it arrived (0 unless set).
+  void SetResidentProcessingSeconds(int seconds);
+  // The main report of a resident declaration as it was received; empty when unknown.
+  QByteArray ResidentReport(const QString& wysbh);
 
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
@@ -96,6 +103,10 @@ class TTaxOffice {
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
   TTaxAnswer IdentityService(const QString& code, const TJsonValue& json);
+  TTaxAnswer ResidentDeclare(const TTaxRequest& request);
+  TTaxAnswer ResidentFeedback(const TTaxRequest& request);
+  TTaxAnswer ResidentVoid(const TTaxRequest& request);
+  TTaxAnswer PreviousMonths(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -108,6 +119,8 @@ class TTaxOffice {
 
   std::mutex FLock;
   TDeclarationStore FStore;
+  TResidentStore FResidentStore;
+  qint64 FResidentProcessingMs = 0;
   TCompanyRegistry FRegistry;
   std::vector<TTaxRequest> FJsonRequests;
   std::vector<TFailure> FFailures;

@@ -19,6 +19,41 @@ inline constexpr const char* kHeadSblxDm = "sblxDm";  // 0 first declaration, 1 
 inline constexpr const char* kCodeDeclare = "6012";
 inline constexpr const char* kCodeFeedback = "6022";
 inline constexpr const char* kCodeVoid = "6047";
+// The resident report ("SB0701"):
+//   "6013" declaration: head WYSBH, BWMC (WYSBH + ".zip"), BBLB "SB0701",
+//          sblxDm, QSRQ, ZZRQ; one file, the package <WYSBH>.zip, holding the
+//          main report kResidentReportFile (TaxOffice/ResidentReport.h), UTF-8:
+//            <YKYJSBB WYSBH=".." BBLB="SB0701">
+//              <HEAD KJYWRBM KJYWRMC DJXH SDYF="yyyyMM" SBLX SBRS SRE YNSE YINGKJSE YKJSE YBTSE/>
+//              <MX><ROW XH ZZLX ZZHM XM SDXM SRE MSSD ZXKC QTKC ZYKCDJZE YNSE YINGKJSE YKJSE YBTSE/>...</MX>
+//            </YKYJSBB>
+//          amounts in yuan with at most two decimals; the schedules beside it
+//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows. A
+//          package that cannot be read is refused (kTaxOfficeRefused, nothing
+//          kept); otherwise it is kept with its rows and checked: a document
+//          number in every row, a "201" number of 18 characters with the right
+//          check character, no negative amount, YBTSE = max(0, YINGKJSE - YKJSE),
+//          the head's totals equal to the rows', a month declared once, a
+//          correction (SBLX 1) only of an accepted month.
+//   "6023" feedback: head WYSBH, ZFPCH (the void batch, "N" when none); the
+//          response {"jywysbh", "declaration": {"result": "accepted" |
+//          "refused" | "processing", "message", "rows": [row messages]},
+//          "void": {"result": "accepted" | "refused" | "processing" |
+//          "unknown", "message"} (only when a batch is asked about)}; a
+//          declaration or void stays "processing" for the office's setting
+//          (SetResidentProcessingSeconds, 0 by default) after it arrived.
+//   "6048" void: head WYSBH, ZFPCH; refused for a declaration the office does
+//          not know, did not accept or has voided.
+//   "J101" {sdyf}: data.ljsj, per person of the head's nsrsbh (zzlx, zzhm,
+//          xm), the year's wage values through the month before sdyf from the
+//          accepted, not voided declarations (the latest of each month):
+//          ljsre, ljmssd, ljzxkc, ljqtkc, ljzykcdjze, ljykjse (yuan texts),
+//          ljys (months), qnbz (1 when the previous year had wages in all
+//          twelve months, 60,000.00 at most).
+inline constexpr const char* kCodeResidentDeclare = "6013";
+inline constexpr const char* kCodeResidentFeedback = "6023";
+inline constexpr const char* kCodeResidentVoid = "6048";
+inline constexpr const char* kCodePreviousMonths = "J101";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
