@@ -65,7 +65,5 @@ class TDeclarationStore {
   std::optional<TStoredVoid> Void(const QString& wysbh, const QString& zfpch);
 
  private:
-  void Exec(const char* sql);
-
   sqlite3* FDb = nullptr;
 };

@@ -47,29 +47,9 @@ TResidentDeclaration ReadDeclaration(const TOfficeStatement& s) {
 
 }  // namespace
 
-TResidentStore::TResidentStore(const QString& path) {
-  const QByteArray name = path.toUtf8();
-  if (sqlite3_open_v2(name.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
-    const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
-    sqlite3_close(FDb);
-    FDb = nullptr;
-    throw Exception(QStringLiteral("无法打开税务机关数据库%1：%2").arg(path, reason));
-  }
-  sqlite3_busy_timeout(FDb, 5000);
-  Exec(kSchema);
-}
+TResidentStore::TResidentStore(const QString& path) : FDb(OpenOfficeDatabase(path, kSchema)) {}
 
 TResidentStore::~TResidentStore() { sqlite3_close(FDb); }
-
-void TResidentStore::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(FDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const QString reason = QString::fromUtf8(message);
-    sqlite3_free(message);
-    throw Exception(QStringLiteral("税务机关数据库操作失败：%1").arg(reason));
-  }
-}
 
 void TResidentStore::SaveDeclaration(const TResidentDeclaration& d, const std::vector<TResidentRow>& rows,
                                      const QByteArray& report) {

@@ -76,7 +76,5 @@ class TResidentStore {
                                                              const QString& to);
 
  private:
-  void Exec(const char* sql);
-
   sqlite3* FDb = nullptr;
 };
