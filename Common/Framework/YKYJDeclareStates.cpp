@@ -47,36 +47,33 @@ TDeclareActions YKYJDeclareOperations(IKel_DeclareInfo& info) {
   return actions;
 }
 
+namespace {
+
+struct TActionTexts {
+  TDeclareAction Action;
+  const char16_t* Caption;
+  const char16_t* Name;
+};
+constexpr TActionTexts kActionTexts[] = {
+    {daDeclare, u"发送申报", u"Declare"},         {daFeedback, u"获取反馈", u"FeedBack"},
+    {daCancel, u"作废申报", u"InvalidDeclare"},   {daStartAmend, u"更正申报", u"StartAmend"},
+    {daRevokeAmend, u"撤销更正", u"RevokeAmend"},
+};
+
+const TActionTexts* TextsOf(TDeclareAction action) {
+  for (const TActionTexts& texts : kActionTexts)
+    if (texts.Action == action) return &texts;
+  return nullptr;
+}
+
+}  // namespace
+
 QString YKYJDeclareActionCaption(TDeclareAction action) {
-  switch (action) {
-    case daDeclare:
-      return QStringLiteral("发送申报");
-    case daFeedback:
-      return QStringLiteral("获取反馈");
-    case daCancel:
-      return QStringLiteral("作废申报");
-    case daStartAmend:
-      return QStringLiteral("更正申报");
-    case daRevokeAmend:
-      return QStringLiteral("撤销更正");
-    default:
-      return {};
-  }
+  const TActionTexts* texts = TextsOf(action);
+  return texts ? QString::fromUtf16(texts->Caption) : QString();
 }
 
 QString YKYJDeclareActionName(TDeclareAction action) {
-  switch (action) {
-    case daDeclare:
-      return QStringLiteral("Declare");
-    case daFeedback:
-      return QStringLiteral("FeedBack");
-    case daCancel:
-      return QStringLiteral("InvalidDeclare");
-    case daStartAmend:
-      return QStringLiteral("StartAmend");
-    case daRevokeAmend:
-      return QStringLiteral("RevokeAmend");
-    default:
-      return {};
-  }
+  const TActionTexts* texts = TextsOf(action);
+  return texts ? QString::fromUtf16(texts->Name) : QString();
 }
