@@ -58,6 +58,10 @@ class TTaxOffice {
   void SetResidentProcessingSeconds(int seconds);
   // The main report of a resident declaration as it was received; empty when unknown.
   QByteArray ResidentReport(const QString& wysbh);
+  // The persons and special additional deductions "J102" answers from
+  // (DeductionServices.cpp, format in TaxOfficeProtocol.h); raises Exception
+  // for a text of another shape, keeping what was there.
+  void SetDeductionFixture(const QString& json);
 
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
@@ -107,6 +111,7 @@ class TTaxOffice {
   TTaxAnswer ResidentFeedback(const TTaxRequest& request);
   TTaxAnswer ResidentVoid(const TTaxRequest& request);
   TTaxAnswer PreviousMonths(const TTaxRequest& request);
+  TTaxAnswer Deductions(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -121,6 +126,7 @@ class TTaxOffice {
   TDeclarationStore FStore;
   TResidentStore FResidentStore;
   qint64 FResidentProcessingMs = 0;
+  TJsonValue FDeductions;
   TCompanyRegistry FRegistry;
   std::vector<TTaxRequest> FJsonRequests;
   std::vector<TFailure> FFailures;

@@ -54,6 +54,20 @@ inline constexpr const char* kCodeResidentDeclare = "6013";
 inline constexpr const char* kCodeResidentFeedback = "6023";
 inline constexpr const char* kCodeResidentVoid = "6048";
 inline constexpr const char* kCodePreviousMonths = "J101";
+//   "J102" {nd, persons: [{zzlx, zzhm}] (optional: all the agent's)}:
+//          data.zxfjkc, the special additional deductions registered for the
+//          year, one entry per record: zzlx, zzhm, xm and the record's
+//          fields. Answered from the office's fixture (SetDeductionFixture;
+//          a sample in TaxOffice/fixtures/deductions.json), for the persons
+//          whose "agents" hold the head's nsrsbh only:
+//            {"persons": [{"zzlx", "zzhm", "xm", "agents": [nsrsbh...],
+//              "records": [{"nd": "2024", "kclx": ZNJY | YYEZH | ZFDKLX | ZFZJ |
+//              JXJY | SYLR, "yje": the monthly amount "4000.00", "sl": the count
+//              or share, "qsyf"/"zzyf": first and last month "yyyyMM", "cjly":
+//              "1" collected by the taxpayer, "2" by an agent, "kcywr": the
+//              nsrsbh of the agent chosen to deduct}]}]}
+//          every field a text; a fixture of another shape is refused whole.
+inline constexpr const char* kCodeDeductions = "J102";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
