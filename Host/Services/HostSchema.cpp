@@ -150,6 +150,14 @@ const char* const kStatements[] = {
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXBJSBBG (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QTSDJSBBG (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_FGZXJJSBBG (%YKYJ%)",
+    // The special additional deductions of an agent's persons by year: the
+    // kind, the monthly amount, the count or share, the months, the source
+    // ("1" the taxpayer, "2" an agent), the agent chosen to deduct, and YXBZ,
+    // 0 for a record the prefill rule leaves out.
+    "CREATE TABLE IF NOT EXISTS Kel_ZXFJKC_XZB (KJYWRID INTEGER NOT NULL, ND TEXT NOT NULL, NSRID TEXT NOT NULL, "
+    "KCLX TEXT NOT NULL, YKCJE REAL DEFAULT 0, SL TEXT, QSYF TEXT, ZZYF TEXT, CJLY TEXT, KCYWR TEXT, XZSJ TEXT, "
+    "YXBZ INTEGER DEFAULT 1)",
+    "CREATE INDEX IF NOT EXISTS IX_Kel_ZXFJKC_XZB ON Kel_ZXFJKC_XZB (KJYWRID, ND, NSRID)",
 };
 
 QString Expanded(const char* statement) {
