@@ -1,7 +1,7 @@
-// The local source of the earlier months: the stored wage rows of the
+// The earlier months: from the local source, the stored wage rows of the
 // year's months before the current one, summed per person, and the
 // previous year's whole-year condition, kept for the month in one
-// transaction. The tax office's source is not offered.
+// transaction; or from the tax office (YKYJPreviousTaxOffice.cpp).
 
 #include "YKYJPreviousTaxManager.h"
 
@@ -69,11 +69,9 @@ int32_t TYKYJPreviousTaxManager::SetFromTaxBureau(bool value) {
   const TLogScope scope(Method("SetFromTaxBureau"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
-    if (value) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("暂不能从税务局端获取上期数据，请选择本地文件获取。"));
-      return -1;
-    }
-    GetUserConfig()->WriteValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0"));
+    GetUserConfig()->WriteValue(SettingsSection(), kFromTaxBureau, value ? QStringLiteral("1") : QStringLiteral("0"));
+    // The values built from the other source no longer stand.
+    GetUserConfig()->WriteValue(SettingsSection(), kBuiltFor, QString());
     return 0;
   });
 }
@@ -83,6 +81,8 @@ bool TYKYJPreviousTaxManager::IsPreviousDataReady() {
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     const QString month = CurrentIncomeMonth();
     if (GetUserConfig()->ReadValue(SettingsSection(), kBuiltFor, QString()) != month) return false;
+    // What the office answered stands for the month it was asked for.
+    if (IsFromTaxBureau()) return true;
     // An earlier month saved since its tax was computed makes the values stale.
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     query->SetSQL(
@@ -96,20 +96,20 @@ bool TYKYJPreviousTaxManager::IsPreviousDataReady() {
   });
 }
 
-int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItems>& list, IProgressView*) {
+int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItems>& list, IProgressView* progress) {
   const TLogScope scope(Method("DownloadPreviousData"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
-    if (IsFromTaxBureau()) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("暂不能从税务局端获取上期数据，请选择本地文件获取。"));
-      return -1;
-    }
     const int32_t agent = CurrentAgentId();
     const QString month = CurrentIncomeMonth();
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    const bool fromOffice = IsFromTaxBureau();
+    if (fromOffice && BuildFromOffice(agent, month, progress) != 0) return -1;
     const int32_t built = RunInSaveTransaction(
         *FErrorInfo,
         [&] {
+          // What the office answered is kept already.
+          if (fromOffice) return 0;
           for (const char* sql : {"DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF", kBuild}) {
             command->SetSQL(QString::fromLatin1(sql));
             const IntfPtr<IDBParams> params = command->GetParams();

@@ -37,5 +37,9 @@ class TYKYJPreviousTaxManager : public TInterfaced<TBusinessObject, IYKYJPreviou
   int32_t DownloadPreviousData(IInterface* unused, IntfPtr<IItems>& list, IProgressView* progress) override;
 
  private:
+  // The month's values of the agent's persons as the tax office answers
+  // them ("J101"), kept in one transaction (YKYJPreviousTaxOffice.cpp).
+  int32_t BuildFromOffice(int32_t agent, const QString& month, IProgressView* progress);
+
   IntfPtr<IErrorInfo> FErrorInfo;
 };

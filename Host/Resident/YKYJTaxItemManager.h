@@ -101,6 +101,11 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   QHash<QString, TYKYJEarlierMonths> EarlierMonths();
   // The persons who take the whole-year deduction in the current year.
   QSet<QString> WholeYearPersons();
+  // The same as the tax office answered them for the month, for an agent
+  // whose earlier wage months come from there (YKYJPreviousTaxOffice.cpp).
+  static bool EarlierFromOffice();
+  QHash<QString, TYKYJEarlierMonths> OfficeEarlierMonths();
+  QSet<QString> OfficeWholeYearPersons();
   TYKYJCalcInput CalcInputOf(IKel_YKYJ_TaxItem& item, const QHash<QString, TYKYJEarlierMonths>& earlier,
                              const QSet<QString>& wholeYear);
 

@@ -28,6 +28,7 @@ int MonthNumberOf(const QString& month) { return month.mid(4, 2).toInt(); }
 QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::EarlierMonths() {
   QHash<QString, TYKYJEarlierMonths> sums;
   if (FKind.Year == TYKYJYearRule::None) return sums;
+  if (FKind.Kind == ykGZXJ && EarlierFromOffice()) return OfficeEarlierMonths();
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   QString sql = QStringLiteral(
                     "SELECT NSRID, TOTAL(SRE), TOTAL(MSSD), TOTAL(FY), TOTAL(ZYCB), TOTAL(YXKCDSF), TOTAL(BQZXKCHJ), "
@@ -53,6 +54,7 @@ QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::EarlierMonths() {
 QSet<QString> TKel_YKYJ_TaxItemManager::WholeYearPersons() {
   QSet<QString> persons;
   if (FKind.Year != TYKYJYearRule::CumulativeEmployed) return persons;
+  if (FKind.Kind == ykGZXJ && EarlierFromOffice()) return OfficeWholeYearPersons();
   // The previous year's normal wages and bonus with this agent, before any deduction.
   const int year = YearOf(FMonth) - 1;
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();

@@ -39,6 +39,12 @@ class ResidentDeclareEndToEnd : public ResidentTest {
  protected:
   void SetUp() override {
     ResidentTest::SetUp();
+    // The agent's code names it in the office's services.
+    const IntfPtr<IKjywrInfo> company = GlobalVars()->NewKjywrInfo();
+    company->SetKJYWRID(12);
+    company->SetNSRSBH(QStringLiteral("91310000MA1FL00001"));
+    company->SetKJYWRBM(QStringLiteral("91310000MA1FL00001"));
+    GlobalVars()->SetCurrentKjywr(company.get());
     office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
     const int port = office->Start(0);
     const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
@@ -281,6 +287,41 @@ TEST_F(ResidentDeclareEndToEnd, CanDeclareNamesTheKindsThatFailTheirChecks) {
   EXPECT_TRUE(problems.TextAt(QStringLiteral("qnj")).contains(QStringLiteral("非本月雇员")))
       << problems.ToJson().toStdString();
   EXPECT_EQ(problems.Find(QStringLiteral("wage")), nullptr);
+}
+
+TEST_F(ResidentDeclareEndToEnd, TheEarlierMonthsComeFromTheDeclarationsTheOfficeAccepted) {
+  AddResident(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
+  const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();
+  const auto month = [&](int m, bool declare) {
+    ASSERT_TRUE(
+        GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("2024%1").arg(m, 2, 10, QLatin1Char('0')), 0, nullptr));
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QStringLiteral("A"), QStringLiteral("30000"));
+    item->SetValue(QStringLiteral("BQZXKC.JBYLAOBXF"), QStringLiteral("4500"));
+    item->SetValue(QStringLiteral("LJZXFJKC.ZNJYZC"), QString::number(2000 * m));
+    ASSERT_EQ(wages->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0)
+        << wages->GetErrorInfo()->GetText().toStdString();
+    const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+    calc->PrepareCalcData(nullptr);
+    ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
+    if (!declare) return;
+    ASSERT_EQ(Run(&IKel_DeclareManager::Declare), 0) << Errors().toStdString();
+    ASSERT_EQ(Run(&IKel_DeclareManager::FeedBack), 0) << Errors().toStdString();
+    ASSERT_EQ(Record()->GetSBFKBZ(), SBFKBZ_Accepted) << Errors().toStdString();
+  };
+  month(1, true);
+  month(2, true);
+  // A fresh database: nothing of January and February is kept here.
+  for (const char* table : {"Kel_YKYJ_GZXJB", "Kel_YKYJ_GZXJJSB", "Kel_YKYJ_SBZB", "Kel_YKYJ_WYLJSJ"})
+    Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
+  ASSERT_EQ(previous->SetFromTaxBureau(true), 0);
+  month(3, false);
+  EXPECT_TRUE(previous->IsPreviousDataReady());
+  EXPECT_EQ(
+      Currency::Parse(Scalar(QStringLiteral("SELECT YBTSE FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403'"))).ToFixed(2),
+      QStringLiteral("1850.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT LJYS || ':' || LJSRE FROM Kel_YKYJ_WYLJSJ WHERE SDYF = '202403'")),
+            QStringLiteral("2:60000.0"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The earlier months' values of the local source: built per person for the
-// month, stale once an earlier month changes, and the tax office's source
-// refused until it is offered.
+// month, stale once an earlier month changes; the source is the agent's setting.
 
 #include "ResidentTestSupport.h"
 
@@ -14,10 +13,10 @@ TEST_F(ResidentPreviousTaxTest, TheEarlierMonthsArePerPersonAndStayReadyUntilOne
   const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
   ASSERT_TRUE(previous);
   EXPECT_FALSE(previous->IsFromTaxBureau());
-  EXPECT_EQ(previous->SetFromTaxBureau(true), -1);
-  EXPECT_EQ(previous->GetErrorInfo()->GetText(), QStringLiteral("暂不能从税务局端获取上期数据，请选择本地文件获取。"));
-  EXPECT_FALSE(previous->IsFromTaxBureau());
+  EXPECT_EQ(previous->SetFromTaxBureau(true), 0);
+  EXPECT_TRUE(previous->IsFromTaxBureau());
   EXPECT_EQ(previous->SetFromTaxBureau(false), 0);
+  EXPECT_FALSE(previous->IsFromTaxBureau());
 
   Execute(
       QStringLiteral("INSERT INTO Kel_YKYJ_GZXJB (KJYWRID, NSRID, SDYF, SDXM, SRE, YBTSE, GXBZ) VALUES "
