@@ -1,7 +1,7 @@
-// The tax office's special additional deductions ("J102"), answered from a
-// seeded fixture of persons and their registered records (format in
-// TaxOfficeProtocol.h). The fixture is read strictly: anything of another
-// shape is refused whole.
+// The tax office's special additional deductions ("J102") and insurance
+// records ("J103"), answered from a seeded fixture of persons and their
+// registered records (format in TaxOfficeProtocol.h). The fixture is read
+// strictly: anything of another shape is refused whole.
 
 #include "TaxOffice.h"
 
@@ -20,7 +20,19 @@ const QStringList kRecordFields = {QStringLiteral("nd"),   QStringLiteral("kclx"
                                    QStringLiteral("sl"),   QStringLiteral("qsyf"), QStringLiteral("zzyf"),
                                    QStringLiteral("cjly"), QStringLiteral("kcywr")};
 
+const QStringList kInsuranceFields = {QStringLiteral("lx"),      QStringLiteral("sysbm"), QStringLiteral("ndbf"),
+                                      QStringLiteral("ndkdkbf"), QStringLiteral("ydbf"),  QStringLiteral("ydkdkbf"),
+                                      QStringLiteral("bdsxrq")};
+
 bool IsText(const TJsonValue* value) { return value && value->IsString(); }
+
+// The person's agents hold the agent.
+bool WorksFor(const TJsonValue& person, const QString& agent) {
+  const TJsonValue* agents = person.Find(QStringLiteral("agents"));
+  for (int32_t a = 0; a < agents->Count(); ++a)
+    if (agents->At(a).Text() == agent) return true;
+  return false;
+}
 
 // A person of the fixture: document type and number, name, the agents it
 // works for and its records, every field a text.
@@ -80,9 +92,7 @@ TTaxAnswer TTaxOffice::Deductions(const TTaxRequest& request) {
   if (const TJsonValue* persons = FDeductions.Find(QStringLiteral("persons"))) {
     for (int32_t i = 0; i < persons->Count(); ++i) {
       const TJsonValue& person = persons->At(i);
-      const TJsonValue* agents = person.Find(QStringLiteral("agents"));
-      bool ours = false;
-      for (int32_t a = 0; a < agents->Count(); ++a) ours = ours || agents->At(a).Text() == agent;
+      const bool ours = WorksFor(person, agent);
       const QString key =
           person.TextAt(QStringLiteral("zzlx")) + QLatin1Char('|') + person.TextAt(QStringLiteral("zzhm"));
       if (!ours || (!asked.isEmpty() && !asked.contains(key))) continue;
@@ -100,6 +110,44 @@ TTaxAnswer TTaxOffice::Deductions(const TTaxRequest& request) {
   }
   TJsonValue data = TJsonValue::Object();
   data.Set(QStringLiteral("zxfjkc"), std::move(list));
+  TJsonValue answer = TJsonValue::Object();
+  answer.Set(QStringLiteral("data"), std::move(data));
+  return {0, {}, answer.ToJson(), {}};
+}
+
+TTaxAnswer TTaxOffice::InsuranceRecords(const TTaxRequest& request) {
+  TJsonValue json;
+  QString error;
+  if (!TJsonValue::TryParse(request.requestText, json, error) || !json.IsObject())
+    Refuse(QStringLiteral("请求报文不是JSON对象：%1").arg(error));
+  const QString kind = json.TextAt(QStringLiteral("lx"));
+  if (kind != QLatin1String("0") && kind != QLatin1String("1")) Refuse(QStringLiteral("保险类型应为0或1。"));
+  const QString agent = request.head.value(QLatin1String(kHeadNsrsbh)).trimmed();
+  if (agent.isEmpty()) Refuse(QStringLiteral("请求头缺少扣缴义务人纳税人识别号。"));
+  // The declaration password's digest travels in the head; it is neither kept nor logged.
+  static const QRegularExpression kDigest(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+  if (!kDigest.match(request.head.value(QLatin1String(kHeadPasswordDigest))).hasMatch())
+    Refuse(QStringLiteral("申报密码不正确。"));
+  TJsonValue list = TJsonValue::Array();
+  std::lock_guard guard(FLock);
+  if (const TJsonValue* persons = FDeductions.Find(QStringLiteral("persons"))) {
+    for (int32_t i = 0; i < persons->Count(); ++i) {
+      const TJsonValue& person = persons->At(i);
+      const TJsonValue* insurance = person.Find(QStringLiteral("insurance"));
+      if (!insurance || !WorksFor(person, agent)) continue;
+      for (int32_t r = 0; r < insurance->Count(); ++r) {
+        const TJsonValue& record = insurance->At(r);
+        if (record.TextAt(QStringLiteral("lx")) != kind) continue;
+        TJsonValue entry = TJsonValue::Object();
+        for (const char* field : {"zzlx", "zzhm", "xm"})
+          entry.Set(QLatin1String(field), person.TextAt(QLatin1String(field)));
+        for (const QString& field : kInsuranceFields) entry.Set(field, record.TextAt(field));
+        list.Append(std::move(entry));
+      }
+    }
+  }
+  TJsonValue data = TJsonValue::Object();
+  data.Set(QStringLiteral("bxxx"), std::move(list));
   TJsonValue answer = TJsonValue::Object();
   answer.Set(QStringLiteral("data"), std::move(data));
   return {0, {}, answer.ToJson(), {}};

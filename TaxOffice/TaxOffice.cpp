@@ -117,6 +117,7 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeResidentVoid)) return ResidentVoid(request);
     if (request.businessCode == QLatin1String(kCodePreviousMonths)) return PreviousMonths(request);
     if (request.businessCode == QLatin1String(kCodeDeductions)) return Deductions(request);
+    if (request.businessCode == QLatin1String(kCodeInsurance)) return InsuranceRecords(request);
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);

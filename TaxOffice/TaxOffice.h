@@ -112,6 +112,7 @@ class TTaxOffice {
   TTaxAnswer ResidentVoid(const TTaxRequest& request);
   TTaxAnswer PreviousMonths(const TTaxRequest& request);
   TTaxAnswer Deductions(const TTaxRequest& request);
+  TTaxAnswer InsuranceRecords(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;

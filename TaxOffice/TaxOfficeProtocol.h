@@ -68,6 +68,16 @@ inline constexpr const char* kCodePreviousMonths = "J101";
 //              nsrsbh of the agent chosen to deduct}]}]}
 //          every field a text; a fixture of another shape is refused whole.
 inline constexpr const char* kCodeDeductions = "J102";
+//   "J103" {lx: "0" commercial health insurance, "1" tax-deferred pension}
+//          with the head's "mm", the MD5 text of the declaration password
+//          (32 hexadecimal characters; never kept or logged): data.bxxx, one
+//          entry per record of the agent's persons of the fixture's
+//          "insurance" lists: zzlx, zzhm, xm and the record's fields, every
+//          one a text: {"lx", "sysbm": the policy's or voucher's code, "ndbf",
+//          "ndkdkbf", "ydbf", "ydkdkbf": yearly and monthly premiums and
+//          their deductible parts, "bdsxrq": the date it took effect}.
+inline constexpr const char* kCodeInsurance = "J103";
+inline constexpr const char* kHeadPasswordDigest = "mm";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
