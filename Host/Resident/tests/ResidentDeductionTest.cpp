@@ -5,6 +5,7 @@
 #include "ResidentTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/YKYJQueryManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
@@ -130,6 +131,27 @@ TEST_F(ResidentDeductionTest, HandedOverDeductionsAreStoredOnlyWhenEveryRecordHo
               c.Refused ? QStringLiteral("0") : QStringLiteral("1"));
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CJLY || KCYWR FROM Kel_ZXFJKC_XZB")), QStringLiteral("2") + kAgentCode);
+}
+
+TEST_F(ResidentDeductionTest, TheInsuranceDownloadFillsTheKindsList) {
+  const IntfPtr<IKel_YKYJ_QueryManager> query = Categories()->GetQueryManager().As<IKel_YKYJ_QueryManager>();
+  ASSERT_TRUE(query);
+  const QString digest = QStringLiteral("E10ADC3949BA59ABBE56E057F20F883E");
+  EXPECT_EQ(query->DownloadInsuranceInfo(QString(), 0, 0), -1) << "no password, no request";
+  ASSERT_EQ(query->DownloadInsuranceInfo(digest, 0, 0), 0) << query->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(query->GetErrorInfo()->GetText(), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NSRID || ':' || SYSBM || ':' || YDKDKBF || ':' || DKZT FROM "
+                                  "Kel_YKYJ_ZBXSYJKBX")),
+            QStringLiteral("A:Y31000020240000123:200.0:0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYYLBX")), QStringLiteral("0"));
+  // Downloaded again, the list is replaced, not added to.
+  ASSERT_EQ(query->DownloadInsuranceInfo(digest, 0, 0), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX")), QStringLiteral("1"));
+  ASSERT_EQ(query->DownloadInsuranceInfo(digest, 1, 0), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SYSBM FROM Kel_YKYJ_ZBXSYYLBX")), QStringLiteral("P31000020240000456"));
+  // The digest is kept nowhere on the office's side.
+  for (const TTaxRequest& kept : office->Office().JsonRequests())
+    EXPECT_FALSE(kept.head.values().contains(digest)) << kept.businessCode.toStdString();
 }
 
 }  // namespace
