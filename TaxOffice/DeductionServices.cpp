@@ -5,6 +5,8 @@
 
 #include "TaxOffice.h"
 
+#include "AgentRequest.h"
+
 #include "TaxOfficeError.h"
 #include "TaxOfficeProtocol.h"
 
@@ -70,15 +72,11 @@ void TTaxOffice::SetDeductionFixture(const QString& json) {
 }
 
 TTaxAnswer TTaxOffice::Deductions(const TTaxRequest& request) {
-  TJsonValue json;
-  QString error;
-  if (!TJsonValue::TryParse(request.requestText, json, error) || !json.IsObject())
-    Refuse(QStringLiteral("请求报文不是JSON对象：%1").arg(error));
+  const TJsonValue json = RequestObject(request);
   const QString year = json.TextAt(QStringLiteral("nd"));
   if (!QRegularExpression(QStringLiteral("^\\d{4}$")).match(year).hasMatch())
     Refuse(QStringLiteral("年度【%1】不正确。").arg(year.left(16)));
-  const QString agent = request.head.value(QLatin1String(kHeadNsrsbh)).trimmed();
-  if (agent.isEmpty()) Refuse(QStringLiteral("请求头缺少扣缴义务人纳税人识别号。"));
+  const QString agent = RequestingAgent(request);
   // The persons asked about; all of the agent's when none are named.
   QStringList asked;
   if (const TJsonValue* persons = json.Find(QStringLiteral("persons"))) {
@@ -116,14 +114,10 @@ TTaxAnswer TTaxOffice::Deductions(const TTaxRequest& request) {
 }
 
 TTaxAnswer TTaxOffice::InsuranceRecords(const TTaxRequest& request) {
-  TJsonValue json;
-  QString error;
-  if (!TJsonValue::TryParse(request.requestText, json, error) || !json.IsObject())
-    Refuse(QStringLiteral("请求报文不是JSON对象：%1").arg(error));
+  const TJsonValue json = RequestObject(request);
   const QString kind = json.TextAt(QStringLiteral("lx"));
   if (kind != QLatin1String("0") && kind != QLatin1String("1")) Refuse(QStringLiteral("保险类型应为0或1。"));
-  const QString agent = request.head.value(QLatin1String(kHeadNsrsbh)).trimmed();
-  if (agent.isEmpty()) Refuse(QStringLiteral("请求头缺少扣缴义务人纳税人识别号。"));
+  const QString agent = RequestingAgent(request);
   // The declaration password's digest travels in the head; it is neither kept nor logged.
   static const QRegularExpression kDigest(QStringLiteral("^[0-9A-Fa-f]{32}$"));
   if (!kDigest.match(request.head.value(QLatin1String(kHeadPasswordDigest))).hasMatch())

@@ -4,6 +4,8 @@
 
 #include "TaxOffice.h"
 
+#include "AgentRequest.h"
+
 #include "DeclarationReport.h"
 #include "ResidentReport.h"
 #include "TaxOfficeError.h"
@@ -171,15 +173,11 @@ const QString kWageItem = QStringLiteral("0101");
 }  // namespace
 
 TTaxAnswer TTaxOffice::PreviousMonths(const TTaxRequest& request) {
-  TJsonValue json;
-  QString error;
-  if (!TJsonValue::TryParse(request.requestText, json, error) || !json.IsObject())
-    Refuse(QStringLiteral("请求报文不是JSON对象：%1").arg(error));
+  const TJsonValue json = RequestObject(request);
   const QString month = json.TextAt(QStringLiteral("sdyf"));
   if (!QRegularExpression(QStringLiteral("^\\d{4}(0[1-9]|1[0-2])$")).match(month).hasMatch())
     Refuse(QStringLiteral("所得月份【%1】不正确。").arg(month.left(16)));
-  const QString agent = request.head.value(QLatin1String(kHeadNsrsbh)).trimmed();
-  if (agent.isEmpty()) Refuse(QStringLiteral("请求头缺少扣缴义务人纳税人识别号。"));
+  const QString agent = RequestingAgent(request);
   const QString year = month.left(4);
   const QString previousYear = QString::number(year.toInt() - 1);
 
