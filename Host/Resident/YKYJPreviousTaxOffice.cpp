@@ -4,6 +4,7 @@
 // in place of what was kept before, in one transaction; and the wage
 // calculation's reading of them.
 
+#include "YKYJOfficeRequest.h"
 #include "YKYJPreviousTaxManager.h"
 #include "YKYJTaxItemManager.h"
 
@@ -23,25 +24,14 @@
 
 int32_t TYKYJPreviousTaxManager::BuildFromOffice(int32_t agent, const QString& month, IProgressView* progressView) {
   const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
-  const IntfPtr<INetManager> net = GetJsonNetManager();
-  const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("J101"));
   TJsonValue text = TJsonValue::Object();
   text.Set(QStringLiteral("sdyf"), month);
-  request->SetRequestText(text.ToJson());
-  if (net->Send(request.get()) != nrSuccess) {
-    FErrorInfo->AddErrors(net->GetErrorInfo().get());
-    return -1;
-  }
-  progress->SetPosition(50);
   TJsonValue answer;
-  QString error;
-  const TJsonValue* entries = TJsonValue::TryParse(request->GetResponseText(), answer, error)
-                                  ? answer.FindPath(QStringLiteral("data.ljsj"))
-                                  : nullptr;
-  if (!entries || !entries->IsArray()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("税务机关返回的往月累计数据格式不正确。"));
-    return -1;
-  }
+  const TJsonValue* entries =
+      AskOfficeForList(QStringLiteral("J101"), text, {}, QStringLiteral("data.ljsj"),
+                       QStringLiteral("税务机关返回的往月累计数据格式不正确。"), *FErrorInfo, answer);
+  if (!entries) return -1;
+  progress->SetPosition(50);
   const IntfPtr<INsrItems> persons = TaxNsrManager()->GetNsrItems();
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
   const auto run = [&] {

@@ -4,6 +4,7 @@
 
 #include "YKYJQueryManager.h"
 #include "YKYJCategoryManager.h"
+#include "YKYJOfficeRequest.h"
 
 #include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -55,25 +56,13 @@ int32_t TKel_YKYJ_QueryManager::DownloadInsuranceInfo(const QString& passwordDig
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("请输入申报密码。"));
       return -1;
     }
-    const IntfPtr<INetManager> net = GetJsonNetManager();
-    const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("J103"));
-    request->GetHead()->SetValue(QStringLiteral("mm"), passwordDigest);
     TJsonValue text = TJsonValue::Object();
     text.Set(QStringLiteral("lx"), QString::number(kind));
-    request->SetRequestText(text.ToJson());
-    if (net->Send(request.get()) != nrSuccess) {
-      FErrorInfo->AddErrors(net->GetErrorInfo().get());
-      return -1;
-    }
     TJsonValue answer;
-    QString error;
-    const TJsonValue* records = TJsonValue::TryParse(request->GetResponseText(), answer, error)
-                                    ? answer.FindPath(QStringLiteral("data.bxxx"))
-                                    : nullptr;
-    if (!records || !records->IsArray()) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("税务机关返回的保险信息格式不正确。"));
-      return -1;
-    }
+    const TJsonValue* records = AskOfficeForList(
+        QStringLiteral("J103"), text, {{QStringLiteral("mm"), passwordDigest}}, QStringLiteral("data.bxxx"),
+        QStringLiteral("税务机关返回的保险信息格式不正确。"), *FErrorInfo, answer);
+    if (!records) return -1;
     const IntfPtr<INsrItems> persons = TaxNsrManager()->GetNsrItems();
     const QString table = QLatin1String(kTables[kind]);
     const int32_t agent = CurrentAgentId();

@@ -2,6 +2,7 @@
 // download, the prefill's check and rule, and deductions handed over.
 
 #include "ZXFJKCCategoryManager.h"
+#include "YKYJOfficeRequest.h"
 #include "ZXFJKCKinds.h"
 
 #include "Common/Framework/BusinessContext.h"
@@ -154,23 +155,12 @@ int32_t TKel_ZXFJKC_CategoryManager::Download(INsrItems* persons, IProgressView*
     }
     text.Set(QStringLiteral("persons"), std::move(list));
   }
-  const IntfPtr<INetManager> net = GetJsonNetManager();
-  const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("J102"));
-  request->SetRequestText(text.ToJson());
-  if (net->Send(request.get()) != nrSuccess) {
-    FErrorInfo->AddErrors(net->GetErrorInfo().get());
-    return -1;
-  }
-  progress->SetPosition(60);
   TJsonValue answer;
-  QString error;
-  const TJsonValue* records = TJsonValue::TryParse(request->GetResponseText(), answer, error)
-                                  ? answer.FindPath(QStringLiteral("data.zxfjkc"))
-                                  : nullptr;
-  if (!records || !records->IsArray()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("税务机关返回的专项附加扣除信息格式不正确。"));
-    return -1;
-  }
+  const TJsonValue* records =
+      AskOfficeForList(QStringLiteral("J102"), text, {}, QStringLiteral("data.zxfjkc"),
+                       QStringLiteral("税务机关返回的专项附加扣除信息格式不正确。"), *FErrorInfo, answer);
+  if (!records) return -1;
+  progress->SetPosition(60);
   int count = 0;
   if (!Store(*records, year, QString(), persons ? TReplace::Persons : TReplace::Year, count)) return -1;
   progress->SetPosition(100);
