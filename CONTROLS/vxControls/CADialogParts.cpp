@@ -1,5 +1,7 @@
 #include "CADialogParts.h"
 
+#include "f_frmCustomedDlg.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/SysConfigIntf.h"
 
@@ -9,6 +11,15 @@
 #include <QUrl>
 
 namespace cadlg {
+
+void Frame(Tfrm_CustomedDlg* dialog, const QString& name, const QString& title, int width, int height) {
+  dialog->SetName(name);
+  dialog->SetCaption(title);
+  dialog->lblSysTitle->SetCaption(title);
+  dialog->lblSysTitle->SetWidth(300);
+  dialog->SetClientWidth(width);
+  dialog->SetClientHeight(height);
+}
 
 TLabel* Line(TComponent* owner, TWinControl* parent, const QString& name, const QString& text, int left, int top,
              TColor color) {

@@ -13,6 +13,7 @@
 
 class TComponent;
 class TWinControl;
+class Tfrm_CustomedDlg;
 
 namespace cadlg {
 
@@ -35,6 +36,9 @@ T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, i
   c->SetBounds(left, top, width, height);
   return c;
 }
+
+// The dialog's name, title (also its caption) and client size.
+void Frame(Tfrm_CustomedDlg* dialog, const QString& name, const QString& title, int width, int height);
 
 // A line of text at a place, in the house font.
 TLabel* Line(TComponent* owner, TWinControl* parent, const QString& name, const QString& text, int left, int top,

@@ -49,12 +49,7 @@ void TellPlatformDialogShown() {
 }  // namespace
 
 Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(TComponent* owner) : Tfrm_CustomedDlg(owner) {
-  SetName(QStringLiteral("frm_PrivateKeyInput"));
-  SetCaption(QStringLiteral("请输入CA密码"));
-  lblSysTitle->SetCaption(QStringLiteral("请输入CA密码"));
-  lblSysTitle->SetWidth(300);
-  SetClientWidth(512);
-  SetClientHeight(244);
+  cadlg::Frame(this, QStringLiteral("frm_PrivateKeyInput"), QStringLiteral("请输入CA密码"), 512, 244);
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   OnClose = [](TObject*, TCloseAction& action) { action = caHide; };

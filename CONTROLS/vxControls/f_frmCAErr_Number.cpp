@@ -45,12 +45,7 @@ constexpr int kLineStep = 30;
 }  // namespace
 
 Tfrm_CANumberErr::Tfrm_CANumberErr(TComponent* owner) : Tfrm_CustomedDlg(owner) {
-  SetName(QStringLiteral("frm_CANumberErr"));
-  SetCaption(QStringLiteral("提示信息"));
-  lblSysTitle->SetCaption(QStringLiteral("提示信息"));
-  lblSysTitle->SetWidth(300);
-  SetClientWidth(612);
-  SetClientHeight(301);
+  cadlg::Frame(this, QStringLiteral("frm_CANumberErr"), QStringLiteral("提示信息"), 612, 301);
 
   TVandlePanel* panels[3] = {};
   TLabel* links[3] = {};

@@ -4,12 +4,7 @@
 #include "KelSpeedButton.h"
 
 Tfrm_NoDriver::Tfrm_NoDriver(TComponent* owner) : Tfrm_CustomedDlg(owner) {
-  SetName(QStringLiteral("frm_NoDriver"));
-  SetCaption(QStringLiteral("提示信息"));
-  lblSysTitle->SetCaption(QStringLiteral("提示信息"));
-  lblSysTitle->SetWidth(300);
-  SetClientWidth(493);
-  SetClientHeight(216);
+  cadlg::Frame(this, QStringLiteral("frm_NoDriver"), QStringLiteral("提示信息"), 493, 216);
 
   lblText = cadlg::Line(this, this, QStringLiteral("lblText"),
                         QStringLiteral("当前插入的CA未检测到驱动程序，请先安装CA驱动程序"), 40, 70);

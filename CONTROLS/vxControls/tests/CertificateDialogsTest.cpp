@@ -365,3 +365,33 @@ TEST_F(CertificateDialogs, PicturesAndLinks) {
   EXPECT_EQ(opened, QStringList{QStringLiteral("https://ca.example.invalid/tool")});
   SetURLOpener({});
 }
+
+TEST_F(CertificateDialogs, WithoutPZBNewTheOlderRuleTableIsRead) {
+  Insert();
+  RememberAndBind(kGood);
+  Exec(QStringLiteral("DROP TABLE PZB_NEW"));
+  // No rule table at all: the query cannot be opened; told, and no check.
+  EXPECT_FALSE(DoCaVerify());
+  EXPECT_EQ(Infos(), QStringList{QStringLiteral("请在申报设置信息获取中获取最新规则文件。")});
+  recorder->ClearShown();
+  Exec(QStringLiteral("CREATE TABLE PZB (KJYWRID INTEGER, LXID TEXT, GZXX TEXT, MD5BM TEXT, GXSJ TEXT)"));
+  Exec(QStringLiteral("INSERT INTO PZB VALUES (7, '1030', '{}', '', '2024-01-01 00:00:00')"));
+  EXPECT_TRUE(DoCaVerify());
+  EXPECT_TRUE(Infos().isEmpty());
+}
+
+TEST_F(CertificateDialogs, TheAskedPasswordIsTakenAsTypedUnderTheGivenTitle) {
+  answers = {[](Tfrm_PrivateKeyInput* d) {
+    EXPECT_EQ(d->lblSysTitle->Caption(), QStringLiteral("请输入证书密码"));
+    EXPECT_EQ(d->edtKJYWRBM->GetText(), QStringLiteral("310000WS001"));
+    // Without the remember box, "显示密码" takes its place.
+    EXPECT_FALSE(d->ckPSD->Visible());
+    EXPECT_EQ(d->ckShowPsd->Left(), d->ckPSD->Left());
+    Type(QStringLiteral(" a b "))(d);
+  }};
+  QString password;
+  EXPECT_TRUE(InputPrivateKey(password, QStringLiteral("310000WS001"), false, QStringLiteral("请输入证书密码"), false));
+  EXPECT_EQ(password, QStringLiteral(" a b ")) << "no trimming";
+  answers = {Cancel()};
+  EXPECT_FALSE(InputPrivateKey(password, QString(), true, QString(), false));
+}
