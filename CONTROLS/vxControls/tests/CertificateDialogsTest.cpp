@@ -325,6 +325,13 @@ TEST_F(CertificateDialogs, TheProviderNeverShowsTheRememberedPassword) {
   EXPECT_EQ(dialog->ShowViewer(agent.get(), password), 0);
   EXPECT_EQ(password, kGood) << "OK on the empty edit takes the remembered password";
   EXPECT_EQ(dialog->ShowViewer(nullptr, password), -1);
+  // Registering a company asks through the provider, then checks the certificate.
+  Exec(QStringLiteral("DELETE FROM SHCAXXB"));
+  answers = {Type(kGood)};
+  EXPECT_EQ(SHCAManager()->RegisterCompany(agent.get(), nullptr), 0);
+  EXPECT_TRUE(SHCAManager()->HasCompanyCertCode());
+  answers = {Cancel()};
+  EXPECT_EQ(SHCAManager()->RegisterCompany(agent.get(), nullptr), -1);
   SHCAManager()->SetKeyInputView(nullptr);
   FreeObject(dialog);
 }
