@@ -130,6 +130,8 @@ int32_t Tfrm_PrivateKeyInput::ShowViewer(IKjywrInfo* agent, QString& password) {
 
 void Tfrm_PrivateKeyInput::FormShow(TObject* sender) {
   Tfrm_CustomedDlg::FormShow(sender);
+  // The edit takes the house colour when its window is made; the account is grey.
+  edtKJYWRBM->Font()->SetColor(0xAAAAAA);
   if (!FProviderMode) OfferRemembered(FFillStored);
   if (!ckPSD->Visible()) ckShowPsd->SetLeft(ckPSD->Left());
   TellPlatformDialogShown();
