@@ -106,11 +106,16 @@ TTaxAnswer TTaxOffice::ResidentFeedback(const TTaxRequest& request) {
   const QString wysbh = RequireResidentWysbh(request);
   std::lock_guard guard(FLock);
   const std::optional<TResidentDeclaration> declaration = FResidentStore.Declaration(wysbh);
-  if (!declaration) Refuse(QStringLiteral("税务机关没有唯一识别号为【%1】的申报。").arg(wysbh));
   const qint64 now = NowMs();
   TJsonValue answer = TJsonValue::Object();
   answer.Set(QStringLiteral("jywysbh"), wysbh);
-  if (now - declaration->receivedMs < FResidentProcessingMs) {
+  // A package that never arrived is told apart from a refusal, so that the
+  // client may send it again.
+  if (!declaration) {
+    answer.Set(
+        QStringLiteral("declaration"),
+        ResultJson(QStringLiteral("unknown"), QStringLiteral("税务机关没有唯一识别号为【%1】的申报。").arg(wysbh)));
+  } else if (now - declaration->receivedMs < FResidentProcessingMs) {
     answer.Set(QStringLiteral("declaration"), ResultJson(QStringLiteral("processing"), QStringLiteral("申报处理中。")));
   } else {
     TJsonValue result = ResultJson(declaration->accepted ? QStringLiteral("accepted") : QStringLiteral("refused"),
@@ -121,7 +126,7 @@ TTaxAnswer TTaxOffice::ResidentFeedback(const TTaxRequest& request) {
     answer.Set(QStringLiteral("declaration"), std::move(result));
   }
   const QString zfpch = request.head.value(QLatin1String(kHeadZFPCH)).trimmed();
-  if (!zfpch.isEmpty() && zfpch != QLatin1String("N")) {
+  if (declaration && !zfpch.isEmpty() && zfpch != QLatin1String("N")) {
     const std::optional<TResidentVoid> voided = FResidentStore.Void(wysbh, zfpch);
     if (!voided)
       answer.Set(QStringLiteral("void"),

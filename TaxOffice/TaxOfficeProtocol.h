@@ -37,7 +37,8 @@ inline constexpr const char* kCodeVoid = "6047";
 //          correction (SBLX 1) only of an accepted month.
 //   "6023" feedback: head WYSBH, ZFPCH (the void batch, "N" when none); the
 //          response {"jywysbh", "declaration": {"result": "accepted" |
-//          "refused" | "processing", "message", "rows": [row messages]},
+//          "refused" | "processing" | "unknown" (no such declaration
+//          arrived), "message", "rows": [row messages]},
 //          "void": {"result": "accepted" | "refused" | "processing" |
 //          "unknown", "message"} (only when a batch is asked about)}; a
 //          declaration or void stays "processing" for the office's setting

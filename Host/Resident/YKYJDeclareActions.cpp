@@ -268,6 +268,10 @@ bool TYKYJDeclareManager::DoFeedBack(IKel_DeclareInfo& info, IProgressView& prog
           info.SetSBFKBZ(SBFKBZ_Accepted);
         } else if (result == QLatin1String("processing")) {
           info.SetSBFKBZ(SBFKBZ_Processing);
+        } else if (result == QLatin1String("unknown")) {
+          // The package never arrived: the month may be sent again as it is.
+          info.SetSBFKBZ(SBFKBZ_None);
+          info.SetSBBZ(SBBZ_NotDeclared);
         } else {
           // Refused: the month may be sent again, under a new number.
           info.SetSBFKBZ(SBFKBZ_Failed);

@@ -260,6 +260,19 @@ TEST_F(ResidentDeclareEndToEnd, ASendThatNoLongerRunsReadsAsSentAndAsksTheOffice
   EXPECT_EQ(State(*Record()), "6 作废申报/更正申报 申报成功,未扣款");
 }
 
+TEST_F(ResidentDeclareEndToEnd, ASendThatDiedBeforeThePackageArrivedMaySendAgain) {
+  AddResident(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
+  SaveWage(QStringLiteral("A"), QStringLiteral("20000"));
+  ASSERT_EQ(Manager()->SaveDeclareInfo(Record().get()), 0);
+  Execute(QStringLiteral("UPDATE Kel_YKYJ_SBZB SET SBBZ = 2, SBFKBZ = 1"));
+  EXPECT_EQ(State(*Record()), "7 -/获取反馈 已申报未反馈");
+  ASSERT_EQ(Run(&IKel_DeclareManager::FeedBack), 0) << Errors().toStdString();
+  EXPECT_EQ(State(*Record()), "3 -/发送申报 未申报");
+  ASSERT_EQ(Run(&IKel_DeclareManager::Declare), 0) << Errors().toStdString();
+  ASSERT_EQ(Run(&IKel_DeclareManager::FeedBack), 0) << Errors().toStdString();
+  EXPECT_EQ(State(*Record()), "6 作废申报/更正申报 申报成功,未扣款");
+}
+
 TEST_F(ResidentDeclareEndToEnd, CanDeclareNamesTheKindsThatFailTheirChecks) {
   AddResident(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
   AddPerson(QStringLiteral("X"), QStringLiteral("赵六"), kOther);
