@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorInfo.h"
+#include "InterLigentMatchDictIntf.h"
 
 // The host's code dictionaries and their members. The members' operations
 // are declared with the parts of the system that read them.
@@ -236,4 +237,6 @@ class ICodeDictManager : public virtual IInterface {
   virtual int32_t Refresh() = 0;
   // The help texts of the labels; null when they are not loaded.
   virtual IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() = 0;
+  // The match dictionary of import headers; none where the host has none.
+  virtual IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "CodeDictManager.h"
 
+#include "InterLigentMatchDict.h"
 #include "RateTables.h"
 
 #include "Host/Services/HostClasses.h"
@@ -79,6 +80,11 @@ IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTried
 
 IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
   return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());
+}
+
+IntfPtr<IInterLigentMatchDict> TCodeDictManager::GetInterLigentMatchDict() {
+  if (!FMatchDict) FMatchDict = new TInterLigentMatchDict();
+  return FMatchDict;
 }
 
 IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {

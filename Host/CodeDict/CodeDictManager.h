@@ -35,6 +35,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
+  // Loaded by its reader from the file it names.
+  IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -55,6 +57,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ITreeCodeDict> FTree;
   IntfPtr<ICodeDict> FGJ;
   IntfPtr<IHelpTextCodeDict> FHelpText;
+  IntfPtr<IInterLigentMatchDict> FMatchDict;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;
