@@ -35,6 +35,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
+  // From the database: true when table PZB_NEW exists.
+  bool GetRulesInPZBNew() override;
   // Loaded by its reader from the file it names.
   IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() override;
 
