@@ -20,23 +20,6 @@ void TFrm_AccuLaborImportConfig::InitImportForm(IInterface* manager, const QStri
 }
 
 bool ShowLaborPromtImp(QString& month, uint8_t& mode, IInterface* manager) {
-  const TLogScope scope(QStringLiteral("ShowLaborPromtImp"));
-  mode = 0;
-  return Guarded(QStringLiteral("ShowLaborPromtImp"), nullptr, false, [&] {
-    auto* dialog = CreateForm<TFrm_AccuLaborImportConfig>(nullptr);
-    bool ok = false;
-    try {
-      dialog->InitImportForm(manager, month);
-      if (dialog->ShowModal() == mrOk) {
-        month = dialog->ResultMonth();
-        mode = dialog->Mode();
-        ok = true;
-      }
-    } catch (...) {
-      FreeObject(dialog);
-      throw;
-    }
-    FreeObject(dialog);
-    return ok;
-  });
+  return RunImportOptions(CreateForm<TFrm_AccuLaborImportConfig>(nullptr), QStringLiteral("ShowLaborPromtImp"), month,
+                          mode, manager);
 }

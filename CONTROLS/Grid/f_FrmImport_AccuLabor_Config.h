@@ -8,7 +8,7 @@
 class TFrm_AccuLaborImportConfig : public TFrm_ImportOptions {
  public:
   explicit TFrm_AccuLaborImportConfig(TComponent* owner);
-  void InitImportForm(IInterface* manager, const QString& month);
+  void InitImportForm(IInterface* manager, const QString& month) override;
 };
 
 bool ShowLaborPromtImp(QString& month, uint8_t& mode, IInterface* manager);

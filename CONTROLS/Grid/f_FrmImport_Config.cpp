@@ -25,8 +25,8 @@ T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, i
 }
 
 // The one wage-and-salary dialog open.
-TFrm_ImportConfig*& OpenDialog() {
-  static TFrm_ImportConfig* dialog = nullptr;
+TFrm_ImportOptions*& OpenDialog() {
+  static TFrm_ImportOptions* dialog = nullptr;
   return dialog;
 }
 
@@ -146,27 +146,28 @@ void TFrm_ImportConfig::InitImportForm(IInterface* manager, const QString& month
   });
 }
 
-bool ShowPromtImp(QString& month, uint8_t& mode, IInterface* manager) {
-  const TLogScope scope(QStringLiteral("ShowPromtImp"));
+bool RunImportOptions(TFrm_ImportOptions* dialog, const QString& site, QString& month, uint8_t& mode,
+                      IInterface* manager, TFrm_ImportOptions** open) {
+  const TLogScope scope(site);
   mode = 0;
-  return Guarded(QStringLiteral("ShowPromtImp"), nullptr, false, [&] {
-    auto* dialog = CreateForm<TFrm_ImportConfig>(nullptr);
-    OpenDialog() = dialog;
-    bool ok = false;
-    try {
-      dialog->InitImportForm(manager, month);
-      if (dialog->ShowModal() == mrOk) {
-        month = dialog->ResultMonth();
-        mode = dialog->Mode();
-        ok = true;
-      }
-    } catch (...) {
-      OpenDialog() = nullptr;
-      FreeObject(dialog);
-      throw;
-    }
-    OpenDialog() = nullptr;
+  const auto release = [&] {
+    if (open) *open = nullptr;
     FreeObject(dialog);
+  };
+  return Guarded(site, nullptr, false, release, [&] {
+    if (open) *open = dialog;
+    dialog->InitImportForm(manager, month);
+    const bool ok = dialog->ShowModal() == mrOk;
+    if (ok) {
+      month = dialog->ResultMonth();
+      mode = dialog->Mode();
+    }
+    release();
     return ok;
   });
+}
+
+bool ShowPromtImp(QString& month, uint8_t& mode, IInterface* manager) {
+  return RunImportOptions(CreateForm<TFrm_ImportConfig>(nullptr), QStringLiteral("ShowPromtImp"), month, mode, manager,
+                          &OpenDialog());
 }

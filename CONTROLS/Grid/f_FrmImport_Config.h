@@ -29,6 +29,8 @@ class TFrm_ImportOptions : public Tfrm_CustomedDlg {
   void ChooseCopy();
   void ChooseImport();
   void ChooseZero();
+  // From the kind's manager; a failure is logged and the dialog opens as far as it got.
+  virtual void InitImportForm(IInterface* manager, const QString& month) = 0;
 
   TVandlePanel* pnlTop;
   TKelRadioButton* RBtnLSYF;
@@ -53,9 +55,15 @@ class TFrm_ImportOptions : public Tfrm_CustomedDlg {
 class TFrm_ImportConfig : public TFrm_ImportOptions {
  public:
   explicit TFrm_ImportConfig(TComponent* owner);
-  // From the wage-and-salary manager; a failure is logged and the dialog opens as far as it got.
-  void InitImportForm(IInterface* manager, const QString& month);
+  // From the wage-and-salary manager.
+  void InitImportForm(IInterface* manager, const QString& month) override;
 };
+
+// Prepares the dialog from the manager, shows it and frees it; what ShowPromtImp and
+// ShowLaborPromtImp share. site names the operation in the log; open, when given,
+// holds the dialog while it shows.
+bool RunImportOptions(TFrm_ImportOptions* dialog, const QString& site, QString& month, uint8_t& mode,
+                      IInterface* manager, TFrm_ImportOptions** open = nullptr);
 
 // The month's rows for the wage-and-salary kind; the manager supports its
 // manager interface. True with the month and mode chosen; false with the
