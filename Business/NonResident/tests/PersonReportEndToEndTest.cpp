@@ -6,7 +6,6 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/NetProtocol.h"
 #include "Host/Services/tests/HostTestSupport.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
@@ -21,10 +20,7 @@ class PersonReportThenDeclare : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    UseTaxOfficePort(office->Start(0));
     ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
     // A company of the office's register.
     const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();

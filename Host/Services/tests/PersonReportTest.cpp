@@ -4,7 +4,6 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/NetProtocol.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include <memory>
@@ -24,10 +23,7 @@ class PersonReport : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    UseTaxOfficePort(office->Start(0));
     Enter(kFirst);
   }
   void TearDown() override {
