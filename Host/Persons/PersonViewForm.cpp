@@ -21,16 +21,16 @@ struct TColumn {
 };
 // clang-format off
 constexpr TColumn kColumns[] = {
-    {"GH", "工号", 56},
-    {"XM", "姓名", 76},
-    {"ZZLX", "证照类型", 104},
-    {"ZZHM", "证照号码", 150},
-    {"GJ", "国籍（地区）", 84},
-    {"RZSGCYLX", "任职受雇从业类型", 112},
-    {"RZSGRQ", "任职受雇从业日期", 112},
-    {"LZRQ", "离职日期", 80},
+    {"GH", "工号", 50},
+    {"XM", "姓名", 72},
+    {"ZZLX", "证照类型", 96},
+    {"ZZHM", "证照号码", 140},
+    {"GJ", "国籍（地区）", 72},
+    {"RZSGCYLX", "任职受雇从业类型", 104},
+    {"RZSGRQ", "任职受雇从业日期", 104},
+    {"LZRQ", "离职日期", 76},
     {"SBZT", "报送状态", 64},
-    {"RZZT", "身份验证状态", 88},
+    {"RZZT", "身份验证状态", 80},
     {"SBYY", "报送失败原因", 120},  // takes what is left of the view's width
 };
 // clang-format on

@@ -5,6 +5,7 @@
 #include "Host/Frame/MainFrame.h"
 #include "Host/Persons/PersonViewForm.h"
 #include "Host/Services/tests/HostTestSupport.h"
+#include "TaxOffice/TaxOfficeServer.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -253,4 +254,90 @@ TEST_F(PersonView, TheSearchFindsByNameNumberOrWorkNumber) {
     EXPECT_EQ(view->FoundCount(), found);
     EXPECT_EQ(view->Grid()->RootNodeCount(), static_cast<unsigned>(found));
   }
+}
+
+TEST_F(PersonView, TheListIsShownAPageAtATime) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PageSize"), QStringLiteral("2"));
+  const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
+  const IntfPtr<INsrItems> list = store->NewNsrItems();
+  for (int i = 1; i <= 5; ++i) {
+    const IntfPtr<INsrItem> p = store->NewNsrItem();
+    p->SetGH(QStringLiteral("E%1").arg(i));
+    p->SetXM(QStringLiteral("人员%1").arg(i));
+    p->SetZZLX(QStringLiteral("208"));
+    p->SetZZHM(QStringLiteral("P%1").arg(i));
+    list->Add(p.get());
+  }
+  ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0), 0);
+  Tfrm_PersonView* view = OpenFromMenu();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->PageCount(), 3);
+  EXPECT_EQ(view->Grid()->RootNodeCount(), 2u);
+  EXPECT_EQ(view->PageLabel()->Caption(), QStringLiteral("共 5 人，第 1/3 页"));
+  TFormDriver::Click(view->Button(QStringLiteral("末页")));
+  EXPECT_EQ(view->Page(), 3);
+  ASSERT_EQ(view->Grid()->RootNodeCount(), 1u);
+  EXPECT_EQ(view->Grid()->Text(view->Grid()->GetFirst(), 1), QStringLiteral("人员5"));
+  TFormDriver::Click(view->Button(QStringLiteral("下一页")));
+  EXPECT_EQ(view->Page(), 3) << "no page after the last";
+  TFormDriver::Click(view->Button(QStringLiteral("上一页")));
+  EXPECT_EQ(view->Page(), 2);
+  EXPECT_EQ(view->RowPerson(0)->GetXM(), QStringLiteral("人员3"));
+}
+
+TEST_F(PersonView, TheReportShowsEachPersonsStateFromTheTaxOffice) {
+  TTaxOfficeServer office(root.Path() + QStringLiteral("/taxoffice"));
+  UseTaxOfficePort(office.Start(0));
+  GetCurrentKjywr()->SetKJYWRBM(QStringLiteral("110108000000001"));
+  GetCurrentKjywr()->SetDJXH(QStringLiteral("10111010800000001"));
+  Tfrm_PersonView* view = OpenFromMenu();
+  ASSERT_TRUE(view);
+  for (const char* name : {"张三", "John Smith"}) {
+    const bool resident = QString::fromUtf8(name) == QStringLiteral("张三");
+    ASSERT_EQ(AddThroughDialog(view,
+                               [&](Tfrm_PersonEdit* d) {
+                                 Type(d->FieldControl(QStringLiteral("XM")), QString::fromUtf8(name));
+                                 if (!resident) {
+                                   Choose(d->FieldControl(QStringLiteral("ZZLX")), QStringLiteral("外国护照"));
+                                   Choose(d->FieldControl(QStringLiteral("GJ")), QStringLiteral("美国"));
+                                   Choose(d->FieldControl(QStringLiteral("XB")), QStringLiteral("男"));
+                                   Type(d->FieldControl(QStringLiteral("CSNY")), QStringLiteral("1985-06-15"));
+                                 }
+                                 Type(d->FieldControl(QStringLiteral("ZZHM")),
+                                      resident ? QStringLiteral("110101199003071233") : QStringLiteral("X12345678"));
+                                 Type(d->FieldControl(QStringLiteral("RZSGRQ")), QStringLiteral("2023-05-01"));
+                               }),
+              mrOk)
+        << refusal.toStdString();
+  }
+  QStringList told;
+  view->Talk().Inform = [&](const QString& text) { told << text; };
+  TFormDriver::Click(view->Button(QStringLiteral("报送")));
+  EXPECT_EQ(told, QStringList{QStringLiteral("报送成功2人。")});
+  ASSERT_EQ(view->FoundCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    TVirtualNode* node = view->Grid()->RootNode(static_cast<unsigned>(row));
+    SCOPED_TRACE(view->Grid()->Text(node, 1).toStdString());
+    EXPECT_EQ(view->Grid()->Text(node, 8), QStringLiteral("报送成功"));
+    EXPECT_EQ(view->Grid()->Text(node, 9), view->RowPerson(row)->GetZZLX() == QLatin1String("201")
+                                               ? QStringLiteral("验证通过")
+                                               : QStringLiteral("待验证"));
+  }
+  TFormDriver::SavePng(frame, QStringLiteral("Host-PersonView-reported.png"));
+
+  // With the office stopped the channel's message is shown and nothing changes.
+  office.Stop();
+  ASSERT_EQ(AddThroughDialog(view,
+                             [&](Tfrm_PersonEdit* d) {
+                               Type(d->FieldControl(QStringLiteral("XM")), QStringLiteral("李四"));
+                               Type(d->FieldControl(QStringLiteral("ZZHM")), QStringLiteral("11010519491231002X"));
+                               Type(d->FieldControl(QStringLiteral("RZSGRQ")), QStringLiteral("2023-05-01"));
+                             }),
+            mrOk)
+      << refusal.toStdString();
+  told.clear();
+  TFormDriver::Click(view->Button(QStringLiteral("报送")));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("人员信息报送失败："))) << told[0].toStdString();
+  EXPECT_EQ(TaxNsrManager()->GetUnsentCount(), 1);
 }
