@@ -262,6 +262,7 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
       {"person report",
        [](FaultLoop& t) {
          // Two persons never reported, of a company the tax office knows.
+         t.Exec(QStringLiteral("UPDATE NSRJCXXZB SET SBZT = '1'"));
          t.Exec(QStringLiteral("UPDATE NSRJCXXZB SET ZZRDJXH = '', SBZT = '0' WHERE NSRID IN ('N5', 'N6')"));
          TaxNsrManager()->Reset();
          GetCurrentKjywr()->SetDJXH(QStringLiteral("10111010800000001"));
