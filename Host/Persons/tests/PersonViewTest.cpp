@@ -341,3 +341,45 @@ TEST_F(PersonView, TheReportShowsEachPersonsStateFromTheTaxOffice) {
   EXPECT_TRUE(told[0].startsWith(QStringLiteral("人员信息报送失败："))) << told[0].toStdString();
   EXPECT_EQ(TaxNsrManager()->GetUnsentCount(), 1);
 }
+
+TEST_F(PersonView, AChangedReportedPersonIsToBeReportedAgain) {
+  const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
+  const IntfPtr<INsrItem> person = store->NewNsrItem();
+  person->SetXM(QStringLiteral("张三"));
+  person->SetZZLX(QStringLiteral("201"));
+  person->SetZZHM(QStringLiteral("110101199003071233"));
+  person->SetGJ(QStringLiteral("156"));
+  person->SetXB(1);
+  person->SetCSNY(EncodeDate(1990, 3, 7));
+  person->SetRZSGCYLX(10);
+  person->SetRZSGRQ(QStringLiteral("2020-01-01"));
+  person->SetSBZT(QStringLiteral("1"));
+  person->SetRZZT(QStringLiteral("1"));
+  person->SetZZRDJXH(QStringLiteral("30000000000000000001"));
+  const IntfPtr<INsrItems> list = store->NewNsrItems();
+  list->Add(person.get());
+  ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0), 0);
+  Tfrm_PersonView* view = OpenFromMenu();
+  ASSERT_TRUE(view);
+  view->SelectRow(0);
+  TModalResult result = mrNone;
+  view->Talk().Edit = [&](Tfrm_PersonEdit* dialog) {
+    result = TFormDriver::RunModal(dialog, [&] {
+      // The dialog shows the stored person.
+      EXPECT_EQ(dialog->FieldControl(QStringLiteral("XM"))->GetText(), QStringLiteral("张三"));
+      EXPECT_EQ(dialog->FieldControl(QStringLiteral("CSNY"))->GetText(), QStringLiteral("1990-03-07"));
+      Type(dialog->FieldControl(QStringLiteral("LXDH")), QStringLiteral("13900000000"));
+      TFormDriver::Click(dialog->SaveButton());
+    });
+    return result;
+  };
+  TFormDriver::Click(view->Button(QStringLiteral("修改")));
+  ASSERT_EQ(result, mrOk);
+  const IntfPtr<INsrItem> stored = StoredByNumber(QStringLiteral("201"), QStringLiteral("110101199003071233"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->GetNSRID(), person->GetNSRID());
+  EXPECT_EQ(stored->GetLXDH(), QStringLiteral("13900000000"));
+  EXPECT_EQ(stored->GetSBZT(), QStringLiteral("0"));
+  EXPECT_EQ(stored->GetZZRDJXH(), QStringLiteral("30000000000000000001")) << "the office's number stays";
+  EXPECT_EQ(view->Grid()->Text(view->Grid()->GetFirst(), 8), QStringLiteral("待报送"));
+}
