@@ -47,4 +47,8 @@ class ITaxNsrManager : public virtual IBusinessObject {
   // Persons whose data was never sent, and persons whose identity check failed.
   virtual int32_t GetUnsentCount() = 0;
   virtual int32_t GetUnverifiedCount() = 0;
+  // True while persons exist whose data was never sent (the unsent of
+  // GetUnsentCount); then the error list holds, under code 2, a result file
+  // in the host's temporary folder naming each of them (the caller deletes it).
+  virtual bool HasUnsentPersons() = 0;
 };

@@ -27,6 +27,7 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
   void SetIncomeMonth(const QString& month) override { FIncomeMonth = month; }
   int32_t GetUnsentCount() override;
   int32_t GetUnverifiedCount() override;
+  bool HasUnsentPersons() override;
 
  private:
   // Reads the current agent's register; false with the reason in the error list.
