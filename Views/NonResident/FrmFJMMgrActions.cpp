@@ -10,6 +10,7 @@
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/FileHelpers.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/HostServiceIntfs.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/UIServiceIntf.h"
@@ -109,13 +110,13 @@ void TFrmFJMMgr::OperationClick(TObject* sender) {
 // --- the actions
 
 bool TFrmFJMMgr::DoCaVerify() {
-  // The regional certificate check answers true for every other certificate type.
+  // The regional certificate check concerns the regional certificate type
+  // ("0013") alone, and passes for every other.
   return true;
 }
 
-bool TFrmFJMMgr::VerifyCertificate(IProgressView*, QString&) {
-  // The login's certificate verification of the host.
-  return true;
+bool TFrmFJMMgr::VerifyCertificate(IProgressView* progress, QString& message) {
+  return GetCAManager()->Verify(progress, message);
 }
 
 void TFrmFJMMgr::DoDeclare() {
@@ -207,16 +208,19 @@ void TFrmFJMMgr::DoRevokeAmend() {
 }
 
 void TFrmFJMMgr::ShowResultText(IErrorInfo* errorInfo) {
-  const int code = errorInfo ? errorInfo->GetCode() : 0;
-  if (code == 1 || code == -1) {
-    mmoInfo->Lines()->SetText(errorInfo->GetText());
-  } else if (code == kReportFileErrorCode) {
+  if (!errorInfo) {
+    mmoInfo->Clear();
+    return;
+  }
+  if (errorInfo->GetCode() == kReportFileErrorCode) {
     const QString file = errorInfo->GetText();
     QByteArray bytes;
     ReadFileToString(file, bytes);
     mmoInfo->Lines()->SetText(DecodeResultText(bytes));
     if (IsHostResultFile(file)) QFile::remove(file);
-  } else {
-    mmoInfo->Clear();
+    return;
   }
+  // Plain messages (codes 1 and -1) and the tax office's own result codes
+  // alike: the manager's text, empty when it has none.
+  mmoInfo->Lines()->SetText(errorInfo->GetText());
 }

@@ -159,7 +159,12 @@ TFrmFJMMgr::TFrmFJMMgr(TComponent* owner) : Tfrm_CustomedViewer(owner) {
   OnShow = [this](TObject* sender) { FormShow(sender); };
 }
 
-TFrmFJMMgr::~TFrmFJMMgr() { EntryGrid.reset(); }
+TFrmFJMMgr::~TFrmFJMMgr() = default;
+
+void TFrmFJMMgr::BeforeDestruction() {
+  EntryGrid.reset();
+  Tfrm_CustomedViewer::BeforeDestruction();
+}
 
 void TFrmFJMMgr::BuildLayout() {
   pnlTop = MakePanel(this, this, "pnlTop", alTop);
@@ -271,7 +276,9 @@ void TFrmFJMMgr::ShowStep(TGuideButton* button) {
   pnlFLSDFB->SetVisible(step == 2);
   pnlMain->SetVisible(step != 3);
   pnlSent->SetVisible(step == 3);
-  if (pnlMain->OnResize) pnlMain->OnResize(pnlMain);
+  // The step shown lays its margins out at its present size.
+  for (TPanel* panel : {pnlMain, pnlSent})
+    if (panel->OnResize) panel->OnResize(panel);
 }
 
 void TFrmFJMMgr::btnTXBBClick(TObject* sender) { ShowStep(dynamic_cast<TGuideButton*>(sender)); }

@@ -50,6 +50,8 @@ class TFrmFJMMgr : public Tfrm_CustomedViewer {
  public:
   explicit TFrmFJMMgr(TComponent* owner);
   ~TFrmFJMMgr() override;
+  // The entry grid goes while the panel it stands on is still there.
+  void BeforeDestruction() override;
 
   // Opens a host function (code without the application prefix) for the
   // view of the window handle, which goes under "Handle" into the parameter

@@ -73,9 +73,10 @@ void CentreTest::Exec(const QString& sql, const QVariantList& values) {
 }
 
 void CentreTest::AddPerson(const QString& nsrid, const QString& name, const QString& sbzt) {
-  Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ, SBZT, NSRZT) "
-                      "VALUES (7, :P0, :P1, '208', :P2, '840', :P3, 0)"),
-       {nsrid, name, QStringLiteral("E") + nsrid, sbzt});
+  // A foreign employee since 2019.
+  Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ, SBZT, NSRZT, ZZRDJXH, SFWJR, SFGY, "
+                      "RZSGCYLX, RZSGRQ) VALUES (7, :P0, :P1, '208', :P2, '840', :P3, 0, :P4, 1, 1, 10, '2019-01-01')"),
+       {nsrid, name, QStringLiteral("E") + nsrid, sbzt, QStringLiteral("R") + nsrid});
   TaxNsrManager()->Reset();
 }
 
@@ -94,6 +95,12 @@ void CentreTest::UpdateSums() {
   // The month's summary rows, as the managers write them after their saves.
   ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
   ASSERT_EQ(Kel_FJM_TaxItemManagerORSD()->UpdateSBCB(), 0);
+  // A save of a kind without rows sums the month's record as every save does.
+  const IntfPtr<IKel_FJM_TaxItemManager> bonus = Kel_FJM_TaxItemManagerWJRYSYJJ();
+  IntfPtr<IKel_FJM_TaxItems> none;
+  bonus->NewTaxItems(none);
+  QString option = QStringLiteral("SAVETYPE=DELFFYF;");
+  ASSERT_EQ(bonus->SaveObjects(none.get(), option, nullptr), 0) << bonus->GetErrorInfo()->GetText().toStdString();
 }
 
 void CentreTest::DeclareMonth(int32_t sbbz) {
