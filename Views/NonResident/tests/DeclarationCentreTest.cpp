@@ -7,6 +7,7 @@
 #include "Views/NonResident/f_FrmFJMMgr.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
@@ -116,4 +117,35 @@ TEST_F(CentreTest, ClearingAKindDeletesItsMonthAfterTheQuestion) {
   ASSERT_TRUE(wage);
   EXPECT_EQ(grid->Text(wage, 1), QStringLiteral("未填写"));
   EXPECT_EQ(grid->Text(wage, 6).trimmed(), QStringLiteral("填写")) << "no clearing link without persons";
+}
+
+// Categories as the category manager holds them, changed before the centre
+// opens: a category of one report is one flat row, unless its code is
+// "0803"; disabled reports and schedules have no row.
+TEST_F(CentreTest, CategoriesShowAsFlatRowsOrParentsAsTheRuleSays) {
+  const IntfPtr<IKel_FJM_CategoryManager> manager = Kel_FJM_CategoryManager();
+  const IntfPtr<IKel_FJM_CategoryItems> categories = manager->GetCategoryItems();
+  ASSERT_EQ(categories->GetCount(), 3);
+  const auto keepOnly = [](IKel_FJM_CategoryItem* category, const QString& name) {
+    const IntfPtr<IKel_FJM_ReportItems> reports = category->GetReportItems();
+    for (int i = reports->GetCount() - 1; i >= 0; --i)
+      if (reports->GetItem(i)->GetName() != name) reports->Remove(reports->GetItem(i).get());
+  };
+  keepOnly(categories->GetItem(0).get(), QStringLiteral("非居民正常工资薪金所得"));
+  keepOnly(categories->GetItem(2).get(), QStringLiteral("偶然所得"));
+  categories->GetItem(2)->SetCode(QStringLiteral("0803"));
+  categories->GetItem(1)->GetReportItems()->GetItem(2)->SetEnable(false);
+  manager->GetFBCategoryItems()->GetItem(1)->GetReportItems()->GetItem(0)->SetEnable(false);
+
+  ClickEntry(kCentreCode);
+  auto* grid = Part<TVirtualStringTree>(QStringLiteral("VSTFLSDGrid"));
+  ASSERT_TRUE(grid);
+  QStringList names;
+  for (TVirtualNode* node = grid->GetFirst(); node; node = grid->GetNext(node))
+    names << QString(grid->GetNodeLevel(node) * 2, QLatin1Char(' ')) + grid->Text(node, 0);
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("非居民正常工资薪金所得"), QStringLiteral("劳务报酬、稿酬、特许权使用费所得"),
+                         QStringLiteral("  非居民劳务报酬所得"), QStringLiteral("  非居民稿酬所得"),
+                         QStringLiteral("财产及偶然所得"), QStringLiteral("  偶然所得")}));
+  EXPECT_EQ(Part<TVirtualStringTree>(QStringLiteral("VSTFLSDFBGrd"))->RootNodeCount(), 1u);
 }

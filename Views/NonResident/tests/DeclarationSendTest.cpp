@@ -16,6 +16,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,6 +102,13 @@ TEST_F(SendTest, SendFollowAndVoidTheMonthByClicks) {
   Press(QStringLiteral("获取反馈"));
   EXPECT_EQ(Caption("lblStatus"), QStringLiteral("申报成功,未扣款"));
   EXPECT_TRUE(Buttons().contains(QStringLiteral("作废申报"))) << Buttons().join(QLatin1Char(',')).toStdString();
+  // The buttons stand at the panel's right, 88 wide and 12 apart.
+  auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
+  const int count = panel->ControlCount();
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(panel->Controls(i)->Width(), 88);
+    EXPECT_EQ(panel->Controls(i)->Left(), 569 - (count - i) * 100) << i;
+  }
   TFormDriver::SavePng(frame, QStringLiteral("nonresident-centre-step3.png"));
 
   Shown();
@@ -141,4 +149,33 @@ TEST_F(SendTest, RefusalsSendNothing) {
   }
   const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
   EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
+}
+
+// A person in abnormal state in a kind: the kind is not declarable, its
+// person is listed under the check results and sending is disabled.
+TEST_F(SendTest, AbnormalPersonsBlockTheirKind) {
+  Exec(QStringLiteral("UPDATE NSRJCXXZB SET SFWJR = 0 WHERE NSRID = 'P2'"));
+  TaxNsrManager()->Reset();
+  OpenSendStep();
+  const QStringList lines = Memo().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.value(0), QStringLiteral("【非居民代扣代缴申报表】校验结果："));
+  EXPECT_TRUE(lines.contains(QStringLiteral("所得项目【偶然所得】存在以下非正常人员记录，请修改。")))
+      << Memo().toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("姓名【李娜】证照类型【外国护照】证照号码【EP2】。")));
+  EXPECT_FALSE(Button(QStringLiteral("发送申报"))->Enabled());
+  // The kind's row of the entry grid reads "否"; a category of several kinds "--".
+  TVirtualStringTree* entries = nullptr;
+  auto* entryPanel = Part<TWinControl>(QStringLiteral("pnlEntry"));
+  std::function<void(TWinControl*)> find = [&](TWinControl* parent) {
+    for (int i = 0; parent && i < parent->ControlCount() && !entries; ++i) {
+      if (auto* tree = dynamic_cast<TVirtualStringTree*>(parent->Controls(i)); tree && tree->Visible()) entries = tree;
+      find(dynamic_cast<TWinControl*>(parent->Controls(i)));
+    }
+  };
+  find(entryPanel);
+  ASSERT_TRUE(entries);
+  const QStringList rows = Rows(entries);
+  EXPECT_TRUE(rows.contains(QStringLiteral("工资薪金所得||||||--"))) << rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("  偶然所得|1|800.00|0.00|0.00|160.00|否")));
+  EXPECT_TRUE(rows.contains(QStringLiteral("减免事项附表|0|--|--|--|--|是")));
 }
