@@ -149,3 +149,21 @@ TEST_F(CentreTest, CategoriesShowAsFlatRowsOrParentsAsTheRuleSays) {
                          QStringLiteral("财产及偶然所得"), QStringLiteral("  偶然所得")}));
   EXPECT_EQ(Part<TVirtualStringTree>(QStringLiteral("VSTFLSDFBGrd"))->RootNodeCount(), 1u);
 }
+
+// A view that changed the month tells the centre with 11024 and wParam 1:
+// the record is read anew, so a declaration made behind the centre counts.
+TEST_F(CentreTest, DataChangedReadsTheMonthsRecordAnew) {
+  ClickEntry(kCentreCode);
+  auto* grid = Part<TVirtualStringTree>(QStringLiteral("VSTFLSDGrid"));
+  ASSERT_TRUE(grid);
+  TVirtualNode* wage = NodeNamed(grid, QStringLiteral("非居民正常工资薪金所得"));
+  ASSERT_TRUE(wage);
+  int left = 0, right = 0;
+  ASSERT_TRUE(grid->Header()->Columns()->GetColumnBounds(6, left, right));
+  Exec(QStringLiteral("UPDATE Kel_FJM_SBZB SET SBBZ = 2 WHERE KJYWRID = 7 AND SDYF = '202401'"));
+  PostMessage(frame->Container()->CurrentView(), CONST_UI_MSG_FJMDataChanged, 1, 0);
+  TFormDriver::ProcessMessages();
+  Shown();
+  TFormDriver::ClickAt(grid, CellPoint(grid, wage, right - (right - left) / 3));
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||您本月[202401]数据已经申报，不能删除数据！")});
+}
