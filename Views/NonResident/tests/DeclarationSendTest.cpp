@@ -179,3 +179,17 @@ TEST_F(SendTest, AbnormalPersonsBlockTheirKind) {
   EXPECT_TRUE(rows.contains(QStringLiteral("  偶然所得|1|800.00|0.00|0.00|160.00|否")));
   EXPECT_TRUE(rows.contains(QStringLiteral("减免事项附表|0|--|--|--|--|是")));
 }
+
+// A month without persons is refused before any check runs.
+TEST_F(SendTest, AnEmptyMonthIsNotSent) {
+  Exec(QStringLiteral("DELETE FROM Kel_FJM_LDSDB"));
+  Exec(QStringLiteral("DELETE FROM Kel_FJM_FLDSDB"));
+  UpdateSums();
+  OpenSendStep();
+  EXPECT_EQ(Caption("lblRS"), QStringLiteral("0"));
+  Shown();
+  Press(QStringLiteral("发送申报"));
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||还未填写报表，请填写后再申报。")});
+  const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
+  EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
+}
