@@ -7,6 +7,7 @@
 #include "f_FJMPublic.h"
 
 #include "CONTROLS/vxControls/KelSpeedButton.h"
+#include "CONTROLS/vxControls/f_FrmSHCAPrivateKeyInput.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/FileHelpers.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -109,11 +110,7 @@ void TFrmFJMMgr::OperationClick(TObject* sender) {
 
 // --- the actions
 
-bool TFrmFJMMgr::DoCaVerify() {
-  // The regional certificate check concerns the regional certificate type
-  // ("0013") alone, and passes for every other.
-  return true;
-}
+bool TFrmFJMMgr::DoCaVerify() { return ::DoCaVerify(); }
 
 bool TFrmFJMMgr::VerifyCertificate(IProgressView* progress, QString& message) {
   return GetCAManager()->Verify(progress, message);

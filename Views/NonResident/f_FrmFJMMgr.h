@@ -95,9 +95,8 @@ class TFrmFJMMgr : public Tfrm_CustomedViewer {
   // The caption of an operation code's button; empty for a code without one.
   static QString GetOperationCaption(int code);
 
-  // The regional certificate check before sending and voiding, and the
-  // certificate verification of the login; the host's certificate layer
-  // answers them.
+  // The regional certificate check before sending and voiding (it tells the
+  // user why it refused), and the certificate verification of the login.
   bool DoCaVerify();
   bool VerifyCertificate(IProgressView* progress, QString& message);
 
