@@ -5,7 +5,8 @@
 //   lists, the check before declaring and the emptying of the lists;
 // - GQZRFBManagerLoad.cpp: loading a month (Init, the keys of the income
 //   rows, the stored schedules matched to them);
-// - GQZRFBManagerSave.cpp: storing and deleting schedules, one or a list.
+// - GQZRFBManagerSave.cpp: storing and deleting schedules, one or a list;
+// - GQZRFBManagerExport.cpp: the export of the schedules to workbooks.
 
 #include "GQZRRecords.h"
 
@@ -31,6 +32,7 @@ class TFJM_GQZRFB_Manager final : public TInterfaced<TBusinessObject, IFJM_GQZRF
   void NewTransfereeItem(IntfPtr<IFJM_GQZR_TRANSFEREE_Item>& item) override { item = new TFJM_GQZR_TRANSFEREE_Item(); }
   int32_t SaveObject(IFJM_GQZR_Item* item, bool deleted) override;
   int32_t SaveObjects(IFJM_GQZR_Items* items, bool deleted, IProgressView* progress) override;
+  int32_t ExportObjects(IFJM_GQZR_Items* items, const QString& folder, int32_t flags, IProgressView* progress) override;
   void ClearItems() override;
 
  private:
@@ -50,6 +52,9 @@ class TFJM_GQZRFB_Manager final : public TInterfaced<TBusinessObject, IFJM_GQZRF
   // Writes one schedule in a transaction of its own (joining the caller's
   // when one is open); false with the message in the error list.
   bool DoSave(IFJM_GQZR_Item& item, bool deleted);
+
+  // --- export (GQZRFBManagerExport.cpp)
+  bool DoExportObjects(const QString& folder, IProgressView& progress);
 
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IFJM_GQZR_Items> FItems{new TFJM_GQZR_Items()};

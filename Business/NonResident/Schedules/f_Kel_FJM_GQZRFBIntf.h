@@ -235,6 +235,14 @@ class IFJM_GQZRFB_Manager : public virtual IBusinessObject {
   // SaveObject for each schedule of a list, each taking effect whole or not
   // at all; 0 all saved, 1 some failed, -1 none saved.
   virtual int32_t SaveObjects(IFJM_GQZR_Items* items, bool deleted, IProgressView* progress) = 0;
+  // Writes one workbook per schedule of the manager's own list (the list
+  // given and the integer are not consulted) that has terms with transferees
+  // of their contracts, from the export template, into the folder (made when
+  // missing): "<name>_<document type>_<number>_<month>_个人股东股权转让信息表.xls",
+  // an earlier file of that name moved aside. An empty list loads the month
+  // first. 0, or -1 with the reason.
+  virtual int32_t ExportObjects(IFJM_GQZR_Items* items, const QString& folder, int32_t flags,
+                                IProgressView* progress) = 0;
   // Empties the schedules, the invalid schedules, the keys and the error list.
   virtual void ClearItems() = 0;
 };
