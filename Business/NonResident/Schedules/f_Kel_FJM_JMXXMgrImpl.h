@@ -6,7 +6,8 @@
 //   stored matters;
 // - JMXXManagerLoad.cpp: loading a month from the income rows and the stored
 //   matters (Init and its steps);
-// - JMXXManagerSave.cpp: the checks of edited summaries and the saves.
+// - JMXXManagerSave.cpp: the checks of edited summaries and the saves;
+// - JMXXManagerExcel.cpp: the import template and the export to Excel.
 
 #include "f_Kel_FJM_JMXXMgrIntf.h"
 
@@ -54,6 +55,9 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
   int32_t SaveSSXDObjects(IKel_FJM_SSXDItems* items, const QString& option, IProgressView* progress) override;
   int32_t VerifyJMSummarys(IKel_FJM_JMSummarys* summarys, QString& message) override;
   int32_t VerifyJMSummary(IKel_FJM_JMSummary* summary) override;
+  int32_t ExportTemplate(const QString& fileName, IProgressView* progress) override;
+  int32_t ExportObjects(IKel_FJM_JMSummarys* reductions, IKel_FJM_JMSummarys* taxFree, const QString& fileName,
+                        IKel_FJM_SSXDItems* treaties) override;
   int32_t ClearZeroList() override;
 
  private:
