@@ -182,6 +182,9 @@ class ITreeCodeDict : public virtual ICodeDict {
   // The caption of a reduction nature of a way (0 reduction amount, 1
   // tax-free income), income item and matter; empty when it is not there.
   virtual QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) = 0;
+  // The code of a reduction nature of a way, income item and matter by its
+  // caption; empty when it is not there.
+  virtual QString GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) = 0;
 };
 
 // The dictionary of employment types.

@@ -99,6 +99,8 @@ TTreeCodeDict::TTreeCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
   for (const QStringList& row : file.Rows(QStringLiteral("JMXZ"))) {
     CheckFields(row, 5);
     FNatures.insert(NatureKey(row[0], row[1], row[2], row[3]), row[4]);
+    const QString byCaption = NatureKey(row[0], row[1], row[2], row[4]);
+    if (!FNatureCodes.contains(byCaption)) FNatureCodes.insert(byCaption, row[3]);
   }
 }
 
@@ -110,6 +112,10 @@ QString TTreeCodeDict::GetCaptionList() {
 
 QString TTreeCodeDict::GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
   return FNatures.value(NatureKey(QString::number(jmfs), sdxm, jmsx, jmxz));
+}
+
+QString TTreeCodeDict::GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) {
+  return FNatureCodes.value(NatureKey(QString::number(jmfs), sdxm, jmsx, caption));
 }
 
 // --- income items and employment types

@@ -105,11 +105,13 @@ class TTreeCodeDict final : public TInterfaced<TCodeDict, ITreeCodeDict> {
   QString GetCaptionList() override;
   int32_t IndexOfCode(const QString& code) override { return static_cast<int32_t>(FMatterCodes.indexOf(code)); }
   QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) override;
+  QString GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) override;
 
  private:
-  QStringList FMatterCodes;          // in file order, each once
-  QHash<QString, QString> FMatters;  // matter -> caption
-  QHash<QString, QString> FNatures;  // way, item, matter and nature -> caption
+  QStringList FMatterCodes;              // in file order, each once
+  QHash<QString, QString> FMatters;      // matter -> caption
+  QHash<QString, QString> FNatures;      // way, item, matter and nature -> caption
+  QHash<QString, QString> FNatureCodes;  // way, item, matter and caption -> the first nature of it
 };
 
 class TYXLZJZECodeDict final : public TInterfaced<TCodeDict, IYXLZJZECodeDict> {

@@ -121,7 +121,7 @@ TEST_F(CategoryManager, TheShippedConfigurationListsTheCategoriesAndReports) {
   reductions->GetSSXDItems(treaties);
   ASSERT_TRUE(treaties);
   EXPECT_EQ(treaties->Count(), 0);
-  IntfPtr<IItems> list;
+  IntfPtr<IFJM_GQZR_Items> list;
   EXPECT_TRUE(transfers->Init(QString(), nullptr));
   transfers->GetItems(list);
   ASSERT_TRUE(list);
@@ -266,9 +266,12 @@ TEST_F(CategoryManager, TheDeclarationManagerIsMadeOnceAndAnswersFromTheRecords)
 TEST_F(CategoryManager, ReSetResetsEveryReportManagerAndEmptiesTheTransferSchedules) {
   const IntfPtr<IKel_FJM_CategoryManager> manager = Manager();
   ASSERT_TRUE(manager);
-  IntfPtr<IItems> schedules;
+  IntfPtr<IFJM_GQZR_Items> schedules;
   FJM_GQZRFB_Manager()->GetItems(schedules);
-  schedules->Add(IntfPtr<IItems>(new TItems()).get());
+  IntfPtr<IFJM_GQZR_Item> schedule;
+  FJM_GQZRFB_Manager()->NewItem(schedule);
+  schedules->Add(schedule.get());
+  schedule = nullptr;
   const std::vector<IntfPtr<IKel_FJM_TaxItemManager>> managers = ReportManagers(manager->GetCategoryItems().get());
   ASSERT_EQ(managers.size(), 14U);
   for (const IntfPtr<IKel_FJM_TaxItemManager>& kind : managers) {

@@ -7,6 +7,7 @@
 
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
 #include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -50,6 +51,7 @@ class FaultLoop : public BulkTest {
   void TearDown() override {
     ArmDatabaseFault(0);
     reductions = nullptr;
+    schedule = nullptr;
     record = nullptr;
     declare = nullptr;
     manager = nullptr;
@@ -179,6 +181,7 @@ class FaultLoop : public BulkTest {
   IntfPtr<IFJMDeclareManager> declare;
   IntfPtr<IKel_DeclareInfo> record;
   IntfPtr<IKel_FJM_JMSummarys> reductions;
+  IntfPtr<IFJM_GQZR_Item> schedule;
 };
 
 TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
@@ -277,6 +280,30 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          EXPECT_TRUE(person && person->GetZZRDJXH().isEmpty());
          return -1;
        }},
+      {"equity-transfer schedule",
+       [](FaultLoop& t) {
+         const IntfPtr<IFJM_GQZRFB_Manager> gqzr = FJM_GQZRFB_Manager();
+         ASSERT_TRUE(gqzr);
+         gqzr->NewItem(t.schedule);
+         t.schedule->SetSDYF(QStringLiteral("201903"));
+         t.schedule->SetGQZRWYID(QStringLiteral("W1"));
+         t.schedule->SetNSRID(QStringLiteral("N1"));
+         IntfPtr<IFJM_GQZR_TRANSFEROR_Items> terms;
+         IntfPtr<IFJM_GQZR_TRANSFEREE_Items> transferees;
+         t.schedule->GetTransferorItems(terms);
+         t.schedule->GetTransfereeItems(transferees);
+         for (const char* contract : {"HT-01", "HT-02"}) {
+           IntfPtr<IFJM_GQZR_TRANSFEROR_Item> term;
+           gqzr->NewTransferorItem(term);
+           term->SetZRHTBH(QLatin1String(contract));
+           terms->Add(term.get());
+           IntfPtr<IFJM_GQZR_TRANSFEREE_Item> transferee;
+           gqzr->NewTransfereeItem(transferee);
+           transferee->SetZRHTBH(QLatin1String(contract));
+           transferees->Add(transferee.get());
+         }
+       },
+       [](FaultLoop& t) { return FJM_GQZRFB_Manager()->SaveObject(t.schedule.get(), false); }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }
