@@ -403,17 +403,14 @@ void TFrmFJMMgr::BuildScheduleEntries(std::vector<IntfPtr<IDeclareEntry>>& slots
   transfer->SetSDXM(QStringLiteral("股权转让附表"));
   transfer->SetCode(QStringLiteral("300-09-02-15-00"));
   if (const IntfPtr<IFJM_GQZRFB_Manager> transfers = FJM_GQZRFB_Manager()) {
-    IntfPtr<IItems> items;
-    transfers->GetItems(items);
-    const IntfPtr<IFJM_GQZR_Items> schedules = Supports<IFJM_GQZR_Items>(items.get());
-    // The schedules pass when there are none or every one is filled in.
-    const bool passes = !schedules || schedules->GetCount() == 0 || schedules->GetFillState() == 2;
-    transfer->SetCanDeclare(passes);
-    if (!passes) {
+    transfer->SetCanDeclare(transfers->GetCanDeclare());
+    if (!transfer->GetCanDeclare()) {
       IntfPtr<IErrorInfo> errors;
       transfers->GetErrorInfo(errors);
       Messages << QStringLiteral("股权转让附表填写校验结果如下：") << (errors ? errors->GetText() : QString());
     }
+    IntfPtr<IFJM_GQZR_Items> schedules;
+    transfers->GetItems(schedules);
     transfer->SetNSRS(schedules ? schedules->GetPersonCount() : 0);
   }
   slots.push_back(transfer);

@@ -316,9 +316,8 @@ void TFrmFJMMgr::ScheduleGridText(TVirtualNode* node, int column, QString& text)
     status = ReductionStatus(reductions.get());
     if (status == 1 || status == 3) statusText = QStringLiteral("待完善");
   } else if (const IntfPtr<IFJM_GQZRFB_Manager> transfers = Supports<IFJM_GQZRFB_Manager>(manager.get())) {
-    IntfPtr<IItems> items;
-    transfers->GetItems(items);
-    const IntfPtr<IFJM_GQZR_Items> schedules = Supports<IFJM_GQZR_Items>(items.get());
+    IntfPtr<IFJM_GQZR_Items> schedules;
+    transfers->GetItems(schedules);
     persons = QString::number(schedules ? schedules->GetPersonCount() : 0);
     status = !schedules || schedules->GetCount() == 0 ? 4 : schedules->GetFillState();
     if (status == 1) statusText = QStringLiteral("未填写");
