@@ -87,3 +87,8 @@ const QStringList& YKYJItemTables();
 // Empty when the kind takes items of the income item in the month for the
 // person (one of the register's in a normal state), else the reason why not.
 QString PersonRefusal(const TYKYJManagerKind& kind, INsrItem& person, const QString& sdxm, const QString& month);
+
+// True when the register has the person employed by the agent in the month "yyyyMM".
+bool EmployedInMonth(INsrItem& person, const QString& month);
+// The months of the year through the month "yyyyMM" in which the register has the person employed by the agent.
+int32_t EmployedMonthsOfYear(INsrItem& person, const QString& month);

@@ -87,15 +87,11 @@ TYKYJCalcInput TKel_YKYJ_TaxItemManager::CalcInputOf(IKel_YKYJ_TaxItem& item,
     }
     case TYKYJYearRule::CumulativeEmployed: {
       const IntfPtr<INsrItem> person = item.GetNsr();
-      const QString employee = GetRZSGCYLXCodeDict()->GetMemberCode(rmGY);
-      const auto employedIn = [&](int y, int m) {
-        const IntfPtr<INsrMonthInfo> info = person ? person->GetMonthInfo(MonthOf(y, m)) : nullptr;
-        return info && QString::number(info->GetRZSGCYLX()) == employee;
-      };
-      for (int m = 1; m <= month; ++m) input.Months += employedIn(year, m) ? 1 : 0;
+      if (!person) break;
+      input.Months = EmployedMonthsOfYear(*person, FMonth);
       if (wholeYear.contains(item.GetNSRID())) {
         bool all = true;
-        for (int m = 1; m <= 12 && all; ++m) all = employedIn(year - 1, m);
+        for (int m = 1; m <= 12 && all; ++m) all = EmployedInMonth(*person, MonthOf(year - 1, m));
         input.WholeYearDeduction = all;
       }
       break;
