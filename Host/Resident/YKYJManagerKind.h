@@ -10,7 +10,7 @@
 //   - its item class (YKYJTaxItem.h, TKel_YKYJ_TaxItemOf) and its checks
 //     (YKYJTaxItemChecks.cpp, by the person rule);
 //   - its getter in the category manager (YKYJCategoryManager.cpp);
-//   - its table (Host/Services/HostSchema.cpp) and column file (Host/Config).
+//   - its table (Host/Services/HostSchema.cpp) and its column files (Host/Config).
 
 #include "YKYJTaxRules.h"
 
@@ -76,6 +76,8 @@ struct TYKYJManagerKind {
   bool RefusesInsuranceDeductions = false;
   // The kind's items are spread over the years to the legal retirement age (YEARNUM).
   bool SpreadOverYears = false;
+  // The calculation view's column file of the kind, without ".dat".
+  const char* CalcColumnFile = nullptr;
 };
 
 // The row of a kind.
