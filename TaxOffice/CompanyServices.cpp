@@ -117,6 +117,8 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
     if (!current) Refuse(QStringLiteral("登记序号【%1】不存在。").arg(djxh.left(64)));
     return DataAnswer(*current == djxh ? QStringLiteral("null") : *current);
   }
+  if (code == QLatin1String(kCodeResidentCumulative))
+    return DataAnswer(ResidentCumulativeData(request.head.value(QLatin1String(kHeadNsrsbh)).trimmed(), json));
   if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
       code == QLatin1String(kCodeQueryQRCode))
     return IdentityService(code, json);

@@ -154,6 +154,14 @@ int32_t TKel_YKYJ_CalcManager::CalcTax(IProgressView* progress) {
           QStringLiteral("您本月[%1年%2月]数据已经申报，不能重新计算税款！").arg(month.left(4), month.mid(4, 2)));
       return -1;
     }
+    // Wages taken from the tax office's values need them for the month (January has no earlier months).
+    const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
+    if (previous && previous->IsFromTaxBureau() && !CurrentIncomeMonth().endsWith(QLatin1String("01")) &&
+        !previous->IsPreviousDataReady()) {
+      FErrorInfo->Add(kMessageErrorCode,
+                      QStringLiteral("尚未从税务局端获取上期累计数据，请先获取上期数据后再计算税款。"));
+      return -1;
+    }
     return RunInSaveTransaction(
         *FErrorInfo,
         [&] {

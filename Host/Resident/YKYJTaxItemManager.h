@@ -99,6 +99,8 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t DeleteMonth(const QString& month);
   // The person's earlier months of the year, for the kinds that take them.
   QHash<QString, TYKYJEarlierMonths> EarlierMonths();
+  // The same from the values the tax office gave for the month.
+  QHash<QString, TYKYJEarlierMonths> DownloadedMonths();
   // The persons who take the whole-year deduction in the current year.
   QSet<QString> WholeYearPersons();
   TYKYJCalcInput CalcInputOf(IKel_YKYJ_TaxItem& item, const QHash<QString, TYKYJEarlierMonths>& earlier,
