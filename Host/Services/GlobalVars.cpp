@@ -20,6 +20,8 @@
 #include "SysConfig.h"
 #include "VersionStore.h"
 
+#include "Host/Certificates/CAManager.h"
+
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
@@ -86,6 +88,11 @@ IntfPtr<IVersionStore> TGlobalVars::GetVersionStore() { return Lazy<IVersionStor
 IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
   // The factory's named instance is the same object.
   return THostSingleton<TPlatformManager>::Instance();
+}
+
+IntfPtr<ICAManager> TGlobalVars::GetCAManager() {
+  // The factory's instance under both certificate interfaces is the same object.
+  return HostCAManager();
 }
 
 IntfPtr<IKjywrInfo> TGlobalVars::GetCurrentKjywr() { return Lazy<IKjywrInfo, TKjywrInfo>(FCurrentKjywr); }

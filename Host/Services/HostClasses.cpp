@@ -4,6 +4,7 @@
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
 #include "GlobalVars.h"
+#include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/Excel/ExcelService.h"
 #include "Paging.h"
@@ -45,4 +46,5 @@ void RegisterHostClasses() {
   RegisterCodeDictClasses();
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
+  RegisterCAManagerClasses();
 }
