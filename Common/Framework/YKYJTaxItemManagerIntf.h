@@ -68,6 +68,13 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // holds one open). Every saved item gets "SAVERESULT" "1"; a save in which
   // any item fails stores nothing.
   virtual int32_t SaveObjects(IKel_YKYJ_TaxItems* items, const QString& option, IProgressView* progress) = 0;
+  // The batch change of a column (its field name or caption) of the items:
+  // "=" sets the value, "＋", "－", "×" and "÷" change whole-number and money
+  // columns by it; every item's tax is computed again and all are saved in
+  // one transaction. On any failure nothing is stored and the items hold
+  // their old values; -1 with the reasons.
+  virtual int32_t ModifyEntireColumn(IKel_YKYJ_TaxItems* items, const QString& op, IProgressView* progress,
+                                     const QString& value, const QString& column) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

@@ -162,6 +162,18 @@ int32_t TKel_YKYJ_TaxItemManager::CalcMonth(IProgressView* progress) {
   });
 }
 
+void TKel_YKYJ_TaxItemManager::ComputeTax(IKel_YKYJ_TaxItems& items) {
+  const QHash<QString, TYKYJEarlierMonths> earlier = EarlierMonths();
+  const QSet<QString> wholeYear = WholeYearPersons();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    IntfPtr<IKel_YKYJ_TaxItem> item;
+    items.GetTaxItem(i, item);
+    if (!item) continue;
+    item->Recalculate(0);
+    FKind.Rule(dynamic_cast<TKel_YKYJ_TaxItem&>(*item->GetObject()), CalcInputOf(*item, earlier, wholeYear));
+  }
+}
+
 int32_t TKel_YKYJ_TaxItemManager::LoadUncalculated(IKel_YKYJ_TaxItems& items) {
   const TLogScope scope(Method("LoadUncalculated"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {

@@ -1,0 +1,101 @@
+// The bulk work of the resident managers over many items: a batch change of
+// a column computes every item's tax again and stores all or nothing.
+
+#include "ResidentTestSupport.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
+
+namespace {
+
+class ResidentBulkTest : public ResidentTest {
+ protected:
+  void SetUp() override {
+    ResidentTest::SetUp();
+    AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
+    AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+    wages = Categories()->GetGZXJManager();
+  }
+  void TearDown() override {
+    wages = nullptr;
+    ResidentTest::TearDown();
+  }
+  // The March wage items of A and B, stored.
+  IntfPtr<IKel_YKYJ_TaxItems> StoredWages(const char* a, const char* b) {
+    const IntfPtr<IKel_YKYJ_TaxItems> list =
+        ListOf(*wages, {NewItem(*wages, QStringLiteral("A"), QLatin1String(a)).get(),
+                        NewItem(*wages, QStringLiteral("B"), QLatin1String(b)).get()});
+    EXPECT_EQ(wages->SaveObjects(list.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
+        << wages->GetErrorInfo()->GetText().toStdString();
+    return Load(*wages);
+  }
+  QString Stored(const char* column, const char* nsrId) {
+    return Currency::Parse(Scalar(QStringLiteral("SELECT %1 FROM Kel_YKYJ_GZXJB WHERE NSRID = '%2'")
+                                      .arg(QLatin1String(column), QLatin1String(nsrId))))
+        .ToFixed(2);
+  }
+  static QString Value(IKel_YKYJ_TaxItems& items, int index, const char* path) {
+    IntfPtr<IKel_YKYJ_TaxItem> item;
+    items.GetTaxItem(index, item);
+    return Currency::Parse(item->GetValue(QLatin1String(path))).ToFixed(2);
+  }
+
+  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
+};
+
+TEST_F(ResidentBulkTest, AColumnChangeComputesEveryItemsTaxAndStoresIt) {
+  IntfPtr<IKel_YKYJ_TaxItems> items = StoredWages("30000", "20000");
+  ASSERT_EQ(items->GetCount(), 2);
+  ASSERT_EQ(wages->ModifyEntireColumn(items.get(), QStringLiteral("×"), nullptr, QStringLiteral("1.1"),
+                                      QStringLiteral("SRE")),
+            0)
+      << wages->GetErrorInfo()->GetText().toStdString();
+  // March, three months of deductions: 33,000 - 15,000 at 3 %, 22,000 - 15,000 at 3 %.
+  EXPECT_EQ(Stored("SRE", "A"), QStringLiteral("33000.00"));
+  EXPECT_EQ(Stored("YBTSE", "A"), QStringLiteral("540.00"));
+  EXPECT_EQ(Stored("SRE", "B"), QStringLiteral("22000.00"));
+  EXPECT_EQ(Stored("YBTSE", "B"), QStringLiteral("210.00"));
+  EXPECT_EQ(Stored("GXBZ", "A"), QStringLiteral("1.00"));
+  // Set by caption as the batch edit dialog names the column.
+  const QString caption = wages->GetColumnInfos()->GetCaption(QStringLiteral("SRE"));
+  ASSERT_FALSE(caption.isEmpty());
+  ASSERT_EQ(wages->ModifyEntireColumn(items.get(), QStringLiteral("="), nullptr, QStringLiteral("25000"), caption), 0);
+  EXPECT_EQ(Stored("SRE", "B"), QStringLiteral("25000.00"));
+  EXPECT_EQ(Value(*items, 0, "YBTSE"), QStringLiteral("300.00"));
+}
+
+TEST_F(ResidentBulkTest, ARefusedRowLeavesEveryItemAndRowAsItWas) {
+  IntfPtr<IKel_YKYJ_TaxItems> items = StoredWages("30000", "1000");
+  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  ASSERT_EQ(calc->CalcTax(nullptr), 0);
+  items = Load(*wages);
+  const QString before = Value(*items, 0, "YBTSE");
+  // B's income would fall below zero.
+  EXPECT_EQ(wages->ModifyEntireColumn(items.get(), QStringLiteral("－"), nullptr, QStringLiteral("5000"),
+                                      QStringLiteral("SRE")),
+            -1);
+  EXPECT_FALSE(wages->GetErrorInfo()->GetText().isEmpty());
+  EXPECT_EQ(Stored("SRE", "A"), QStringLiteral("30000.00"));
+  EXPECT_EQ(Stored("SRE", "B"), QStringLiteral("1000.00"));
+  EXPECT_EQ(Stored("GXBZ", "A"), QStringLiteral("0.00"));
+  EXPECT_EQ(Value(*items, 0, "SRE"), QStringLiteral("30000.00"));
+  EXPECT_EQ(Value(*items, 0, "YBTSE"), before);
+  EXPECT_EQ(Value(*items, 1, "SRE"), QStringLiteral("1000.00"));
+
+  // What cannot be changed is refused before any item is touched.
+  struct TCase {
+    const char* Op;
+    const char* Column;
+    const char* Message;
+  };
+  for (const TCase& refused : {TCase{"×", "NOSUCH", "列[NOSUCH]不存在，请检查。"},
+                               TCase{"×", "XM", "不支持的操作[×]。"}, TCase{"%", "SRE", "不支持的操作[%]。"}}) {
+    SCOPED_TRACE(refused.Column);
+    EXPECT_EQ(wages->ModifyEntireColumn(items.get(), QString::fromUtf8(refused.Op), nullptr, QStringLiteral("2"),
+                                        QLatin1String(refused.Column)),
+              -1);
+    EXPECT_EQ(wages->GetErrorInfo()->GetText(), QString::fromUtf8(refused.Message));
+  }
+  EXPECT_EQ(Value(*items, 0, "SRE"), QStringLiteral("30000.00"));
+}
+
+}  // namespace
