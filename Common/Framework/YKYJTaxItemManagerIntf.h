@@ -75,6 +75,18 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // their old values; -1 with the reasons.
   virtual int32_t ModifyEntireColumn(IKel_YKYJ_TaxItems* items, const QString& op, IProgressView* progress,
                                      const QString& value, const QString& column) = 0;
+  // The register's persons in a normal state the kind takes in the month
+  // (wages: employed in it; cumulative labour: of a salesperson's or broker's
+  // type) into persons; with mode 1 only those without an item of the kind
+  // in the month. The other arguments are unused. -1 for a kind that makes
+  // no zero-income items.
+  virtual int32_t LoadNsrItems(IntfPtr<INsrItems>& persons, int32_t mode, IInterface* reserved, IProgressView* progress,
+                               int32_t reserved2, int32_t reserved3) = 0;
+  // A zero-income item of the month for each person, of the option's income
+  // item ("SDXM=0101;"; cumulative labour takes the sub-item of the person's
+  // employment type), saved in one transaction and added to loaded.
+  virtual int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
+                                        const QString& option) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

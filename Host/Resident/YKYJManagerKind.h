@@ -78,6 +78,8 @@ struct TYKYJManagerKind {
   bool SpreadOverYears = false;
   // The calculation view's column file of the kind, without ".dat".
   const char* CalcColumnFile = nullptr;
+  // Zero-income items can be made for the persons the kind takes who have none in the month.
+  bool ZeroRows = false;
 };
 
 // The row of a kind.

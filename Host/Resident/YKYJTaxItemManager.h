@@ -60,6 +60,10 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   // Bulk work (YKYJTaxItemManagerBulk.cpp).
   int32_t ModifyEntireColumn(IKel_YKYJ_TaxItems* items, const QString& op, IProgressView* progress,
                              const QString& value, const QString& column) override;
+  int32_t LoadNsrItems(IntfPtr<INsrItems>& persons, int32_t mode, IInterface* reserved, IProgressView* progress,
+                       int32_t reserved2, int32_t reserved3) override;
+  int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
+                                const QString& option) override;
 
   // The kind's display name; the income months "yyyyMM" with rows of the
   // kind, newest first, one a line.
@@ -115,6 +119,9 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   using TItemsBefore = std::vector<std::pair<IntfPtr<IKel_YKYJ_TaxItem>, IntfPtr<IKel_YKYJ_TaxItem>>>;
   TItemsBefore KeepItems(IKel_YKYJ_TaxItems& items);
   static void PutBack(const TItemsBefore& before);
+  // The income item of a zero-income item of the person: the option's, or for
+  // cumulative labour the sub-item of the person's employment type; empty when none fits.
+  QString ZeroRowCode(INsrItem& person, const QString& option);
   TYKYJCalcInput CalcInputOf(IKel_YKYJ_TaxItem& item, const QHash<QString, TYKYJEarlierMonths>& earlier,
                              const QSet<QString>& wholeYear);
 

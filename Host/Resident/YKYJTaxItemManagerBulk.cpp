@@ -1,20 +1,29 @@
 // The bulk work of a kind's manager over many items at once: the batch
-// change of a column. Each operation computes the items' tax again and saves
-// them in one transaction; what it could not store leaves the items as the
-// caller gave them.
+// change of a column and the zero-income items of the persons without one.
+// Each operation computes the items' tax and saves them in one transaction;
+// what it could not store leaves the items as the caller gave them.
 
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
+#include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/ColumnArithmetic.h"
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/ServiceRegistry.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
+
+#include "Platform/Exceptions.h"
 
 #include <vector>
 
 namespace {
 
 const QString kUpdate = QStringLiteral("SAVETYPE=UPDATE;");
+const QString kInsert = QStringLiteral("SAVETYPE=INSERT;");
 
 }  // namespace
 
@@ -94,4 +103,88 @@ int32_t TKel_YKYJ_TaxItemManager::ModifyEntireColumn(IKel_YKYJ_TaxItems* items, 
         PutBack(before);
         return -1;
       });
+}
+
+// --- Zero-income items
+
+QString TKel_YKYJ_TaxItemManager::ZeroRowCode(INsrItem& person, const QString& option) {
+  if (FKind.Persons == TYKYJPersonRule::LabourType) {
+    const IntfPtr<IRZSGCYLXCodeDict> types = GetRZSGCYLXCodeDict();
+    const QString type = QString::number(person.GetRZSGCYLX());
+    for (const QString& code : FCodes)
+      if (types->GetLWBCRequiredType(code.right(1).toInt()) == type) return code;
+    return {};
+  }
+  const QString code = GetParamValue(option, QStringLiteral("SDXM"));
+  return Covers(code) ? code : FCodes.first();
+}
+
+int32_t TKel_YKYJ_TaxItemManager::LoadNsrItems(IntfPtr<INsrItems>& persons, int32_t mode, IInterface*,
+                                               IProgressView* progress, int32_t, int32_t) {
+  const TLogScope scope(Method("LoadNsrItems"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!Ready()) return -1;
+    if (!FKind.ZeroRows) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("%1不能生成零收入数据。").arg(DisplayName()));
+      return -1;
+    }
+    const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
+    persons = store->NewNsrItems();
+    // The persons with an item of the kind in the month.
+    QSet<QString> filled;
+    if (mode == 1) {
+      const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+      const QString sql =
+          QStringLiteral("SELECT DISTINCT NSRID FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF").arg(GetTableName());
+      query->SetSQL(sql + BindCodes(*query->GetParams()));
+      query->GetParams()->SetParam(QStringLiteral("KJYWRID"), FAgent);
+      query->GetParams()->SetTextParam(QStringLiteral("SDYF"), FMonth);
+      if (!query->Open()) throw Exception(query->GetLastError());
+      for (; !query->Eof(); query->Next()) filled.insert(query->Fields(0)->AsString());
+    }
+    const IntfPtr<INsrItems> all = store->GetKeyedNsrItems();
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    for (int32_t i = 0; i < all->GetCount(); ++i) {
+      if (i % 500 == 0) view->ProcessMessages();
+      const IntfPtr<INsrItem> person = all->GetNsrItem(i);
+      if (!person || person->IsAbnormal() || filled.contains(person->GetNSRID())) continue;
+      const QString code = ZeroRowCode(*person, QString());
+      if (!code.isEmpty() && PersonRefusal(FKind, *person, code, FMonth).isEmpty()) persons->Add(person.get());
+    }
+    return 0;
+  });
+}
+
+int32_t TKel_YKYJ_TaxItemManager::GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded,
+                                                        IProgressView* progress, const QString& option) {
+  const TLogScope scope(Method("GenerateZeroSRObjects"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!Ready()) return -1;
+    if (!persons || persons->GetCount() == 0) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
+      return -1;
+    }
+    IntfPtr<IKel_YKYJ_TaxItems> made;
+    NewTaxItems(made);
+    for (int32_t i = 0; i < persons->GetCount(); ++i) {
+      const IntfPtr<INsrItem> person = persons->GetNsrItem(i);
+      if (!person) continue;
+      IntfPtr<IKel_YKYJ_TaxItem> item;
+      if (NewTaxItem(item, ZeroRowCode(*person, option)) != 0) return -1;
+      item->SetNsr(person.get());
+      item->SetSRE(Currency());
+      made->AddTaxItem(item.get());
+    }
+    ComputeTax(*made);
+    if (SaveObjects(made.get(), kInsert, progress) != 0) return -1;
+    if (loaded)
+      for (int32_t i = 0; i < made->GetCount(); ++i) {
+        IntfPtr<IKel_YKYJ_TaxItem> item;
+        made->GetTaxItem(i, item);
+        loaded->AddTaxItem(item.get());
+      }
+    return 0;
+  });
 }

@@ -1,5 +1,6 @@
 // The bulk work of the resident managers over many items: a batch change of
-// a column computes every item's tax again and stores all or nothing.
+// a column computes every item's tax again and stores all or nothing; zero
+// income items are made for the persons a kind takes who have none.
 
 #include "ResidentTestSupport.h"
 
@@ -96,6 +97,58 @@ TEST_F(ResidentBulkTest, ARefusedRowLeavesEveryItemAndRowAsItWas) {
     EXPECT_EQ(wages->GetErrorInfo()->GetText(), QString::fromUtf8(refused.Message));
   }
   EXPECT_EQ(Value(*items, 0, "SRE"), QStringLiteral("30000.00"));
+}
+
+TEST_F(ResidentBulkTest, ZeroIncomeItemsAreMadeForThePersonsTheKindTakesWithoutAnItem) {
+  StoredWages("8000", "9000");
+  Execute(QStringLiteral("DELETE FROM Kel_YKYJ_GZXJB WHERE NSRID = 'A'"));
+  AddPerson(QStringLiteral("C"), QStringLiteral("丙"), kOther);
+  AddPerson(QStringLiteral("D"), QStringLiteral("丁"), kSalesperson);
+  AddPerson(QStringLiteral("E"), QStringLiteral("戊"), kBroker);
+  AddPerson(QStringLiteral("F"), QStringLiteral("己"), kEmployee, 1);
+  AddPerson(QStringLiteral("G"), QStringLiteral("庚"), kEmployee, 0, QStringLiteral("2024-04-01"));
+  struct TCase {
+    const char* Kind;
+    IntfPtr<IKel_YKYJ_TaxItemManager> Manager;
+    QStringList Persons;  // without an item of the kind in March, in the register's order
+    QStringList Codes;    // the income items their zero items get, though "SDXM=0101;" is passed
+  };
+  const TCase cases[] = {
+      // Only A: B has March wages, C is no employee, F is not in a normal state, G starts in April.
+      {"wages", wages, {QStringLiteral("A")}, {QStringLiteral("0101")}},
+      // The salesperson's and the broker's sub-items.
+      {"cumulative labour",
+       Categories()->GetLWBCAccumulateManager(),
+       {QStringLiteral("D"), QStringLiteral("E")},
+       {QStringLiteral("0402"), QStringLiteral("0403")}},
+  };
+  for (const TCase& kind : cases) {
+    SCOPED_TRACE(kind.Kind);
+    IntfPtr<INsrItems> persons;
+    ASSERT_EQ(kind.Manager->LoadNsrItems(persons, 1, nullptr, nullptr, 0, 0), 0)
+        << kind.Manager->GetErrorInfo()->GetText().toStdString();
+    QStringList ids;
+    for (int i = 0; i < persons->GetCount(); ++i) ids << persons->GetNsrItem(i)->GetNSRID();
+    ids.sort();
+    EXPECT_EQ(ids, kind.Persons);
+    IntfPtr<IKel_YKYJ_TaxItems> loaded = Load(*kind.Manager);
+    const int before = loaded->GetCount();
+    ASSERT_EQ(kind.Manager->GenerateZeroSRObjects(persons.get(), loaded.get(), nullptr, QStringLiteral("SDXM=0101;")),
+              0)
+        << kind.Manager->GetErrorInfo()->GetText().toStdString();
+    EXPECT_EQ(loaded->GetCount(), before + persons->GetCount());
+    QStringList codes;
+    for (const QString& id : kind.Persons)
+      codes << Scalar(QStringLiteral("SELECT SDXM FROM %1 WHERE NSRID = '%2' AND SDYF = '202403' AND SRE = 0")
+                          .arg(kind.Manager->GetTableName(), id));
+    EXPECT_EQ(codes, kind.Codes);
+    // Once made, nobody is left without an item.
+    ASSERT_EQ(kind.Manager->LoadNsrItems(persons, 1, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(persons->GetCount(), 0);
+  }
+  // A kind that makes no zero items.
+  IntfPtr<INsrItems> persons;
+  EXPECT_EQ(Categories()->GetQNJManager()->LoadNsrItems(persons, 1, nullptr, nullptr, 0, 0), -1);
 }
 
 }  // namespace
