@@ -87,6 +87,13 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // employment type), saved in one transaction and added to loaded.
   virtual int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
                                         const QString& option) = 0;
+  // Copies the items of the kind of an earlier month "yyyyMM" into the
+  // current month, for the persons the kind takes in it, their tax computed
+  // anew, all saved in one transaction (an item already there is updated).
+  // message (also the error list's report) says how many were copied and
+  // names each person refused. The last argument is unused.
+  virtual int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
+                                     int32_t reserved) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

@@ -64,6 +64,8 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
                        int32_t reserved2, int32_t reserved3) override;
   int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
                                 const QString& option) override;
+  int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
+                             int32_t reserved) override;
 
   // The kind's display name; the income months "yyyyMM" with rows of the
   // kind, newest first, one a line.

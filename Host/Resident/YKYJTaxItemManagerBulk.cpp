@@ -1,22 +1,27 @@
 // The bulk work of a kind's manager over many items at once: the batch
-// change of a column and the zero-income items of the persons without one.
+// change of a column, the zero-income items of the persons without one and
+// the copy of an earlier month.
 // Each operation computes the items' tax and saves them in one transaction;
 // what it could not store leaves the items as the caller gave them.
 
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
+#include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/ColumnArithmetic.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
+
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -185,6 +190,63 @@ int32_t TKel_YKYJ_TaxItemManager::GenerateZeroSRObjects(INsrItems* persons, IKel
         made->GetTaxItem(i, item);
         loaded->AddTaxItem(item.get());
       }
+    return 0;
+  });
+}
+
+// --- Copy of an earlier month
+
+int32_t TKel_YKYJ_TaxItemManager::ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
+                                                     int32_t) {
+  const TLogScope scope(Method("ImportFromPreMonth"));
+  message.clear();
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!Ready()) return -1;
+    static const QRegularExpression kMonth(QStringLiteral("^[0-9]{4}(0[1-9]|1[0-2])$"));
+    if (!kMonth.match(month).hasMatch() || month == FMonth) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("复制的所得月份[%1]无效。").arg(month));
+      return -1;
+    }
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF").arg(GetTableName());
+    query->SetSQL(sql + BindCodes(*query->GetParams()) + QStringLiteral(" ORDER BY rowid"));
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), FAgent);
+    query->GetParams()->SetTextParam(QStringLiteral("SDYF"), month);
+    if (!query->Open()) throw Exception(query->GetLastError());
+
+    IntfPtr<IKel_YKYJ_TaxItems> copied;
+    NewTaxItems(copied);
+    QStringList refused;
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    for (int row = 0; !query->Eof(); query->Next(), ++row) {
+      if (row % 500 == 0) view->ProcessMessages();
+      const IntfPtr<IKel_YKYJ_TaxItem> item = ReadItem(*query);
+      const IntfPtr<INsrItem> person = item->GetNsr();
+      const QString name = item->GetValue(QStringLiteral("XM"));
+      if (!person) {
+        refused << QStringLiteral("纳税人[%1]不在人员信息中。").arg(name.isEmpty() ? item->GetNSRID() : name);
+        continue;
+      }
+      QString reason = person->IsAbnormal() ? QStringLiteral("人员状态为非正常") : QString();
+      if (reason.isEmpty()) reason = PersonRefusal(FKind, *person, item->GetSDXM(), FMonth);
+      if (!reason.isEmpty()) {
+        refused << QStringLiteral("纳税人[%1]：%2").arg(person->GetXM(), reason);
+        continue;
+      }
+      item->SetSDYF(FMonth);
+      item->SetValue(QStringLiteral("KJYF"), CurrentWithholdingMonth());
+      copied->AddTaxItem(item.get());
+    }
+    query->Close();
+    if (copied->GetCount() > 0) {
+      ComputeTax(*copied);
+      if (SaveObjects(copied.get(), kInsert, view.get()) != 0) return -1;
+    }
+    message = QStringLiteral("成功复制【%1】条，失败【%2】条").arg(copied->GetCount()).arg(refused.size());
+    if (!refused.isEmpty()) message += kCRLF + refused.join(kCRLF);
+    AddReportFile(*FErrorInfo, message + kCRLF);
     return 0;
   });
 }

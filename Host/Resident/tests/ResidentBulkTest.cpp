@@ -1,10 +1,12 @@
 // The bulk work of the resident managers over many items: a batch change of
 // a column computes every item's tax again and stores all or nothing; zero
-// income items are made for the persons a kind takes who have none.
+// income items are made for the persons a kind takes who have none; an
+// earlier month is copied for the persons still taken.
 
 #include "ResidentTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 
 namespace {
 
@@ -149,6 +151,38 @@ TEST_F(ResidentBulkTest, ZeroIncomeItemsAreMadeForThePersonsTheKindTakesWithoutA
   // A kind that makes no zero items.
   IntfPtr<INsrItems> persons;
   EXPECT_EQ(Categories()->GetQNJManager()->LoadNsrItems(persons, 1, nullptr, nullptr, 0, 0), -1);
+}
+
+TEST_F(ResidentBulkTest, AnEarlierMonthIsCopiedForThePersonsStillEmployedAndACopyAgainUpdatesIt) {
+  AddPerson(QStringLiteral("C"), QStringLiteral("丙"), kEmployee);
+  Execute(QStringLiteral("UPDATE NSRJCXXZB SET LZRQ = '2024-02-20' WHERE NSRID = 'C'"));
+  TaxNsrManager()->Reset();
+  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202402"), 0, nullptr));
+  const IntfPtr<IKel_YKYJ_TaxItems> february =
+      ListOf(*wages, {NewItem(*wages, QStringLiteral("A"), QStringLiteral("30000")).get(),
+                      NewItem(*wages, QStringLiteral("B"), QStringLiteral("20000")).get(),
+                      NewItem(*wages, QStringLiteral("C"), QStringLiteral("10000")).get()});
+  ASSERT_EQ(wages->SaveObjects(february.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
+      << wages->GetErrorInfo()->GetText().toStdString();
+  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
+
+  for (int copy = 1; copy <= 2; ++copy) {
+    SCOPED_TRACE(copy);
+    QString message;
+    ASSERT_EQ(wages->ImportFromPreMonth(QStringLiteral("202402"), message, nullptr, 0), 0)
+        << wages->GetErrorInfo()->GetText().toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("成功复制【2】条，失败【1】条"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("纳税人[丙]"))) << message.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403'")), QStringLiteral("2"));
+    // March on the year so far: 60,000 less three months of 5,000, at 10 % less 2,520.
+    EXPECT_EQ(
+        Currency::Parse(Scalar(QStringLiteral("SELECT YNSE FROM Kel_YKYJ_GZXJB WHERE NSRID = 'A' AND SDYF = '202403'")))
+            .ToFixed(2),
+        QStringLiteral("1980.00"));
+  }
+  QString message;
+  EXPECT_EQ(wages->ImportFromPreMonth(QStringLiteral("202403"), message, nullptr, 0), -1);
+  EXPECT_EQ(wages->ImportFromPreMonth(QStringLiteral("2024-2"), message, nullptr, 0), -1);
 }
 
 }  // namespace
