@@ -1,5 +1,20 @@
 #include "ExcelExport.h"
 
+IntfPtr<IItems> ItemsToExport(IPagedItems* param, IErrorInfo& errors, bool textAllowed) {
+  IntfPtr<IItems> items;
+  if (param) param->GetItems(items);
+  if (!items || items->GetCount() == 0) {
+    errors.Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
+    return nullptr;
+  }
+  const int kind = param->GetFileKind();
+  if (kind != kExcelFileKind && !(textAllowed && kind == kTextFileKind)) {
+    errors.Add(kMessageErrorCode, QStringLiteral("不支持该类型文件的导出。"));
+    return nullptr;
+  }
+  return items;
+}
+
 IntfPtr<IExcelSheet> NewExportSheet(IExcelService& excel, const QStringList& captions, int rows,
                                     IProgressView& progress) {
   excel.CloseFile();

@@ -5,11 +5,16 @@
 // save with its outcome in the caller's error list.
 
 #include "ExcelServiceIntf.h"
+#include "PageInfo.h"
 #include "ProgressView.h"
 
 #include "ErrorInfo.h"
 
 #include <QStringList>
+
+// The items of an export request, or none with the reason in errors: no
+// items, or a file kind other than Excel (or text, where that is allowed).
+IntfPtr<IItems> ItemsToExport(IPagedItems* param, IErrorInfo& errors, bool textAllowed);
 
 // Closes any open workbook, writes the captions into the first row of the new
 // one's active sheet and marks the table's extent of rows below it.

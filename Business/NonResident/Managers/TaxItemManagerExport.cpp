@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kExcelFileKind = 1;
-
 // One exported column: its header, how its cells are written and where the
 // value comes from (an index of the manager's columns, -1 for none).
 struct TExportColumn {
@@ -53,21 +51,6 @@ QString ErrorDetails(IKel_FJM_TaxItem* item) {
     details += QString::number(++number) + QStringLiteral("、") +
                record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
   return details;
-}
-
-// Checks the export request; the items to write, or none with the reason in errors.
-IntfPtr<IItems> ExportedItems(IPagedItems* param, IErrorInfo* errors) {
-  IntfPtr<IItems> items;
-  if (param) param->GetItems(items);
-  if (!items || items->GetCount() == 0) {
-    errors->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
-    return nullptr;
-  }
-  if (param->GetFileKind() != kExcelFileKind) {
-    errors->Add(kMessageErrorCode, QStringLiteral("不支持该类型文件的导出。"));
-    return nullptr;
-  }
-  return items;
 }
 
 }  // namespace
@@ -136,7 +119,7 @@ int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColu
 int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
     std::vector<TExportColumn> chosen;
     IColumnInfos* source = columns ? columns : FColumnInfos.get();
@@ -188,7 +171,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
                                                       IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportErrorObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
     QStringList captions{QStringLiteral("错误详情")};
     for (const TExcelColumnInfoRec& entry : columnMap) captions << entry.ExcelCaption;
