@@ -94,6 +94,12 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // names each person refused. The last argument is unused.
   virtual int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
                                      int32_t reserved) = 0;
+  // A new export request: file name, kind (kTextFileKind or kExcelFileKind) and items.
+  virtual void NewExportParam(IntfPtr<IPagedItems>& param) = 0;
+  // Writes the request's items with the kind's exported columns: an .xls
+  // workbook, or tab-separated text in UTF-8 with a byte-order mark; 0 with
+  // "成功导出%d条信息。" in the error list, or -1 with the reason.
+  virtual int32_t ExportObjects(IPagedItems* param, IProgressView* progress) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

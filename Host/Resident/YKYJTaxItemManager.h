@@ -4,7 +4,8 @@
 // row (YKYJManagerKind.h): set-up, new items, values by path, persons and
 // totals (YKYJTaxItemManager.cpp), loads (YKYJTaxItemManagerLoad.cpp),
 // checks and saves (YKYJTaxItemManagerSave.cpp), the month's tax
-// (YKYJTaxItemManagerCalc.cpp) and bulk work (YKYJTaxItemManagerBulk.cpp).
+// (YKYJTaxItemManagerCalc.cpp), bulk work (YKYJTaxItemManagerBulk.cpp) and
+// exports (YKYJTaxItemManagerExport.cpp).
 
 #include "YKYJManagerKind.h"
 
@@ -66,6 +67,9 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
                                 const QString& option) override;
   int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
                              int32_t reserved) override;
+  // Exports (YKYJTaxItemManagerExport.cpp).
+  void NewExportParam(IntfPtr<IPagedItems>& param) override;
+  int32_t ExportObjects(IPagedItems* param, IProgressView* progress) override;
 
   // The kind's display name; the income months "yyyyMM" with rows of the
   // kind, newest first, one a line.

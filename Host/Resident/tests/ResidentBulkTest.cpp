@@ -1,12 +1,17 @@
 // The bulk work of the resident managers over many items: a batch change of
 // a column computes every item's tax again and stores all or nothing; zero
 // income items are made for the persons a kind takes who have none; an
-// earlier month is copied for the persons still taken.
+// earlier month is copied for the persons still taken; items export to a
+// workbook or a text file with the kind's exported columns.
 
 #include "ResidentTestSupport.h"
 
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -183,6 +188,75 @@ TEST_F(ResidentBulkTest, AnEarlierMonthIsCopiedForThePersonsStillEmployedAndACop
   QString message;
   EXPECT_EQ(wages->ImportFromPreMonth(QStringLiteral("202403"), message, nullptr, 0), -1);
   EXPECT_EQ(wages->ImportFromPreMonth(QStringLiteral("2024-2"), message, nullptr, 0), -1);
+}
+
+TEST_F(ResidentBulkTest, ItemsExportToAWorkbookOrATextFileWithTheKindsHeaders) {
+  AddPerson(QStringLiteral("C"), QStringLiteral("丙"), kEmployee);
+  StoredWages("30000", "20000");
+  const IntfPtr<IKel_YKYJ_TaxItem> third = NewItem(*wages, QStringLiteral("C"), QStringLiteral("10000.5"));
+  ASSERT_EQ(wages->SaveTaxItem(third.get(), QStringLiteral("SAVETYPE=INSERT;")), 0);
+  IntfPtr<IKel_YKYJ_TaxItems> items = Load(*wages);
+  ASSERT_EQ(items->GetCount(), 3);
+  // The kind's exported columns, in order.
+  const IntfPtr<IColumnInfos> columns = wages->GetColumnInfos();
+  QStringList headers;
+  for (int i = 0; i < columns->GetCount(); ++i) {
+    IntfPtr<IColumnInfo> column;
+    columns->GetItem(i, column);
+    if (column->GetFlag(TColumnFlag::Exported)) headers << column->GetCaption();
+  }
+  ASSERT_GT(headers.size(), 3);
+  const int sre = static_cast<int>(headers.indexOf(columns->GetCaption(QStringLiteral("SRE"))));
+  ASSERT_GE(sre, 0);
+
+  QTemporaryDir folder;
+  for (const int kind : {kExcelFileKind, kTextFileKind}) {
+    SCOPED_TRACE(kind);
+    IntfPtr<IPagedItems> param;
+    wages->NewExportParam(param);
+    ASSERT_TRUE(param);
+    const QString file =
+        folder.filePath(kind == kExcelFileKind ? QStringLiteral("工资.xls") : QStringLiteral("工资.txt"));
+    param->SetFileName(file);
+    param->SetFileKind(kind);
+    param->SetItems(items.get());
+    ASSERT_EQ(wages->ExportObjects(param.get(), nullptr), 0) << wages->GetErrorInfo()->GetText().toStdString();
+    EXPECT_EQ(wages->GetErrorInfo()->GetText(), QStringLiteral("成功导出3条信息。"));
+    QList<QStringList> rows;
+    if (kind == kExcelFileKind) {
+      const IntfPtr<IExcelService> excel = GetExcelService();
+      ASSERT_TRUE(excel->OpenFile(file)) << excel->GetLastError().toStdString();
+      const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+      for (int r = 0; r < sheet->GetRowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < headers.size(); ++c) cells << sheet->GetCellText(c, r);
+        rows << cells;
+      }
+      excel->CloseFile();
+    } else {
+      QFile text(file);
+      ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+      const QByteArray bytes = text.readAll();
+      ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+      for (const QString& line : QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        rows << line.split(QLatin1Char('\t'));
+    }
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], headers);
+    QStringList incomes;
+    for (int r = 1; r < 4; ++r) incomes << QString::number(rows[r][sre].toDouble(), 'f', 2);
+    incomes.sort();
+    EXPECT_EQ(incomes,
+              (QStringList{QStringLiteral("10000.50"), QStringLiteral("20000.00"), QStringLiteral("30000.00")}));
+  }
+  // Other file kinds and empty lists are refused.
+  IntfPtr<IPagedItems> param;
+  wages->NewExportParam(param);
+  param->SetFileName(folder.filePath(QStringLiteral("x.csv")));
+  param->SetFileKind(7);
+  param->SetItems(items.get());
+  EXPECT_EQ(wages->ExportObjects(param.get(), nullptr), -1);
+  EXPECT_EQ(wages->GetErrorInfo()->GetText(), QStringLiteral("不支持该类型文件的导出。"));
 }
 
 }  // namespace
