@@ -73,7 +73,9 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<ISHCAKeyInputView> FKeyInputView;
   int32_t FLastErrorCode = 0;
+  // The opened certificate: its code and its subject's serial number.
   QString FCertCode;
+  QString FSubjectSerial;
 };
 
 // Enters the certificate manager into the host class table under both of

@@ -141,6 +141,8 @@ const char* const kStatements[] = {
     "UNIQUE (KJYWRID, SDYF, NSRID))",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_YKYJ_SBZB ON Kel_YKYJ_SBZB (KJYWRID, SDYF, SBCS)",
+    // The regional certificate's code recorded for each company.
+    "CREATE TABLE IF NOT EXISTS SHCAXXB (KJYWRID INTEGER NOT NULL PRIMARY KEY, ZSBM TEXT NOT NULL)",
 };
 
 QString Expanded(const char* statement) {
