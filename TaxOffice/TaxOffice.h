@@ -84,6 +84,11 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
+  // The resident services (ResidentServices.cpp).
+  // Keeps what an accepted resident declaration of the company's month
+  // holds of each person's year so far, which "J130" answers.
+  void KeepResidentCumulative(const QString& nsrsbh, const QString& sdyf, const std::vector<TResidentCumulative>& rows);
+
  private:
   struct TFailure {
     QString businessCode;
@@ -100,6 +105,7 @@ class TTaxOffice {
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
   TTaxAnswer IdentityService(const QString& code, const TJsonValue& json);
+  TJsonValue ResidentCumulativeData(const QString& nsrsbh, const TJsonValue& json);
 
   struct TQRCode {
     QDateTime expires;

@@ -12,6 +12,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
+#include "Common/Framework/YKYJCalcManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
 #include "Host/Services/tests/DatabaseFault.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -304,6 +305,17 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          }
        },
        [](FaultLoop& t) { return FJM_GQZRFB_Manager()->SaveObject(t.schedule.get(), false); }},
+      {"resident tax calculation",
+       [](FaultLoop& t) {
+         // Two resident labour items not yet computed, on a root that earlier runs may have left rows in.
+         for (const char* table : {"Kel_YKYJ_FGZXJB", "Kel_YKYJ_FGZXJJSB"})
+           t.Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+         t.Exec(QStringLiteral("INSERT INTO Kel_YKYJ_FGZXJB (KJYWRID, NSRID, SDYF, KJYF, SDXM, SRE, GXBZ) VALUES "
+                               "(%1, 'N5', '201903', '201903', '0401', 5000, 1), "
+                               "(%1, 'N6', '201903', '201903', '0401', 6000, 1)")
+                    .arg(kTestAgent));
+       },
+       [](FaultLoop&) { return Kel_YKYJ_CalcManager()->CalcTax(nullptr); }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }
