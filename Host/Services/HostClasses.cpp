@@ -3,6 +3,7 @@
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
+#include "GatewayAccess.h"
 #include "GlobalVars.h"
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/Excel/ExcelService.h"
@@ -45,4 +46,5 @@ void RegisterHostClasses() {
   RegisterCodeDictClasses();
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
+  RegisterGatewayAccessClasses();
 }
