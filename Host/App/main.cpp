@@ -4,11 +4,15 @@
 
 #include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
+#include "Host/Frame/GatewayAccessForm.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
 
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
@@ -93,6 +97,15 @@ int main(int argc, char* argv[]) {
     }
   }
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
+  frame->OnGatewayAccess = [] {
+    const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+    if (!company || company->GetKJYWRID() <= 0) {
+      ShowMessageBox(mkInformation, QStringLiteral("请先登录企业，再设置外部程序接入。"));
+      return;
+    }
+    TGatewayAccessForm form(nullptr, GatewayAccess().get(), company->GetKJYWRID(), company->GetNSRMC());
+    form.ShowModal();
+  };
   frame->SetViewCenter([&host, frame](const QString& viewCode, const QString& params) -> HWND {
     TPluginLibrary* library = ViewLibrary(host, viewCode);
     const auto center =

@@ -201,6 +201,11 @@ bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& par
   const THostMenuItem* item = FMenu.Find(functionCode);
   const QString caption = item ? item->Caption : functionCode;
   const QString viewCode = THostMenu::ViewCodeOf(functionCode);
+  if (functionCode.compare(THostMenu::SubAppCode() + QLatin1String("100-02-01-00-00"), Qt::CaseInsensitive) == 0) {
+    // The host's own dialog: the pairing key of payroll programs.
+    if (OnGatewayAccess) OnGatewayAccess();
+    return true;
+  }
   if (viewCode.isEmpty()) {
     // The home page and functions without a view of a module.
     FContainer->CloseCurrent();

@@ -54,6 +54,8 @@ class Tfrm_MainFrame : public TForm {
   void SetViewCenter(TViewCenter center) { FViewCenter = std::move(center); }
   // Runs the function of a menu code: opens its view in the container. False when nothing opened.
   bool RunFunction(const QString& functionCode, const QString& params = {});
+  // Opens the pairing-key dialog of the current company (menu "外部程序接入…").
+  std::function<void()> OnGatewayAccess;
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
 
