@@ -236,4 +236,6 @@ class ICodeDictManager : public virtual IInterface {
   virtual int32_t Refresh() = 0;
   // The help texts of the labels; null when they are not loaded.
   virtual IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() = 0;
+  // True when the rule sets are kept in table PZB_new rather than pzb.
+  virtual bool GetRulesInPZBNew() = 0;
 };

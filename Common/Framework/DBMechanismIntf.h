@@ -86,6 +86,11 @@ class IDBParams : public virtual IInterface {
   virtual int32_t IndexOfParam(const QString& name) = 0;
   // Sets the parameter at a position IndexOfParam gave; raises for another.
   virtual void SetParamAt(int32_t index, const QVariant& value) = 0;
+  // The same for a value of a known type, written into the parameter in
+  // place: for loops that bind many rows.
+  virtual void SetIntegerAt(int32_t index, qlonglong value) = 0;
+  virtual void SetFloatAt(int32_t index, double value) = 0;
+  virtual void SetTextAt(int32_t index, const QString& value) = 0;
 };
 
 // A result set read whole when it is opened: the rows stay as they were even

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class IStringList;
 
@@ -176,16 +177,107 @@ class IDBUpgradeService : public virtual IInterface {
   virtual QString GetLastError() = 0;
 };
 
-// Certificates of the current login.
+class IErrorInfo;
+class IKjywrInfo;
+class IProgressView;
+
+// A handler the certificate manager hands out around a file encryption; the
+// caller invokes it with 0 when it is assigned.
+using TCANotice = std::function<void(int32_t)>;
+
+// Certificates of the current login: the certificate type in force, the
+// declaration password, the session and access tokens and the encryption of
+// declaration files.
 class ICAManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{0996DAD6-FDDE-42CF-9050-CBCB42F31148}")
+  // The certificate type code in force ("0013" is the regional hardware
+  // certificate, "0006" the declaration password); empty when none is set.
+  virtual QString GetCAType() = 0;
+  // Told with true after the declaration password passed its check.
+  virtual void SetDeclarePasswordPassed(bool passed) = 0;
+  // Checks a declaration password: 0 when it passed, else the reason in the
+  // message.
+  virtual int32_t CheckDeclarePassword(const QString& password, QString& message) = 0;
+  // Told after the taxpayer store was loaded at login.
+  virtual void TaxNsrLoaded() = 0;
+  // Told with 0 at login unless a ticket session is kept.
+  virtual void SetSessionState(int32_t state) = 0;
+  // Takes the session token kept from the last company download (may be empty).
+  virtual void SetSessionToken(const QString& token) = 0;
+  // The session token of the last verification.
+  virtual QString GetSessionToken() = 0;
+  // Checks the login state or the certificate before a declaration action;
+  // false with the message to show. The argument is the owner or a progress
+  // view, and may be none.
+  virtual bool Verify(IInterface* ownerOrProgress, QString& message) = 0;
+  // -1 when the password breaks the password rule, with the reason.
+  virtual int32_t CheckPasswordRule(const QString& password, QString& message) = 0;
+  // Lets the user pick a media (import) file; false with the reason, or
+  // false and no message when the user cancelled.
+  virtual bool PickMediaFile(QString& path, QString& displayName, QString& message) = 0;
+  // Encrypts a declaration file; false with the reason.
+  virtual bool EncryptFile(const QString& source, const QString& target, QString& message) = 0;
+  // Non-zero when the certificate session is ready and no dialog is needed.
+  virtual int32_t IsReady() = 0;
+  virtual void SetWorkFlag(int32_t flag) = 0;
+  // 1 when declaration files are encrypted directly with the login's file key.
+  virtual int32_t GetEncryptMode() = 0;
+  virtual void SetWorkMode(int32_t mode) = 0;
+  // The handlers to call after a successful encryption and just before one;
+  // empty when none is assigned.
+  virtual TCANotice GetAfterEncryptNotice() = 0;
+  virtual TCANotice GetBeforeEncryptNotice() = 0;
+  virtual QString GetAccessToken() = 0;
+  virtual bool UsesAccessToken() = 0;
+  virtual void SetAccessToken(const QString& token) = 0;
+  // Takes the verified dynamic password.
+  virtual void SetDynamicPassword(const QString& password) = 0;
 };
 
-// The regional certificate manager.
+// What the regional certificate manager calls when it needs the password of
+// a certificate: 0 with the password, -1 when the user cancelled or there is
+// no agent.
+class ISHCAKeyInputView : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{E4B8B859-F77E-494E-966B-7CA584D949C3}")
+  virtual int32_t ShowViewer(IKjywrInfo* agent, QString& password) = 0;
+};
+
+// The regional certificate manager: opens the inserted certificate with its
+// password and tells whether it belongs to the current company.
 class ISHCAManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{8D2B8DD8-3DC9-4414-B137-7CB7C4674727}")
+  // Opens the inserted certificate: 0 on success, else the reason in
+  // GetLastErrorCode and GetLastError.
+  virtual int32_t CheckPassword(const QString& password) = 0;
+  // Called once right after a successful password check.
+  virtual void AfterPasswordCheck() = 0;
+  // The code of the inserted certificate (after a successful check).
+  virtual void GetCertCode(QString& code) = 0;
+  // The remembered password of the current company; empty when none.
+  virtual void GetStoredPassword(QString& password) = 0;
+  virtual int32_t GetLastErrorCode() = 0;
+  virtual IntfPtr<IErrorInfo> GetLastError() = 0;
+  // True when a certificate code is known for the current company.
+  virtual bool HasCompanyCertCode() = 0;
+  // The remember-password flag of the current company.
+  virtual bool GetRemember() = 0;
+  // The certificate code expected for the current company.
+  virtual void GetCompanyCertCode(QString& code) = 0;
+  // Checks and registers a company's certificate: 0 when it passed, -1 on
+  // failure.
+  virtual int32_t RegisterCompany(IKjywrInfo* company, IProgressView* progress) = 0;
+  // The view that asks for the password when the manager needs it.
+  virtual void SetKeyInputView(ISHCAKeyInputView* view) = 0;
+  // Verifies that the inserted certificate is the company's, and then
+  // records it as the company's certificate; true on success.
+  virtual bool VerifyIdentity(IKjywrInfo* company, int32_t flag) = 0;
+  // 0 when the certificate opened with the password matches the company.
+  virtual int32_t VerifyCompanyCA(IKjywrInfo* company, const QString& password, IProgressView* progress) = 0;
+  // Forgets the opened certificate after a certificate registration.
+  virtual void ResetCA() = 0;
 };
 
 // Texts of the host.

@@ -111,13 +111,13 @@ void TRowStatements::Bind(TSaveType type, const TObject& item, IDBParams& params
     const TPropInfo& prop = *column.Prop;
     switch (column.Kind) {
       case TBindKind::Integer:
-        params.SetParamAt(at, static_cast<qlonglong>(prop.GetOrd(item)));
+        params.SetIntegerAt(at, static_cast<qlonglong>(prop.GetOrd(item)));
         break;
       case TBindKind::Float:
-        params.SetParamAt(at, prop.GetFloat(item));
+        params.SetFloatAt(at, prop.GetFloat(item));
         break;
       case TBindKind::Money:
-        params.SetParamAt(at, StoredAmount(prop.GetCurr(item)));
+        params.SetFloatAt(at, StoredAmount(prop.GetCurr(item)));
         break;
       case TBindKind::Date: {
         // The items of a list mostly share their period: the text of the
@@ -127,11 +127,11 @@ void TRowStatements::Bind(TSaveType type, const TObject& item, IDBParams& params
           column.LastDateText = StoredDate(TDateTime(date));
           column.LastDate = date;
         }
-        params.SetParamAt(at, column.LastDateText);
+        params.SetTextAt(at, column.LastDateText);
         break;
       }
       case TBindKind::Text:
-        params.SetParamAt(at, prop.GetStr(item));
+        params.SetTextAt(at, prop.GetStr(item));
         break;
     }
   }

@@ -2,9 +2,11 @@
 
 #include "RateTables.h"
 
+#include "Host/Services/GlobalVars.h"
 #include "Host/Services/HostClasses.h"
 #include "Host/Services/HostSingleton.h"
 
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/TraceHelpers.h"
 
@@ -76,6 +78,14 @@ IntfPtr<ITreeCodeDict> TCodeDictManager::GetTreeCodeDict() {
 }
 
 IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTriedGJ, "GJ.txt", Plain<TCodeDict>()); }
+
+bool TCodeDictManager::GetRulesInPZBNew() {
+  const TLogScope scope(QStringLiteral("TCodeDictManager.GetRulesInPZBNew"));
+  return Guarded(scope, nullptr, false, [] {
+    const IntfPtr<IDBMechanism> db = THostSingleton<TGlobalVars>::Instance()->GetDBMechanism();
+    return db && db->TableExists(QStringLiteral("PZB_NEW"));
+  });
+}
 
 IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
   return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());

@@ -35,6 +35,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
+  // From the database: true when table PZB_NEW exists.
+  bool GetRulesInPZBNew() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,

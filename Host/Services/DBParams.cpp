@@ -108,11 +108,13 @@ int32_t TDBParams::IndexOfParam(const QString& name) {
   return static_cast<int32_t>(FParams.size()) - 1;
 }
 
-void TDBParams::SetParamAt(int32_t index, const QVariant& value) {
+QVariant& TDBParams::ValueAt(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= FParams.size())
     throw EListError(QStringLiteral("参数序号%1超出范围").arg(index));
-  FParams[static_cast<size_t>(index)].second = value;
+  return FParams[static_cast<size_t>(index)].second;
 }
+
+void TDBParams::SetParamAt(int32_t index, const QVariant& value) { ValueAt(index) = value; }
 
 void TDBParams::MapStatement(sqlite3_stmt* stmt, TBindMap& map) const {
   const int count = sqlite3_bind_parameter_count(stmt);

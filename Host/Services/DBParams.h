@@ -36,6 +36,9 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
   void SetBlobParam(const QString& name, const QByteArray& value) override { SetParam(name, QVariant(value)); }
   int32_t IndexOfParam(const QString& name) override;
   void SetParamAt(int32_t index, const QVariant& value) override;
+  void SetIntegerAt(int32_t index, qlonglong value) override { SetTypedAt(index, value); }
+  void SetFloatAt(int32_t index, double value) override { SetTypedAt(index, value); }
+  void SetTextAt(int32_t index, const QString& value) override { SetTypedAt(index, value); }
 
   // Binds every parameter that the statement names; the others stay NULL.
   // False with the reason when a value cannot be bound. A map kept with a
@@ -47,6 +50,16 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
 
  private:
   int SlotOf(const QString& bareName) const;
+  QVariant& ValueAt(int32_t index);
+  // Overwrites a value of the same type in place; another is replaced.
+  template <class T>
+  void SetTypedAt(int32_t index, const T& value) {
+    QVariant& slot = ValueAt(index);
+    if (slot.metaType() == QMetaType::fromType<T>())
+      *static_cast<T*>(slot.data()) = value;
+    else
+      slot = QVariant::fromValue(value);
+  }
   void MapStatement(sqlite3_stmt* stmt, TBindMap& map) const;
 
   std::vector<std::pair<QString, QVariant>> FParams;  // names without their prefix

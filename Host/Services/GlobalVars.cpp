@@ -20,6 +20,8 @@
 #include "SysConfig.h"
 #include "VersionStore.h"
 
+#include "Host/Certificates/CAManager.h"
+
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
@@ -91,6 +93,11 @@ IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
   if (factory && factory->GetNamedService(IPlatformManager::IID, QStringLiteral("Default"), &registered) && registered)
     return IntfPtr<IPlatformManager>::Attach(static_cast<IPlatformManager*>(registered));
   return THostSingleton<TPlatformManager>::Instance();
+}
+
+IntfPtr<ICAManager> TGlobalVars::GetCAManager() {
+  // The factory's instance under both certificate interfaces is the same object.
+  return HostCAManager();
 }
 
 IntfPtr<IKjywrInfo> TGlobalVars::GetCurrentKjywr() { return Lazy<IKjywrInfo, TKjywrInfo>(FCurrentKjywr); }

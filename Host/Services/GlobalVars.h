@@ -35,7 +35,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<INetManager> GetNetManager() override;
   IntfPtr<INetManager> GetNetManager2() override;
   IntfPtr<INetManager> GetJsonNetManager() override;
-  IntfPtr<ICAManager> GetCAManager() override { return nullptr; }
+  IntfPtr<ICAManager> GetCAManager() override;
   IntfPtr<IDeclareConfig> GetDeclareConfig() override;
   IntfPtr<ICurrentPeriod> GetCurrentPeriod() override;
   IntfPtr<ISessionInfo> GetSessionInfo() override;

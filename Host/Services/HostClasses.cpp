@@ -5,6 +5,7 @@
 #include "DBUpgradeService.h"
 #include "GatewayAccess.h"
 #include "GlobalVars.h"
+#include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/Excel/ExcelService.h"
 #include "Paging.h"
@@ -47,4 +48,5 @@ void RegisterHostClasses() {
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
   RegisterGatewayAccessClasses();
+  RegisterCAManagerClasses();
 }

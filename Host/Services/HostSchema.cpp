@@ -144,6 +144,8 @@ const char* const kStatements[] = {
     // The pairing key of a payroll program per company: salt and SHA-256 only.
     "CREATE TABLE IF NOT EXISTS GatewayAccessKey (KJYWRID INTEGER PRIMARY KEY, SALT BLOB NOT NULL, HASH BLOB NOT NULL, "
     "CREATED TEXT NOT NULL, LASTUSED TEXT)",
+    // The regional certificate's code recorded for each company.
+    "CREATE TABLE IF NOT EXISTS SHCAXXB (KJYWRID INTEGER NOT NULL PRIMARY KEY, ZSBM TEXT NOT NULL)",
 };
 
 QString Expanded(const char* statement) {

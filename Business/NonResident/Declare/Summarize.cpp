@@ -41,7 +41,8 @@ Currency Money(IDBValue& value) { return Currency(value.AsFloat()); }
 
 }  // namespace
 
-bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManager& manager) {
+bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManager& manager,
+               const TKnownTableTotals* known) {
   TLogScope scope(QStringLiteral("TFJMDeclareManager.Summarize"));
   return Guarded(QStringLiteral("f_Kel_FJM_DeclareImpl.Summarize"), errors, false, [&] {
     if (!declare) {
@@ -59,11 +60,15 @@ bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManage
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
     const int32_t kjywrid = agent ? agent->GetKJYWRID() : 0;
     const QString sdyf = declare->GetSDYF();
+    // A table the caller has read is summed from its totals.
+    const TKnownTableTotals* const read = known && tables.contains(known->Table) ? known : nullptr;
     QStringList persons;
     QStringList totals;
     for (const QString& table : tables) {
-      persons << FormatSQL(QStringLiteral("SELECT DISTINCT NSRID FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
+      // UNION keeps each person once already.
+      persons << FormatSQL(QStringLiteral("SELECT NSRID FROM %s WHERE KJYWRID = %d AND SDYF = %q"),
                            {table, kjywrid, sdyf});
+      if (read && read->Table == table) continue;
       totals << FormatSQL(
           QStringLiteral(
               "SELECT COUNT(NSRID) AS SBRC, SUM(SRE) + 0.0 AS SRE, SUM(YNSE) + 0.0 AS YNSE,SUM(YINGKJSE) + 0.0 "
@@ -74,26 +79,35 @@ bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManage
     const IntfPtr<IFJMDeclareInfo> summed(new TFJMDeclareInfo());
     summed->AssignFrom(declare);
     try {
-      const IntfPtr<IDBQuery> count =
-          Open(QStringLiteral("SELECT COUNT(NSRID) FROM (%1)").arg(persons.join(QStringLiteral(" UNION "))));
-      summed->SetSBRS(count->Fields(0)->AsInteger());
-      const IntfPtr<IDBQuery> sums = Open(totals.join(QStringLiteral(" UNION ALL ")));
-      int32_t sbrc = 0;
-      Currency sre, ynse, yingkjse, ykjse, ybtse;
-      for (; !sums->Eof(); sums->Next()) {
-        sbrc += sums->FieldByName(QStringLiteral("SBRC"))->AsInteger();
-        sre += Money(*sums->FieldByName(QStringLiteral("SRE")));
-        ynse += Money(*sums->FieldByName(QStringLiteral("YNSE")));
-        yingkjse += Money(*sums->FieldByName(QStringLiteral("YINGKJSE")));
-        ykjse += Money(*sums->FieldByName(QStringLiteral("YKJSE")));
-        ybtse += Money(*sums->FieldByName(QStringLiteral("YBTSE")));
+      TMonthTotals sum = read ? read->Totals : TMonthTotals();
+      int32_t otherRows = 0;
+      if (!totals.isEmpty()) {
+        const IntfPtr<IDBQuery> sums = Open(totals.join(QStringLiteral(" UNION ALL ")));
+        for (; !sums->Eof(); sums->Next()) {
+          otherRows += sums->FieldByName(QStringLiteral("SBRC"))->AsInteger();
+          sum.SRE += Money(*sums->FieldByName(QStringLiteral("SRE")));
+          sum.YNSE += Money(*sums->FieldByName(QStringLiteral("YNSE")));
+          sum.YINGKJSE += Money(*sums->FieldByName(QStringLiteral("YINGKJSE")));
+          sum.YKJSE += Money(*sums->FieldByName(QStringLiteral("YKJSE")));
+          sum.YBTSE += Money(*sums->FieldByName(QStringLiteral("YBTSE")));
+        }
       }
-      summed->SetSBRC(sbrc);
-      summed->SetSRE(sre);
-      summed->SetYNSE(ynse);
-      summed->SetYINGKJSE(yingkjse);
-      summed->SetYKJSE(ykjse);
-      summed->SetYBTSE(ybtse);
+      sum.SBRC += otherRows;
+      // When the month has rows in the read table only, its persons are that
+      // table's, which the caller counted.
+      if (read && read->Totals.SBRS >= 0 && otherRows == 0) {
+        summed->SetSBRS(read->Totals.SBRS);
+      } else {
+        const IntfPtr<IDBQuery> count =
+            Open(QStringLiteral("SELECT COUNT(NSRID) FROM (%1)").arg(persons.join(QStringLiteral(" UNION "))));
+        summed->SetSBRS(count->Fields(0)->AsInteger());
+      }
+      summed->SetSBRC(sum.SBRC);
+      summed->SetSRE(sum.SRE);
+      summed->SetYNSE(sum.YNSE);
+      summed->SetYINGKJSE(sum.YINGKJSE);
+      summed->SetYKJSE(sum.YKJSE);
+      summed->SetYBTSE(sum.YBTSE);
     } catch (const EQueryFailed& failed) {
       if (errors) errors->Add(kMessageErrorCode, DeclareTexts::DatabaseFailure());
       LogMessageFmt(QStringLiteral("f_Kel_FJM_DeclareImpl.Summarize 执行SQL【%s】异常，原因：%s。"),

@@ -9,6 +9,7 @@
 #include "DeclareFileGeneratorIntf.h"
 #include "f_Kel_FJM_DeclareIntf.h"
 
+#include "Business/NonResident/Summary/MonthTotals.h"
 #include "Common/Framework/DBMechanismIntf.h"
 
 // The report category of the non-resident withholding report.
@@ -125,5 +126,8 @@ class TFJMDeclareManager : public TInterfaced<TBusinessObject, IFJMDeclareManage
 
 // Recomputes the month's persons, person-times and totals of the record from
 // the tax tables of every enabled report and saves it through the manager;
-// the record then holds the saved values. False with the reason in errors.
-bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManager& manager);
+// the record then holds the saved values. known, when given, holds one
+// table's month totals that the caller has just read; that table is not read
+// again. False with the reason in errors.
+bool Summarize(IKel_DeclareInfo* declare, IErrorInfo* errors, IKel_DeclareManager& manager,
+               const TKnownTableTotals* known = nullptr);

@@ -11,6 +11,7 @@
 // TTaxItemManagerKind.
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Business/NonResident/Summary/MonthTotals.h"
 #include "TaxItemManagerKind.h"
 
 #include "Common/Framework/RowStatements.h"
@@ -212,6 +213,12 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // What follows "SDXM" in a filter of the manager's income items:
   // " = 'code'", or " IN ('c1','c2')" for a kind with a code set.
   QString SDXMFilter();
+  // The income item codes the summary row sums.
+  QStringList SummedCodes() const;
+  // The summary row rewritten from the rows' totals, when the caller has
+  // read them (the persons are counted here, into totals' SBRS); else read
+  // here.
+  int32_t UpdateSBCBRow(const QString& table, const QString& sdxmCondition, TMonthTotals* totals);
   int32_t DoImportExcelObjects(const QString& fileName, IKel_FJM_TaxItems* items, IKel_FJM_TaxItems* errorItems,
                                bool fromErrorList, const TExcelColumnInfoRecs& columnMap, IProgressView* progress);
   // columns none: the manager's exported columns.

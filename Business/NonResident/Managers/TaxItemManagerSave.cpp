@@ -142,7 +142,19 @@ const TRowStatements& TKel_FJM_TaxItemManager::Statements() {
 // Follow-up -------------------------------------------------------------------
 
 int32_t TKel_FJM_TaxItemManager::FinishSave() {
-  if (UpdateSBCB() != 0) return -1;
+  // The saved table's month is read once, for the summary row and for the
+  // declaration's totals.
+  QHash<QString, TMonthTotals> byCode;
+  try {
+    byCode = ReadMonthTotalsByCode(GetTableName(), CurrentAgentId(), CurrentIncomeMonth());
+  } catch (const Exception& failed) {
+    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("数据查询出错。"));
+    LogMessage(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB报错：") + failed.Message());
+    return -1;
+  }
+  const QStringList codes = SummedCodes();
+  TMonthTotals row = SumOfCodes(byCode, codes);
+  if (UpdateSBCBRow(GetTableName(), SDXMFilter(), &row) != 0) return -1;
   FSummaryStale = true;
   const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
   const IntfPtr<IKel_DeclareInfo> info = declare->GetDeclareInfo();
@@ -150,7 +162,13 @@ int32_t TKel_FJM_TaxItemManager::FinishSave() {
     FErrorInfo->AddErrors(declare->GetErrorInfo().get());
     return -1;
   }
-  return Summarize(info.get(), FErrorInfo.get(), *declare) ? 0 : -1;
+  TKnownTableTotals known{GetTableName(), SumOfCodes(byCode)};
+  // When the table's month holds only the row's codes, the row's persons are
+  // the table's.
+  bool onlyRowCodes = true;
+  for (auto entry = byCode.cbegin(); entry != byCode.cend(); ++entry) onlyRowCodes &= codes.contains(entry.key());
+  if (onlyRowCodes) known.Totals.SBRS = row.SBRS;
+  return Summarize(info.get(), FErrorInfo.get(), *declare, &known) ? 0 : -1;
 }
 
 bool TKel_FJM_TaxItemManager::CheckMonthOpen() {

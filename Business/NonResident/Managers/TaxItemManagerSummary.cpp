@@ -18,12 +18,17 @@ QString TKel_FJM_TaxItemManager::SDXMFilter() {
   return FCodeSet.isEmpty() ? QStringLiteral(" = ") + QuotedSQLText(codes) : QStringLiteral(" IN (%1)").arg(codes);
 }
 
-int32_t TKel_FJM_TaxItemManager::UpdateSBCB() {
+int32_t TKel_FJM_TaxItemManager::UpdateSBCB() { return UpdateSBCBRow(GetTableName(), SDXMFilter(), nullptr); }
+
+QStringList TKel_FJM_TaxItemManager::SummedCodes() const { return FCodeSet.isEmpty() ? QStringList{FSDXM} : FCodeSet; }
+
+int32_t TKel_FJM_TaxItemManager::UpdateSBCBRow(const QString& table, const QString& sdxmCondition,
+                                               TMonthTotals* totals) {
   const TLogScope scope(QStringLiteral("TKel_FJM_TaxItemManager.UpdateSBCB"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-    return UpdateSBCBRow(GetTableName(), SDXMFilter(), agent ? agent->GetKJYWRID() : 0, CurrentIncomeMonth(), FSDXM,
-                         FErrorInfo.get());
+    return ::UpdateSBCBRow(table, sdxmCondition, agent ? agent->GetKJYWRID() : 0, CurrentIncomeMonth(), FSDXM,
+                           FErrorInfo.get(), totals);
   });
 }
 

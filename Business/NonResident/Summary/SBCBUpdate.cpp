@@ -32,15 +32,19 @@ QString WithholdingMonthOf(const QString& sdyf) {
 }
 
 int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, int32_t kjywrid, const QString& sdyf,
-                      const QString& sdxm, IErrorInfo* errorInfo) {
+                      const QString& sdxm, IErrorInfo* errorInfo, TMonthTotals* totals) {
   return Guarded(kMethod, errorInfo, -1, [&] {
-    // The persons are counted in the same pass as the rows, so no list of
-    // them is read.
-    const QString sql = FormatSQL(
-        QStringLiteral("select sum(SRE) SRE, sum(YINGKJSE) YINGKJSE, sum(YKJSE) YKJSE, sum(MSSD) MSSD, sum(YNSE) YNSE, "
-                       "sum(YBTSE) YBTSE, count(*) SBRC, count(distinct NSRID) SBRS from %s WHERE KJYWRID = %d and "
-                       "SDYF = %q and SDXM%s"),
-        {tableName, kjywrid, sdyf, sdxmCondition});
+    // Without the caller's sums the persons are counted in the same pass as
+    // the rows; with them, alone, which the table's index answers by itself.
+    const QString sql =
+        totals
+            ? FormatSQL(QStringLiteral("select count(distinct NSRID) SBRS from %s WHERE KJYWRID = %d and SDYF = %q "
+                                       "and SDXM%s"),
+                        {tableName, kjywrid, sdyf, sdxmCondition})
+            : FormatSQL(QStringLiteral("select sum(SRE) SRE, sum(YINGKJSE) YINGKJSE, sum(YKJSE) YKJSE, sum(MSSD) "
+                                       "MSSD, sum(YNSE) YNSE, sum(YBTSE) YBTSE, count(*) SBRC, count(distinct NSRID) "
+                                       "SBRS from %s WHERE KJYWRID = %d and SDYF = %q and SDXM%s"),
+                        {tableName, kjywrid, sdyf, sdxmCondition});
     TraceSQL(sql);
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     if (!query->OpenSQL(sql) || query->Eof()) {
@@ -48,6 +52,18 @@ int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, in
       LogMessage(kMethod + QStringLiteral("报错：") + sql + QStringLiteral(" ") + query->GetLastError());
       return -1;
     }
+    TMonthTotals read;
+    if (!totals) {
+      read.SBRC = query->FieldByName(QStringLiteral("SBRC"))->AsInteger();
+      read.SRE = Amount(*query, QStringLiteral("SRE"));
+      read.MSSD = Amount(*query, QStringLiteral("MSSD"));
+      read.YINGKJSE = Amount(*query, QStringLiteral("YINGKJSE"));
+      read.YKJSE = Amount(*query, QStringLiteral("YKJSE"));
+      read.YBTSE = Amount(*query, QStringLiteral("YBTSE"));
+      read.YNSE = Amount(*query, QStringLiteral("YNSE"));
+    }
+    TMonthTotals& sums = totals ? *totals : read;
+    sums.SBRS = query->FieldByName(QStringLiteral("SBRS"))->AsInteger();
 
     const IntfPtr<IKel_FJM_SBCBManager> manager = Kel_FJM_SBCBManager();
     if (!manager) {
@@ -72,14 +88,14 @@ int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, in
     row->SetSDYF(sdyf);
     row->SetSDXM(sdxm);
     row->SetKJYF(WithholdingMonthOf(sdyf));
-    row->SetSBRC(query->FieldByName(QStringLiteral("SBRC"))->AsInteger());
-    row->SetSBRS(query->FieldByName(QStringLiteral("SBRS"))->AsInteger());
-    row->SetSRE(Amount(*query, QStringLiteral("SRE")));
-    row->SetMSSD(Amount(*query, QStringLiteral("MSSD")));
-    row->SetYINGKJSE(Amount(*query, QStringLiteral("YINGKJSE")));
-    row->SetYKJSE(Amount(*query, QStringLiteral("YKJSE")));
-    row->SetYBTSE(Amount(*query, QStringLiteral("YBTSE")));
-    row->SetYNSE(Amount(*query, QStringLiteral("YNSE")));
+    row->SetSBRC(sums.SBRC);
+    row->SetSBRS(sums.SBRS);
+    row->SetSRE(sums.SRE);
+    row->SetMSSD(sums.MSSD);
+    row->SetYINGKJSE(sums.YINGKJSE);
+    row->SetYKJSE(sums.YKJSE);
+    row->SetYBTSE(sums.YBTSE);
+    row->SetYNSE(sums.YNSE);
     if (manager->SaveObject(row.get(), QStringLiteral("SAVETYPE=INSERT"), nullptr) != 0) return fail();
     return 0;
   });

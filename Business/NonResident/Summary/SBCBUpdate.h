@@ -3,6 +3,8 @@
 // The rewrite of one summary row from a tax table, shared by the tax-item
 // managers: after a save a manager calls it inside its own transaction.
 
+#include "MonthTotals.h"
+
 #include "Common/Framework/ErrorInfo.h"
 
 #include <QString>
@@ -19,10 +21,14 @@
 // several codes keeps their common total. The row's KJYF is the withholding
 // month of the income month.
 //
+// totals, when given, are the rows' sums the caller already read (of the
+// same rows): then only the distinct persons are counted here, and written
+// into its SBRS.
+//
 // 0, or -1 with error 1 (and the summary manager's reasons) added to
 // errorInfo and the statement in the log. Raises nothing.
 int32_t UpdateSBCBRow(const QString& tableName, const QString& sdxmCondition, int32_t kjywrid, const QString& sdyf,
-                      const QString& sdxm, IErrorInfo* errorInfo);
+                      const QString& sdxm, IErrorInfo* errorInfo, TMonthTotals* totals = nullptr);
 
 // The withholding month "yyyyMM" of an income month: the host's current
 // withholding month when sdyf is its current income month, else the month

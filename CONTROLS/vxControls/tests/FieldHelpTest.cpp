@@ -50,6 +50,7 @@ class TFixtureCodeDicts final : public TInterfaced<TInterfacedObject, ICodeDictM
   IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
   int32_t Refresh() override { return 0; }
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override { return FHelp; }
+  bool GetRulesInPZBNew() override { return false; }
 
  private:
   IntfPtr<IHelpTextCodeDict> FHelp;

@@ -314,3 +314,46 @@ TEST_F(DeclareManager, SummarizeCountsPersonsOnceAndRoundsAtTheFourthDecimal) {
   EXPECT_EQ(other->GetSRE(), Currency());
   EXPECT_FALSE(Summarize(nullptr, errors.get(), *manager));
 }
+
+TEST_F(DeclareManager, SummarizeTakesATableThatTheCallerHasReadFromItsTotals) {
+  AddItem(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonthText, 1, 100, 20, 5);
+  AddItem(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kMonthText, 1, 50, 10, 2);
+  AddItem(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kMonthText, 2, 25, 5, 1);
+  IntfPtr<IErrorInfo> errors = manager->GetErrorInfo();
+  const auto summed = [&](const TKnownTableTotals* known) {
+    const IntfPtr<IKel_DeclareInfo> info = Record();
+    EXPECT_TRUE(Summarize(info.get(), errors.get(), *manager, known)) << errors->GetText().toStdString();
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(info->GetSBRS())
+        .arg(info->GetSBRC())
+        .arg(info->GetSRE().ToString(), info->GetYNSE().ToString(), info->GetYKJSE().ToString());
+  };
+  const QString read = summed(nullptr);
+  // The labour table's month as the caller read it: the fixture's row and
+  // the two above.
+  TKnownTableTotals known{QStringLiteral("Kel_FJM_LDSDB"), {}};
+  known.Totals.SBRC = 3;
+  known.Totals.SRE = Currency(10075);
+  known.Totals.YNSE = Currency(2015);
+  known.Totals.YKJSE = Currency(3);
+  EXPECT_EQ(summed(&known), read);
+  // The table is not read again: its totals are what the caller gave; its
+  // persons are still counted from the rows.
+  known.Totals.SRE += Currency(1);
+  known.Totals.SBRC += 10;
+  const QStringList changed = summed(&known).split(QLatin1Char('|'));
+  const QStringList before = read.split(QLatin1Char('|'));
+  EXPECT_EQ(changed[0], before[0]);
+  EXPECT_EQ(changed[1].toInt(), before[1].toInt() + 10);
+  EXPECT_EQ(Currency::Parse(changed[2]), Currency::Parse(before[2]) + Currency(1));
+  // Totals of a table the declaration does not sum are not added.
+  known.Table = QStringLiteral("Kel_FJM_SBCB");
+  EXPECT_EQ(summed(&known), read);
+  // The caller's persons count only while no other table has rows in the
+  // month: here the other table's person 1 is counted across the tables.
+  known.Table = QStringLiteral("Kel_FJM_LDSDB");
+  known.Totals.SBRS = 99;
+  EXPECT_EQ(summed(&known).section(QLatin1Char('|'), 0, 0), before[0]);
+  Exec(QStringLiteral("DELETE FROM Kel_FJM_FLDSDB"));
+  EXPECT_EQ(summed(&known).section(QLatin1Char('|'), 0, 0), QStringLiteral("99"));
+}

@@ -46,6 +46,7 @@ class TTestCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDi
   IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
   int32_t Refresh() override { return 0; }
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override { return nullptr; }
+  bool GetRulesInPZBNew() override { return false; }
 
  private:
   IntfPtr<ISDXMCodeDict> FSDXM{new TTestSDXMCodeDict()};

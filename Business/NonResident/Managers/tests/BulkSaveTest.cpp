@@ -339,3 +339,33 @@ TEST_F(BulkSave, ImportedRowsAreStoredAndFoundByALoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BulkSave, TheMonthsPersonsAreCountedAcrossKindsAndTablesAfterEachSave) {
+  AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002"), QStringLiteral("N3|Carol|E003")});
+  const IntfPtr<IKel_FJM_TaxItemManager> labour = Kel_FJM_TaxItemManagerLWBC();
+  const IntfPtr<IKel_FJM_TaxItemManager> wage = Kel_FJM_TaxItemManagerWJRZCGZXJ();
+  const IntfPtr<IKel_FJM_TaxItemManager> other = Kel_FJM_TaxItemManagerORSD();
+  for (const auto& manager : {labour, wage, other}) ASSERT_EQ(manager->Init(), 0);
+  // "SBRS|SBRC|SRE" of the month's declaration record.
+  const auto declared = [] {
+    const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
+    return QStringLiteral("%1|%2|%3").arg(info->GetSBRS()).arg(info->GetSBRC()).arg(info->GetSRE().ToString());
+  };
+  // Alice and Bob's labour, alone in the month.
+  SaveRows(*labour, {NewRow(*labour, QStringLiteral("N1"), QStringLiteral("0401"), 100),
+                     NewRow(*labour, QStringLiteral("N2"), QStringLiteral("0401"), 200)});
+  EXPECT_EQ(Summary(labour->GetSDXM()).section(QLatin1Char('|'), 0, 1), QStringLiteral("2|2"));
+  EXPECT_EQ(declared(), QStringLiteral("2|2|300"));
+  // Bob and Carol's wages in the same table: Bob counts once in the month.
+  SaveRows(*wage, {NewRow(*wage, QStringLiteral("N2"), QString(), 1000),
+                   NewRow(*wage, QStringLiteral("N3"), QString(), 2000)});
+  EXPECT_EQ(Summary(wage->GetSDXM()).section(QLatin1Char('|'), 0, 1), QStringLiteral("2|2"));
+  EXPECT_EQ(declared(), QStringLiteral("3|4|3300"));
+  // Carol's other income in the other table.
+  SaveRows(*other, {NewRow(*other, QStringLiteral("N3"), QStringLiteral("1000"), 50)});
+  EXPECT_EQ(declared(), QStringLiteral("3|5|3350"));
+}
+
+}  // namespace

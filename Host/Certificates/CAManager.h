@@ -1,0 +1,84 @@
+#pragma once
+
+// The host's certificate manager: one object answers both the login's
+// certificate interface and the regional certificate interface, so that the
+// certificate type, the session and the opened certificate are kept once.
+// CAManager.cpp holds the login's side, CAManagerRegional.cpp the regional
+// certificate check.
+
+#include "Common/Framework/HostServiceIntfs.h"
+#include "Platform/InterfacedObject.h"
+
+class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCAManager> {
+ public:
+  TCAManager();
+  ~TCAManager() override;
+
+  // --- the login's certificates (ICAManager)
+  QString GetCAType() override;
+  void SetDeclarePasswordPassed(bool passed) override { FDeclarePasswordPassed = passed; }
+  int32_t CheckDeclarePassword(const QString& password, QString& message) override;
+  void TaxNsrLoaded() override {}
+  void SetSessionState(int32_t state) override { FSessionState = state; }
+  void SetSessionToken(const QString& token) override { FSessionToken = token; }
+  QString GetSessionToken() override { return FSessionToken; }
+  bool Verify(IInterface* ownerOrProgress, QString& message) override;
+  int32_t CheckPasswordRule(const QString& password, QString& message) override;
+  bool PickMediaFile(QString& path, QString& displayName, QString& message) override;
+  bool EncryptFile(const QString& source, const QString& target, QString& message) override;
+  int32_t IsReady() override { return 0; }
+  void SetWorkFlag(int32_t flag) override { FWorkFlag = flag; }
+  int32_t GetEncryptMode() override { return 0; }
+  void SetWorkMode(int32_t mode) override { FWorkMode = mode; }
+  TCANotice GetAfterEncryptNotice() override { return FAfterEncryptNotice; }
+  TCANotice GetBeforeEncryptNotice() override { return FBeforeEncryptNotice; }
+  QString GetAccessToken() override { return FAccessToken; }
+  bool UsesAccessToken() override { return !FAccessToken.isEmpty(); }
+  void SetAccessToken(const QString& token) override { FAccessToken = token; }
+  void SetDynamicPassword(const QString& password) override { FDynamicPassword = password; }
+
+  // --- the regional certificate (ISHCAManager)
+  int32_t CheckPassword(const QString& password) override;
+  void AfterPasswordCheck() override {}
+  void GetCertCode(QString& code) override;
+  void GetStoredPassword(QString& password) override;
+  int32_t GetLastErrorCode() override { return FLastErrorCode; }
+  IntfPtr<IErrorInfo> GetLastError() override;
+  bool HasCompanyCertCode() override;
+  bool GetRemember() override;
+  void GetCompanyCertCode(QString& code) override;
+  int32_t RegisterCompany(IKjywrInfo* company, IProgressView* progress) override;
+  void SetKeyInputView(ISHCAKeyInputView* view) override { FKeyInputView = IntfPtr<ISHCAKeyInputView>(view); }
+  bool VerifyIdentity(IKjywrInfo* company, int32_t flag) override;
+  int32_t VerifyCompanyCA(IKjywrInfo* company, const QString& password, IProgressView* progress) override;
+  void ResetCA() override;
+
+ private:
+  // The error list, emptied, with the code of the failure to come.
+  IErrorInfo& StartCheck();
+  int32_t Fail(int32_t code, const QString& text);
+
+  // --- the login's state
+  QString FSessionToken;
+  QString FAccessToken;
+  QString FDynamicPassword;
+  bool FDeclarePasswordPassed = false;
+  int32_t FSessionState = 0;
+  int32_t FWorkFlag = 0;
+  int32_t FWorkMode = 0;
+  TCANotice FAfterEncryptNotice;
+  TCANotice FBeforeEncryptNotice;
+
+  // --- the regional certificate's state
+  IntfPtr<IErrorInfo> FErrorInfo;
+  IntfPtr<ISHCAKeyInputView> FKeyInputView;
+  int32_t FLastErrorCode = 0;
+  // The opened certificate: its code and its subject's serial number.
+  QString FCertCode;
+  QString FSubjectSerial;
+};
+
+// Enters the certificate manager into the host class table under both of
+// its interfaces; the global-access service hands out the same object.
+void RegisterCAManagerClasses();
+IntfPtr<ICAManager> HostCAManager();
