@@ -91,6 +91,14 @@ class INsrItem : public virtual IBusinessObject {
   // one for every month in which the person was employed; none otherwise or
   // for a text that is no month.
   virtual IntfPtr<INsrMonthInfo> GetMonthInfo(const QString& month) = 0;
+  // Of a person read from an import file, kept with the item and never
+  // stored: its errors (empty, or a JSON array of objects with "propName",
+  // "rowId" and "errorMsg") and the file's cells of its row (empty, or a
+  // JSON array of objects with "colId" and "value").
+  virtual QString GetErrorMsg() = 0;
+  virtual void SetErrorMsg(const QString& value) = 0;
+  virtual QString GetExcelContent() = 0;
+  virtual void SetExcelContent(const QString& value) = 0;
 };
 
 // A list of persons, keyed by taxpayer identifier and by document type and number.

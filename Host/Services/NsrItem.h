@@ -77,6 +77,11 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString GetRZZT() override { return FRZZT; }
   void SetRZZT(const QString& state) override { FRZZT = state; }
   IntfPtr<INsrMonthInfo> GetMonthInfo(const QString& month) override;
+  // Not published: the published properties are the register's columns.
+  QString GetErrorMsg() override { return FErrorMsg; }
+  void SetErrorMsg(const QString& value) override { FErrorMsg = value; }
+  QString GetExcelContent() override { return FExcelContent; }
+  void SetExcelContent(const QString& value) override { FExcelContent = value; }
 
  private:
   int32_t FKJYWRID = 0;
@@ -106,6 +111,8 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString FRZZT = QStringLiteral("0");
   QString FLXDH;
   QString FBZ;
+  QString FErrorMsg;
+  QString FExcelContent;
 };
 
 // The look-ups hash the list's persons and are built again after the list
