@@ -1,5 +1,6 @@
 #include "HostClasses.h"
 
+#include "ClassifiedIncomeCategory.h"
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
@@ -47,4 +48,5 @@ void RegisterHostClasses() {
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
   RegisterCAManagerClasses();
+  RegisterClassifiedIncomeClasses();
 }
