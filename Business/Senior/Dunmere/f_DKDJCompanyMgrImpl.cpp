@@ -297,8 +297,6 @@ void TDKDJCompanyManager::RegisteCompany(IDKDJRegisteInfo*, IProgressView*, Intf
   company = nullptr;
 }
 
-bool TDKDJCompanyManager::Login(IKjywrInfo*, IProgressView*) { return false; }
-
 BREVIK_PROPERTIES(TDKDJCompanyManager) {}
 
 namespace {

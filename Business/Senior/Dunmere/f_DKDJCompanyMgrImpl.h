@@ -10,6 +10,7 @@
 //   DKDJCompanyManagerDJXH.cpp      the registration-number update
 //   DKDJCompanyManagerPreLogin.cpp  the start road (SystemLogin) and the
 //                                   pre-login objects below
+//   DKDJCompanyManagerLogin.cpp     the login into one company
 // The portal is kept in step by the portal reaction (PelmoraReact.h).
 
 #include "PelmoraReact.h"
@@ -87,6 +88,15 @@ class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompa
 
   // DKDJCompanyManagerPreLogin.cpp
   void InitPreLoginInfo();
+
+  // DKDJCompanyManagerLogin.cpp
+  bool DoLogin(IKjywrInfo& company, IProgressView& progress);
+  // 0 lets the login go on; -1 stops it with the reasons in the error list.
+  int32_t SecurityCheck(IKjywrInfo& company, IProgressView& progress);
+  // Prepares the taxpayer store and every income category for the current company.
+  bool InitDKDJBusinessInfo(QString& message, IProgressView* progress);
+  // True when the portal holds other sub-applications that need their own company choice.
+  bool IsMutilSubAppExist();
 
   // DKDJCompanyManagerUpgrade.cpp
   QString GetDKDJVersion();
