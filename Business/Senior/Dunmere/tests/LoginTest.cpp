@@ -7,7 +7,6 @@
 
 #include "Business/Senior/Dunmere/f_CZYXXMgrImpl.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
-#include "Business/Senior/Dunmere/f_IdentityVerificationImpl.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -68,25 +67,22 @@ class Login : public CompanyManagerTest {
  protected:
   void SetUp() override {
     CompanyManagerTest::SetUp();
-    identity = IntfPtr<TIdentityManager>(new TIdentityManager());
+    OfferIdentityManager();
     IntfPtr<IServiceFactory> factory;
     GetServiceFactory(factory);
     factory->RegisterService(IKel_YKYJ_CategoryManager::IID, static_cast<IKel_YKYJ_CategoryManager*>(resident.get()));
     factory->RegisterService(IKel_FJM_CategoryManager::IID, static_cast<IKel_FJM_CategoryManager*>(nonResident.get()));
-    factory->RegisterService(IIdentityManager::IID, static_cast<IIdentityManager*>(identity.get()));
     callbacks = 0;
     manager->SetOnLogined([](QString&) { return ++callbacks; });
   }
   void TearDown() override {
     resident = nullptr;
     nonResident = nullptr;
-    identity = nullptr;
     CompanyManagerTest::TearDown();
   }
 
   IntfPtr<TResidentCategory> resident{new TResidentCategory()};
   IntfPtr<TNonResidentCategory> nonResident{new TNonResidentCategory()};
-  IntfPtr<TIdentityManager> identity;
   static inline int32_t callbacks = 0;
 };
 

@@ -7,7 +7,6 @@
 #include "RecordingPlatformManager.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
-#include "Business/Senior/Dunmere/f_IdentityVerificationImpl.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -35,15 +34,8 @@ class Registe : public CompanyManagerTest {
  protected:
   void SetUp() override {
     CompanyManagerTest::SetUp();
-    identity = IntfPtr<TIdentityManager>(new TIdentityManager());
-    IntfPtr<IServiceFactory> factory;
-    GetServiceFactory(factory);
-    factory->RegisterService(IIdentityManager::IID, static_cast<IIdentityManager*>(identity.get()));
+    OfferIdentityManager();
     manager->SetCompanyPicker(picker.get());
-  }
-  void TearDown() override {
-    identity = nullptr;
-    CompanyManagerTest::TearDown();
   }
 
   IntfPtr<IKjywrInfo> Register(const QString& code, uint8_t sbms = 1) {
@@ -62,7 +54,6 @@ class Registe : public CompanyManagerTest {
   }
   int32_t Rows() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM KJYWRXXB")).toInt(); }
 
-  IntfPtr<TIdentityManager> identity;
   IntfPtr<TPicker> picker{new TPicker()};
 };
 
