@@ -38,6 +38,17 @@ inline constexpr const char* kCodeTicketDownload = "J035";
 inline constexpr const char* kCodeAccountDownload = "J036";
 inline constexpr const char* kCodeAssessedInfo = "J042";
 inline constexpr const char* kCodeCurrentDjxh = "J116";
+// The person report, answered from the office's register of persons:
+//   "J110" {djxh, rylist: [{nsrid, xm, zzlx, zzhm, gj, xb, csny, rzsgcylx,
+//          rzsgrq, lzrq, lxdh, sfcj, sfgl, sfls}]}: data.rylist, one row per
+//          person in order {nsrid, cgbz "Y" accepted or "N" refused, zzrdjxh
+//          the person's registration number, rzzt the identity state ("1"
+//          checked, for resident identity cards; "0" not checked), sbyy the
+//          reason of a refusal}. Each document type and number is registered
+//          once and keeps its number; a document registered under another
+//          name is refused. The company must be known and the head's
+//          "nsrsbh" one of its codes.
+inline constexpr const char* kCodePersonReport = "J110";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorInfo.h"
+#include "InterLigentMatchDictIntf.h"
 
 // The host's code dictionaries and their members. The members' operations
 // are declared with the parts of the system that read them.
@@ -238,4 +239,6 @@ class ICodeDictManager : public virtual IInterface {
   virtual IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() = 0;
   // True when the rule sets are kept in table PZB_new rather than pzb.
   virtual bool GetRulesInPZBNew() = 0;
+  // The match dictionary of import headers; none where the host has none.
+  virtual IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() { return nullptr; }
 };

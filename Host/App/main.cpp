@@ -8,6 +8,7 @@
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
+#include "Host/Persons/PersonViewForm.h"
 
 #include "Common/Framework/f_ServiceIntf.h"
 
@@ -101,6 +102,9 @@ int main(int argc, char* argv[]) {
     const intptr_t view = center(static_cast<int32_t>(frame->Handle()), viewCode, params);
     return view > 0 ? static_cast<HWND>(view) : 0;
   });
+
+  // The person collection is the host's own view.
+  RegisterPersonView(frame);
 
   frame->Show();
   ScheduleScreenshot(frame);

@@ -1,5 +1,6 @@
 #include "CodeDictManager.h"
 
+#include "InterLigentMatchDict.h"
 #include "RateTables.h"
 
 #include "Host/Services/GlobalVars.h"
@@ -89,6 +90,11 @@ bool TCodeDictManager::GetRulesInPZBNew() {
 
 IntfPtr<IHelpTextCodeDict> TCodeDictManager::GetHelpTextCodeDict() {
   return Member(FHelpText, FTriedHelpText, "HelpText.txt", Plain<THelpTextCodeDict>());
+}
+
+IntfPtr<IInterLigentMatchDict> TCodeDictManager::GetInterLigentMatchDict() {
+  if (!FMatchDict) FMatchDict = new TInterLigentMatchDict();
+  return FMatchDict;
 }
 
 IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {

@@ -37,6 +37,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
   // From the database: true when table PZB_NEW exists.
   bool GetRulesInPZBNew() override;
+  // Loaded by its reader from the file it names.
+  IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -57,6 +59,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ITreeCodeDict> FTree;
   IntfPtr<ICodeDict> FGJ;
   IntfPtr<IHelpTextCodeDict> FHelpText;
+  IntfPtr<IInterLigentMatchDict> FMatchDict;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;

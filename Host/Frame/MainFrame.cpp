@@ -197,9 +197,23 @@ void Tfrm_MainFrame::Inform(const QString& text) {
 
 void Tfrm_MainFrame::ShowHome(bool show) { FHome->SetVisible(show); }
 
+void Tfrm_MainFrame::AddHostView(const QString& functionCode, THostView make) {
+  FHostViews.insert(functionCode.toUpper(), std::move(make));
+}
+
 bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& params) {
   const THostMenuItem* item = FMenu.Find(functionCode);
   const QString caption = item ? item->Caption : functionCode;
+  for (TCustomForm* form : std::as_const(FHostForms)) form->Hide();
+  if (const auto host = FHostViews.constFind(functionCode.toUpper()); host != FHostViews.constEnd()) {
+    TCustomForm*& form = FHostForms[functionCode.toUpper()];
+    if (!form) form = host.value()(this);
+    if (!form) return false;
+    ShowModuleForm(form);
+    FNavigator->SetSelectedCode(functionCode);
+    SetStatus(caption);
+    return true;
+  }
   const QString viewCode = THostMenu::ViewCodeOf(functionCode);
   if (viewCode.isEmpty()) {
     // The home page and functions without a view of a module.

@@ -13,6 +13,8 @@
 #include "Platform/UI/Form.h"
 #include "Platform/UI/Label.h"
 
+#include <QHash>
+
 // Run a routine on the user-interface thread: wParam the routine, lParam its
 // data; the message's result is the routine's.
 inline constexpr UINT HM_RUNONUITHREAD = 1366;
@@ -57,6 +59,12 @@ class Tfrm_MainFrame : public TForm {
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
 
+  // A view of the host itself (the person collection) for a function code:
+  // made on first use by make, then shown again as a module page.
+  using THostView = std::function<TCustomForm*(Tfrm_MainFrame* frame)>;
+  void AddHostView(const QString& functionCode, THostView make);
+  TCustomForm* HostView(const QString& functionCode) const { return FHostForms.value(functionCode.toUpper()); }
+
   THostViewContainer* Container() const { return FContainer; }
   THostNavigator* Navigator() const { return FNavigator; }
   TLabel* StatusLabel() const { return FStatus; }
@@ -86,4 +94,6 @@ class Tfrm_MainFrame : public TForm {
   TPanel* FStatusBar = nullptr;
   QList<TCustomForm*> FModuleForms;
   bool FPageMaximized = false;
+  QHash<QString, THostView> FHostViews;
+  QHash<QString, TCustomForm*> FHostForms;
 };

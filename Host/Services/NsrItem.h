@@ -77,6 +77,24 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString GetRZZT() override { return FRZZT; }
   void SetRZZT(const QString& state) override { FRZZT = state; }
   IntfPtr<INsrMonthInfo> GetMonthInfo(const QString& month) override;
+  // Not published: the published properties are the register's columns.
+  QString GetErrorMsg() override { return FErrorMsg; }
+  void SetErrorMsg(const QString& value) override { FErrorMsg = value; }
+  QString GetExcelContent() override { return FExcelContent; }
+  void SetExcelContent(const QString& value) override { FExcelContent = value; }
+  bool GetSFCJ() override { return FSFCJ; }
+  void SetSFCJ(bool value) override { FSFCJ = value; }
+  bool GetSFGL() override { return FSFGL; }
+  void SetSFGL(bool value) override { FSFGL = value; }
+  bool GetSFLS() override { return FSFLS; }
+  void SetSFLS(bool value) override { FSFLS = value; }
+  QString GetLXDH() override { return FLXDH; }
+  void SetLXDH(const QString& number) override { FLXDH = number; }
+  QString GetZZRDJXH() override { return FZZRDJXH; }
+  void SetZZRDJXH(const QString& number) override { FZZRDJXH = number; }
+  QString GetSBYY() override { return FSBYY; }
+  void SetSBYY(const QString& reason) override { FSBYY = reason; }
+  int32_t Verify(QString& message, const QString& options) override;
 
  private:
   int32_t FKJYWRID = 0;
@@ -106,6 +124,12 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString FRZZT = QStringLiteral("0");
   QString FLXDH;
   QString FBZ;
+  QString FErrorMsg;
+  QString FExcelContent;
+  bool FSFCJ = false;
+  bool FSFGL = false;
+  bool FSFLS = false;
+  QString FSBYY;
 };
 
 // The look-ups hash the list's persons and are built again after the list

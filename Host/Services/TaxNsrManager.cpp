@@ -202,6 +202,7 @@ int32_t TTaxNsrManager::SaveNsrItems(INsrItems* items, const QString& options, i
       if (person->GetKJYWRID() == 0) person->SetKJYWRID(agent);
       if (person->GetNSRID().isEmpty() && saveType == QLatin1String("INSERT"))
         person->SetNSRID(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+      if (saveType != QLatin1String("DELETE")) ResetReportState(*person);
       BindPerson(*params, *person);
       if (!command->Execute())
         return fail(QStringLiteral("保存纳税人[%1]的信息失败：%2").arg(person->GetXM(), command->GetLastError()));

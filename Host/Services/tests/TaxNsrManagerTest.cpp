@@ -235,3 +235,22 @@ TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
   // Generous for the sanitizer build; a per-row transaction or a linear look-up takes minutes.
   EXPECT_LT(seconds, 60.0);
 }
+
+// The texts of a person read from an import file stay with the item and never reach the register.
+TEST_F(TaxNsrStore, ImportTextsStayWithThePerson) {
+  const IntfPtr<INsrItem> person = Person(QStringLiteral("N9"), QStringLiteral("Imported"), QStringLiteral("P900"));
+  const QString errors = QStringLiteral(R"([{"propName":"ZZHM","rowId":"7","errorMsg":"证照号码不能为空"}])");
+  const QString cells = QStringLiteral(R"([{"colId":"0","value":"Imported"}])");
+  person->SetErrorMsg(errors);
+  person->SetExcelContent(cells);
+  EXPECT_EQ(person->GetErrorMsg(), errors);
+  EXPECT_EQ(person->GetExcelContent(), cells);
+  EXPECT_TRUE(person->GetValue(QStringLiteral("ErrorMsg")).isEmpty());
+  Save({person});
+  QString message;
+  ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+  const IntfPtr<INsrItems> persons = store->GetNsrItems();
+  ASSERT_EQ(persons->GetCount(), 1);
+  EXPECT_TRUE(persons->GetNsrItem(0)->GetErrorMsg().isEmpty());
+  EXPECT_TRUE(persons->GetNsrItem(0)->GetExcelContent().isEmpty());
+}

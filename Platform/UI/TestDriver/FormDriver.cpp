@@ -65,9 +65,16 @@ Qt::MouseButton QtButton(TMouseButton button) {
 QPoint Centre(TControl* control) { return QPoint(control->Width() / 2, control->Height() / 2); }
 
 QWidget* KeyTarget() {
+  // While a modal dialog is open, keys go to it, once the window system has
+  // made it the active window: that comes late under load, and the focus it
+  // brings would select what was typed before it.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (!modal->isActiveWindow()) static_cast<void>(QTest::qWaitForWindowActive(modal, 2000));
+    if (QWidget* w = modal->focusWidget()) return w;
+    return modal;
+  }
   if (QWidget* w = QApplication::focusWidget()) return w;
   if (QWidget* w = QApplication::activeWindow()) return w;
-  if (QWidget* w = QApplication::activeModalWidget()) return w;
   throw EInvalidOperation(QStringLiteral("no window has the focus"));
 }
 

@@ -259,6 +259,24 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          }
        },
        [](FaultLoop& t) { return Kel_FJM_JMXXManager()->SaveObjects(t.reductions.get(), QString(), nullptr); }},
+      {"person report",
+       [](FaultLoop& t) {
+         // Two persons never reported, of a company the tax office knows.
+         t.Exec(QStringLiteral("UPDATE NSRJCXXZB SET SBZT = '1'"));
+         t.Exec(QStringLiteral("UPDATE NSRJCXXZB SET ZZRDJXH = '', SBZT = '0' WHERE NSRID IN ('N5', 'N6')"));
+         TaxNsrManager()->Reset();
+         GetCurrentKjywr()->SetDJXH(QStringLiteral("10111010800000001"));
+         GetCurrentKjywr()->SetKJYWRBM(QStringLiteral("110108000000001"));
+       },
+       [](FaultLoop&) {
+         const IntfPtr<ITaxNsrManager> store = TaxNsrManager();
+         if (store->ReportNsrItems(nullptr) == 2) return 0;
+         // The register read keeps the persons unreported.
+         IntfPtr<INsrItem> person;
+         store->FindNsrItem(QStringLiteral("N5"), person);
+         EXPECT_TRUE(person && person->GetZZRDJXH().isEmpty());
+         return -1;
+       }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }
