@@ -1,5 +1,6 @@
 #include "HostClasses.h"
 
+#include "ClassifiedIncomeCategory.h"
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
@@ -49,4 +50,5 @@ void RegisterHostClasses() {
   RegisterPlatformManagerClasses();
   RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
+  RegisterClassifiedIncomeClasses();
 }
