@@ -229,6 +229,21 @@ TEST_F(ImportResultKinds, EachKindShowsItsRowsErrorsAndBalloon) {
     };
     EXPECT_EQ(tint(2), QColor(0xF9, 0xC5, 0xCF));
     EXPECT_NE(tint(1), QColor(0xF9, 0xC5, 0xCF));
+    // The error image keeps to the room the two blanks leave before the file's text.
+    const TRect inError = tree->GetDisplayRect(row, 2, false);
+    TCanvas* canvas = tree->Canvas();
+    canvas->Font()->SetName(QStringLiteral("微软雅黑"));
+    canvas->Font()->SetSize(9);
+    const int textStart = inError.Left + tree->TextMargin() + canvas->TextWidth(QStringLiteral("  "));
+    int lastImage = -1;
+    for (int x = inError.Left; x < inError.Right; ++x)
+      for (int y = inError.Top + 1; y < inError.Bottom - 1; ++y) {
+        const QColor c(grid.pixel(x, y));
+        const bool red = c.red() > 200 && c.green() < 100 && c.blue() < 120;
+        if (red || c == QColor(Qt::white)) lastImage = std::max(lastImage, x);
+      }
+    EXPECT_GE(lastImage, inError.Left);
+    EXPECT_LT(lastImage, textStart);
 
     // The balloon beside the text of the cell in error; in the cell beside the text it stays only for tax items.
     const TRect text = tree->GetDisplayRect(row, 2, true);
