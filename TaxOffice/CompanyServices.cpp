@@ -117,6 +117,20 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
     if (!current) Refuse(QStringLiteral("登记序号【%1】不存在。").arg(djxh.left(64)));
     return DataAnswer(*current == djxh ? QStringLiteral("null") : *current);
   }
+  if (code == QLatin1String(kCodePersonReport)) {
+    const QString djxh = json.TextAt(QStringLiteral("djxh"));
+    if (!FRegistry.CompanyByDjxh(djxh))
+      Refuse(QStringLiteral("税务机关没有登记序号为【%1】的企业。").arg(djxh.left(64)));
+    if (!FRegistry.IsCodeOf(djxh, request.head.value(QLatin1String(kHeadNsrsbh)).trimmed()))
+      Refuse(QStringLiteral("请求企业与登记序号不符。"));
+    const TJsonValue* persons = json.Find(QStringLiteral("rylist"));
+    if (!persons || !persons->IsArray()) Refuse(QStringLiteral("请求报文缺少人员清单rylist。"));
+    TJsonValue data = TJsonValue::Object();
+    data.Set(QStringLiteral("rylist"), FPersons.Report(djxh, *persons));
+    return DataAnswer(std::move(data));
+  }
+  if (code == QLatin1String(kCodeResidentCumulative))
+    return DataAnswer(ResidentCumulativeData(request.head.value(QLatin1String(kHeadNsrsbh)).trimmed(), json));
   if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
       code == QLatin1String(kCodeQueryQRCode))
     return IdentityService(code, json);
@@ -143,6 +157,11 @@ QByteArray TTaxOffice::MediaFile(const QString& nsrsbh) {
   const std::vector<TRegisteredCompany> companies = FRegistry.CompaniesByCode(nsrsbh);
   if (companies.empty()) throw Exception(QStringLiteral("税务机关没有纳税人识别号为【%1】的企业。").arg(nsrsbh));
   return WriteZip({{QLatin1String(kMediaHdxxFile), HdxxData(companies.front()).ToJson().toUtf8()}});
+}
+
+QString TTaxOffice::PersonRegistrationNumber(const QString& zzlx, const QString& zzhm) {
+  std::lock_guard guard(FLock);
+  return FPersons.RegistrationNumber(zzlx, zzhm);
 }
 
 std::vector<TTaxRequest> TTaxOffice::JsonRequests() {

@@ -98,7 +98,7 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 }  // namespace
 
 TTaxOffice::TTaxOffice(const QString& dataFolder)
-    : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)) {}
+    : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)), FPersons(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {

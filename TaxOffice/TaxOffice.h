@@ -2,13 +2,15 @@
 
 // The tax office: answers the declaration requests "6012" (declare), "6022"
 // (feedback) and "6047" (void) from what it received and keeps, and the
-// company services ("J034", "J035", "J036", "J042") and the identity services
-// ("J069", "J071", "J072") from its company register, in its own SQLite file
+// company services ("J034", "J035", "J036", "J042"), the identity services
+// ("J069", "J071", "J072") from its company register and the person report
+// ("J110") into its register of persons, in its own SQLite file
 // in the data folder. Safe to call from several threads: what a request
 // carries is read in parallel, the stores are used one at a time.
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "PersonRegister.h"
 #include "ZipPackage.h"
 
 #include <QMap>
@@ -62,6 +64,8 @@ class TTaxOffice {
   // Every "J" request received, in order, with its head and text (a
   // password in the text is masked).
   std::vector<TTaxRequest> JsonRequests();
+  // The registration number the office gave a reported person; empty when never reported.
+  QString PersonRegistrationNumber(const QString& zzlx, const QString& zzhm);
 
   // The identity services (IdentityServices.cpp).
   // While on, every "J" request is refused with the response {"errorCode":"19007"}.
@@ -80,6 +84,11 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
+  // The resident services (ResidentServices.cpp).
+  // Keeps what an accepted resident declaration of the company's month
+  // holds of each person's year so far, which "J130" answers.
+  void KeepResidentCumulative(const QString& nsrsbh, const QString& sdyf, const std::vector<TResidentCumulative>& rows);
+
  private:
   struct TFailure {
     QString businessCode;
@@ -96,6 +105,7 @@ class TTaxOffice {
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
   TTaxAnswer IdentityService(const QString& code, const TJsonValue& json);
+  TJsonValue ResidentCumulativeData(const QString& nsrsbh, const TJsonValue& json);
 
   struct TQRCode {
     QDateTime expires;
@@ -109,6 +119,7 @@ class TTaxOffice {
   std::mutex FLock;
   TDeclarationStore FStore;
   TCompanyRegistry FRegistry;
+  TPersonRegister FPersons;
   std::vector<TTaxRequest> FJsonRequests;
   std::vector<TFailure> FFailures;
   std::map<QString, TQRCode> FQRCodes;

@@ -38,6 +38,26 @@ inline constexpr const char* kCodeTicketDownload = "J035";
 inline constexpr const char* kCodeAccountDownload = "J036";
 inline constexpr const char* kCodeAssessedInfo = "J042";
 inline constexpr const char* kCodeCurrentDjxh = "J116";
+// The person report, answered from the office's register of persons:
+//   "J110" {djxh, rylist: [{nsrid, xm, zzlx, zzhm, gj, xb, csny, rzsgcylx,
+//          rzsgrq, lzrq, lxdh, sfcj, sfgl, sfls}]}: data.rylist, one row per
+//          person in order {nsrid, cgbz "Y" accepted or "N" refused, zzrdjxh
+//          the person's registration number, rzzt the identity state ("1"
+//          checked, for resident identity cards; "0" not checked), sbyy the
+//          reason of a refusal}. Each document type and number is registered
+//          once and keeps its number; a document registered under another
+//          name is refused. The company must be known and the head's
+//          "nsrsbh" one of its codes.
+inline constexpr const char* kCodePersonReport = "J110";
+
+// A code of our own:
+//   "J130" {skssq: "yyyyMM"}: the resident wage values of the company (the
+//          head's nsrsbh) that its accepted declarations of the year's
+//          months before skssq hold, per person the latest month's: data, an
+//          array of {zzlx, zzhm, xm, sdyf, ljsre, ljmssd, ljzxkc, ljqtkc,
+//          ljzykcdjze, ljykjse (amounts as texts with two decimals), ljys (the
+//          months declared), qnbz (1: the whole year's deduction applies)}.
+inline constexpr const char* kCodeResidentCumulative = "J130";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

@@ -99,6 +99,25 @@ class INsrItem : public virtual IBusinessObject {
   virtual void SetErrorMsg(const QString& value) = 0;
   virtual QString GetExcelContent() = 0;
   virtual void SetExcelContent(const QString& value) = 0;
+  // The three kinds behind SFCJLSGL: disabled person, lonely elderly, martyr's family.
+  virtual bool GetSFCJ() = 0;
+  virtual void SetSFCJ(bool value) = 0;
+  virtual bool GetSFGL() = 0;
+  virtual void SetSFGL(bool value) = 0;
+  virtual bool GetSFLS() = 0;
+  virtual void SetSFLS(bool value) = 0;
+  // The telephone number; the tax office's registration number of the person
+  // (empty until reported successfully) and its reason when it refused the person.
+  virtual QString GetLXDH() = 0;
+  virtual void SetLXDH(const QString& number) = 0;
+  virtual QString GetZZRDJXH() = 0;
+  virtual void SetZZRDJXH(const QString& number) = 0;
+  virtual QString GetSBYY() = 0;
+  virtual void SetSBYY(const QString& reason) = 0;
+  // The record's own check of its data, without the register: the option
+  // text's VERIFY_PROP names the one property to check (all when absent, in
+  // the order of the person dialog). 0 when it passes; -1 with the reason in message.
+  virtual int32_t Verify(QString& message, const QString& options) = 0;
 };
 
 // A list of persons, keyed by taxpayer identifier and by document type and number.

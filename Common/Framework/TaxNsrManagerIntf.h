@@ -47,4 +47,24 @@ class ITaxNsrManager : public virtual IBusinessObject {
   // Persons whose data was never sent, and persons whose identity check failed.
   virtual int32_t GetUnsentCount() = 0;
   virtual int32_t GetUnverifiedCount() = 0;
+  // The register's check of a person about to be saved: the record's own
+  // check (INsrItem::Verify with the same option text), then no other person
+  // of the agent with the same document type and number. 0 when it passes;
+  // -1 with the reason in message and in the error list.
+  virtual int32_t VerifyNsrItem(INsrItem* item, QString& message, const QString& options) = 0;
+  // Whether a person may leave the register: never reported to the tax
+  // office and without tax items; false with the reason why not.
+  virtual bool CanDeleteNsrItem(INsrItem* item, QString& reason) = 0;
+  // Reports the persons not reported yet (report state "0", or without the
+  // office's registration number) to the tax office ("J110") and stores each
+  // answer in one transaction: an accepted person gets report state "1", its
+  // identity state and registration number; a refused one keeps "0" with the
+  // office's reason (SBYY), and is listed in the error list (code 1).
+  // The number of persons accepted; -1 with the reason in the error list when
+  // the report was not made or not stored (nothing changed then).
+  virtual int32_t ReportNsrItems(IProgressView* progress) = 0;
+  // True while persons exist whose data was never sent (the unsent of
+  // GetUnsentCount); then the error list holds, under code 2, a result file
+  // in the host's temporary folder naming each of them (the caller deletes it).
+  virtual bool HasUnsentPersons() = 0;
 };

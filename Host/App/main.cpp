@@ -4,10 +4,12 @@
 
 #include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
+#include "Host/Frame/LibraryViewCenter.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
+#include "Host/Persons/PersonViewForm.h"
 
 #include "Common/Framework/f_ServiceIntf.h"
 
@@ -17,7 +19,6 @@
 #include "Platform/UI/WindowHandles.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -26,15 +27,6 @@
 #include <QWidget>
 
 namespace {
-
-// The library whose view centre serves a view code: resident views ("06-") or non-resident ones ("09-").
-TPluginLibrary* ViewLibrary(const TPluginHost& host, const QString& viewCode) {
-  const QString name =
-      viewCode.startsWith(QStringLiteral("06-")) ? QStringLiteral("Wendle") : QStringLiteral("Tolvane");
-  for (const auto& library : host.Deliverables())
-    if (QFileInfo(library->Path()).completeBaseName() == name) return library.get();
-  return nullptr;
-}
 
 // BREVIK_SCREENSHOT=<file>: saves what the screen shows of the main window once it is up, then closes it.
 void ScheduleScreenshot(Tfrm_MainFrame* frame) {
@@ -93,14 +85,10 @@ int main(int argc, char* argv[]) {
     }
   }
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
-  frame->SetViewCenter([&host, frame](const QString& viewCode, const QString& params) -> HWND {
-    TPluginLibrary* library = ViewLibrary(host, viewCode);
-    const auto center =
-        library ? reinterpret_cast<TInternalViewCenterProc>(library->Symbol("InternalViewCenter")) : nullptr;
-    if (!center) return 0;
-    const intptr_t view = center(static_cast<int32_t>(frame->Handle()), viewCode, params);
-    return view > 0 ? static_cast<HWND>(view) : 0;
-  });
+  SetLibraryViewCenter(frame, host);
+
+  // The person collection is the host's own view.
+  RegisterPersonView(frame);
 
   frame->Show();
   ScheduleScreenshot(frame);

@@ -13,6 +13,8 @@
 #include "Platform/UI/Form.h"
 #include "Platform/UI/Label.h"
 
+#include <QHash>
+
 // Run a routine on the user-interface thread: wParam the routine, lParam its
 // data; the message's result is the routine's.
 inline constexpr UINT HM_RUNONUITHREAD = 1366;
@@ -52,10 +54,25 @@ class Tfrm_MainFrame : public TForm {
   // After the menu's entries changed (SetMenuVisible of the platform manager).
   void MenuChanged();
   void SetViewCenter(TViewCenter center) { FViewCenter = std::move(center); }
-  // Runs the function of a menu code: opens its view in the container. False when nothing opened.
+  // Runs the function of a menu code: opens its view in the container in
+  // place of every view shown before. False when nothing opened.
   bool RunFunction(const QString& functionCode, const QString& params = {});
+  // Runs a function for a view that asked: its view opens in front of the
+  // one shown, which comes back when it closes. A refusal is not shown: its
+  // text ("【%s】暂不可用。") is handed back.
+  bool RunFunctionFromView(const QString& functionCode, const QString& params, QString& refusal);
+  // Selects a function's entry in the navigation.
+  void SelectFunction(const QString& functionCode);
+  // Whether the menu holds a visible entry of exactly that function code.
+  bool HasFunction(const QString& functionCode) const;
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
+
+  // A view of the host itself (the person collection) for a function code:
+  // made on first use by make, then shown again as a module page.
+  using THostView = std::function<TCustomForm*(Tfrm_MainFrame* frame)>;
+  void AddHostView(const QString& functionCode, THostView make);
+  TCustomForm* HostView(const QString& functionCode) const { return FHostForms.value(functionCode.toUpper()); }
 
   THostViewContainer* Container() const { return FContainer; }
   THostNavigator* Navigator() const { return FNavigator; }
@@ -71,6 +88,9 @@ class Tfrm_MainFrame : public TForm {
 
  private:
   void Inform(const QString& text);
+  // Opens a function's view in the container; the refusal's text when it cannot.
+  bool OpenFunction(const QString& functionCode, const QString& params, bool inFront, QString& refusal);
+  void ViewClosed(HWND back);
   void ShowHome(bool show);
   void HandleNotice(uintptr_t kind, const QByteArray& text);
   void LayModuleForms();
@@ -86,4 +106,6 @@ class Tfrm_MainFrame : public TForm {
   TPanel* FStatusBar = nullptr;
   QList<TCustomForm*> FModuleForms;
   bool FPageMaximized = false;
+  QHash<QString, THostView> FHostViews;
+  QHash<QString, TCustomForm*> FHostForms;
 };

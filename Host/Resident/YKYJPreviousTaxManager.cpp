@@ -1,7 +1,9 @@
-// The local source of the earlier months: the stored wage rows of the
-// year's months before the current one, summed per person, and the
-// previous year's whole-year condition, kept for the month in one
-// transaction. The tax office's source is not offered.
+// The earlier months' cumulative wage values, kept for the month in
+// Kel_YKYJ_WYLJSJ in one transaction, from one of two sources: locally the
+// stored wage rows of the year's months before the current one, summed per
+// person, with the previous year's whole-year condition; or the tax
+// office's values of what the agent declared ("J130"), matched to the
+// register's persons by document.
 
 #include "YKYJPreviousTaxManager.h"
 
@@ -9,13 +11,17 @@
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/NetManagerIntf.h"
 #include "Common/Framework/SaveTransaction.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/DateTime.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
+#include "Platform/Json.h"
 
 BREVIK_PROPERTIES(TYKYJPreviousTaxItem) {
   Field("NSRID", &Self::FNSRID);
@@ -54,26 +60,39 @@ const char* const kBuild =
     "Kel_YKYJ_GZXJB P WHERE P.KJYWRID = G.KJYWRID AND P.NSRID = G.NSRID AND P.SDYF >= :PFIRST AND P.SDYF <= :PLAST) "
     "FROM Kel_YKYJ_GZXJB G WHERE KJYWRID = :KJYWRID AND SDYF >= :FIRST AND SDYF < :SDYF GROUP BY KJYWRID, NSRID";
 
+// The statement that keeps one person's values from the tax office.
+const char* const kInsert =
+    "INSERT INTO Kel_YKYJ_WYLJSJ (KJYWRID, SDYF, NSRID, LJSRE, LJMSSD, LJZXKC, LJQTKC, LJZYKCDJZE, LJYKJSE, LJYS, "
+    "QNBZ) VALUES (:KJYWRID, :SDYF, :NSRID, :LJSRE, :LJMSSD, :LJZXKC, :LJQTKC, :LJZYKCDJZE, :LJYKJSE, :LJYS, :QNBZ)";
+
+// The amounts of an entry of the tax office's answer, by their column.
+constexpr std::pair<const char*, const char*> kAnswerAmounts[] = {
+    {"LJSRE", "ljsre"},   {"LJMSSD", "ljmssd"},         {"LJZXKC", "ljzxkc"},
+    {"LJQTKC", "ljqtkc"}, {"LJZYKCDJZE", "ljzykcdjze"}, {"LJYKJSE", "ljykjse"},
+};
+
 }  // namespace
+
+bool PreviousTaxFromTaxBureau() {
+  return GetUserConfig()->ReadValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0")) == QLatin1String("1");
+}
 
 TYKYJPreviousTaxManager::TYKYJPreviousTaxManager() { CreateErrorInfo(FErrorInfo); }
 
 bool TYKYJPreviousTaxManager::IsFromTaxBureau() {
   const TLogScope scope(Method("IsFromTaxBureau"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] {
-    return GetUserConfig()->ReadValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0")) == QLatin1String("1");
-  });
+  return Guarded(scope, FErrorInfo.get(), false, [&] { return PreviousTaxFromTaxBureau(); });
 }
 
 int32_t TYKYJPreviousTaxManager::SetFromTaxBureau(bool value) {
   const TLogScope scope(Method("SetFromTaxBureau"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
-    if (value) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("暂不能从税务局端获取上期数据，请选择本地文件获取。"));
-      return -1;
-    }
-    GetUserConfig()->WriteValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0"));
+    const IntfPtr<IUserConfig> config = GetUserConfig();
+    if (PreviousTaxFromTaxBureau() == value) return 0;
+    config->WriteValue(SettingsSection(), kFromTaxBureau, value ? QStringLiteral("1") : QStringLiteral("0"));
+    // The values kept came from the other source.
+    config->WriteValue(SettingsSection(), kBuiltFor, QString());
     return 0;
   });
 }
@@ -83,6 +102,8 @@ bool TYKYJPreviousTaxManager::IsPreviousDataReady() {
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     const QString month = CurrentIncomeMonth();
     if (GetUserConfig()->ReadValue(SettingsSection(), kBuiltFor, QString()) != month) return false;
+    // The tax office's values change only with what is declared there.
+    if (PreviousTaxFromTaxBureau()) return true;
     // An earlier month saved since its tax was computed makes the values stale.
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     query->SetSQL(
@@ -100,32 +121,9 @@ int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItem
   const TLogScope scope(Method("DownloadPreviousData"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
-    if (IsFromTaxBureau()) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("暂不能从税务局端获取上期数据，请选择本地文件获取。"));
-      return -1;
-    }
     const int32_t agent = CurrentAgentId();
     const QString month = CurrentIncomeMonth();
-    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
-    const int32_t built = RunInSaveTransaction(
-        *FErrorInfo,
-        [&] {
-          for (const char* sql : {"DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF", kBuild}) {
-            command->SetSQL(QString::fromLatin1(sql));
-            const IntfPtr<IDBParams> params = command->GetParams();
-            params->SetParam(QStringLiteral("KJYWRID"), agent);
-            params->SetTextParam(QStringLiteral("SDYF"), month);
-            params->SetTextParam(QStringLiteral("FIRST"), FirstMonthOfYear(month));
-            params->SetTextParam(QStringLiteral("PFIRST"), PreviousYear(month) + QStringLiteral("01"));
-            params->SetTextParam(QStringLiteral("PLAST"), PreviousYear(month) + QStringLiteral("12"));
-            if (command->Execute()) continue;
-            LogSQLError(command->GetSQL(), command->GetLastError());
-            FErrorInfo->Add(kMessageErrorCode, QStringLiteral("生成往月累计数据失败！"));
-            return -1;
-          }
-          return 0;
-        },
-        [] { return TSaveUndo([] {}); });
+    const int32_t built = PreviousTaxFromTaxBureau() ? StoreFromTaxBureau(agent, month) : BuildLocally(agent, month);
     if (built != 0) return -1;
     GetUserConfig()->WriteValue(SettingsSection(), kBuiltFor, month);
 
@@ -148,4 +146,91 @@ int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItem
     }
     return 0;
   });
+}
+
+int32_t TYKYJPreviousTaxManager::BuildLocally(int32_t agent, const QString& month) {
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  return RunInSaveTransaction(
+      *FErrorInfo,
+      [&] {
+        for (const char* sql : {"DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF", kBuild}) {
+          command->SetSQL(QString::fromLatin1(sql));
+          const IntfPtr<IDBParams> params = command->GetParams();
+          params->SetParam(QStringLiteral("KJYWRID"), agent);
+          params->SetTextParam(QStringLiteral("SDYF"), month);
+          params->SetTextParam(QStringLiteral("FIRST"), FirstMonthOfYear(month));
+          params->SetTextParam(QStringLiteral("PFIRST"), PreviousYear(month) + QStringLiteral("01"));
+          params->SetTextParam(QStringLiteral("PLAST"), PreviousYear(month) + QStringLiteral("12"));
+          if (command->Execute()) continue;
+          LogSQLError(command->GetSQL(), command->GetLastError());
+          FErrorInfo->Add(kMessageErrorCode, QStringLiteral("生成往月累计数据失败！"));
+          return -1;
+        }
+        return 0;
+      },
+      [] { return TSaveUndo([] {}); });
+}
+
+int32_t TYKYJPreviousTaxManager::StoreFromTaxBureau(int32_t agent, const QString& month) {
+  const IntfPtr<INetManager> channel = GetJsonNetManager();
+  const IntfPtr<INetRequest> request = channel->NewRequest(QStringLiteral("J130"));
+  TJsonValue text = TJsonValue::Object();
+  text.Set(QStringLiteral("skssq"), month);
+  request->SetRequestText(text.ToJson());
+  if (channel->Send(request.get()) != nrSuccess) {
+    const QString reason = channel->GetErrorInfo()->GetText();
+    FErrorInfo->Add(kMessageErrorCode,
+                    QStringLiteral("从税务局端获取上期数据失败：%1")
+                        .arg(reason.isEmpty() ? QStringLiteral("网络异常，未收到反馈信息。") : reason));
+    return -1;
+  }
+  TJsonValue answer;
+  QString error;
+  const TJsonValue* data =
+      TJsonValue::TryParse(request->GetResponseText(), answer, error) ? answer.Find(QStringLiteral("data")) : nullptr;
+  if (!data || !data->IsArray()) {
+    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("税务局端返回的上期数据无法识别。"));
+    return -1;
+  }
+  // Each entry is the register's person of its document; one the register lacks is named and left out.
+  const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  return RunInSaveTransaction(
+      *FErrorInfo,
+      [&] {
+        command->SetSQL(QStringLiteral("DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF"));
+        command->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
+        command->GetParams()->SetTextParam(QStringLiteral("SDYF"), month);
+        if (!command->Execute()) throw Exception(command->GetLastError());
+        command->SetSQL(QLatin1String(kInsert));
+        for (int32_t i = 0; i < data->Count(); ++i) {
+          const TJsonValue& entry = data->At(i);
+          const int index =
+              persons->IndexOfZZHM(entry.TextAt(QStringLiteral("zzlx")), entry.TextAt(QStringLiteral("zzhm")));
+          if (index < 0) {
+            FErrorInfo->Add(
+                kMessageErrorCode,
+                QStringLiteral("纳税人[%1]不在人员信息中，未取得其上期数据。").arg(entry.TextAt(QStringLiteral("xm"))));
+            continue;
+          }
+          const IntfPtr<IDBParams> params = command->GetParams();
+          params->SetParam(QStringLiteral("KJYWRID"), agent);
+          params->SetTextParam(QStringLiteral("SDYF"), month);
+          params->SetTextParam(QStringLiteral("NSRID"), persons->GetNsrItem(index)->GetNSRID());
+          for (const auto& [column, name] : kAnswerAmounts) {
+            Currency amount;
+            if (!Currency::TryParse(entry.TextAt(QLatin1String(name)), amount))
+              throw Exception(
+                  QStringLiteral("税务局端返回的上期数据金额无效：%1").arg(entry.TextAt(QLatin1String(name))));
+            params->SetParam(QLatin1String(column), amount.ToDouble());
+          }
+          for (const char* name : {"LJYS", "QNBZ"}) {
+            const TJsonValue* count = entry.Find(QString::fromLatin1(name).toLower());
+            params->SetParam(QLatin1String(name), count ? static_cast<int32_t>(count->ToInt()) : 0);
+          }
+          if (!command->Execute()) throw Exception(command->GetLastError());
+        }
+        return 0;
+      },
+      [] { return TSaveUndo([] {}); });
 }

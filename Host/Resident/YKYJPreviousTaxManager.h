@@ -37,5 +37,12 @@ class TYKYJPreviousTaxManager : public TInterfaced<TBusinessObject, IYKYJPreviou
   int32_t DownloadPreviousData(IInterface* unused, IntfPtr<IItems>& list, IProgressView* progress) override;
 
  private:
+  // The month's values kept anew from each source; 0 or -1 with the reasons in the error list.
+  int32_t BuildLocally(int32_t agent, const QString& month);
+  int32_t StoreFromTaxBureau(int32_t agent, const QString& month);
+
   IntfPtr<IErrorInfo> FErrorInfo;
 };
+
+// True when the current agent takes the earlier months from the tax office.
+bool PreviousTaxFromTaxBureau();

@@ -163,6 +163,10 @@ struct TAddedColumn {
 };
 constexpr TAddedColumn kAddedColumns[] = {
     {"NSRJCXXZB", "ZZRDJXH", "TEXT"},
+    {"NSRJCXXZB", "SFCJ", "INTEGER DEFAULT 0"},
+    {"NSRJCXXZB", "SFGL", "INTEGER DEFAULT 0"},
+    {"NSRJCXXZB", "SFLS", "INTEGER DEFAULT 0"},
+    {"NSRJCXXZB", "SBYY", "TEXT"},
 };
 
 bool HasColumn(TSqliteDatabase& db, const char* table, const char* column, bool& has, QString& error) {

@@ -38,6 +38,10 @@ BREVIK_PROPERTIES(TNsrItem) {
   Field("RZZT", &Self::FRZZT);
   Field("LXDH", &Self::FLXDH);
   Field("BZ", &Self::FBZ);
+  Field("SFCJ", &Self::FSFCJ);
+  Field("SFGL", &Self::FSFGL);
+  Field("SFLS", &Self::FSFLS);
+  Field("SBYY", &Self::FSBYY);
 }
 
 namespace {

@@ -82,6 +82,19 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   void SetErrorMsg(const QString& value) override { FErrorMsg = value; }
   QString GetExcelContent() override { return FExcelContent; }
   void SetExcelContent(const QString& value) override { FExcelContent = value; }
+  bool GetSFCJ() override { return FSFCJ; }
+  void SetSFCJ(bool value) override { FSFCJ = value; }
+  bool GetSFGL() override { return FSFGL; }
+  void SetSFGL(bool value) override { FSFGL = value; }
+  bool GetSFLS() override { return FSFLS; }
+  void SetSFLS(bool value) override { FSFLS = value; }
+  QString GetLXDH() override { return FLXDH; }
+  void SetLXDH(const QString& number) override { FLXDH = number; }
+  QString GetZZRDJXH() override { return FZZRDJXH; }
+  void SetZZRDJXH(const QString& number) override { FZZRDJXH = number; }
+  QString GetSBYY() override { return FSBYY; }
+  void SetSBYY(const QString& reason) override { FSBYY = reason; }
+  int32_t Verify(QString& message, const QString& options) override;
 
  private:
   int32_t FKJYWRID = 0;
@@ -113,6 +126,10 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString FBZ;
   QString FErrorMsg;
   QString FExcelContent;
+  bool FSFCJ = false;
+  bool FSFGL = false;
+  bool FSFLS = false;
+  QString FSBYY;
 };
 
 // The look-ups hash the list's persons and are built again after the list

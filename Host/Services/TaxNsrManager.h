@@ -1,6 +1,8 @@
 #pragma once
 
-// The host's taxpayer store over the register NSRJCXXZB of the local database.
+// The host's taxpayer store over the register NSRJCXXZB of the local database:
+// reading and saving here, the checks and the delete rule of persons in
+// TaxNsrManagerPersons.cpp, the report to the tax office in TaxNsrManagerReport.cpp.
 
 #include "NsrItem.h"
 
@@ -27,8 +29,16 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
   void SetIncomeMonth(const QString& month) override { FIncomeMonth = month; }
   int32_t GetUnsentCount() override;
   int32_t GetUnverifiedCount() override;
+  int32_t VerifyNsrItem(INsrItem* item, QString& message, const QString& options) override;
+  bool CanDeleteNsrItem(INsrItem* item, QString& reason) override;
+  int32_t ReportNsrItems(IProgressView* progress) override;
+  bool HasUnsentPersons() override;
 
  private:
+  // A stored person whose reported data changes is to be reported again (TaxNsrManagerPersons.cpp).
+  void ResetReportState(INsrItem& person);
+  int32_t DoReportNsrItems(IProgressView* progress);  // TaxNsrManagerReport.cpp
+
   // Reads the current agent's register; false with the reason in the error list.
   bool LoadRegister(IntfPtr<INsrItems>& items);
   int32_t CountWhere(bool (*test)(INsrItem&));

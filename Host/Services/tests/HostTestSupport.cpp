@@ -1,6 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "Host/Hollin/Hollin.h"
+#include "Host/Services/NetProtocol.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Platform/Windows.h"
 
 #include <dlfcn.h>
@@ -41,6 +44,12 @@ void CopyShippedCodeDicts(const QString& install) {
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void UseTaxOfficePort(int port) {
+  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+  app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
+  app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
 }
 
 void UseInstallDir(const QString& folder) {

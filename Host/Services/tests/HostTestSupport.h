@@ -88,6 +88,10 @@ class TCountingFactory final : public TInterfaced<TInterfacedObject, IServiceFac
 // variable "InstallDir"); an empty folder means the staged installation.
 void UseInstallDir(const QString& folder);
 
+// Points the host's request channels at the tax office stand-in on the
+// loopback port, waiting 5 seconds for an answer.
+void UseTaxOfficePort(int port);
+
 // The service library loaded by the test itself and its factory started for
 // "KelKHD", as a program without the host program (a payroll program) does.
 class FactoryTest : public ::testing::Test {
