@@ -4,6 +4,7 @@
 
 #include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
+#include "Host/Frame/GatewayAccessForm.h"
 #include "Host/Frame/LibraryViewCenter.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
@@ -11,6 +12,9 @@
 #include "Host/Loader/PluginHost.h"
 #include "Host/Persons/PersonViewForm.h"
 
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
@@ -89,6 +93,16 @@ int main(int argc, char* argv[]) {
 
   // The person collection is the host's own view.
   RegisterPersonView(frame);
+
+  frame->OnGatewayAccess = [] {
+    const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+    if (!company || company->GetKJYWRID() <= 0) {
+      ShowMessageBox(mkInformation, QStringLiteral("请先登录企业，再设置外部程序接入。"));
+      return;
+    }
+    TGatewayAccessForm form(nullptr, GatewayAccess().get(), company->GetKJYWRID(), company->GetNSRMC());
+    form.ShowModal();
+  };
 
   frame->Show();
   ScheduleScreenshot(frame);

@@ -222,6 +222,11 @@ bool Tfrm_MainFrame::OpenFunction(const QString& functionCode, const QString& pa
     return true;
   }
   const QString viewCode = THostMenu::ViewCodeOf(functionCode);
+  if (functionCode.compare(THostMenu::SubAppCode() + QLatin1String("100-02-01-00-00"), Qt::CaseInsensitive) == 0) {
+    // The host's own dialog: the pairing key of payroll programs.
+    if (OnGatewayAccess) OnGatewayAccess();
+    return true;
+  }
   refusal = QStringLiteral("【%1】暂不可用。").arg(caption);
   if (viewCode.isEmpty()) {
     if (inFront) return false;

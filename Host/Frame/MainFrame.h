@@ -65,6 +65,8 @@ class Tfrm_MainFrame : public TForm {
   void SelectFunction(const QString& functionCode);
   // Whether the menu holds a visible entry of exactly that function code.
   bool HasFunction(const QString& functionCode) const;
+  // Opens the pairing-key dialog of the current company (menu "外部程序接入…").
+  std::function<void()> OnGatewayAccess;
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
+#include "GatewayAccess.h"
 #include "GlobalVars.h"
 #include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
@@ -46,5 +47,6 @@ void RegisterHostClasses() {
   RegisterCodeDictClasses();
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
+  RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
 }

@@ -141,6 +141,9 @@ const char* const kStatements[] = {
     "UNIQUE (KJYWRID, SDYF, NSRID))",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_YKYJ_SBZB ON Kel_YKYJ_SBZB (KJYWRID, SDYF, SBCS)",
+    // The pairing key of a payroll program per company: salt and SHA-256 only.
+    "CREATE TABLE IF NOT EXISTS GatewayAccessKey (KJYWRID INTEGER PRIMARY KEY, SALT BLOB NOT NULL, HASH BLOB NOT NULL, "
+    "CREATED TEXT NOT NULL, LASTUSED TEXT)",
     // The regional certificate's code recorded for each company.
     "CREATE TABLE IF NOT EXISTS SHCAXXB (KJYWRID INTEGER NOT NULL PRIMARY KEY, ZSBM TEXT NOT NULL)",
 };
