@@ -34,7 +34,9 @@ TFormatSettings MakeDefaultSettings() {
 
 }  // namespace
 
-const TFormatSettings& DefaultFormatSettings() {
-  static const TFormatSettings settings = MakeDefaultSettings();
+TFormatSettings& ProcessFormatSettings() {
+  static TFormatSettings settings = MakeDefaultSettings();
   return settings;
 }
+
+const TFormatSettings& DefaultFormatSettings() { return ProcessFormatSettings(); }

@@ -39,3 +39,6 @@ struct TFormatSettings {
 // "上午" and "下午", "." as the decimal point, "," between thousands, money
 // "¥" before the number without a blank, with 2 decimals.
 PLATFORM_API const TFormatSettings& DefaultFormatSettings();
+// The same settings, to change for the whole process (a program that starts
+// the client without its host sets the conventions the client expects).
+PLATFORM_API TFormatSettings& ProcessFormatSettings();

@@ -68,6 +68,12 @@ TImportRowKind NonResidentRows() {
           property(QStringLiteral("ExcelContent"))};
 }
 
+void UseCellFont(TCanvas* canvas) {
+  canvas->Font()->SetName(QStringLiteral("微软雅黑"));
+  canvas->Font()->SetSize(9);
+  canvas->Font()->SetCharset(DEFAULT_CHARSET);
+}
+
 }  // namespace
 
 TNsrVSTMgr::TNsrVSTMgr() : TBaseVSTMgr(PersonRows()) { const TLogScope scope(QStringLiteral("TNsrVSTMgr.Create")); }
@@ -229,9 +235,7 @@ void TBaseVSTMgr::GetText(TVirtualNode* node, int column, QString& text) {
 }
 
 void TBaseVSTMgr::BeforeCellPaint(TCanvas* canvas, TVirtualNode* node, int column, const TRect& cell) {
-  canvas->Font()->SetName(QStringLiteral("微软雅黑"));
-  canvas->Font()->SetSize(9);
-  canvas->Font()->SetCharset(DEFAULT_CHARSET);
+  UseCellFont(canvas);
   if (!FindError(RowOf(node).get(), FieldOf(column), false)) return;
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(kErrorTint);
@@ -240,7 +244,15 @@ void TBaseVSTMgr::BeforeCellPaint(TCanvas* canvas, TVirtualNode* node, int colum
 
 void TBaseVSTMgr::AfterCellPaint(TCanvas* canvas, TVirtualNode* node, int column, const TRect& cell) {
   if (FErrorImage->Empty() || !FindError(RowOf(node).get(), FieldOf(column), false)) return;
-  canvas->Draw(cell.Left, cell.Top + (cell.Height() - FErrorImage->Height()) / 2, FErrorImage->Graphic());
+  // The image keeps to the room the two blanks leave before the text, so it never covers the file's text.
+  UseCellFont(canvas);
+  const int room = FViewer->MainTree()->TextMargin() + canvas->TextWidth(kTwoBlanks);
+  const int side = std::min({FErrorImage->Width(), FErrorImage->Height(), room, cell.Height()});
+  if (side == FErrorImage->Width() && side == FErrorImage->Height()) {
+    canvas->Draw(cell.Left, cell.Top + (cell.Height() - side) / 2, FErrorImage->Graphic());
+    return;
+  }
+  canvas->StretchDraw(Bounds(cell.Left, cell.Top + (cell.Height() - side) / 2, side, side), FErrorImage->Graphic());
 }
 
 void TBaseVSTMgr::MouseMove(int x, int y) {

@@ -42,5 +42,6 @@ void Tfrm_ViewBase::Adopt(TMessage& message) {
 }
 
 void Tfrm_ViewBase::FormClose(TObject*, TCloseAction& action) {
-  if (IsWindow(FHostWindow)) SendMessage(FHostWindow, WM_VIEW_CLOSING, static_cast<WPARAM>(action), 0);
+  if (IsWindow(FHostWindow))
+    SendMessage(FHostWindow, WM_VIEW_CLOSING, static_cast<WPARAM>(action), static_cast<LPARAM>(Handle()));
 }

@@ -11,7 +11,7 @@
 inline constexpr UINT WM_VIEW_ADOPT = 0x8301;
 // View to container (posted): the view's window was created again; lParam is its new handle.
 inline constexpr UINT WM_VIEW_HANDLECHANGED = 0x8302;
-// View to container (sent): the view is closing; wParam is the close action.
+// View to container (sent): the view is closing; wParam is the close action, lParam the view.
 inline constexpr UINT WM_VIEW_CLOSING = 0x8303;
 
 class Tfrm_ViewBase : public TForm {

@@ -30,9 +30,16 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The classified-income category manager.
-BREVIK_BUSINESS_SERVICE(IKel_FLSD_CategoryManager, "{C08742A4-FBF6-4C21-909F-2BF5A2AAF5A4}")
 // The notice centre.
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 
 #undef BREVIK_BUSINESS_SERVICE
+
+// The classified-income category manager.
+class IKel_FLSD_CategoryManager : public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IBusinessObject, "{C08742A4-FBF6-4C21-909F-2BF5A2AAF5A4}")
+  // Returns the category's report managers to their state before loading for
+  // a new company; 0, or -1 after a logged failure.
+  virtual int32_t ReSet() = 0;
+};

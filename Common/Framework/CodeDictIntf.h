@@ -128,6 +128,12 @@ class IZHCSCodeDict : public virtual ICodeDict {
   virtual Currency GetMonthlyAverageWage(const QString& month) = 0;
   virtual Currency GetHousingFundCap(const QString& month) = 0;
   virtual Currency GetAnnuityCap(const QString& month) = 0;
+  // The monthly standard of a special additional deduction, named by its
+  // column in the tax item ("ZFZJZC"), in a month "yyyyMM", with what may be
+  // added once in the year (continuing education's certificate) and whether
+  // the standard is per child; false when the deduction does not exist then.
+  virtual bool GetSpecialAdditionalStandard(const QString& month, const QString& column, Currency& monthly,
+                                            Currency& once, bool& perChild) = 0;
 };
 
 // The dictionary of plain lists.
@@ -182,6 +188,9 @@ class ITreeCodeDict : public virtual ICodeDict {
   // The caption of a reduction nature of a way (0 reduction amount, 1
   // tax-free income), income item and matter; empty when it is not there.
   virtual QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) = 0;
+  // The code of a reduction nature of a way, income item and matter by its
+  // caption; empty when it is not there.
+  virtual QString GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) = 0;
 };
 
 // The dictionary of employment types.

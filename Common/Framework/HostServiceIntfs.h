@@ -62,6 +62,8 @@ class IPlatformManager : public virtual IInterface {
   // Whether the host offers the function or option of a code ("22"); callers
   // that test a function id ask the same.
   virtual bool CheckOption(const QString& code) = 0;
+  // Whether the host offers a function of that id: the rule of CheckOption.
+  bool TestFunctionId(const QString& id) { return CheckOption(id); }
   virtual QString GetAppTitle() = 0;
   // Folders, files and versions of the platform and of the client.
   virtual QString GetModulePath(const QString& moduleId) = 0;
@@ -145,7 +147,9 @@ class IPlatformManager : public virtual IInterface {
   // A field of the portal's current company ("QYDJXH"); on false the value
   // holds the reason.
   virtual bool GetCurrentVOParam(const QString& key, QString& value) = 0;
+  // Tells the host which function was just opened; the host selects its entry.
   virtual bool Slot77Text(const QString& text) = 0;
+  void SelectFunction(const QString& functionCode) { Slot77Text(functionCode); }
   virtual int32_t Slot78Number() = 0;
   virtual int32_t Slot79Number() = 0;
   virtual void Slot80Notify() = 0;

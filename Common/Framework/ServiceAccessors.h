@@ -5,6 +5,7 @@
 // the logged variant and the failure text.
 
 #include "BusinessServiceIntfs.h"
+#include "GatewayAccessIntf.h"
 #include "HostServiceIntfs.h"
 #include "ServiceAccessor.h"
 
@@ -53,7 +54,8 @@ class IUIService;
   X(Kel_FJM_TaxItemManagerORSD, IKel_FJM_TaxItemManagerORSD, Logged, "Kel_FJM_TaxItemManagerORSD", "创建偶然所得管理接口失败！") \
   X(Kel_FJM_TaxItemManagerQNJ, IKel_FJM_TaxItemManagerQNJ, Logged, "Kel_FJM_TaxItemManagerQNJ", "创建全年一次性奖金管理接口失败！") \
   X(UIService, IUIService, Named, "", "创建通用界面管理接口失败！") \
-  X(SHCAManager, ISHCAManager, Plain, "", "创建上海CA管理接口失败！")
+  X(SHCAManager, ISHCAManager, Plain, "", "创建上海CA管理接口失败！") \
+  X(GatewayAccess, IGatewayAccess, Plain, "", "创建外部程序接入管理接口失败！")
 // clang-format on
 
 #define BREVIK_DECLARE_ACCESSOR(name, intf, variant, tag, failureText) IntfPtr<intf> name();

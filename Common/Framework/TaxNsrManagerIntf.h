@@ -63,4 +63,8 @@ class ITaxNsrManager : public virtual IBusinessObject {
   // The number of persons accepted; -1 with the reason in the error list when
   // the report was not made or not stored (nothing changed then).
   virtual int32_t ReportNsrItems(IProgressView* progress) = 0;
+  // True while persons exist whose data was never sent (the unsent of
+  // GetUnsentCount); then the error list holds, under code 2, a result file
+  // in the host's temporary folder naming each of them (the caller deletes it).
+  virtual bool HasUnsentPersons() = 0;
 };

@@ -28,4 +28,9 @@ class IKel_YKYJ_CalcManager : public virtual IBusinessObject {
   // number loaded.
   virtual int32_t LoadCalcItems(const QString& sdxm, IYKYJCalcItems* items, const QString& option,
                                 IBusinessObject* reserved, int32_t& count) = 0;
+  // Writes the items, one kind's, to an .xls workbook with the columns the
+  // kind's calculation column file exports; false with the reason in the
+  // error list. The last argument is unused.
+  virtual bool ExportCalcItems(IYKYJCalcItems* items, const QString& fileName, IProgressView* progress,
+                               const QString& reserved) = 0;
 };

@@ -68,6 +68,38 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // holds one open). Every saved item gets "SAVERESULT" "1"; a save in which
   // any item fails stores nothing.
   virtual int32_t SaveObjects(IKel_YKYJ_TaxItems* items, const QString& option, IProgressView* progress) = 0;
+  // The batch change of a column (its field name or caption) of the items:
+  // "=" sets the value, "＋", "－", "×" and "÷" change whole-number and money
+  // columns by it; every item's tax is computed again and all are saved in
+  // one transaction. On any failure nothing is stored and the items hold
+  // their old values; -1 with the reasons.
+  virtual int32_t ModifyEntireColumn(IKel_YKYJ_TaxItems* items, const QString& op, IProgressView* progress,
+                                     const QString& value, const QString& column) = 0;
+  // The register's persons in a normal state the kind takes in the month
+  // (wages: employed in it; cumulative labour: of a salesperson's or broker's
+  // type) into persons; with mode 1 only those without an item of the kind
+  // in the month. The other arguments are unused. -1 for a kind that makes
+  // no zero-income items.
+  virtual int32_t LoadNsrItems(IntfPtr<INsrItems>& persons, int32_t mode, IInterface* reserved, IProgressView* progress,
+                               int32_t reserved2, int32_t reserved3) = 0;
+  // A zero-income item of the month for each person, of the option's income
+  // item ("SDXM=0101;"; cumulative labour takes the sub-item of the person's
+  // employment type), saved in one transaction and added to loaded.
+  virtual int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
+                                        const QString& option) = 0;
+  // Copies the items of the kind of an earlier month "yyyyMM" into the
+  // current month, for the persons the kind takes in it, their tax computed
+  // anew, all saved in one transaction (an item already there is updated).
+  // message (also the error list's report) says how many were copied and
+  // names each person refused. The last argument is unused.
+  virtual int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
+                                     int32_t reserved) = 0;
+  // A new export request: file name, kind (kTextFileKind or kExcelFileKind) and items.
+  virtual void NewExportParam(IntfPtr<IPagedItems>& param) = 0;
+  // Writes the request's items with the kind's exported columns: an .xls
+  // workbook, or tab-separated text in UTF-8 with a byte-order mark; 0 with
+  // "成功导出%d条信息。" in the error list, or -1 with the reason.
+  virtual int32_t ExportObjects(IPagedItems* param, IProgressView* progress) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

@@ -1,2 +1,3 @@
 // The Pellard plug-in library: the five entry points come with the framework;
-// the units listed in CMakeLists.txt register the library's services.
+// the request gateway (Gateway/) adds InitServiceFactory and UnServiceFactory,
+// through which a payroll program takes the client manager.

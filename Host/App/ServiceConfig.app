@@ -1,3 +1,5 @@
 ; The service libraries of each application, relative to this folder, in load order.
 [KelKHD]
 ServiceLibraries=Common/BrevikHostServices.so,Common/BrevikResident.so
+; A payroll program that drives the client without the host loads these after them.
+GatewayLibraries=Dunmere.so,Quarrin.so

@@ -4,12 +4,17 @@
 
 #include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
+#include "Host/Frame/GatewayAccessForm.h"
+#include "Host/Frame/LibraryViewCenter.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/PluginHost.h"
 #include "Host/Persons/PersonViewForm.h"
 
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
@@ -18,7 +23,6 @@
 #include "Platform/UI/WindowHandles.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -27,15 +31,6 @@
 #include <QWidget>
 
 namespace {
-
-// The library whose view centre serves a view code: resident views ("06-") or non-resident ones ("09-").
-TPluginLibrary* ViewLibrary(const TPluginHost& host, const QString& viewCode) {
-  const QString name =
-      viewCode.startsWith(QStringLiteral("06-")) ? QStringLiteral("Wendle") : QStringLiteral("Tolvane");
-  for (const auto& library : host.Deliverables())
-    if (QFileInfo(library->Path()).completeBaseName() == name) return library.get();
-  return nullptr;
-}
 
 // BREVIK_SCREENSHOT=<file>: saves what the screen shows of the main window once it is up, then closes it.
 void ScheduleScreenshot(Tfrm_MainFrame* frame) {
@@ -94,17 +89,20 @@ int main(int argc, char* argv[]) {
     }
   }
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
-  frame->SetViewCenter([&host, frame](const QString& viewCode, const QString& params) -> HWND {
-    TPluginLibrary* library = ViewLibrary(host, viewCode);
-    const auto center =
-        library ? reinterpret_cast<TInternalViewCenterProc>(library->Symbol("InternalViewCenter")) : nullptr;
-    if (!center) return 0;
-    const intptr_t view = center(static_cast<int32_t>(frame->Handle()), viewCode, params);
-    return view > 0 ? static_cast<HWND>(view) : 0;
-  });
+  SetLibraryViewCenter(frame, host);
 
   // The person collection is the host's own view.
   RegisterPersonView(frame);
+
+  frame->OnGatewayAccess = [] {
+    const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+    if (!company || company->GetKJYWRID() <= 0) {
+      ShowMessageBox(mkInformation, QStringLiteral("请先登录企业，再设置外部程序接入。"));
+      return;
+    }
+    TGatewayAccessForm form(nullptr, GatewayAccess().get(), company->GetKJYWRID(), company->GetNSRMC());
+    form.ShowModal();
+  };
 
   frame->Show();
   ScheduleScreenshot(frame);

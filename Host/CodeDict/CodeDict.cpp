@@ -99,6 +99,8 @@ TTreeCodeDict::TTreeCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
   for (const QStringList& row : file.Rows(QStringLiteral("JMXZ"))) {
     CheckFields(row, 5);
     FNatures.insert(NatureKey(row[0], row[1], row[2], row[3]), row[4]);
+    const QString byCaption = NatureKey(row[0], row[1], row[2], row[4]);
+    if (!FNatureCodes.contains(byCaption)) FNatureCodes.insert(byCaption, row[3]);
   }
 }
 
@@ -110,6 +112,10 @@ QString TTreeCodeDict::GetCaptionList() {
 
 QString TTreeCodeDict::GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) {
   return FNatures.value(NatureKey(QString::number(jmfs), sdxm, jmsx, jmxz));
+}
+
+QString TTreeCodeDict::GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) {
+  return FNatureCodes.value(NatureKey(QString::number(jmfs), sdxm, jmsx, caption));
 }
 
 // --- income items and employment types
@@ -185,6 +191,11 @@ TZHCSCodeDict::TZHCSCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
     CheckFields(row, 2);
     FCompensationBase.Add(StartMonth(row[0]), Amount(row[1]));
   }
+  for (const QStringList& row : file.Rows(QStringLiteral("SpecialAdditional"))) {
+    CheckFields(row, 5);
+    FSpecialAdditional[row[1]].Add(StartMonth(row[0]),
+                                   TSpecialAdditional{Amount(row[2]), Amount(row[3]), row[4] == QLatin1String("1")});
+  }
 }
 
 Currency TZHCSCodeDict::GetStandardDeduction() { return GetStandardDeductionOf(HostIncomeMonth()); }
@@ -219,6 +230,17 @@ Currency TZHCSCodeDict::GetHousingFundCap(const QString& month) {
 
 Currency TZHCSCodeDict::GetAnnuityCap(const QString& month) {
   return (TExactAmount(GetMonthlyAverageWage(month)) * TExactAmount(3) * TExactAmount::Percent(4)).Stored();
+}
+
+bool TZHCSCodeDict::GetSpecialAdditionalStandard(const QString& month, const QString& column, Currency& monthly,
+                                                 Currency& once, bool& perChild) {
+  const auto found = FSpecialAdditional.constFind(column);
+  const TSpecialAdditional* standard = found == FSpecialAdditional.constEnd() ? nullptr : found->At(MonthNumber(month));
+  if (!standard) return false;
+  monthly = standard->Monthly;
+  once = standard->Once;
+  perChild = standard->PerChild;
+  return true;
 }
 
 // --- help texts

@@ -105,11 +105,13 @@ class TTreeCodeDict final : public TInterfaced<TCodeDict, ITreeCodeDict> {
   QString GetCaptionList() override;
   int32_t IndexOfCode(const QString& code) override { return static_cast<int32_t>(FMatterCodes.indexOf(code)); }
   QString GetJMXZCaption(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& jmxz) override;
+  QString GetJMXZCode(int32_t jmfs, const QString& sdxm, const QString& jmsx, const QString& caption) override;
 
  private:
-  QStringList FMatterCodes;          // in file order, each once
-  QHash<QString, QString> FMatters;  // matter -> caption
-  QHash<QString, QString> FNatures;  // way, item, matter and nature -> caption
+  QStringList FMatterCodes;              // in file order, each once
+  QHash<QString, QString> FMatters;      // matter -> caption
+  QHash<QString, QString> FNatures;      // way, item, matter and nature -> caption
+  QHash<QString, QString> FNatureCodes;  // way, item, matter and caption -> the first nature of it
 };
 
 class TYXLZJZECodeDict final : public TInterfaced<TCodeDict, IYXLZJZECodeDict> {
@@ -137,7 +139,8 @@ class TSLCodeDict final : public TInterfaced<TCodeDict, ISLCodeDict> {
 };
 
 // The amounts that hold from a month on: the standard deductions and the
-// base of the tax-free part of a contract-termination compensation.
+// base of the tax-free part of a contract-termination compensation, and the
+// monthly standards of the special additional deductions.
 class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
  public:
   struct TDeductions {
@@ -154,6 +157,8 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
   Currency GetMonthlyAverageWage(const QString& month) override;
   Currency GetHousingFundCap(const QString& month) override;
   Currency GetAnnuityCap(const QString& month) override;
+  bool GetSpecialAdditionalStandard(const QString& month, const QString& column, Currency& monthly, Currency& once,
+                                    bool& perChild) override;
 
   // None before the first month with deductions.
   const TDeductions* DeductionsOf(const QString& month) const { return FDeductions.At(MonthNumber(month)); }
@@ -161,6 +166,12 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
  private:
   TMonthlyValues<TDeductions> FDeductions;
   TMonthlyValues<Currency> FCompensationBase;
+  struct TSpecialAdditional {
+    Currency Monthly;
+    Currency Once;
+    bool PerChild = false;
+  };
+  QHash<QString, TMonthlyValues<TSpecialAdditional>> FSpecialAdditional;  // by item column
 };
 
 // The income month the host works in.

@@ -2,11 +2,15 @@
 // given as "<file>=<template name>", a workbook "<template name>.xls" in the
 // output folder whose first row holds the captions of the importable
 // columns, in file order, those that must be imported marked with "*".
+// An argument "layout:<layout>=<path>" writes the schedule template of that
+// layout (ScheduleTemplates.h) as the file path, its folder made.
 
 #include "Host/Excel/ExcelFiles.h"
 #include "Host/Services/ColumnFile.h"
+#include "ScheduleTemplates.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
@@ -27,6 +31,22 @@ int main(int argc, char** argv) {
     if (split <= 0) {
       std::fprintf(stderr, "not <column file>=<template name>: %s\n", argv[i]);
       return 2;
+    }
+    if (argument.startsWith(QLatin1String("layout:"))) {
+      const qsizetype at = argument.indexOf(QLatin1Char('='));
+      const QString path = argument.mid(at + 1);
+      const std::shared_ptr<TExcelWorkbookData> book = ScheduleTemplate(argument.mid(7, at - 7));
+      if (!book || !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::fprintf(stderr, "cannot write %s\n", argv[i]);
+        return 1;
+      }
+      try {
+        WriteWorkbookFile(*book, path);
+      } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+        return 1;
+      }
+      continue;
     }
     std::vector<IntfPtr<IColumnInfo>> columns;
     QString error;

@@ -13,20 +13,39 @@
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
+#include <iterator>
+
+#include <dlfcn.h>
 
 namespace {
 
 // Initialises the library once. Its warnings about damaged documents are not
 // shown: the caller reports the failure itself.
+//
+// The library registers its types with GLib, which stays loaded as long as
+// the process does; so the library stays loaded too, once initialised, or the
+// service library loaded anew would register them again over names no longer
+// mapped. The silencing handlers live in this library and go with it.
+constexpr const char* kGsfDomains[] = {"libgsf", "libgsf:msole"};
+
 void UseGsf() {
-  static const bool initialised = [] {
-    gsf_init();
-    const auto flags = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO);
-    const GLogFunc silent = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
-    for (const char* domain : {"libgsf", "libgsf:msole"}) g_log_set_handler(domain, flags, silent, nullptr);
-    return true;
-  }();
-  (void)initialised;
+  static const struct TGsf {
+    TGsf() {
+      Dl_info info{};
+      if (dladdr(reinterpret_cast<void*>(&gsf_init), &info) && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+      gsf_init();
+      const auto flags = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO);
+      const GLogFunc silent = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
+      for (size_t i = 0; i < std::size(kGsfDomains); ++i)
+        Handlers[i] = g_log_set_handler(kGsfDomains[i], flags, silent, nullptr);
+    }
+    ~TGsf() {
+      for (size_t i = 0; i < std::size(kGsfDomains); ++i) g_log_remove_handler(kGsfDomains[i], Handlers[i]);
+    }
+    guint Handlers[std::size(kGsfDomains)] = {};
+  } gsf;
+  (void)gsf;
 }
 
 // Holds one reference of a library object.

@@ -37,6 +37,27 @@ void TFrameMenus::SetMenuVisible(const QString& commaCodes, int32_t flag) {
   });
 }
 
+bool TFrameMenus::RunFunction(const QString& functionCode, const QString& params, QString& refusal) {
+  bool opened = false;
+  OnUIThread([&] {
+    refusal = QStringLiteral("【%1】暂不可用。").arg(functionCode);
+    if (FFrame) opened = FFrame->RunFunctionFromView(functionCode, params, refusal);
+  });
+  return opened;
+}
+
+void TFrameMenus::SelectFunction(const QString& functionCode) {
+  OnUIThread([&] {
+    if (FFrame) FFrame->SelectFunction(functionCode);
+  });
+}
+
+bool TFrameMenus::HasFunction(const QString& functionCode) {
+  bool has = false;
+  OnUIThread([&] { has = FFrame && FFrame->HasFunction(functionCode); });
+  return has;
+}
+
 IntfPtr<TFrameMenus> RegisterFrameMenus(Tfrm_MainFrame* frame) {
   IntfPtr<TFrameMenus> menus(new TFrameMenus(frame));
   IntfPtr<IServiceFactory> factory;

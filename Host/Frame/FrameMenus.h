@@ -16,6 +16,9 @@ class TFrameMenus final : public TInterfaced<TInterfacedObject, IHostMenus> {
 
   QStringList Codes() override;
   void SetMenuVisible(const QString& commaCodes, int32_t flag) override;
+  bool RunFunction(const QString& functionCode, const QString& params, QString& refusal) override;
+  void SelectFunction(const QString& functionCode) override;
+  bool HasFunction(const QString& functionCode) override;
   // The frame goes before the factory lets its menus go.
   void FrameGone() { FFrame = nullptr; }
 

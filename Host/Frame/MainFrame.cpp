@@ -100,11 +100,7 @@ Tfrm_MainFrame::Tfrm_MainFrame(TComponent* owner) : TForm(owner), FMenu(THostMen
 
   FContainer = Make<THostViewContainer>(this, this, QStringLiteral("pnlContainer"));
   FContainer->SetAlign(alClient);
-  FContainer->OnViewClosed = [this](HWND, int) {
-    FNavigator->SetSelectedCode(QString());
-    ShowHome(true);
-    SetStatus(QStringLiteral("就绪"));
-  };
+  FContainer->OnViewClosed = [this](HWND, int, HWND back) { ViewClosed(back); };
 
   FHome = Make<TPanel>(this, FContainer, QStringLiteral("pnlHome"));
   FHome->SetAlign(alClient);
@@ -202,6 +198,17 @@ void Tfrm_MainFrame::AddHostView(const QString& functionCode, THostView make) {
 }
 
 bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& params) {
+  QString refusal;
+  if (OpenFunction(functionCode, params, false, refusal)) return true;
+  if (!refusal.isEmpty()) Inform(refusal);
+  return false;
+}
+
+bool Tfrm_MainFrame::RunFunctionFromView(const QString& functionCode, const QString& params, QString& refusal) {
+  return OpenFunction(functionCode, params, true, refusal);
+}
+
+bool Tfrm_MainFrame::OpenFunction(const QString& functionCode, const QString& params, bool inFront, QString& refusal) {
   const THostMenuItem* item = FMenu.Find(functionCode);
   const QString caption = item ? item->Caption : functionCode;
   for (TCustomForm* form : std::as_const(FHostForms)) form->Hide();
@@ -215,8 +222,16 @@ bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& par
     return true;
   }
   const QString viewCode = THostMenu::ViewCodeOf(functionCode);
+  if (functionCode.compare(THostMenu::SubAppCode() + QLatin1String("100-02-01-00-00"), Qt::CaseInsensitive) == 0) {
+    // The host's own dialog: the pairing key of payroll programs.
+    if (OnGatewayAccess) OnGatewayAccess();
+    return true;
+  }
+  refusal = QStringLiteral("【%1】暂不可用。").arg(caption);
   if (viewCode.isEmpty()) {
+    if (inFront) return false;
     // The home page and functions without a view of a module.
+    refusal.clear();
     FContainer->CloseCurrent();
     ShowHome(true);
     SetStatus(caption);
@@ -224,15 +239,41 @@ bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& par
   }
   CaddowSetCurrentFunction(functionCode);
   const HWND view = FViewCenter ? FViewCenter(viewCode, params) : 0;
-  if (!IsWindow(view)) {
-    Inform(QStringLiteral("【%1】暂不可用。").arg(caption));
-    return false;
-  }
+  if (!IsWindow(view)) return false;
+  refusal.clear();
   ShowHome(false);
   FNavigator->SetSelectedCode(functionCode);
-  FContainer->Embed(view);
+  if (inFront)
+    FContainer->Push(view, functionCode);
+  else
+    FContainer->Embed(view, functionCode);
   SetStatus(caption);
   return true;
+}
+
+void Tfrm_MainFrame::ViewClosed(HWND back) {
+  if (back) {
+    // The view behind the one that closed is shown again, with its entry.
+    const QString code = FContainer->CurrentTag();
+    FNavigator->SetSelectedCode(code);
+    if (!code.isEmpty()) CaddowSetCurrentFunction(code);
+    const THostMenuItem* item = FMenu.Find(code);
+    SetStatus(item ? item->Caption : QStringLiteral("就绪"));
+    return;
+  }
+  FNavigator->SetSelectedCode(QString());
+  ShowHome(true);
+  SetStatus(QStringLiteral("就绪"));
+}
+
+void Tfrm_MainFrame::SelectFunction(const QString& functionCode) {
+  if (FMenu.Find(functionCode)) FNavigator->SetSelectedCode(functionCode);
+}
+
+bool Tfrm_MainFrame::HasFunction(const QString& functionCode) const {
+  for (const THostMenuItem& item : FMenu.Items())
+    if (item.Visible && item.Code == functionCode) return true;
+  return false;
 }
 
 void Tfrm_MainFrame::WndProc(TMessage& message) {

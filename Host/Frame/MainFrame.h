@@ -54,8 +54,19 @@ class Tfrm_MainFrame : public TForm {
   // After the menu's entries changed (SetMenuVisible of the platform manager).
   void MenuChanged();
   void SetViewCenter(TViewCenter center) { FViewCenter = std::move(center); }
-  // Runs the function of a menu code: opens its view in the container. False when nothing opened.
+  // Runs the function of a menu code: opens its view in the container in
+  // place of every view shown before. False when nothing opened.
   bool RunFunction(const QString& functionCode, const QString& params = {});
+  // Runs a function for a view that asked: its view opens in front of the
+  // one shown, which comes back when it closes. A refusal is not shown: its
+  // text ("【%s】暂不可用。") is handed back.
+  bool RunFunctionFromView(const QString& functionCode, const QString& params, QString& refusal);
+  // Selects a function's entry in the navigation.
+  void SelectFunction(const QString& functionCode);
+  // Whether the menu holds a visible entry of exactly that function code.
+  bool HasFunction(const QString& functionCode) const;
+  // Opens the pairing-key dialog of the current company (menu "外部程序接入…").
+  std::function<void()> OnGatewayAccess;
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
 
@@ -79,6 +90,9 @@ class Tfrm_MainFrame : public TForm {
 
  private:
   void Inform(const QString& text);
+  // Opens a function's view in the container; the refusal's text when it cannot.
+  bool OpenFunction(const QString& functionCode, const QString& params, bool inFront, QString& refusal);
+  void ViewClosed(HWND back);
   void ShowHome(bool show);
   void HandleNotice(uintptr_t kind, const QByteArray& text);
   void LayModuleForms();

@@ -15,6 +15,7 @@ const char* const kEntryPoints[] = {"GetServiceClass_50F165E61988", "SetAppHandl
                                     "ServicesFinal_50F165E61988"};
 
 const QString kLibrariesKey = QStringLiteral("ServiceLibraries");
+const QString kGatewayLibrariesKey = QStringLiteral("GatewayLibraries");
 
 bool Inside(const QString& path, const QString& folder) { return path.startsWith(folder); }
 
@@ -57,7 +58,8 @@ bool TServiceConfig::Load(const QString& file, QString& error) {
       error = QStringLiteral("服务配置文件[%1]中应用[%2]没有列出服务库（%3）。").arg(FFile, app.Code, kLibrariesKey);
       return false;
     }
-    for (QString& library : app.Libraries) {
+    QStringList all = app.Libraries + app.GatewayLibraries;
+    for (QString& library : all) {
       QString resolved;
       if (!ResolveLibrary(library, resolved, error)) return false;
       void* handle = nullptr;
@@ -68,6 +70,8 @@ bool TServiceConfig::Load(const QString& file, QString& error) {
       dlclose(handle);
       library = resolved;
     }
+    app.GatewayLibraries = all.mid(app.Libraries.size());
+    app.Libraries = all.first(app.Libraries.size());
   }
   return true;
 }
@@ -79,7 +83,7 @@ bool TServiceConfig::Parse(const QString& text, QString& error) {
     const QString line = lines[i].trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() > 2) {
-      FApps.push_back(TServiceApp{line.mid(1, line.size() - 2).trimmed(), {}, {}});
+      FApps.push_back(TServiceApp{line.mid(1, line.size() - 2).trimmed(), {}, {}, {}});
       app = &FApps.back();
       continue;
     }
@@ -90,12 +94,14 @@ bool TServiceConfig::Parse(const QString& text, QString& error) {
     }
     const QString key = line.left(equals).trimmed();
     const QString value = line.mid(equals + 1).trimmed();
-    if (key.compare(kLibrariesKey, Qt::CaseInsensitive) != 0) {
+    const bool gateway = key.compare(kGatewayLibrariesKey, Qt::CaseInsensitive) == 0;
+    if (!gateway && key.compare(kLibrariesKey, Qt::CaseInsensitive) != 0) {
       app->Variables.emplace_back(key, value);
       continue;
     }
+    QStringList& libraries = gateway ? app->GatewayLibraries : app->Libraries;
     for (const QString& library : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-      if (!library.trimmed().isEmpty()) app->Libraries << library.trimmed();
+      if (!library.trimmed().isEmpty()) libraries << library.trimmed();
   }
   return true;
 }

@@ -14,6 +14,9 @@
 struct TServiceApp {
   QString Code;
   QStringList Libraries;  // resolved paths inside the configuration's folder, in load order
+  // Loaded after them when a program drives the client without the host
+  // (the factory's variable "GatewayMode" is "1"): key GatewayLibraries.
+  QStringList GatewayLibraries;
   std::vector<std::pair<QString, QString>> Variables;
 };
 

@@ -41,7 +41,11 @@ bool TServiceFactory::GetService(const TGUID& iid, void** service) {
 }
 
 bool TServiceFactory::GetNamedService(const TGUID& iid, const QString& name, void** service) {
-  return Lookup({GUIDToString(iid), name.toUpper()}, iid, service);
+  const QString key = GUIDToString(iid);
+  if (Lookup({key, name.toUpper()}, iid, service)) return true;
+  // A service registered without a name is the instance "Default" while
+  // none of that name exists (a gateway registers its platform so).
+  return name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0 && Lookup({key, QString()}, iid, service);
 }
 
 void TServiceFactory::Register(const TServiceKey& key, IInterface* service) {
@@ -211,6 +215,9 @@ bool TServiceFactory::SetCurrentApp(const QString& appCode) {
   FVariables->SetValue(QStringLiteral("InstallDir"), FConfig.Folder());
   for (const auto& [name, value] : app->Variables) FVariables->SetValue(name, value);
   for (const QString& library : app->Libraries)
+    if (!LoadServiceLibrary(library)) return false;
+  if (FVariables->GetValue(QStringLiteral("GatewayMode")) != QLatin1String("1")) return true;
+  for (const QString& library : app->GatewayLibraries)
     if (!LoadServiceLibrary(library)) return false;
   return true;
 }

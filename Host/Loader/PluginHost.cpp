@@ -75,8 +75,8 @@ void TPluginHost::UnloadDeliverable(TPluginLibrary* library) {
   for (auto it = FDeliverables.begin(); it != FDeliverables.end(); ++it) {
     if (it->get() != library) continue;
     library->ServicesFinal();
-    if (const auto remove = FHollin.Proc<THollinServiceLibraryProc>("HollinRemoveServiceLibrary"))
-      remove(library->GetServiceClass());
+    const auto remove = FHollin.Proc<THollinServiceLibraryProc>("HollinRemoveServiceLibrary");
+    if (remove && !library->StartedByFactory()) remove(library->GetServiceClass());
     library->Unload();
     FDeliverables.erase(it);
     return;

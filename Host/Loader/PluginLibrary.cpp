@@ -24,6 +24,11 @@ void* TSharedLibrary::Symbol(const char* name) const { return FHandle ? dlsym(FH
 
 bool TPluginLibrary::Load(const QString& path) {
   FError.clear();
+  // A library the service factory loaded from the configuration is started
+  // and stopped by the factory: once per library and process.
+  void* loaded = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+  FStartedByFactory = loaded != nullptr;
+  if (loaded) dlclose(loaded);
   if (!FLibrary.Load(path)) {
     FError = FLibrary.LastError();
     return false;
@@ -46,11 +51,11 @@ void TPluginLibrary::SetAppHandle(HWND handle) const {
 }
 
 void TPluginLibrary::ServicesInit(const QString& serviceLibraryPath) const {
-  if (FServicesInit) FServicesInit(QStringLiteral("SERVICEDLL=%1;").arg(serviceLibraryPath));
+  if (FServicesInit && !FStartedByFactory) FServicesInit(QStringLiteral("SERVICEDLL=%1;").arg(serviceLibraryPath));
 }
 
 void TPluginLibrary::ServicesFinal() const {
-  if (FServicesFinal) FServicesFinal();
+  if (FServicesFinal && !FStartedByFactory) FServicesFinal();
 }
 
 void TPluginLibrary::Unload() {

@@ -44,6 +44,9 @@ class TPluginLibrary {
   TGetServiceClassProc GetServiceClass() const { return FGetServiceClass; }
   void* Symbol(const char* name) const { return FLibrary.Symbol(name); }
   void Unload();
+  // The service factory had loaded the library already: it runs the library's
+  // ServicesInit and ServicesFinal, and withdraws its classes.
+  bool StartedByFactory() const { return FStartedByFactory; }
 
  private:
   TSharedLibrary FLibrary;
@@ -53,4 +56,5 @@ class TPluginLibrary {
   TSetServiceFactoryProc FSetServiceFactory = nullptr;
   TServicesInitProc FServicesInit = nullptr;
   TServicesFinalProc FServicesFinal = nullptr;
+  bool FStartedByFactory = false;
 };

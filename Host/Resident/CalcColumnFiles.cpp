@@ -1,21 +1,12 @@
 #include "CalcColumnFiles.h"
+#include "YKYJManagerKind.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-constexpr const char* kCalcColumnFiles[] = {
-    "Kel_YKYJ_CalcTax.dat",           "Kel_YKYJ_CalcTax_QNJ.dat",
-    "Kel_YKYJ_CalcTax_NJLQ.dat",      "Kel_YKYJ_CalcTax_JCLDHTYCXBC.dat",
-    "Kel_YKYJ_CalcTax_TQTX.dat",      "Kel_YKYJ_CalcTax_GQJL.dat",
-    "Kel_YKYJ_CalcTax_AccuLabor.dat", "Kel_YKYJ_CalcTax_FGZXJ.dat",
-};
-
-}  // namespace
+#include <QSet>
 
 void CopyCalcColumnFiles() {
   const IntfPtr<ISubAppInfo> info = GetSubAppInfo();
@@ -26,10 +17,21 @@ void CopyCalcColumnFiles() {
     LogMessage(QStringLiteral("CopyCalcColumnFiles：无法创建用户数据目录%1").arg(to));
     return;
   }
-  for (const char* name : kCalcColumnFiles) {
-    const QString target = QDir(to).filePath(QLatin1String(name));
+  QSet<QString> done;
+  for (int kind = 0; kind < ykCount; ++kind) {
+    const QString name = QLatin1String(YKYJKind(static_cast<TYKYJKind>(kind)).CalcColumnFile) + QStringLiteral(".dat");
+    if (done.contains(name)) continue;
+    done.insert(name);
+    const QString target = QDir(to).filePath(name);
     if (QFile::exists(target)) continue;
-    if (!QFile::copy(from + QLatin1String(name), target))
-      LogMessage(QStringLiteral("CopyCalcColumnFiles：无法复制列信息配置%1").arg(QLatin1String(name)));
+    if (!QFile::copy(from + name, target))
+      LogMessage(QStringLiteral("CopyCalcColumnFiles：无法复制列信息配置%1").arg(name));
   }
+}
+
+QString CalcColumnFilePath(const TYKYJManagerKind& kind) {
+  const IntfPtr<ISubAppInfo> info = GetSubAppInfo();
+  const QString name = QLatin1String(kind.CalcColumnFile) + QStringLiteral(".dat");
+  const QString own = QDir(info->GetUserDataPath()).filePath(name);
+  return QFile::exists(own) ? own : info->GetConfigPath() + name;
 }

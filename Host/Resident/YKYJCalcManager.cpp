@@ -1,4 +1,5 @@
 #include "YKYJCalcManager.h"
+#include "CalcColumnFiles.h"
 #include "YKYJCalcItem.h"
 #include "YKYJManagerKind.h"
 #include "YKYJTaxItem.h"
@@ -7,6 +8,8 @@
 #include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/DefaultProgressView.h"
+#include "Common/Framework/ExcelExport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/ReportFile.h"
@@ -15,7 +18,10 @@
 #include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TraceHelpers.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
+
+#include <QFile>
 
 #include <QSet>
 
@@ -51,6 +57,14 @@ int KindOf(const QString& sdxm, const QString& option) {
     }
   }
   return -1;
+}
+
+// The text of an exported cell: codes as their captions, as the calculation grid shows them.
+QString ExportedText(IYKYJCalcItem& item, const QString& field) {
+  const QString value = item.GetValue(field);
+  if (field == QLatin1String("SDXM")) return GetSDXMCodeDict()->GetCaption(value);
+  if (field == QLatin1String("ZZLX")) return GetZZLXCodeDict()->GetCaption(value);
+  return value;
 }
 
 }  // namespace
@@ -140,6 +154,14 @@ int32_t TKel_YKYJ_CalcManager::CalcTax(IProgressView* progress) {
           QStringLiteral("您本月[%1年%2月]数据已经申报，不能重新计算税款！").arg(month.left(4), month.mid(4, 2)));
       return -1;
     }
+    // Wages taken from the tax office's values need them for the month (January has no earlier months).
+    const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
+    if (previous && previous->IsFromTaxBureau() && !CurrentIncomeMonth().endsWith(QLatin1String("01")) &&
+        !previous->IsPreviousDataReady()) {
+      FErrorInfo->Add(kMessageErrorCode,
+                      QStringLiteral("尚未从税务局端获取上期累计数据，请先获取上期数据后再计算税款。"));
+      return -1;
+    }
     return RunInSaveTransaction(
         *FErrorInfo,
         [&] {
@@ -197,5 +219,68 @@ int32_t TKel_YKYJ_CalcManager::LoadCalcItems(const QString& sdxm, IYKYJCalcItems
     }
     count = items->GetCount();
     return 0;
+  });
+}
+
+bool TKel_YKYJ_CalcManager::ExportCalcItems(IYKYJCalcItems* items, const QString& fileName, IProgressView* progress,
+                                            const QString&) {
+  const TLogScope scope(Method("ExportCalcItems"));
+  return Guarded(scope, FErrorInfo.get(), false, [&] {
+    FErrorInfo->Clear();
+    if (!items || items->GetCount() == 0) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
+      return false;
+    }
+    // The items are one kind's, as the calculation view lists them.
+    IntfPtr<IYKYJCalcItem> first;
+    items->GetCalcItem(0, first);
+    const int kind = first ? KindOf(first->GetSDXM(), QString()) : -1;
+    if (kind < 0) {
+      FErrorInfo->Add(kMessageErrorCode,
+                      QStringLiteral("不支持的所得项目[%1]！").arg(first ? first->GetSDXM() : QString()));
+      return false;
+    }
+    const QString columnFile = CalcColumnFilePath(YKYJKind(static_cast<TYKYJKind>(kind)));
+    IntfPtr<IColumnInfos> columns;
+    NewColumnInfos(columns);
+    if (!QFile::exists(columnFile)) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("列信息配置不存在，请检查系统环境是否完整。"));
+      return false;
+    }
+    if (!columns->LoadFromFile(columnFile)) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("列信息配置初始化出错。"));
+      return false;
+    }
+    QStringList captions, fields;
+    std::vector<bool> decimal;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+      IntfPtr<IColumnInfo> column;
+      columns->GetItem(i, column);
+      if (!column->GetFlag(TColumnFlag::Exported)) continue;
+      captions << column->GetCaption();
+      fields << column->GetFieldName();
+      decimal.push_back(IsDecimalColumn(column->GetDataType()));
+    }
+    if (fields.isEmpty()) throw Exception(QStringLiteral("没有可导出的列。"));
+
+    const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
+    const IntfPtr<IExcelService> excel = GetExcelService();
+    const int count = items->GetCount();
+    const IntfPtr<IExcelSheet> sheet = NewExportSheet(*excel, captions, count, *view);
+    view->Start(QString(), count, QStringLiteral("进度"));
+    for (int index = 0; index < count; ++index) {
+      ShowExportProgress(*view, index, count);
+      IntfPtr<IYKYJCalcItem> item;
+      items->GetCalcItem(index, item);
+      if (!item) continue;
+      for (int c = 0; c < fields.size(); ++c) {
+        if (decimal[c])
+          sheet->SetCellNumber(c, index + 1, StrToFloatDef(item->GetValue(fields[c]), 0));
+        else
+          sheet->SetCellText(c, index + 1, ExportedText(*item, fields[c]));
+      }
+    }
+    return FinishExcelExport(*excel, *sheet, 0, static_cast<int>(fields.size()) - 1, fileName, count, *view,
+                             *FErrorInfo) == 0;
   });
 }

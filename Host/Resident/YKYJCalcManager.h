@@ -20,6 +20,8 @@ class TKel_YKYJ_CalcManager : public TInterfaced<TBusinessObject, IKel_YKYJ_Calc
   void NewCalcItems(IntfPtr<IYKYJCalcItems>& items) override;
   int32_t LoadCalcItems(const QString& sdxm, IYKYJCalcItems* items, const QString& option, IBusinessObject* reserved,
                         int32_t& count) override;
+  bool ExportCalcItems(IYKYJCalcItems* items, const QString& fileName, IProgressView* progress,
+                       const QString& reserved) override;
 
  private:
   // The manager of each kind, as the category manager hands them out.

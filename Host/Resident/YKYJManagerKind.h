@@ -10,7 +10,7 @@
 //   - its item class (YKYJTaxItem.h, TKel_YKYJ_TaxItemOf) and its checks
 //     (YKYJTaxItemChecks.cpp, by the person rule);
 //   - its getter in the category manager (YKYJCategoryManager.cpp);
-//   - its table (Host/Services/HostSchema.cpp) and column file (Host/Config).
+//   - its table (Host/Services/HostSchema.cpp) and its column files (Host/Config).
 
 #include "YKYJTaxRules.h"
 
@@ -76,6 +76,10 @@ struct TYKYJManagerKind {
   bool RefusesInsuranceDeductions = false;
   // The kind's items are spread over the years to the legal retirement age (YEARNUM).
   bool SpreadOverYears = false;
+  // The calculation view's column file of the kind, without ".dat".
+  const char* CalcColumnFile = nullptr;
+  // Zero-income items can be made for the persons the kind takes who have none in the month.
+  bool ZeroRows = false;
 };
 
 // The row of a kind.
@@ -87,3 +91,8 @@ const QStringList& YKYJItemTables();
 // Empty when the kind takes items of the income item in the month for the
 // person (one of the register's in a normal state), else the reason why not.
 QString PersonRefusal(const TYKYJManagerKind& kind, INsrItem& person, const QString& sdxm, const QString& month);
+
+// True when the register has the person employed by the agent in the month "yyyyMM".
+bool EmployedInMonth(INsrItem& person, const QString& month);
+// The months of the year through the month "yyyyMM" in which the register has the person employed by the agent.
+int32_t EmployedMonthsOfYear(INsrItem& person, const QString& month);

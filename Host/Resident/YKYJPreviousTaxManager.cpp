@@ -1,7 +1,9 @@
-// The earlier months: from the local source, the stored wage rows of the
-// year's months before the current one, summed per person, and the
-// previous year's whole-year condition, kept for the month in one
-// transaction; or from the tax office (YKYJPreviousTaxOffice.cpp).
+// The earlier months' cumulative wage values, kept for the month in
+// Kel_YKYJ_WYLJSJ in one transaction, from one of two sources: locally the
+// stored wage rows of the year's months before the current one, summed per
+// person, with the previous year's whole-year condition; or the tax
+// office's values of the declarations it accepted from the agent
+// (YKYJPreviousTaxOffice.cpp).
 
 #include "YKYJPreviousTaxManager.h"
 
@@ -10,6 +12,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/SaveTransaction.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
@@ -56,22 +59,26 @@ const char* const kBuild =
 
 }  // namespace
 
+bool PreviousTaxFromTaxBureau() {
+  return GetUserConfig()->ReadValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0")) == QLatin1String("1");
+}
+
 TYKYJPreviousTaxManager::TYKYJPreviousTaxManager() { CreateErrorInfo(FErrorInfo); }
 
 bool TYKYJPreviousTaxManager::IsFromTaxBureau() {
   const TLogScope scope(Method("IsFromTaxBureau"));
-  return Guarded(scope, FErrorInfo.get(), false, [&] {
-    return GetUserConfig()->ReadValue(SettingsSection(), kFromTaxBureau, QStringLiteral("0")) == QLatin1String("1");
-  });
+  return Guarded(scope, FErrorInfo.get(), false, [&] { return PreviousTaxFromTaxBureau(); });
 }
 
 int32_t TYKYJPreviousTaxManager::SetFromTaxBureau(bool value) {
   const TLogScope scope(Method("SetFromTaxBureau"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
-    GetUserConfig()->WriteValue(SettingsSection(), kFromTaxBureau, value ? QStringLiteral("1") : QStringLiteral("0"));
-    // The values built from the other source no longer stand.
-    GetUserConfig()->WriteValue(SettingsSection(), kBuiltFor, QString());
+    const IntfPtr<IUserConfig> config = GetUserConfig();
+    if (PreviousTaxFromTaxBureau() == value) return 0;
+    config->WriteValue(SettingsSection(), kFromTaxBureau, value ? QStringLiteral("1") : QStringLiteral("0"));
+    // The values kept came from the other source.
+    config->WriteValue(SettingsSection(), kBuiltFor, QString());
     return 0;
   });
 }
@@ -81,8 +88,8 @@ bool TYKYJPreviousTaxManager::IsPreviousDataReady() {
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     const QString month = CurrentIncomeMonth();
     if (GetUserConfig()->ReadValue(SettingsSection(), kBuiltFor, QString()) != month) return false;
-    // What the office answered stands for the month it was asked for.
-    if (IsFromTaxBureau()) return true;
+    // The tax office's values change only with what is declared there.
+    if (PreviousTaxFromTaxBureau()) return true;
     // An earlier month saved since its tax was computed makes the values stale.
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     query->SetSQL(
@@ -102,30 +109,8 @@ int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItem
     FErrorInfo->Clear();
     const int32_t agent = CurrentAgentId();
     const QString month = CurrentIncomeMonth();
-    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
-    const bool fromOffice = IsFromTaxBureau();
-    if (fromOffice && BuildFromOffice(agent, month, progress) != 0) return -1;
-    const int32_t built = RunInSaveTransaction(
-        *FErrorInfo,
-        [&] {
-          // What the office answered is kept already.
-          if (fromOffice) return 0;
-          for (const char* sql : {"DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF", kBuild}) {
-            command->SetSQL(QString::fromLatin1(sql));
-            const IntfPtr<IDBParams> params = command->GetParams();
-            params->SetParam(QStringLiteral("KJYWRID"), agent);
-            params->SetTextParam(QStringLiteral("SDYF"), month);
-            params->SetTextParam(QStringLiteral("FIRST"), FirstMonthOfYear(month));
-            params->SetTextParam(QStringLiteral("PFIRST"), PreviousYear(month) + QStringLiteral("01"));
-            params->SetTextParam(QStringLiteral("PLAST"), PreviousYear(month) + QStringLiteral("12"));
-            if (command->Execute()) continue;
-            LogSQLError(command->GetSQL(), command->GetLastError());
-            FErrorInfo->Add(kMessageErrorCode, QStringLiteral("生成往月累计数据失败！"));
-            return -1;
-          }
-          return 0;
-        },
-        [] { return TSaveUndo([] {}); });
+    const int32_t built =
+        PreviousTaxFromTaxBureau() ? BuildFromOffice(agent, month, progress) : BuildLocally(agent, month);
     if (built != 0) return -1;
     GetUserConfig()->WriteValue(SettingsSection(), kBuiltFor, month);
 
@@ -148,4 +133,27 @@ int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItem
     }
     return 0;
   });
+}
+
+int32_t TYKYJPreviousTaxManager::BuildLocally(int32_t agent, const QString& month) {
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  return RunInSaveTransaction(
+      *FErrorInfo,
+      [&] {
+        for (const char* sql : {"DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF", kBuild}) {
+          command->SetSQL(QString::fromLatin1(sql));
+          const IntfPtr<IDBParams> params = command->GetParams();
+          params->SetParam(QStringLiteral("KJYWRID"), agent);
+          params->SetTextParam(QStringLiteral("SDYF"), month);
+          params->SetTextParam(QStringLiteral("FIRST"), FirstMonthOfYear(month));
+          params->SetTextParam(QStringLiteral("PFIRST"), PreviousYear(month) + QStringLiteral("01"));
+          params->SetTextParam(QStringLiteral("PLAST"), PreviousYear(month) + QStringLiteral("12"));
+          if (command->Execute()) continue;
+          LogSQLError(command->GetSQL(), command->GetLastError());
+          FErrorInfo->Add(kMessageErrorCode, QStringLiteral("生成往月累计数据失败！"));
+          return -1;
+        }
+        return 0;
+      },
+      [] { return TSaveUndo([] {}); });
 }

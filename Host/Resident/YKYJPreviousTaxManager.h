@@ -37,9 +37,14 @@ class TYKYJPreviousTaxManager : public TInterfaced<TBusinessObject, IYKYJPreviou
   int32_t DownloadPreviousData(IInterface* unused, IntfPtr<IItems>& list, IProgressView* progress) override;
 
  private:
-  // The month's values of the agent's persons as the tax office answers
-  // them ("J101"), kept in one transaction (YKYJPreviousTaxOffice.cpp).
+  // The month's values kept anew from each source; 0 or -1 with the reasons
+  // in the error list. From the tax office ("J101", YKYJPreviousTaxOffice.cpp),
+  // a person the register lacks is named in the error list and left out.
+  int32_t BuildLocally(int32_t agent, const QString& month);
   int32_t BuildFromOffice(int32_t agent, const QString& month, IProgressView* progress);
 
   IntfPtr<IErrorInfo> FErrorInfo;
 };
+
+// True when the current agent takes the earlier months from the tax office.
+bool PreviousTaxFromTaxBureau();

@@ -1,12 +1,11 @@
 // The tax office's source of the earlier months: the cumulative wage values
 // of the agent's persons through the month before, as the office answers
-// them ("J101"), matched to the register by document and kept for the month
-// in place of what was kept before, in one transaction; and the wage
-// calculation's reading of them.
+// them ("J101") from the declarations it accepted, matched to the register by
+// document and kept for the month in place of what was kept before, in one
+// transaction. The wage calculation reads them back from Kel_YKYJ_WYLJSJ.
 
 #include "YKYJOfficeRequest.h"
 #include "YKYJPreviousTaxManager.h"
-#include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -32,7 +31,7 @@ int32_t TYKYJPreviousTaxManager::BuildFromOffice(int32_t agent, const QString& m
                        QStringLiteral("税务机关返回的往月累计数据格式不正确。"), *FErrorInfo, answer);
   if (!entries) return -1;
   progress->SetPosition(50);
-  const IntfPtr<INsrItems> persons = TaxNsrManager()->GetNsrItems();
+  const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
   const auto run = [&] {
     if (command->Execute()) return true;
@@ -57,8 +56,13 @@ int32_t TYKYJPreviousTaxManager::BuildFromOffice(int32_t agent, const QString& m
           const TJsonValue& entry = entries->At(i);
           const int32_t index =
               persons->IndexOfZZHM(entry.TextAt(QStringLiteral("zzlx")), entry.TextAt(QStringLiteral("zzhm")));
-          // A person the office knows and the register does not is left out.
-          if (index < 0) continue;
+          // A person the office knows and the register does not is named and left out.
+          if (index < 0) {
+            FErrorInfo->Add(
+                kMessageErrorCode,
+                QStringLiteral("纳税人[%1]不在人员信息中，未取得其上期数据。").arg(entry.TextAt(QStringLiteral("xm"))));
+            continue;
+          }
           const IntfPtr<IDBParams> params = command->GetParams();
           params->SetParam(QStringLiteral("KJYWRID"), agent);
           params->SetTextParam(QStringLiteral("SDYF"), month);
@@ -80,41 +84,4 @@ int32_t TYKYJPreviousTaxManager::BuildFromOffice(int32_t agent, const QString& m
         return 0;
       },
       [] { return TSaveUndo([] {}); });
-}
-
-// --- the wage calculation's earlier months
-
-bool TKel_YKYJ_TaxItemManager::EarlierFromOffice() {
-  const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
-  return previous && previous->IsFromTaxBureau();
-}
-
-QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::OfficeEarlierMonths() {
-  QHash<QString, TYKYJEarlierMonths> sums;
-  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-  query->SetSQL(
-      QStringLiteral("SELECT NSRID, LJSRE, LJMSSD, LJZXKC, LJQTKC, LJZYKCDJZE, LJYKJSE FROM Kel_YKYJ_WYLJSJ "
-                     "WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF"));
-  query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
-  query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentIncomeMonth());
-  if (!query->Open()) throw Exception(QStringLiteral("读取往月累计数据失败：%1").arg(query->GetLastError()));
-  for (; !query->Eof(); query->Next()) {
-    TYKYJEarlierMonths& person = sums[query->Fields(0)->AsString()];
-    Currency* const amounts[] = {&person.SRE,   &person.MSSD,      &person.Special,
-                                 &person.Other, &person.Donations, &person.Withheld};
-    for (int i = 0; i < 6; ++i) *amounts[i] = query->Fields(i + 1)->AsCurrency();
-  }
-  return sums;
-}
-
-QSet<QString> TKel_YKYJ_TaxItemManager::OfficeWholeYearPersons() {
-  QSet<QString> persons;
-  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-  query->SetSQL(
-      QStringLiteral("SELECT NSRID FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND QNBZ = 1"));
-  query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
-  query->GetParams()->SetTextParam(QStringLiteral("SDYF"), CurrentIncomeMonth());
-  if (!query->Open()) throw Exception(QStringLiteral("读取往月累计数据失败：%1").arg(query->GetLastError()));
-  for (; !query->Eof(); query->Next()) persons.insert(query->Fields(0)->AsString());
-  return persons;
 }

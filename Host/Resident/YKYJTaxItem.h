@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,11 @@ class TKel_YKYJ_TaxItem : public TInterfaced<TBusinessObject, IKel_YKYJ_TaxItem>
  private:
   friend struct TYKYJTaxRules;
   friend class TYKYJCalcItem;
+
+  // Adds a verification record on a property path.
+  using TRecordAdder = std::function<void(const QString& prop, const QString& message)>;
+  // The deductions above what the published standards allow for the period.
+  void CheckDeductionCaps(INsrItem* person, const TRecordAdder& error, const TRecordAdder& hint);
 
   const TYKYJManagerKind& FKind;
   int32_t FKJYWRID = 0;

@@ -1,7 +1,8 @@
 // The checks of a resident tax item: its person (in the register, in a
 // normal state, under the same document, taken by the kind), its income
-// item and its amounts. Each finding is a record of the item's verification
-// text, an error or a hint.
+// item, its amounts and its deductions against the published standards.
+// Each finding is a record of the item's verification text, an error or a
+// hint.
 
 #include "YKYJTaxItem.h"
 
@@ -17,17 +18,39 @@ const QString kXM = QStringLiteral("XM");
 // The employment type of a member of the employment-type dictionary.
 QString TypeCode(TRZSGCYLXMember member) { return GetRZSGCYLXCodeDict()->GetMemberCode(member); }
 
-bool EmployedInMonth(INsrItem& person, const QString& month) {
-  const IntfPtr<INsrMonthInfo> info = person.GetMonthInfo(month);
-  return info && QString::number(info->GetRZSGCYLX()) == TypeCode(rmGY);
-}
-
 QString ItemCaption(const QString& sdxm) { return GetSDXMCodeDict()->GetCaption(sdxm); }
 
 // A labour sub-item's number: the last digit of its code ("0402" is 2).
 int32_t SubItemOf(const QString& sdxm) { return sdxm.isEmpty() ? 0 : sdxm.right(1).toInt(); }
 
+// The cumulative special additional deductions and their captions.
+struct TSpecialAdditionalColumn {
+  const char* Column;
+  const char* Caption;
+  Currency TKel_YKYJ_LJZXFJKC::*Amount;
+};
+constexpr TSpecialAdditionalColumn kSpecialAdditional[] = {
+    {"ZNJYZC", "子女教育", &TKel_YKYJ_LJZXFJKC::FZNJYZC},
+    {"YYEZHZC", "3岁以下婴幼儿照护", &TKel_YKYJ_LJZXFJKC::FYYEZHZC},
+    {"ZFDKLXZC", "住房贷款利息", &TKel_YKYJ_LJZXFJKC::FZFDKLXZC},
+    {"ZFZJZC", "住房租金", &TKel_YKYJ_LJZXFJKC::FZFZJZC},
+    {"JXJYZC", "继续教育", &TKel_YKYJ_LJZXFJKC::FJXJYZC},
+    {"SYLRZC", "赡养老人", &TKel_YKYJ_LJZXFJKC::FSYLRZC},
+};
+
 }  // namespace
+
+bool EmployedInMonth(INsrItem& person, const QString& month) {
+  const IntfPtr<INsrMonthInfo> info = person.GetMonthInfo(month);
+  return info && QString::number(info->GetRZSGCYLX()) == TypeCode(rmGY);
+}
+
+int32_t EmployedMonthsOfYear(INsrItem& person, const QString& month) {
+  int32_t months = 0;
+  for (int m = 1; m <= month.mid(4, 2).toInt(); ++m)
+    months += EmployedInMonth(person, month.left(4) + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))) ? 1 : 0;
+  return months;
+}
 
 QString PersonRefusal(const TYKYJManagerKind& kind, INsrItem& person, const QString& sdxm, const QString& month) {
   switch (kind.Persons) {
@@ -105,7 +128,41 @@ int32_t TKel_YKYJ_TaxItem::Verify(const QString& rowId) {
               QStringLiteral("全年一次性奖金不允许扣除企业（职业）年金、商业健康保险和税延养老保险。"));
   if (FLJZXFJKC->FZFDKLXZC > Currency() && FLJZXFJKC->FZFZJZC > Currency())
     error(QStringLiteral("LJZXFJKC.ZFZJZC"), QStringLiteral("住房贷款利息和住房租金不能同时扣除。"));
+  CheckDeductionCaps(person.get(), error, hint);
   if (FSRE == Currency()) hint(QStringLiteral("SRE"), QStringLiteral("收入额为0。"));
 
   return FVerifyInfo.contains(QLatin1String("\"Error\"")) ? -1 : 0;
+}
+
+// The year's special additional deductions within their monthly standards
+// times the months the person was employed by the agent (per-child
+// standards cannot be bounded without the number of children, so only
+// their existence in the month is checked); the housing fund within its cap.
+void TKel_YKYJ_TaxItem::CheckDeductionCaps(INsrItem* person, const TRecordAdder& error, const TRecordAdder& hint) {
+  const IntfPtr<IZHCSCodeDict> amounts = GetAmountCodeDict();
+  if (person) {
+    const int32_t months = EmployedMonthsOfYear(*person, FSDYF);
+    for (const TSpecialAdditionalColumn& column : kSpecialAdditional) {
+      const Currency amount = (*FLJZXFJKC).*column.Amount;
+      if (amount <= Currency()) continue;
+      Currency monthly, once;
+      bool perChild = false;
+      const QString caption = QString::fromUtf8(column.Caption);
+      const QString path = QStringLiteral("LJZXFJKC.") + QLatin1String(column.Column);
+      if (!amounts->GetSpecialAdditionalStandard(FSDYF, QLatin1String(column.Column), monthly, once, perChild)) {
+        error(path, QStringLiteral("%1年%2月尚无%3专项附加扣除。").arg(FSDYF.left(4), FSDYF.mid(4, 2), caption));
+        continue;
+      }
+      if (perChild) continue;
+      const Currency cap = monthly * months + once;
+      if (amount > cap)
+        error(path, QStringLiteral("累计%1支出%2元超过可扣除标准%3元（每月%4元，任职受雇%5个月）。")
+                        .arg(caption, amount.ToFixed(2), cap.ToFixed(2), monthly.ToFixed(2))
+                        .arg(months));
+    }
+  }
+  const Currency housingCap = amounts->GetHousingFundCap(FSDYF);
+  if (housingCap > Currency() && FBQZXKC->FZFGJJ > housingCap)
+    hint(QStringLiteral("BQZXKC.ZFGJJ"),
+         QStringLiteral("住房公积金%1元超过扣除限额%2元。").arg(FBQZXKC->FZFGJJ.ToFixed(2), housingCap.ToFixed(2)));
 }

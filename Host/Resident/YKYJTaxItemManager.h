@@ -2,8 +2,10 @@
 
 // The tax-item manager of the ten resident income kinds, a kind given by its
 // row (YKYJManagerKind.h): set-up, new items, values by path, persons and
-// totals (YKYJTaxItemManager.cpp), loads (YKYJTaxItemManagerLoad.cpp), and
-// checks and saves (YKYJTaxItemManagerSave.cpp).
+// totals (YKYJTaxItemManager.cpp), loads (YKYJTaxItemManagerLoad.cpp),
+// checks and saves (YKYJTaxItemManagerSave.cpp), the month's tax
+// (YKYJTaxItemManagerCalc.cpp), bulk work (YKYJTaxItemManagerBulk.cpp) and
+// exports (YKYJTaxItemManagerExport.cpp).
 
 #include "YKYJManagerKind.h"
 
@@ -15,6 +17,8 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class IDBParams;
 class IDBQuery;
@@ -54,6 +58,18 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t VerifyTaxItem(IKel_YKYJ_TaxItem* item, const QString& option) override;
   int32_t SaveTaxItem(IKel_YKYJ_TaxItem* item, const QString& option) override;
   int32_t SaveObjects(IKel_YKYJ_TaxItems* items, const QString& option, IProgressView* progress) override;
+  // Bulk work (YKYJTaxItemManagerBulk.cpp).
+  int32_t ModifyEntireColumn(IKel_YKYJ_TaxItems* items, const QString& op, IProgressView* progress,
+                             const QString& value, const QString& column) override;
+  int32_t LoadNsrItems(IntfPtr<INsrItems>& persons, int32_t mode, IInterface* reserved, IProgressView* progress,
+                       int32_t reserved2, int32_t reserved3) override;
+  int32_t GenerateZeroSRObjects(INsrItems* persons, IKel_YKYJ_TaxItems* loaded, IProgressView* progress,
+                                const QString& option) override;
+  int32_t ImportFromPreMonth(const QString& month, QString& message, IProgressView* progress,
+                             int32_t reserved) override;
+  // Exports (YKYJTaxItemManagerExport.cpp).
+  void NewExportParam(IntfPtr<IPagedItems>& param) override;
+  int32_t ExportObjects(IPagedItems* param, IProgressView* progress) override;
 
   // The kind's display name; the income months "yyyyMM" with rows of the
   // kind, newest first, one a line.
@@ -70,6 +86,8 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t LoadCalcItems(IYKYJCalcItems& items);
   // A line for every item of the month that fails its checks or whose person the kind refuses.
   int32_t CheckItems(QStringList& problems);
+  // Each item's tax by the kind's rule on the year's earlier months, in memory.
+  void ComputeTax(IKel_YKYJ_TaxItems& items);
 
  protected:
   ~TKel_YKYJ_TaxItemManager() override;
@@ -99,13 +117,17 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t DeleteMonth(const QString& month);
   // The person's earlier months of the year, for the kinds that take them.
   QHash<QString, TYKYJEarlierMonths> EarlierMonths();
+  // The same from the values the tax office gave for the month.
+  QHash<QString, TYKYJEarlierMonths> DownloadedMonths();
   // The persons who take the whole-year deduction in the current year.
   QSet<QString> WholeYearPersons();
-  // The same as the tax office answered them for the month, for an agent
-  // whose earlier wage months come from there (YKYJPreviousTaxOffice.cpp).
-  static bool EarlierFromOffice();
-  QHash<QString, TYKYJEarlierMonths> OfficeEarlierMonths();
-  QSet<QString> OfficeWholeYearPersons();
+  // Copies of the items, to put them back as they were when nothing is stored.
+  using TItemsBefore = std::vector<std::pair<IntfPtr<IKel_YKYJ_TaxItem>, IntfPtr<IKel_YKYJ_TaxItem>>>;
+  TItemsBefore KeepItems(IKel_YKYJ_TaxItems& items);
+  static void PutBack(const TItemsBefore& before);
+  // The income item of a zero-income item of the person: the option's, or for
+  // cumulative labour the sub-item of the person's employment type; empty when none fits.
+  QString ZeroRowCode(INsrItem& person, const QString& option);
   TYKYJCalcInput CalcInputOf(IKel_YKYJ_TaxItem& item, const QHash<QString, TYKYJEarlierMonths>& earlier,
                              const QSet<QString>& wholeYear);
 

@@ -1,8 +1,11 @@
 // The tax of a kind's items of the current month: what the year's earlier
-// months add per person, read once for the month, each item's rule, and the
-// results written back into the item rows by the table's update statement.
+// months add per person, read once for the month (for wages from the values
+// the tax office gave when the agent takes them from there), each item's
+// rule, and the results written back into the item rows by the table's
+// update statement.
 
 #include "YKYJCalcItem.h"
+#include "YKYJPreviousTaxManager.h"
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
@@ -28,7 +31,7 @@ int MonthNumberOf(const QString& month) { return month.mid(4, 2).toInt(); }
 QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::EarlierMonths() {
   QHash<QString, TYKYJEarlierMonths> sums;
   if (FKind.Year == TYKYJYearRule::None) return sums;
-  if (FKind.Kind == ykGZXJ && EarlierFromOffice()) return OfficeEarlierMonths();
+  if (FKind.Year == TYKYJYearRule::CumulativeEmployed && PreviousTaxFromTaxBureau()) return DownloadedMonths();
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   QString sql = QStringLiteral(
                     "SELECT NSRID, TOTAL(SRE), TOTAL(MSSD), TOTAL(FY), TOTAL(ZYCB), TOTAL(YXKCDSF), TOTAL(BQZXKCHJ), "
@@ -51,10 +54,38 @@ QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::EarlierMonths() {
   return sums;
 }
 
+QHash<QString, TYKYJEarlierMonths> TKel_YKYJ_TaxItemManager::DownloadedMonths() {
+  QHash<QString, TYKYJEarlierMonths> sums;
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  query->SetSQL(
+      QStringLiteral("SELECT NSRID, LJSRE, LJMSSD, LJZXKC, LJQTKC, LJZYKCDJZE, LJYKJSE FROM Kel_YKYJ_WYLJSJ WHERE "
+                     "KJYWRID = :KJYWRID AND SDYF = :SDYF"));
+  query->GetParams()->SetParam(QStringLiteral("KJYWRID"), FAgent);
+  query->GetParams()->SetTextParam(QStringLiteral("SDYF"), FMonth);
+  if (!query->Open()) throw Exception(QStringLiteral("读取上期累计数据失败：%1").arg(query->GetLastError()));
+  for (; !query->Eof(); query->Next()) {
+    TYKYJEarlierMonths& person = sums[query->Fields(0)->AsString()];
+    Currency* const amounts[] = {&person.SRE,   &person.MSSD,      &person.Special,
+                                 &person.Other, &person.Donations, &person.Withheld};
+    for (int i = 0; i < 6; ++i) *amounts[i] = query->Fields(i + 1)->AsCurrency();
+  }
+  return sums;
+}
+
 QSet<QString> TKel_YKYJ_TaxItemManager::WholeYearPersons() {
   QSet<QString> persons;
   if (FKind.Year != TYKYJYearRule::CumulativeEmployed) return persons;
-  if (FKind.Kind == ykGZXJ && EarlierFromOffice()) return OfficeWholeYearPersons();
+  if (PreviousTaxFromTaxBureau()) {
+    // As the tax office judged it.
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    query->SetSQL(
+        QStringLiteral("SELECT NSRID FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND QNBZ = 1"));
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), FAgent);
+    query->GetParams()->SetTextParam(QStringLiteral("SDYF"), FMonth);
+    if (!query->Open()) throw Exception(QStringLiteral("读取上期累计数据失败：%1").arg(query->GetLastError()));
+    for (; !query->Eof(); query->Next()) persons.insert(query->Fields(0)->AsString());
+    return persons;
+  }
   // The previous year's normal wages and bonus with this agent, before any deduction.
   const int year = YearOf(FMonth) - 1;
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
@@ -89,15 +120,11 @@ TYKYJCalcInput TKel_YKYJ_TaxItemManager::CalcInputOf(IKel_YKYJ_TaxItem& item,
     }
     case TYKYJYearRule::CumulativeEmployed: {
       const IntfPtr<INsrItem> person = item.GetNsr();
-      const QString employee = GetRZSGCYLXCodeDict()->GetMemberCode(rmGY);
-      const auto employedIn = [&](int y, int m) {
-        const IntfPtr<INsrMonthInfo> info = person ? person->GetMonthInfo(MonthOf(y, m)) : nullptr;
-        return info && QString::number(info->GetRZSGCYLX()) == employee;
-      };
-      for (int m = 1; m <= month; ++m) input.Months += employedIn(year, m) ? 1 : 0;
+      if (!person) break;
+      input.Months = EmployedMonthsOfYear(*person, FMonth);
       if (wholeYear.contains(item.GetNSRID())) {
         bool all = true;
-        for (int m = 1; m <= 12 && all; ++m) all = employedIn(year - 1, m);
+        for (int m = 1; m <= 12 && all; ++m) all = EmployedInMonth(*person, MonthOf(year - 1, m));
         input.WholeYearDeduction = all;
       }
       break;
@@ -133,6 +160,18 @@ int32_t TKel_YKYJ_TaxItemManager::CalcMonth(IProgressView* progress) {
     }
     return 0;
   });
+}
+
+void TKel_YKYJ_TaxItemManager::ComputeTax(IKel_YKYJ_TaxItems& items) {
+  const QHash<QString, TYKYJEarlierMonths> earlier = EarlierMonths();
+  const QSet<QString> wholeYear = WholeYearPersons();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    IntfPtr<IKel_YKYJ_TaxItem> item;
+    items.GetTaxItem(i, item);
+    if (!item) continue;
+    item->Recalculate(0);
+    FKind.Rule(dynamic_cast<TKel_YKYJ_TaxItem&>(*item->GetObject()), CalcInputOf(*item, earlier, wholeYear));
+  }
 }
 
 int32_t TKel_YKYJ_TaxItemManager::LoadUncalculated(IKel_YKYJ_TaxItems& items) {

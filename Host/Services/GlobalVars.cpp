@@ -86,7 +86,12 @@ IntfPtr<IBaseFuncs> TGlobalVars::GetBaseFuncs() {
 IntfPtr<IVersionStore> TGlobalVars::GetVersionStore() { return Lazy<IVersionStore, TVersionStore>(FVersionStore); }
 
 IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
-  // The factory's named instance is the same object.
+  // The platform registered with the factory (a gateway's own), else the host's.
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  void* registered = nullptr;
+  if (factory && factory->GetNamedService(IPlatformManager::IID, QStringLiteral("Default"), &registered) && registered)
+    return IntfPtr<IPlatformManager>::Attach(static_cast<IPlatformManager*>(registered));
   return THostSingleton<TPlatformManager>::Instance();
 }
 

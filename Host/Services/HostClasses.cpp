@@ -1,8 +1,10 @@
 #include "HostClasses.h"
 
+#include "ClassifiedIncomeCategory.h"
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
+#include "GatewayAccess.h"
 #include "GlobalVars.h"
 #include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
@@ -46,5 +48,7 @@ void RegisterHostClasses() {
   RegisterCodeDictClasses();
   RegisterDBUpgradeClasses();
   RegisterPlatformManagerClasses();
+  RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
+  RegisterClassifiedIncomeClasses();
 }

@@ -19,4 +19,11 @@ class IHostMenus : public virtual IInterface {
   // Shows (flag 1) or hides (flag 0) the entries of a comma text of codes;
   // codes the menus do not have are ignored.
   virtual void SetMenuVisible(const QString& commaCodes, int32_t flag) = 0;
+  // Opens the view of a function code in front of the view shown; false
+  // with the reason to tell when nothing opened.
+  virtual bool RunFunction(const QString& functionCode, const QString& params, QString& refusal) = 0;
+  // Selects the entry of a function code.
+  virtual void SelectFunction(const QString& functionCode) = 0;
+  // Whether a visible entry has exactly that function code.
+  virtual bool HasFunction(const QString& functionCode) = 0;
 };

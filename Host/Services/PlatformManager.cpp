@@ -8,6 +8,7 @@
 #include "GlobalVars.h"
 #include "HostClasses.h"
 #include "OperationLog.h"
+#include "ParamText.h"
 #include "SubAppInfo.h"
 #include "SysConfig.h"
 
@@ -58,6 +59,26 @@ bool TPlatformManager::ShowOnlineHelps(const QString& address, int32_t kind) {
 
 void TPlatformManager::SetOnlineHelpParam(QString& params, const QString& key, const QString& value) {
   THostSingleton<TBaseFuncs>::Instance()->SetParamValue(params, key, value);
+}
+
+// --- functions of the host's menus
+
+bool TPlatformManager::RunFunction(int32_t, const QString& functionCode, QString& params) {
+  QString refusal = QStringLiteral("【%1】暂不可用。").arg(functionCode);
+  const IntfPtr<IHostMenus> menus = HostMenus();
+  if (menus && menus->RunFunction(functionCode, params, refusal)) return true;
+  WriteParam(params, QStringLiteral("ExecuteMsg"), refusal);
+  return false;
+}
+
+bool TPlatformManager::Slot77Text(const QString& functionCode) {
+  if (const IntfPtr<IHostMenus> menus = HostMenus()) menus->SelectFunction(functionCode);
+  return true;
+}
+
+bool TPlatformManager::CheckOption(const QString& code) {
+  const IntfPtr<IHostMenus> menus = HostMenus();
+  return menus && menus->HasFunction(code);
 }
 
 // --- the portal

@@ -41,8 +41,6 @@ QString TPlatformManager::GetStartParam(const QString&) { return QString(); }
 void TPlatformManager::NotifyTableChanged(const QString&, const QString&, const QString&, const QString&,
                                           const QString&, const QString&) {}
 
-bool TPlatformManager::CheckOption(const QString&) { return false; }
-
 QString TPlatformManager::GetAppTitle() { return QStringLiteral("Yarrowin"); }
 
 QString TPlatformManager::GetModulePath(const QString&) { return QString(); }
@@ -118,8 +116,6 @@ int32_t TPlatformManager::Slot60Number() { return 0; }
 
 void TPlatformManager::RefreshFrameCompanyInfo(int32_t, const QString&) {}
 
-bool TPlatformManager::RunFunction(int32_t, const QString&, QString&) { return false; }
-
 bool TPlatformManager::Slot63Flag() { return true; }
 
 void TPlatformManager::Slot64Notify() {}
@@ -144,8 +140,6 @@ void TPlatformManager::SetCryptType(const QString&, const QString&) {}
 int32_t TPlatformManager::GetInnerVerType() { return 0; }
 
 bool TPlatformManager::Slot74Flag() { return true; }
-
-bool TPlatformManager::Slot77Text(const QString&) { return true; }
 
 int32_t TPlatformManager::Slot78Number() { return 0; }
 

@@ -3,8 +3,10 @@
 #include "HostClasses.h"
 #include "ParamText.h"
 
+#include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/ReportFile.h"
 #include "Platform/Exceptions.h"
 #include "Platform/PropInfo.h"
 
@@ -244,8 +246,31 @@ int32_t TTaxNsrManager::CountWhere(bool (*test)(INsrItem&)) {
   return count;
 }
 
-int32_t TTaxNsrManager::GetUnsentCount() {
-  return CountWhere([](INsrItem& p) { return p.GetSBZT().isEmpty() || p.GetSBZT() == QLatin1String("0"); });
+namespace {
+
+bool IsUnsent(INsrItem& p) { return p.GetSBZT().isEmpty() || p.GetSBZT() == QLatin1String("0"); }
+
+}  // namespace
+
+int32_t TTaxNsrManager::GetUnsentCount() { return CountWhere(IsUnsent); }
+
+bool TTaxNsrManager::HasUnsentPersons() {
+  GetErrorInfo()->Clear();
+  const IntfPtr<INsrItems> persons = GetNsrItems();
+  const IntfPtr<IZZLXCodeDict> documentTypes = GetZZLXCodeDict();
+  QStringList lines;
+  for (int32_t i = 0; i < persons->GetCount(); ++i) {
+    const IntfPtr<INsrItem> person = persons->GetNsrItem(i);
+    if (!person || !IsUnsent(*person)) continue;
+    const QString typeName = documentTypes ? documentTypes->GetCaption(person->GetZZLX()) : QString();
+    lines << QStringLiteral("姓名【%1】证照类型【%2】证照号码【%3】。")
+                 .arg(person->GetXM(), typeName.isEmpty() ? person->GetZZLX() : typeName, person->GetZZHM());
+  }
+  if (lines.isEmpty()) return false;
+  lines.prepend(
+      QStringLiteral("以下人员信息尚未报送成功，请先报送人员信息后再申报：").append(kCRLF).append(kReportRule));
+  AddReportFile(*GetErrorInfo(), lines.join(kCRLF) + kCRLF);
+  return true;
 }
 
 int32_t TTaxNsrManager::GetUnverifiedCount() {

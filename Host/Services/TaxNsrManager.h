@@ -32,6 +32,7 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
   int32_t VerifyNsrItem(INsrItem* item, QString& message, const QString& options) override;
   bool CanDeleteNsrItem(INsrItem* item, QString& reason) override;
   int32_t ReportNsrItems(IProgressView* progress) override;
+  bool HasUnsentPersons() override;
 
  private:
   // A stored person whose reported data changes is to be reported again (TaxNsrManagerPersons.cpp).

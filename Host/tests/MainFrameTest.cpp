@@ -31,6 +31,7 @@ class MainFrame : public ::testing::Test {
     label->SetCaption(QStringLiteral("非居民申报中心（测试视图）"));
     frame->SetViewCenter([this](const QString& code, const QString&) -> HWND {
       requested << code;
+      if (code == QStringLiteral("09-02-01-00") && front) return front->Handle();
       return code == QStringLiteral("09-01-00-00") ? view->Handle() : 0;
     });
     frame->OnInformation = [this](const QString& text) { informed << text; };
@@ -50,6 +51,7 @@ class MainFrame : public ::testing::Test {
   }
   Tfrm_MainFrame* frame = nullptr;
   Tfrm_CustomedViewer* view = nullptr;
+  Tfrm_CustomedViewer* front = nullptr;
   TWndMethod original;
   QStringList requested, informed;
   QList<UINT> containerHeard;
@@ -179,4 +181,50 @@ TEST_F(MainFrame, CopyDataNoticesReachTheHost) {
   ASSERT_EQ(notices.size(), 2);
   EXPECT_EQ(notices[0], (std::pair<uintptr_t, QByteArray>{1302, text}));
   EXPECT_EQ(notices[1], (std::pair<uintptr_t, QByteArray>{1316, QByteArray()}));
+}
+
+// A function a view runs opens in front of it; the view behind stays alive
+// and comes back, with its entry selected, when the front one closes. A
+// function run from the menu replaces both.
+TEST_F(MainFrame, AViewRunFromAViewStandsInFrontOfIt) {
+  front = CreateForm<Tfrm_CustomedViewer>(UIApplication().Owner());
+  ASSERT_TRUE(frame->RunFunction(kCentre));
+  TFormDriver::ProcessMessages();
+  const HWND centre = frame->Container()->CurrentView();
+  QString refusal;
+  ASSERT_TRUE(frame->RunFunctionFromView(QStringLiteral("M9300-09-02-01-00"), QString(), refusal));
+  TFormDriver::ProcessMessages();
+  EXPECT_EQ(frame->Container()->CurrentView(), front->Handle());
+  EXPECT_EQ(frame->Container()->BehindCount(), 1);
+  EXPECT_TRUE(IsWindow(centre)) << "the centre stays alive behind";
+  EXPECT_FALSE(IsWindowVisible(centre));
+  EXPECT_EQ(frame->Navigator()->SelectedCode(), QStringLiteral("M9300-09-02-01-00"));
+
+  front->Close();
+  TFormDriver::ProcessMessages();
+  EXPECT_EQ(frame->Container()->CurrentView(), view->Handle()) << "the centre is back";
+  EXPECT_TRUE(IsWindowVisible(view->Handle()));
+  EXPECT_EQ(frame->Navigator()->SelectedCode(), kCentre);
+  EXPECT_FALSE(TFormDriver::Find<TPanel>(frame, QStringLiteral("pnlHome"))->Visible());
+
+  ASSERT_TRUE(frame->RunFunctionFromView(QStringLiteral("M9300-09-02-01-00"), QString(), refusal));
+  TFormDriver::ProcessMessages();
+  EXPECT_TRUE(frame->RunFunction(kCentre)) << "the menu's road";
+  TFormDriver::ProcessMessages();
+  EXPECT_EQ(frame->Container()->BehindCount(), 0);
+  EXPECT_EQ(frame->Container()->CurrentView(), view->Handle());
+}
+
+TEST_F(MainFrame, ARefusedFunctionOfAViewIsHandedBackNotShown) {
+  QString refusal;
+  EXPECT_FALSE(frame->RunFunctionFromView(QStringLiteral("M9300-09-02-05-00"), QString(), refusal));
+  EXPECT_EQ(refusal, QStringLiteral("【非居民劳务报酬所得】暂不可用。"));
+  EXPECT_TRUE(informed.isEmpty());
+  EXPECT_FALSE(frame->RunFunctionFromView(QStringLiteral("M9100-01-00-00-00"), QString(), refusal));
+  EXPECT_EQ(refusal, QStringLiteral("【首页】暂不可用。"));
+
+  EXPECT_TRUE(frame->HasFunction(kCentre));
+  EXPECT_FALSE(frame->HasFunction(QStringLiteral("22"))) << "the shipped menu has no function 22";
+  frame->Menu().SetMenuVisible(kCentre, 0);
+  EXPECT_FALSE(frame->HasFunction(kCentre)) << "a hidden entry is not offered";
 }

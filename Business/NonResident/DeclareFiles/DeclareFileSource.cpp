@@ -190,7 +190,7 @@ bool TDeclareFileSource::LoadEquityTransfers(QList<TEquitySchedule>& schedules, 
     CopyErrors(own, errors);
     return false;
   }
-  IntfPtr<IItems> list;
+  IntfPtr<IFJM_GQZR_Items> list;
   manager->GetItems(list);
   const IntfPtr<IZZLXCodeDict> zzlx = GetZZLXCodeDict();
   for (const IntfPtr<IFJM_GQZR_Item>& s : ItemsOf<IFJM_GQZR_Item>(list.get())) {

@@ -8,13 +8,10 @@
 
 #include "Business/NonResident/Items/CodeDicts.h"
 
+#include "Common/Framework/ColumnArithmetic.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ReportFile.h"
 #include "Common/Framework/TraceHelpers.h"
-
-#include "Platform/Conversions.h"
-#include "Platform/Currency.h"
-#include "Platform/Exceptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,47 +22,6 @@
 namespace {
 
 const QString kUserChange = QStringLiteral("COL_USERCHANGE");
-
-enum class TOperator { Set, Add, Subtract, Multiply, Divide, Unknown };
-
-TOperator OperatorOf(const QString& text) {
-  static const std::pair<const char16_t*, TOperator> kOperators[] = {
-      {u"=", TOperator::Set},      {u"＋", TOperator::Add},   {u"－", TOperator::Subtract},
-      {u"×", TOperator::Multiply}, {u"÷", TOperator::Divide},
-  };
-  for (const auto& [name, op] : kOperators)
-    if (text == QStringView(name)) return op;
-  return TOperator::Unknown;
-}
-
-template <class T>
-T Apply(TOperator op, T a, T b) {
-  switch (op) {
-    case TOperator::Add:
-      return a + b;
-    case TOperator::Subtract:
-      return a - b;
-    case TOperator::Multiply:
-      return a * b;
-    default:
-      break;
-  }
-  if (b == T()) throw EZeroDivide(QStringLiteral("Division by zero"));
-  return a / b;  // whole numbers: toward zero
-}
-
-// The new text of a whole-number or decimal column.
-QString Computed(TOperator op, int dataType, const QString& oldText, const QString& value) {
-  const bool divides = op == TOperator::Divide;
-  if (dataType == kColumnInteger) {
-    const int64_t old = StrToInt64Def(oldText.trimmed(), 0);
-    return QString::number(Apply<int64_t>(op, old, StrToInt64Def(value.trimmed(), divides ? 1 : 0)));
-  }
-  Currency a, b;
-  if (!Currency::TryParse(oldText.trimmed(), a)) a = Currency();
-  if (!Currency::TryParse(value.trimmed(), b)) b = divides ? Currency(1) : Currency();
-  return Apply<Currency>(op, a, b).ToString();
-}
 
 // "姓名：%s 证照类型：%s 证照号码：%s" of an item's person.
 QString PersonLine(IKel_FJM_TaxItem* item) {
@@ -125,7 +81,7 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
     FColumnInfos->GetItem(index, info);
     const QString field = info->GetFieldName();
     const int dataType = info->GetDataType();
-    const TOperator kind = OperatorOf(op);
+    const TColumnOperator kind = ColumnOperatorOf(op);
     const bool arithmetic = dataType == kColumnInteger || IsDecimalColumn(dataType);
 
     IntfPtr<IKel_FJM_TaxItems> changed;
@@ -148,14 +104,14 @@ int32_t TKel_FJM_TaxItemManager::DoModifyEntireColumn(IKel_FJM_TaxItems* items, 
       QString oldText;
       GetDisplayValueByIndex(item.get(), index, oldText);
       QString newText;
-      if (kind == TOperator::Set) {
+      if (kind == TColumnOperator::Set) {
         newText = value;
-      } else if (kind == TOperator::Unknown || !arithmetic) {
+      } else if (kind == TColumnOperator::Unknown || !arithmetic) {
         FErrorInfo->AddFmt(kUnsupportedOperatorErrorCode, QStringLiteral("不支持的操作[%s]。"), {op});
         report += kCRLF + line + FErrorInfo->GetErrorText(FErrorInfo->GetCount() - 1);
         continue;
       } else {
-        newText = Computed(kind, dataType, oldText, value);
+        newText = ColumnComputed(kind, dataType, oldText, value);
       }
 
       SetColumnValueByIndex(item.get(), index, newText);

@@ -9,7 +9,7 @@
 
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/ExcelExport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
@@ -28,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExcelFileKind = 1;
 
 // One exported column: its header, how its cells are written and where the
 // value comes from (an index of the manager's columns, -1 for none).
@@ -53,55 +51,6 @@ QString ErrorDetails(IKel_FJM_TaxItem* item) {
     details += QString::number(++number) + QStringLiteral("、") +
                record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
   return details;
-}
-
-// Checks the export request; the items to write, or none with the reason in errors.
-IntfPtr<IItems> ExportedItems(IPagedItems* param, IErrorInfo* errors) {
-  IntfPtr<IItems> items;
-  if (param) param->GetItems(items);
-  if (!items || items->GetCount() == 0) {
-    errors->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
-    return nullptr;
-  }
-  if (param->GetFileKind() != kExcelFileKind) {
-    errors->Add(kMessageErrorCode, QStringLiteral("不支持该类型文件的导出。"));
-    return nullptr;
-  }
-  return items;
-}
-
-// Writes the header row of a new sheet and marks the table's extent.
-IntfPtr<IExcelSheet> NewSheet(IExcelService& excel, const QStringList& captions, int rows, IProgressView& progress) {
-  excel.CloseFile();
-  const IntfPtr<IExcelSheet> sheet = excel.GetWorkBook()->GetActiveSheet();
-  for (int column = 0; column < captions.size(); ++column) {
-    sheet->SetCellText(column, 0, captions[column]);
-    progress.ProcessMessages();
-  }
-  sheet->SetCellText(static_cast<int>(captions.size()) - 1, rows, QString());
-  return sheet;
-}
-
-// Fits the written columns, saves the file and reports the outcome.
-int32_t FinishExport(IExcelService& excel, IExcelSheet& sheet, int firstColumn, int lastColumn, const QString& fileName,
-                     int count, IProgressView& progress, IErrorInfo& errors) {
-  for (int column = firstColumn; column <= lastColumn; ++column) sheet.AutoFitColumn(column);
-  if (!excel.SaveFile(fileName)) {
-    errors.AddFmt(kMessageErrorCode, QStringLiteral("写文件失败，失败原因：%s"), {excel.GetLastError()});
-    progress.Finish();
-    return -1;
-  }
-  excel.CloseFile();
-  progress.SetPosition(progress.GetMax());
-  progress.Finish();
-  errors.AddFmt(kMessageErrorCode, QStringLiteral("成功导出%d条信息。"), {count});
-  return 0;
-}
-
-void ShowRowProgress(IProgressView& progress, int index, int count) {
-  progress.SetPosition(index);
-  progress.SetCaption(QStringLiteral("正在导出[%1/%2]，请稍等").arg(index + 1).arg(count));
-  progress.ProcessMessages();
 }
 
 }  // namespace
@@ -170,7 +119,7 @@ int32_t TKel_FJM_TaxItemManager::ExportObjectsByFilter(IPagedItems* param, IColu
 int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfos* columns, IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
     std::vector<TExportColumn> chosen;
     IColumnInfos* source = columns ? columns : FColumnInfos.get();
@@ -187,10 +136,10 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
 
     const IntfPtr<IExcelService> excel = GetExcelService();
     const int count = items->GetCount();
-    const IntfPtr<IExcelSheet> sheet = NewSheet(*excel, captions, count, *progress);
+    const IntfPtr<IExcelSheet> sheet = NewExportSheet(*excel, captions, count, *progress);
     progress->Start(QString(), count, QStringLiteral("进度"));
     for (int index = 0; index < count; ++index) {
-      ShowRowProgress(*progress, index, count);
+      ShowExportProgress(*progress, index, count);
       const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
       for (size_t c = 0; c < chosen.size(); ++c) {
         QString text;
@@ -202,8 +151,8 @@ int32_t TKel_FJM_TaxItemManager::DoExportObjects(IPagedItems* param, IColumnInfo
           sheet->SetCellText(column, index + 1, text);
       }
     }
-    return FinishExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count, *progress,
-                        *FErrorInfo);
+    return FinishExcelExport(*excel, *sheet, 0, static_cast<int>(chosen.size()) - 1, param->GetFileName(), count,
+                             *progress, *FErrorInfo);
   });
 }
 
@@ -222,17 +171,17 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
                                                       IProgressView* progress) {
   const TLogScope scope(ManagerMethod("DoExportErrorObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IItems> items = ExportedItems(param, FErrorInfo.get());
+    const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
     QStringList captions{QStringLiteral("错误详情")};
     for (const TExcelColumnInfoRec& entry : columnMap) captions << entry.ExcelCaption;
 
     const IntfPtr<IExcelService> excel = GetExcelService();
     const int count = items->GetCount();
-    const IntfPtr<IExcelSheet> sheet = NewSheet(*excel, captions, count, *progress);
+    const IntfPtr<IExcelSheet> sheet = NewExportSheet(*excel, captions, count, *progress);
     progress->Start(QString(), count, QStringLiteral("进度"));
     for (int index = 0; index < count; ++index) {
-      ShowRowProgress(*progress, index, count);
+      ShowExportProgress(*progress, index, count);
       const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
       if (!item) continue;
       sheet->SetCellText(0, index + 1, ErrorDetails(item.get()));
@@ -243,7 +192,7 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
         sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
                            cells[c].toObject().value(QStringLiteral("Value")).toString());
     }
-    return FinishExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count, *progress,
-                        *FErrorInfo);
+    return FinishExcelExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
+                             *progress, *FErrorInfo);
   });
 }

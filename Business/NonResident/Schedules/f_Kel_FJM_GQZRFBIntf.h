@@ -204,15 +204,45 @@ class IFJM_GQZR_Items : public virtual IItems {
   virtual void SetItem(int index, IFJM_GQZR_Item* item) = 0;
 };
 
+// The equity-transfer schedule manager: the schedules of the current agent
+// and the declaration manager's income month. Each operation starts with an
+// empty error list.
 class IFJM_GQZRFB_Manager : public virtual IBusinessObject {
  public:
   BREVIK_INTERFACE(IBusinessObject, "{F8B20374-0CC2-450D-8B65-AC6D7A8DC306}")
   virtual void GetErrorInfo(IntfPtr<IErrorInfo>& errorInfo) = 0;
-  // The month's schedules, one per transferor person: the manager's own list.
-  virtual void GetItems(IntfPtr<IItems>& items) = 0;
+  // The month's schedules, one per usable equity-transfer income row: the
+  // manager's own list, not a copy.
+  virtual void GetItems(IntfPtr<IFJM_GQZR_Items>& items) = 0;
+  // The stored schedules of the month that belong to no usable income row,
+  // with empty lists; the manager's own list.
+  virtual void GetInvalidItems(IntfPtr<IFJM_GQZR_Items>& items) = 0;
+  // Whether the schedules allow the month to be declared: loads the month
+  // when it is not the loaded one, then checks every schedule in full. False
+  // with the reasons in the error list, one line per schedule.
+  virtual bool GetCanDeclare() = 0;
   // Loads the month's schedules; the parameter text is not consulted and the
   // progress view may be none. False with the reason in the error list.
   virtual bool Init(const QString& params, IProgressView* progress) = 0;
-  // Empties the schedules with their transferors and transferees; never fails.
+  // New records, not added to any list.
+  virtual void NewItem(IntfPtr<IFJM_GQZR_Item>& item) = 0;
+  virtual void NewItems(IntfPtr<IFJM_GQZR_Items>& items) = 0;
+  virtual void NewTransferorItem(IntfPtr<IFJM_GQZR_TRANSFEROR_Item>& item) = 0;
+  virtual void NewTransfereeItem(IntfPtr<IFJM_GQZR_TRANSFEREE_Item>& item) = 0;
+  // Stores a schedule with its terms and transferees in place of its stored
+  // rows, or deletes them all; 0, or -1 with nothing changed.
+  virtual int32_t SaveObject(IFJM_GQZR_Item* item, bool deleted) = 0;
+  // SaveObject for each schedule of a list, each taking effect whole or not
+  // at all; 0 all saved, 1 some failed, -1 none saved.
+  virtual int32_t SaveObjects(IFJM_GQZR_Items* items, bool deleted, IProgressView* progress) = 0;
+  // Writes one workbook per schedule of the manager's own list (the list
+  // given and the integer are not consulted) that has terms with transferees
+  // of their contracts, from the export template, into the folder (made when
+  // missing): "<name>_<document type>_<number>_<month>_个人股东股权转让信息表.xls",
+  // an earlier file of that name moved aside. An empty list loads the month
+  // first. 0, or -1 with the reason.
+  virtual int32_t ExportObjects(IFJM_GQZR_Items* items, const QString& folder, int32_t flags,
+                                IProgressView* progress) = 0;
+  // Empties the schedules, the invalid schedules, the keys and the error list.
   virtual void ClearItems() = 0;
 };

@@ -6,7 +6,9 @@
 //   stored matters;
 // - JMXXManagerLoad.cpp: loading a month from the income rows and the stored
 //   matters (Init and its steps);
-// - JMXXManagerSave.cpp: the checks of edited summaries and the saves.
+// - JMXXManagerSave.cpp: the checks of edited summaries and the saves;
+// - JMXXManagerExcel.cpp: the import template and the export to Excel;
+// - JMXXManagerImport.cpp: the import of reduction matters from Excel.
 
 #include "f_Kel_FJM_JMXXMgrIntf.h"
 
@@ -19,6 +21,7 @@
 #include <functional>
 
 class IDBCommand;
+class IExcelSheet;
 class TLogScope;
 
 class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_JMXXManager> {
@@ -54,6 +57,11 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
   int32_t SaveSSXDObjects(IKel_FJM_SSXDItems* items, const QString& option, IProgressView* progress) override;
   int32_t VerifyJMSummarys(IKel_FJM_JMSummarys* summarys, QString& message) override;
   int32_t VerifyJMSummary(IKel_FJM_JMSummary* summary) override;
+  int32_t ImportJMFromFile(const QString& fileName, IntfPtr<IKel_FJM_JMSummarys>& summarys,
+                           IProgressView* progress) override;
+  int32_t ExportTemplate(const QString& fileName, IProgressView* progress) override;
+  int32_t ExportObjects(IKel_FJM_JMSummarys* reductions, IKel_FJM_JMSummarys* taxFree, const QString& fileName,
+                        IKel_FJM_SSXDItems* treaties) override;
   int32_t ClearZeroList() override;
 
  private:
@@ -80,6 +88,16 @@ class TKel_FJM_JMXXManager final : public TInterfaced<TBusinessObject, IKel_FJM_
   int32_t InOwnTransaction(const TLogScope& scope, const std::function<int32_t()>& save);
   int32_t DoSaveObject(IKel_FJM_JMSummary* summary, TSaveCommands& commands, bool deleteOnly);
   int32_t DoSaveSSXDObject(IKel_FJM_SSXDItem* item, TSaveCommands& commands);
+  // --- importing (JMXXManagerImport.cpp)
+  // The rows of the sheet checked into matters; the refused rows' lines and
+  // the number of non-empty rows read.
+  int32_t GetJMItemsFromExcel(IExcelSheet& sheet, IKel_FJM_JMItems& items, IProgressView& progress, QString& lines,
+                              int& read);
+  // The matters grouped onto copies of the month's summaries and the
+  // summaries checked whole; those that pass fill the list.
+  int32_t DoJMSummaryVerify(IKel_FJM_JMSummarys& summarys, IKel_FJM_JMItems& items, IProgressView& progress,
+                            int& accepted, QString& lines);
+
   // Enter saved summaries or treaty matters into the month's lists.
   void EnterSummarys(const QList<IntfPtr<IKel_FJM_JMSummary>>& saved);
   void EnterSSXDItems(const QList<IntfPtr<IKel_FJM_SSXDItem>>& saved);

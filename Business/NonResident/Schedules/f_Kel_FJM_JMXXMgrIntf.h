@@ -57,6 +57,20 @@ class IKel_FJM_JMXXManager : public virtual IBusinessObject {
   virtual int32_t VerifyJMSummarys(IKel_FJM_JMSummarys* summarys, QString& message) = 0;
   // Checks the matters of one summary; -1 with the first failure's message.
   virtual int32_t VerifyJMSummary(IKel_FJM_JMSummary* summary) = 0;
+  // Reads a filled import template into summaries of the month, ready to
+  // be saved; the rows refused are named in a report file, whose path is
+  // the error list's one entry (code 2). 0 also when no row is imported; -1
+  // with the reason when the file is missing, unreadable or no template.
+  virtual int32_t ImportJMFromFile(const QString& fileName, IntfPtr<IKel_FJM_JMSummarys>& summarys,
+                                   IProgressView* progress) = 0;
+  // Copies the import template to the file, replacing a file of that name
+  // only once the copy is complete; -1 with nothing changed.
+  virtual int32_t ExportTemplate(const QString& fileName, IProgressView* progress) = 0;
+  // Writes the reductions (the tax-free summaries are not written) and the
+  // treaty matters, with their totals, into the export template saved as the
+  // file; a failure saves nothing. -1 for nothing to write or no file name.
+  virtual int32_t ExportObjects(IKel_FJM_JMSummarys* reductions, IKel_FJM_JMSummarys* taxFree, const QString& fileName,
+                                IKel_FJM_SSXDItems* treaties) = 0;
   // Deletes the stored rows behind the invalid lists in one transaction and
   // empties the lists; -1 with nothing deleted.
   virtual int32_t ClearZeroList() = 0;

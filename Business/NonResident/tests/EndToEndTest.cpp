@@ -2,6 +2,8 @@
 // corrected through Quarrin as the host loads it, against the tax office.
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -266,6 +268,158 @@ TEST_F(DeclarationEndToEnd, APersonWithoutRegistrationNumberBlocksTheDeclaration
       << Errors().toStdString();
   EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH())) << "nothing reached the tax office";
   EXPECT_NE(Stored()->GetSBBZ(), SBBZ_Declared);
+}
+
+// A month with all three schedules: P1's wages with two reduction matters,
+// P2's royalties with a treaty matter, P3's equity transfer with its schedule.
+class ScheduleDeclarationEndToEnd : public DeclarationEndToEnd {
+ protected:
+  void SetUp() override {
+    DeclarationEndToEnd::SetUp();
+    if (HasFatalFailure()) return;
+    AddPerson(kAgent, QStringLiteral("P3"), QStringLiteral("E1003"), QStringLiteral("R0003"));
+    Exec(
+        QStringLiteral("UPDATE Kel_FJM_LDSDB SET JMSE = 300, YBTSE = 1700 WHERE KJYWRID = 7 AND SDYF = '202401' "
+                       "AND NSRID = 'P1'"));
+    AddRow(QStringLiteral("Kel_FJM_LDSDB"), kAgent, kMonth, QStringLiteral("P2"), 1000, 200);
+    Exec(
+        QStringLiteral("UPDATE Kel_FJM_LDSDB SET SDXM = '0600', JMSE = 50, YBTSE = 150 WHERE KJYWRID = 7 AND "
+                       "SDYF = '202401' AND NSRID = 'P2'"));
+    AddRow(QStringLiteral("Kel_FJM_FLDSDB"), kAgent, kMonth, QStringLiteral("P3"), 10000, 2000);
+    Exec(QStringLiteral("UPDATE Kel_FJM_FLDSDB SET SDXM = '0901' WHERE KJYWRID = 7 AND NSRID = 'P3'"));
+    ASSERT_TRUE(Record());
+
+    reductions = Kel_FJM_JMXXManager();
+    ASSERT_EQ(reductions->Init(kMonth, QStringLiteral("FORCEUPDATE")), 0);
+    IntfPtr<IKel_FJM_JMSummarys> summarys;
+    reductions->GetJMSESummarys(summarys);
+    IntfPtr<IKel_FJM_JMSummary> wages;
+    summarys->Find(QStringLiteral("P1"), QStringLiteral("0102"), 0, wages);
+    ASSERT_TRUE(wages);
+    for (const double amount : {200.0, 100.0}) {
+      IntfPtr<IKel_FJM_JMItem> matter;
+      reductions->NewJMItem(matter);
+      matter->SetKJYWRID(kAgent);
+      matter->SetNSRID(QStringLiteral("P1"));
+      matter->SetNsrItem(wages->GetNsrItem().get());
+      matter->SetSDYF(kMonth);
+      matter->SetSDXM(QStringLiteral("0102"));
+      matter->SetJMSX(amount > 150 ? QStringLiteral("SX01") : QStringLiteral("SX02"));
+      matter->SetJMXZ(QStringLiteral("XZ01"));
+      matter->SetJMJE(Currency(amount));
+      wages->GetJMItems()->Add(matter.get());
+    }
+    ASSERT_EQ(reductions->SaveObject(wages.get(), QString()), 0) << ReductionErrors().toStdString();
+    IntfPtr<IKel_FJM_SSXDItems> treaties;
+    reductions->GetSSXDItems(treaties);
+    ASSERT_EQ(treaties->Count(), 1);
+    const IntfPtr<IKel_FJM_SSXDItem> treaty = treaties->GetItem(0);
+    treaty->SetXDNR(QStringLiteral("03"));
+    treaty->SetSSXDDM(QStringLiteral("840-11"));
+    treaty->SetSSXDTK(QStringLiteral("第十一条"));
+    treaty->SetSSXDJMSXDM(QStringLiteral("JMSX1"));
+    treaty->SetSSXDJMXZDM(QStringLiteral("JMXZ1"));
+    ASSERT_EQ(reductions->SaveSSXDObject(treaty.get(), QString()), 0) << ReductionErrors().toStdString();
+
+    transfers = FJM_GQZRFB_Manager();
+    ASSERT_TRUE(transfers->Init(QString(), nullptr));
+    IntfPtr<IFJM_GQZR_Items> schedules;
+    transfers->GetItems(schedules);
+    ASSERT_EQ(schedules->GetCount(), 1);
+    schedule = schedules->GetItem(0);
+    schedule->SetGQZRGRSDSSBLX(1);
+    schedule->SetBTZQYKJYWRBM(QStringLiteral("91310000MA1FL5678Y"));
+    schedule->SetBTZQYMC(QStringLiteral("被投资企业"));
+    schedule->SetGQZRSJ(TDateTime(45300.0));
+    AddTerm(QStringLiteral("HT-01"));
+    IntfPtr<IFJM_GQZR_TRANSFEREE_Item> transferee;
+    transfers->NewTransfereeItem(transferee);
+    transferee->SetZRHTBH(QStringLiteral("HT-01"));
+    transferee->SetKJYWRBM(QStringLiteral("91310000MA1FL1234X"));
+    transferee->SetKJYWRMC(QStringLiteral("受让企业"));
+    IntfPtr<IFJM_GQZR_TRANSFEREE_Items> transferees;
+    schedule->GetTransfereeItems(transferees);
+    transferees->Add(transferee.get());
+    ASSERT_EQ(transfers->SaveObject(schedule.get(), false), 0) << TransferErrors().toStdString();
+  }
+  void TearDown() override {
+    schedule = nullptr;
+    if (transfers) transfers->ClearItems();
+    transfers = nullptr;
+    reductions = nullptr;
+    DeclarationEndToEnd::TearDown();
+  }
+
+  void AddTerm(const QString& contract) {
+    IntfPtr<IFJM_GQZR_TRANSFEROR_Item> term;
+    transfers->NewTransferorItem(term);
+    term->SetZRHTBH(contract);
+    term->SetGQZRFE(Currency(100));
+    term->SetZRGQZQYZGFBZ(Currency(10));
+    term->SetGQZRHTXYJG(Currency(10000));
+    IntfPtr<IFJM_GQZR_TRANSFEROR_Items> terms;
+    schedule->GetTransferorItems(terms);
+    terms->Add(term.get());
+  }
+  QString ReductionErrors() {
+    IntfPtr<IErrorInfo> errors;
+    reductions->GetErrorInfo(errors);
+    return errors->GetText();
+  }
+  QString TransferErrors() {
+    IntfPtr<IErrorInfo> errors;
+    transfers->GetErrorInfo(errors);
+    return errors->GetText();
+  }
+
+  IntfPtr<IKel_FJM_JMXXManager> reductions;
+  IntfPtr<IFJM_GQZRFB_Manager> transfers;
+  IntfPtr<IFJM_GQZR_Item> schedule;
+};
+
+TEST_F(ScheduleDeclarationEndToEnd, AMonthWithAllThreeSchedulesIsDeclaredAndAccepted) {
+  EXPECT_TRUE(reductions->GetCanDeclare()) << ReductionErrors().toStdString();
+  EXPECT_TRUE(transfers->GetCanDeclare()) << TransferErrors().toStdString();
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  ASSERT_EQ(Manager()->Declare(info.get(), nullptr), 0) << Errors().toStdString();
+
+  const QString wysbh = info->GetWYSBH();
+  const QStringList files = office->Office().DeclarationFiles(wysbh);
+  for (const char* name : {"TaxMLBd_A061001054.xml", "TaxMLBd_A061001055.xml", "TaxMLBd_A061001056.xml"})
+    EXPECT_TRUE(files.contains(QLatin1String(name))) << name << " in " << files.join(QLatin1Char(',')).toStdString();
+  const auto file = [&](const char* name) { return office->Office().DeclarationFile(wysbh, QLatin1String(name)); };
+  const QByteArray reductionFile = file("TaxMLBd_A061001054.xml");
+  EXPECT_EQ(reductionFile.count("<jmse>"), 2) << reductionFile.toStdString();
+  EXPECT_TRUE(reductionFile.contains("<jmse>200") && reductionFile.contains("<jmse>100"))
+      << reductionFile.toStdString();
+  const QByteArray treatyFile = file("TaxMLBd_A061001055.xml");
+  EXPECT_EQ(treatyFile.count("<ssxdDm>840-11</ssxdDm>"), 1) << treatyFile.toStdString();
+  EXPECT_TRUE(treatyFile.contains("<jmse>50")) << treatyFile.toStdString();
+  const QByteArray equityFile = file("TaxMLBd_A061001056.xml");
+  EXPECT_EQ(equityFile.count("<zrhtbh>HT-01</zrhtbh>"), 1) << equityFile.toStdString();
+  EXPECT_TRUE(equityFile.contains("<gqzrgrsdssblx>3</gqzrgrsdssblx>")) << equityFile.toStdString();
+
+  ASSERT_EQ(Manager()->FeedBack(info.get(), nullptr), 0) << Errors().toStdString();
+  EXPECT_EQ(info->GetSBZTText(), QStringLiteral("申报成功,未扣款")) << Errors().toStdString();
+}
+
+TEST_F(ScheduleDeclarationEndToEnd, ATermWithoutATransfereeStopsTheDeclarationBeforeTheOffice) {
+  AddTerm(QStringLiteral("HT-02"));
+  ASSERT_EQ(transfers->SaveObject(schedule.get(), false), 0) << TransferErrors().toStdString();
+  EXPECT_FALSE(transfers->GetCanDeclare());
+  const QString reasons = TransferErrors();
+  EXPECT_TRUE(reasons.startsWith(QStringLiteral("证照类型[外国护照] 证照号码[E1003] 姓名[Person P3] 原因：")))
+      << reasons.toStdString();
+  EXPECT_TRUE(reasons.contains(QStringLiteral("出让方转让合同编号【HT-02】未填写对应出让方明细。")))
+      << reasons.toStdString();
+
+  const IntfPtr<IKel_DeclareInfo> info = Record();
+  EXPECT_EQ(Manager()->Declare(info.get(), nullptr), -1);
+  EXPECT_TRUE(
+      Errors().contains(QStringLiteral("股权转让附表中姓名【Person P3】证照类型【外国护照】证照号码【E1003】"
+                                       "转让合同编号【HT-02】未填写对应的受让方信息。")))
+      << Errors().toStdString();
+  EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH())) << "nothing reached the tax office";
 }
 
 }  // namespace

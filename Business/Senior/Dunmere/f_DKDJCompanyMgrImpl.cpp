@@ -291,14 +291,6 @@ void TDKDJCompanyManager::NewRegisteInfo(IntfPtr<IDKDJRegisteInfo>& info) {
   info = IntfPtr<IDKDJRegisteInfo>(new TDKDJRegisteInfo());
 }
 
-// --- the login road
-
-void TDKDJCompanyManager::RegisteCompany(IDKDJRegisteInfo*, IProgressView*, IntfPtr<IKjywrInfo>& company) {
-  company = nullptr;
-}
-
-bool TDKDJCompanyManager::Login(IKjywrInfo*, IProgressView*) { return false; }
-
 BREVIK_PROPERTIES(TDKDJCompanyManager) {}
 
 namespace {

@@ -10,6 +10,8 @@
 //   DKDJCompanyManagerDJXH.cpp      the registration-number update
 //   DKDJCompanyManagerPreLogin.cpp  the start road (SystemLogin) and the
 //                                   pre-login objects below
+//   DKDJCompanyManagerLogin.cpp     the login into one company
+//   DKDJCompanyManagerRegiste.cpp   the registration of a company
 // The portal is kept in step by the portal reaction (PelmoraReact.h).
 
 #include "PelmoraReact.h"
@@ -87,6 +89,29 @@ class TDKDJCompanyManager final : public TInterfaced<TBusinessObject, IDKDJCompa
 
   // DKDJCompanyManagerPreLogin.cpp
   void InitPreLoginInfo();
+
+  // DKDJCompanyManagerLogin.cpp
+  bool DoLogin(IKjywrInfo& company, IProgressView& progress);
+  // 0 lets the login go on; -1 stops it with the reasons in the error list.
+  int32_t SecurityCheck(IKjywrInfo& company, IProgressView& progress);
+  // Prepares the taxpayer store and every income category for the current company.
+  bool InitDKDJBusinessInfo(QString& message, IProgressView* progress);
+  // True when the portal holds other sub-applications that need their own company choice.
+  bool IsMutilSubAppExist();
+
+  // DKDJCompanyManagerRegiste.cpp
+  bool DoDownloadCompany(IDKDJRegisteInfo& info, IntfPtr<IKjywrInfos>& companies);
+  void DoRegisteCompany(IDKDJRegisteInfo& info, IKjywrInfos& downloaded, IntfPtr<IKjywrInfo>& company,
+                        IProgressView& progress);
+  // The registered companies that match the downloaded ones by code, or by
+  // registration number where the codes differ: valid ones and unregistered ones.
+  void MatchList(IKjywrInfos& downloaded, IKjywrInfos& all, IntfPtr<IKjywrInfos>& valid, IntfPtr<IKjywrInfos>& invalid);
+  // The id of a new company: one above the largest department id, 0 for an
+  // empty table, -1 when the table cannot be read.
+  int32_t MaxValidKJYWRID();
+  // Checks the registration's declaration password with the company made
+  // current for the check; the current company is put back.
+  bool DeclarePasswordCheck(IKjywrInfo& company, IDKDJRegisteInfo& info, IProgressView& progress);
 
   // DKDJCompanyManagerUpgrade.cpp
   QString GetDKDJVersion();

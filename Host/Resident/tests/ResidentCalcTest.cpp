@@ -4,11 +4,14 @@
 
 #include "ResidentTestSupport.h"
 
+#include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -263,6 +266,61 @@ TEST_F(ResidentCalcTest, ComputedItemsExplainTheirTax) {
   EXPECT_EQ(wage.value(QStringLiteral("ZNJYZCLJ")).toDouble(), 6000);
   EXPECT_NE(details->LoadCalcDetail(nullptr, text, nullptr), 0);
   EXPECT_FALSE(details->GetErrorInfo()->GetText().isEmpty());
+}
+
+TEST_F(ResidentCalcTest, ComputedItemsExportWithTheirKindsColumns) {
+  AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
+  AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+  AddPerson(QStringLiteral("L"), QStringLiteral("丙"), kOther);
+  Compute(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("A"), Month(3), {}, {{"SRE", "30000"}});
+  Compute(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("B"), Month(3), {}, {{"SRE", "8000"}});
+  Compute(&IKel_YKYJ_CategoryManager::GetLWBCManager, QStringLiteral("L"), Month(3), QStringLiteral("0401"),
+          {{"SRE", "10000"}});
+  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct TCase {
+    const char* SDXM;
+    int Count;
+    int Columns;          // the exported columns of the kind's file
+    const char* Caption;  // the header of the kind's own amount column
+    int Column;
+  };
+  // Wages show the year's deduction (JCFY), labour its expense (FY).
+  for (const TCase& kind : {TCase{"0101", 2, 20, "累计减除费用", 7}, TCase{"0401", 1, 18, "费用", 7}}) {
+    SCOPED_TRACE(kind.SDXM);
+    IntfPtr<IYKYJCalcItems> items;
+    calc->NewCalcItems(items);
+    int32_t count = 0;
+    ASSERT_EQ(calc->LoadCalcItems(QLatin1String(kind.SDXM), items.get(), {}, nullptr, count), 0);
+    const QString file = folder.filePath(QLatin1String(kind.SDXM) + QStringLiteral(".xls"));
+    ASSERT_TRUE(calc->ExportCalcItems(items.get(), file, nullptr, QString()))
+        << calc->GetErrorInfo()->GetText().toStdString();
+    EXPECT_EQ(calc->GetErrorInfo()->GetText(), QStringLiteral("成功导出%1条信息。").arg(kind.Count));
+
+    ASSERT_TRUE(excel->OpenFile(file)) << excel->GetLastError().toStdString();
+    const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+    EXPECT_EQ(sheet->GetRowCount(), kind.Count + 1);
+    EXPECT_EQ(sheet->GetColumnCount(), kind.Columns);
+    EXPECT_EQ(sheet->GetCellText(1, 0), QStringLiteral("姓名"));
+    EXPECT_EQ(sheet->GetCellText(kind.Column, 0), QString::fromUtf8(kind.Caption));
+    // Codes as captions, amounts as numbers; the last column is the month's tax.
+    IntfPtr<IYKYJCalcItem> first;
+    items->GetCalcItem(0, first);
+    EXPECT_EQ(sheet->GetCellText(1, 1), first->GetValue(QStringLiteral("XM")));
+    EXPECT_EQ(sheet->GetCellText(3, 1), first->GetValue(QStringLiteral("ZZHM")));
+    EXPECT_EQ(sheet->GetCellText(4, 1), GetSDXMCodeDict()->GetCaption(QLatin1String(kind.SDXM)));
+    EXPECT_EQ(Currency::Parse(sheet->GetCellText(kind.Columns - 1, 1)), first->GetYBTSE());
+    excel->CloseFile();
+  }
+
+  // Nothing to export.
+  IntfPtr<IYKYJCalcItems> none;
+  calc->NewCalcItems(none);
+  EXPECT_FALSE(calc->ExportCalcItems(none.get(), folder.filePath(QStringLiteral("none.xls")), nullptr, QString()));
+  EXPECT_EQ(calc->GetErrorInfo()->GetText(), QStringLiteral("没有可处理的数据！"));
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.xls"))));
 }
 
 TEST_F(ResidentCalcTest, TheOptionPicksTheLabourKindAndStaleItemsAreLeftOut) {

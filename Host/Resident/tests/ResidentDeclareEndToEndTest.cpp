@@ -304,37 +304,62 @@ TEST_F(ResidentDeclareEndToEnd, CanDeclareNamesTheKindsThatFailTheirChecks) {
 
 TEST_F(ResidentDeclareEndToEnd, TheEarlierMonthsComeFromTheDeclarationsTheOfficeAccepted) {
   AddResident(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
+  AddResident(QStringLiteral("B"), QStringLiteral("李四"), kIdB);
   const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();
-  const auto month = [&](int m, bool declare) {
+  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  const auto save = [&](int m, const QString& nsrId, const QString& sre) {
     ASSERT_TRUE(
         GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("2024%1").arg(m, 2, 10, QLatin1Char('0')), 0, nullptr));
-    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QStringLiteral("A"), QStringLiteral("30000"));
-    item->SetValue(QStringLiteral("BQZXKC.JBYLAOBXF"), QStringLiteral("4500"));
-    item->SetValue(QStringLiteral("LJZXFJKC.ZNJYZC"), QString::number(2000 * m));
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, nsrId, sre);
+    if (nsrId == QLatin1String("A")) {
+      item->SetValue(QStringLiteral("BQZXKC.JBYLAOBXF"), QStringLiteral("4500"));
+      item->SetValue(QStringLiteral("LJZXFJKC.ZNJYZC"), QString::number(2000 * m));
+    }
     ASSERT_EQ(wages->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0)
         << wages->GetErrorInfo()->GetText().toStdString();
-    const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+  };
+  for (int m : {1, 2}) {
+    save(m, QStringLiteral("A"), QStringLiteral("30000"));
+    save(m, QStringLiteral("B"), QStringLiteral("8000"));
     calc->PrepareCalcData(nullptr);
     ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
-    if (!declare) return;
     ASSERT_EQ(Run(&IKel_DeclareManager::Declare), 0) << Errors().toStdString();
     ASSERT_EQ(Run(&IKel_DeclareManager::FeedBack), 0) << Errors().toStdString();
     ASSERT_EQ(Record()->GetSBFKBZ(), SBFKBZ_Accepted) << Errors().toStdString();
-  };
-  month(1, true);
-  month(2, true);
-  // A fresh database: nothing of January and February is kept here.
+  }
+  // A fresh database: nothing of January and February is kept here, and B
+  // is no longer in the register.
   for (const char* table : {"Kel_YKYJ_GZXJB", "Kel_YKYJ_GZXJJSB", "Kel_YKYJ_SBZB", "Kel_YKYJ_WYLJSJ"})
     Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  Execute(QStringLiteral("DELETE FROM NSRJCXXZB WHERE NSRID = 'B'"));
+  TaxNsrManager()->Reset();
   const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
   ASSERT_EQ(previous->SetFromTaxBureau(true), 0);
-  month(3, false);
+  save(3, QStringLiteral("A"), QStringLiteral("30000"));
+  // Without the office's values the month is not computed.
+  EXPECT_FALSE(previous->IsPreviousDataReady());
+  EXPECT_EQ(calc->CalcTax(nullptr), -1);
+  EXPECT_TRUE(calc->GetErrorInfo()->GetText().contains(QStringLiteral("尚未从税务局端获取上期累计数据")));
+
+  // The office's persons are matched by document; the one the register lacks is named.
+  IntfPtr<IItems> entries;
+  ASSERT_EQ(previous->DownloadPreviousData(nullptr, entries, nullptr), 0)
+      << previous->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(entries->GetCount(), 1);
+  EXPECT_EQ(ItemAs<IBusinessObject>(*entries, 0)->GetValue(QStringLiteral("NSRID")), QStringLiteral("A"));
+  EXPECT_TRUE(previous->GetErrorInfo()->GetText().contains(QStringLiteral("李四")))
+      << previous->GetErrorInfo()->GetText().toStdString();
   EXPECT_TRUE(previous->IsPreviousDataReady());
+  ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
   EXPECT_EQ(
       Currency::Parse(Scalar(QStringLiteral("SELECT YBTSE FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403'"))).ToFixed(2),
       QStringLiteral("1850.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT LJYS || ':' || LJSRE FROM Kel_YKYJ_WYLJSJ WHERE SDYF = '202403'")),
             QStringLiteral("2:60000.0"));
+
+  // Back to the local source: the values are built anew before they are ready.
+  ASSERT_EQ(previous->SetFromTaxBureau(false), 0);
+  EXPECT_FALSE(previous->IsPreviousDataReady());
 }
 
 }  // namespace

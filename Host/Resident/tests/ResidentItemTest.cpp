@@ -181,6 +181,50 @@ TEST_F(ResidentItemTest, TheChecksLeaveRecordsOfTheVerificationText) {
   }
 }
 
+TEST_F(ResidentItemTest, DeductionsAboveTheirStandardsAreRecorded) {
+  // Employed from February: two months of 2024 through March.
+  AddPerson(QStringLiteral("C"), QStringLiteral("王五"), kEmployee, 0, QStringLiteral("2024-02-01"));
+  struct TCase {
+    const char* Rule;
+    const char* Month;
+    const char* Path;
+    const char* Amount;
+    const char* Type;  // the record expected on the path, none when null
+  };
+  // clang-format off
+  const TCase cases[] = {
+      // The monthly standard times the months employed.
+      {"rent at its standard", "202403", "LJZXFJKC.ZFZJZC", "3000", nullptr},
+      {"rent above it", "202403", "LJZXFJKC.ZFZJZC", "3000.01", "Error"},
+      {"elderly at the raised standard", "202403", "LJZXFJKC.SYLRZC", "6000", nullptr},
+      {"elderly above it", "202403", "LJZXFJKC.SYLRZC", "6000.01", "Error"},
+      // Continuing education may add a certificate's 3,600 once.
+      {"continuing education with a certificate", "202403", "LJZXFJKC.JXJYZC", "4400", nullptr},
+      {"continuing education above it", "202403", "LJZXFJKC.JXJYZC", "4400.01", "Error"},
+      // Per child: no bound without the number of children, but not before it existed.
+      {"children's education of several children", "202403", "LJZXFJKC.ZNJYZC", "12000", nullptr},
+      {"infant care before 2022", "202112", "LJZXFJKC.YYEZHZC", "1000", "Error"},
+      // The housing fund's cap: 12 % of three times 90,501 / 12.
+      {"housing fund at its cap", "202403", "BQZXKC.ZFGJJ", "2715.03", nullptr},
+      {"housing fund above it", "202403", "BQZXKC.ZFGJJ", "2715.04", "Hint"},
+  };
+  // clang-format on
+  const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();
+  for (const TCase& check : cases) {
+    SCOPED_TRACE(check.Rule);
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QStringLiteral("C"), QStringLiteral("10000"));
+    item->SetSDYF(QLatin1String(check.Month));
+    item->SetValue(QLatin1String(check.Path), QLatin1String(check.Amount));
+    item->Verify(QString());
+    QStringList types;
+    for (const QJsonValue& record : Records(item->GetVerifyInfo()))
+      if (record[QLatin1String("PropName")].toString() == QLatin1String(check.Path))
+        types << record[QLatin1String("Type")].toString();
+    EXPECT_EQ(types, check.Type ? QStringList{QLatin1String(check.Type)} : QStringList())
+        << item->GetVerifyInfo().toStdString();
+  }
+}
+
 TEST_F(ResidentItemTest, AnItemWithHintsOnlySaves) {
   AddPerson(QStringLiteral("E"), QStringLiteral("雇员"), kEmployee);
   const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();

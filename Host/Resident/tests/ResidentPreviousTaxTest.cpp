@@ -1,5 +1,6 @@
 // The earlier months' values of the local source: built per person for the
-// month, stale once an earlier month changes; the source is the agent's setting.
+// month, stale once an earlier month changes. The tax office's source is
+// walked with the declarations in ResidentDeclareEndToEndTest.cpp.
 
 #include "ResidentTestSupport.h"
 
@@ -12,10 +13,6 @@ class ResidentPreviousTaxTest : public ResidentTest {};
 TEST_F(ResidentPreviousTaxTest, TheEarlierMonthsArePerPersonAndStayReadyUntilOneChanges) {
   const IntfPtr<IYKYJPreviousTaxManager> previous = YKYJPreviousTaxManager();
   ASSERT_TRUE(previous);
-  EXPECT_FALSE(previous->IsFromTaxBureau());
-  EXPECT_EQ(previous->SetFromTaxBureau(true), 0);
-  EXPECT_TRUE(previous->IsFromTaxBureau());
-  EXPECT_EQ(previous->SetFromTaxBureau(false), 0);
   EXPECT_FALSE(previous->IsFromTaxBureau());
 
   Execute(

@@ -68,8 +68,8 @@ TEST_F(ServiceAccessor, TheHostsTaxpayerStoreIsOneInstanceForEveryModule) {
 
 TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
   // Logged: nothing registered under the GUID; the tag and the text are logged, none is given.
-  EXPECT_EQ(Kel_FLSD_CategoryManager(), nullptr);
-  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[CategoryManager]创建填写报表模式管理接口失败！")));
+  EXPECT_EQ(NoticeManager(), nullptr);
+  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[NoticeManager]创建消息中心管理接口失败！")));
 
   // Plain and named raise their text.
   struct Case {

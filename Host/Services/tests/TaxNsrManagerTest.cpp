@@ -3,6 +3,8 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 
+#include <QFile>
+
 #include <chrono>
 
 namespace {
@@ -253,4 +255,33 @@ TEST_F(TaxNsrStore, ImportTextsStayWithThePerson) {
   ASSERT_EQ(persons->GetCount(), 1);
   EXPECT_TRUE(persons->GetNsrItem(0)->GetErrorMsg().isEmpty());
   EXPECT_TRUE(persons->GetNsrItem(0)->GetExcelContent().isEmpty());
+}
+
+// Persons never sent (report state empty or "0") are listed in a result
+// file in the host's temporary folder; once all are sent there is none.
+TEST_F(TaxNsrStore, UnsentPersonsAreListedInAResultFile) {
+  const IntfPtr<INsrItem> sent = Person(QStringLiteral("N1"), QStringLiteral("已报送"), QStringLiteral("P1"));
+  sent->SetSBZT(QStringLiteral("1"));
+  const IntfPtr<INsrItem> unsent = Person(QStringLiteral("N2"), QStringLiteral("张三"), QStringLiteral("P2"));
+  unsent->SetSBZT(QStringLiteral("0"));
+  Save({sent, unsent, Person(QStringLiteral("N3"), QStringLiteral("李四"), QStringLiteral("P3"))});
+  store->Reset();
+
+  ASSERT_TRUE(store->HasUnsentPersons());
+  const IntfPtr<IErrorInfo> errors = store->GetErrorInfo();
+  EXPECT_EQ(errors->GetCode(), 2);
+  const QString file = errors->GetText();
+  EXPECT_TRUE(file.startsWith(GetSubAppInfo()->GetTempPath())) << file.toStdString();
+  const QString text = QString::fromUtf8(ReadFile(file));
+  EXPECT_TRUE(text.contains(QStringLiteral("姓名【张三】证照类型【"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("】证照号码【P2】。")));
+  EXPECT_TRUE(text.contains(QStringLiteral("姓名【李四】")));
+  EXPECT_FALSE(text.contains(QStringLiteral("已报送")));
+  QFile::remove(file);
+
+  unsent->SetSBZT(QStringLiteral("1"));
+  const IntfPtr<INsrItems> rest = store->GetNsrItems();
+  for (int i = 0; i < rest->GetCount(); ++i) rest->GetNsrItem(i)->SetSBZT(QStringLiteral("1"));
+  EXPECT_FALSE(store->HasUnsentPersons());
+  EXPECT_EQ(store->GetErrorInfo()->GetCount(), 0);
 }

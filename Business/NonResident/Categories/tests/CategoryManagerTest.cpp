@@ -41,14 +41,14 @@ std::vector<IntfPtr<IKel_FJM_TaxItemManager>> ReportManagers(IKel_FJM_CategoryIt
 TObject* ObjectOf(IBusinessObject* obj) { return obj ? obj->GetObject() : nullptr; }
 
 const QStringList kShippedCategories = {
-    QStringLiteral("工资薪金所得(GZXJ): 非居民正常工资薪金所得 [09-02-01-00], 外籍人员数月奖金 [09-02-02-00], "
-                   "解除劳动合同一次性补偿金 [09-02-03-00], 非居民个人股权激励收入 [09-02-04-00], "
-                   "非居民全年一次性奖金收入 [09-02-17-00]"),
-    QStringLiteral("劳务报酬、稿酬、特许权使用费所得(LWGCTX): 非居民劳务报酬所得 [09-02-05-00], "
-                   "非居民稿酬所得 [09-02-06-00], 非居民特许权使用费所得 [09-02-07-00]"),
-    QStringLiteral("财产及偶然所得(FLSD): 利息股息红利所得 [09-02-08-00], 其他财产租赁所得 [09-02-09-00], "
-                   "财产拍卖所得及回流文物拍卖所得 [09-02-10-00], 股权转让所得 [09-02-11-00], "
-                   "其他财产转让所得 [09-02-12-00], 偶然所得 [09-02-13-00]"),
+    QStringLiteral("工资薪金所得(GZXJ): 非居民正常工资薪金所得 [300-09-02-01-00], 外籍人员数月奖金 [300-09-02-02-00], "
+                   "解除劳动合同一次性补偿金 [300-09-02-03-00], 非居民个人股权激励收入 [300-09-02-04-00], "
+                   "非居民全年一次性奖金收入 [300-09-02-17-00]"),
+    QStringLiteral("劳务报酬、稿酬、特许权使用费所得(LWGCTX): 非居民劳务报酬所得 [300-09-02-05-00], "
+                   "非居民稿酬所得 [300-09-02-06-00], 非居民特许权使用费所得 [300-09-02-07-00]"),
+    QStringLiteral("财产及偶然所得(FLSD): 利息股息红利所得 [300-09-02-08-00], 其他财产租赁所得 [300-09-02-09-00], "
+                   "财产拍卖所得及回流文物拍卖所得 [300-09-02-10-00], 股权转让所得 [300-09-02-11-00], "
+                   "其他财产转让所得 [300-09-02-12-00], 偶然所得 [300-09-02-13-00]"),
 };
 
 class CategoryManager : public HostTest {
@@ -89,8 +89,8 @@ TEST_F(CategoryManager, TheShippedConfigurationListsTheCategoriesAndReports) {
   ASSERT_TRUE(manager);
   EXPECT_EQ(Listing(manager->GetCategoryItems().get()), kShippedCategories);
   EXPECT_EQ(Listing(manager->GetFBCategoryItems().get()),
-            QStringList({QStringLiteral("减免事项附表(JMSX): 减免事项及税收协定 [09-02-14-00]"),
-                         QStringLiteral("个人股东股权转让信息表(GQZRFB): 个人股东股权转让信息表 [09-02-15-00]")}));
+            QStringList({QStringLiteral("减免事项附表(JMSX): 减免事项及税收协定 [300-09-02-14-00]"),
+                         QStringLiteral("个人股东股权转让信息表(GQZRFB): 个人股东股权转让信息表 [300-09-02-15-00]")}));
 
   // Each report holds the manager service of its CLASS, enabled.
   const IntfPtr<IKel_FJM_ReportItem> first = manager->GetCategoryItems()->GetItem(0)->GetReportItems()->GetItem(0);
@@ -121,7 +121,7 @@ TEST_F(CategoryManager, TheShippedConfigurationListsTheCategoriesAndReports) {
   reductions->GetSSXDItems(treaties);
   ASSERT_TRUE(treaties);
   EXPECT_EQ(treaties->Count(), 0);
-  IntfPtr<IItems> list;
+  IntfPtr<IFJM_GQZR_Items> list;
   EXPECT_TRUE(transfers->Init(QString(), nullptr));
   transfers->GetItems(list);
   ASSERT_TRUE(list);
@@ -131,7 +131,7 @@ TEST_F(CategoryManager, TheShippedConfigurationListsTheCategoriesAndReports) {
 TEST_F(CategoryManager, TheAuctionKindIsHiddenWhenItsSwitchIsOff) {
   GetSubAppInfo()->WriteConfigText(QStringLiteral("IncomeKinds"), QStringLiteral("PMSD"), QStringLiteral("0"));
   QStringList expected = kShippedCategories;
-  expected[2].remove(QStringLiteral("财产拍卖所得及回流文物拍卖所得 [09-02-10-00], "));
+  expected[2].remove(QStringLiteral("财产拍卖所得及回流文物拍卖所得 [300-09-02-10-00], "));
   EXPECT_EQ(Listing(Manager()->GetCategoryItems().get()), expected);
 }
 
@@ -266,9 +266,12 @@ TEST_F(CategoryManager, TheDeclarationManagerIsMadeOnceAndAnswersFromTheRecords)
 TEST_F(CategoryManager, ReSetResetsEveryReportManagerAndEmptiesTheTransferSchedules) {
   const IntfPtr<IKel_FJM_CategoryManager> manager = Manager();
   ASSERT_TRUE(manager);
-  IntfPtr<IItems> schedules;
+  IntfPtr<IFJM_GQZR_Items> schedules;
   FJM_GQZRFB_Manager()->GetItems(schedules);
-  schedules->Add(IntfPtr<IItems>(new TItems()).get());
+  IntfPtr<IFJM_GQZR_Item> schedule;
+  FJM_GQZRFB_Manager()->NewItem(schedule);
+  schedules->Add(schedule.get());
+  schedule = nullptr;
   const std::vector<IntfPtr<IKel_FJM_TaxItemManager>> managers = ReportManagers(manager->GetCategoryItems().get());
   ASSERT_EQ(managers.size(), 14U);
   for (const IntfPtr<IKel_FJM_TaxItemManager>& kind : managers) {

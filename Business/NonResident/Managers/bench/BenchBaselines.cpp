@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -71,6 +72,65 @@ double PreparedInsertSeconds(const QString& path, const QString& schema, int row
     for (int column = 9; column <= 27; ++column) sqlite3_bind_double(insert, column, column == 9 ? 10000.0 : 0.0);
     sqlite3_bind_int(insert, 17, 0);
     sqlite3_bind_text(insert, 28, "", -1, SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  const double seconds = Seconds(timer);
+  sqlite3_close(db);
+  return seconds;
+}
+
+double PreparedInsertOfEveryColumnSeconds(const QString& path, const QString& schema, const QString& table, int rows) {
+  QFile::remove(path);
+  sqlite3* db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (!db) return 0;
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
+  // The columns and their declared types.
+  enum class TKind { Integer, Real, Text, Key };
+  std::vector<TKind> kinds;
+  QStringList names, marks;
+  sqlite3_stmt* info = nullptr;
+  sqlite3_prepare_v2(db, QStringLiteral("PRAGMA table_info(%1)").arg(table).toUtf8().constData(), -1, &info, nullptr);
+  while (sqlite3_step(info) == SQLITE_ROW) {
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+    const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))).toUpper();
+    names << name;
+    marks << QStringLiteral("?%1").arg(names.size());
+    kinds.push_back(name == QLatin1String("NSRID")         ? TKind::Key
+                    : type.contains(QLatin1String("INT"))  ? TKind::Integer
+                    : type.contains(QLatin1String("REAL")) ? TKind::Real
+                                                           : TKind::Text);
+  }
+  sqlite3_finalize(info);
+  const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                             .toUtf8();
+  QElapsedTimer timer;
+  timer.start();
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+  for (int i = 0; i < rows; ++i) {
+    const QByteArray key = QByteArray("N") + QByteArray::number(i);
+    for (int c = 0; c < static_cast<int>(kinds.size()); ++c) {
+      switch (kinds[static_cast<size_t>(c)]) {
+        case TKind::Key:
+          sqlite3_bind_text(insert, c + 1, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+          break;
+        case TKind::Integer:
+          sqlite3_bind_int(insert, c + 1, 12);
+          break;
+        case TKind::Real:
+          sqlite3_bind_double(insert, c + 1, 1000.0);
+          break;
+        case TKind::Text:
+          sqlite3_bind_text(insert, c + 1, "202412", -1, SQLITE_STATIC);
+          break;
+      }
+    }
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }

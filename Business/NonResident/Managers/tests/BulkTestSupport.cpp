@@ -14,8 +14,9 @@
 void BulkTest::SetUp() {
   ASSERT_TRUE(host.StartServiceLibrary()) << host.LastError().toStdString();
   ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
-  for (const char* table : {"NSRJCXXZB", "Kel_FJM_SBZB", "Kel_FJM_SBCB", "Kel_FJM_LDSDB", "Kel_FJM_FLDSDB",
-                            "Kel_FJM_JMMXB", "Kel_FJM_SSXDSXB"})
+  for (const char* table :
+       {"NSRJCXXZB", "Kel_FJM_SBZB", "Kel_FJM_SBCB", "Kel_FJM_LDSDB", "Kel_FJM_FLDSDB", "Kel_FJM_JMMXB",
+        "Kel_FJM_SSXDSXB", "Kel_FJM_GQZRFB", "Kel_FJM_GQZR_CRFMXB", "Kel_FJM_GQZR_SRFMXB"})
     Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kTestAgent);

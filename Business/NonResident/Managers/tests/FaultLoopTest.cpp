@@ -7,10 +7,12 @@
 
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "Business/NonResident/Managers/TaxItemManagerKinds.h"
+#include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
 #include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
+#include "Common/Framework/YKYJCalcManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
 #include "Host/Services/tests/DatabaseFault.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -50,6 +52,7 @@ class FaultLoop : public BulkTest {
   void TearDown() override {
     ArmDatabaseFault(0);
     reductions = nullptr;
+    schedule = nullptr;
     record = nullptr;
     declare = nullptr;
     manager = nullptr;
@@ -179,6 +182,7 @@ class FaultLoop : public BulkTest {
   IntfPtr<IFJMDeclareManager> declare;
   IntfPtr<IKel_DeclareInfo> record;
   IntfPtr<IKel_FJM_JMSummarys> reductions;
+  IntfPtr<IFJM_GQZR_Item> schedule;
 };
 
 TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
@@ -277,6 +281,41 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          EXPECT_TRUE(person && person->GetZZRDJXH().isEmpty());
          return -1;
        }},
+      {"equity-transfer schedule",
+       [](FaultLoop& t) {
+         const IntfPtr<IFJM_GQZRFB_Manager> gqzr = FJM_GQZRFB_Manager();
+         ASSERT_TRUE(gqzr);
+         gqzr->NewItem(t.schedule);
+         t.schedule->SetSDYF(QStringLiteral("201903"));
+         t.schedule->SetGQZRWYID(QStringLiteral("W1"));
+         t.schedule->SetNSRID(QStringLiteral("N1"));
+         IntfPtr<IFJM_GQZR_TRANSFEROR_Items> terms;
+         IntfPtr<IFJM_GQZR_TRANSFEREE_Items> transferees;
+         t.schedule->GetTransferorItems(terms);
+         t.schedule->GetTransfereeItems(transferees);
+         for (const char* contract : {"HT-01", "HT-02"}) {
+           IntfPtr<IFJM_GQZR_TRANSFEROR_Item> term;
+           gqzr->NewTransferorItem(term);
+           term->SetZRHTBH(QLatin1String(contract));
+           terms->Add(term.get());
+           IntfPtr<IFJM_GQZR_TRANSFEREE_Item> transferee;
+           gqzr->NewTransfereeItem(transferee);
+           transferee->SetZRHTBH(QLatin1String(contract));
+           transferees->Add(transferee.get());
+         }
+       },
+       [](FaultLoop& t) { return FJM_GQZRFB_Manager()->SaveObject(t.schedule.get(), false); }},
+      {"resident tax calculation",
+       [](FaultLoop& t) {
+         // Two resident labour items not yet computed, on a root that earlier runs may have left rows in.
+         for (const char* table : {"Kel_YKYJ_FGZXJB", "Kel_YKYJ_FGZXJJSB"})
+           t.Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+         t.Exec(QStringLiteral("INSERT INTO Kel_YKYJ_FGZXJB (KJYWRID, NSRID, SDYF, KJYF, SDXM, SRE, GXBZ) VALUES "
+                               "(%1, 'N5', '201903', '201903', '0401', 5000, 1), "
+                               "(%1, 'N6', '201903', '201903', '0401', 6000, 1)")
+                    .arg(kTestAgent));
+       },
+       [](FaultLoop&) { return Kel_YKYJ_CalcManager()->CalcTax(nullptr); }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }

@@ -3,6 +3,7 @@
 #include "DunmereTestSupport.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
+#include "Business/Senior/Dunmere/f_IdentityVerificationImpl.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Host/Services/RecordingUIService.h"
 
@@ -12,6 +13,7 @@ void CompanyManagerTest::SetUp() {
 }
 
 void CompanyManagerTest::TearDown() {
+  identityManager = nullptr;
   manager = nullptr;
   PortalTest::TearDown();
 }
@@ -44,4 +46,12 @@ QStringList CompanyManagerTest::Shown() {
 QStringList CompanyManagerTest::OperationLog() {
   return QString::fromUtf8(ReadFile(root.Path() + QStringLiteral("/logs/operation.log")))
       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void CompanyManagerTest::OfferIdentityManager() {
+  const IntfPtr<TIdentityManager> identity(new TIdentityManager());
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterService(IIdentityManager::IID, static_cast<IIdentityManager*>(identity.get()));
+  identityManager = IntfPtr<IInterface>(static_cast<IIdentityManager*>(identity.get()));
 }

@@ -63,6 +63,10 @@ class CompanyManagerTest : public PortalTest {
   // What the user-interface service showed ("ShowInfo|caption|text").
   QStringList Shown();
   QStringList OperationLog();
+  // Offers the identity manager to the factory, for the company checks of a
+  // login or a registration.
+  void OfferIdentityManager();
 
   IntfPtr<TDKDJCompanyManager> manager;
+  IntfPtr<IInterface> identityManager;
 };

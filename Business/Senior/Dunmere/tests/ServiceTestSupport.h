@@ -25,6 +25,11 @@ class TRecordingMenus final : public TInterfaced<TInterfacedObject, IHostMenus> 
     Calls.append({commaCodes, flag});
     FInner->SetMenuVisible(commaCodes, flag);
   }
+  bool RunFunction(const QString& functionCode, const QString& params, QString& refusal) override {
+    return FInner->RunFunction(functionCode, params, refusal);
+  }
+  void SelectFunction(const QString& functionCode) override { FInner->SelectFunction(functionCode); }
+  bool HasFunction(const QString& functionCode) override { return FInner->HasFunction(functionCode); }
   QList<QPair<QString, int32_t>> Calls;
 
  private:

@@ -1,0 +1,194 @@
+// The login into one company: the checks before it, the business of the
+// company made ready (or, when it cannot be, the earlier company kept), the
+// portal's callback and the certificate session.
+
+#include "DunmereTestSupport.h"
+#include "RecordingPlatformManager.h"
+
+#include "Business/Senior/Dunmere/f_CZYXXMgrImpl.h"
+#include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "TaxOffice/TaxOfficeServer.h"
+
+namespace {
+
+// Two companies of the tax office's register.
+const QString kFirst = QStringLiteral("110108000000002");
+const QString kFirstDjxh = QStringLiteral("10111010800000002");
+const QString kSecond = QStringLiteral("110108000000003");
+const QString kSecondDjxh = QStringLiteral("10111010800000003");
+
+// The resident category: Init answers from the test.
+class TResidentCategory final : public TInterfaced<TBusinessObject, IKel_YKYJ_CategoryManager> {
+ public:
+  int32_t InitAnswer = 0;
+  int32_t Inits = 0;
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGZXJManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetJMXXManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetSYJKBXManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetSYYLBXManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetQueryManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return nullptr; }
+  IntfPtr<IKel_DeclareManager> GetDeclareManager() override { return nullptr; }
+  IntfPtr<IBusinessObject> GetCalcItemManager() override { return nullptr; }
+  int32_t Init() override {
+    ++Inits;
+    return InitAnswer;
+  }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetQNJManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetNJLQManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetTQTXManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetJCHTManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetGQJLManager() override { return nullptr; }
+  IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCAccumulateManager() override { return nullptr; }
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return nullptr; }
+};
+
+// The non-resident category: ReSet answers 0 and is counted.
+class TNonResidentCategory final : public TInterfaced<TBusinessObject, IKel_FJM_CategoryManager> {
+ public:
+  int32_t Resets = 0;
+  IntfPtr<IKel_FJM_CategoryItems> GetCategoryItems() override { return nullptr; }
+  IntfPtr<IKel_FJM_CategoryItems> GetFBCategoryItems() override { return nullptr; }
+  IntfPtr<IFJMDeclareManager> GetDeclareManager() override { return nullptr; }
+  int32_t ReSet() override {
+    ++Resets;
+    return 0;
+  }
+};
+
+class Login : public CompanyManagerTest {
+ protected:
+  void SetUp() override {
+    CompanyManagerTest::SetUp();
+    OfferIdentityManager();
+    IntfPtr<IServiceFactory> factory;
+    GetServiceFactory(factory);
+    factory->RegisterService(IKel_YKYJ_CategoryManager::IID, static_cast<IKel_YKYJ_CategoryManager*>(resident.get()));
+    factory->RegisterService(IKel_FJM_CategoryManager::IID, static_cast<IKel_FJM_CategoryManager*>(nonResident.get()));
+    callbacks = 0;
+    manager->SetOnLogined([](QString&) { return ++callbacks; });
+  }
+  void TearDown() override {
+    resident = nullptr;
+    nonResident = nullptr;
+    CompanyManagerTest::TearDown();
+  }
+
+  IntfPtr<TResidentCategory> resident{new TResidentCategory()};
+  IntfPtr<TNonResidentCategory> nonResident{new TNonResidentCategory()};
+  static inline int32_t callbacks = 0;
+};
+
+TEST_F(Login, RefusesACompanyThatIsNotOneOfTheValidOnes) {
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+  const IntfPtr<IKjywrInfo> copy = GlobalVars()->NewKjywrInfo();
+  copy->AssignFrom(company.get());
+  const IntfPtr<IKjywrInfo> blank = GlobalVars()->NewKjywrInfo();
+  struct TCase {
+    const char* name;
+    IKjywrInfo* company;
+    const char16_t* error;
+  };
+  // clang-format off
+  const TCase cases[] = {
+      {"none",         nullptr,     u"登录时未指定扣缴义务人信息。"},
+      {"empty code",   blank.get(), u"登录时未指定扣缴义务人信息。"},
+      {"a fresh copy", copy.get(),  u"指定纳税人信息不存在。"},
+  };
+  // clang-format on
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    manager->GetLastError()->Clear();
+    EXPECT_FALSE(manager->Login(row.company, nullptr));
+    EXPECT_EQ(Errors(), QString::fromUtf16(row.error));
+  }
+  EXPECT_EQ(resident->Inits, 0);
+}
+
+TEST_F(Login, MakesTheCompanyCurrentAndPreparesEveryCategory) {
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kFirst);
+  EXPECT_EQ(resident->Inits, 1);
+  EXPECT_EQ(nonResident->Resets, 1);
+  EXPECT_TRUE(portal->Calls.contains(QStringLiteral("SwitchCompanyContext|") + kFirst)) << portal->Calls.join(u'\n');
+}
+
+TEST_F(Login, TheFirstLoginOnTheDesktopPlatformCallsNoCallbackTheSecondDoes) {
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(callbacks, 0);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(Login, ABusinessThatCannotBePreparedKeepsTheEarlierCompanyAndTheProcess) {
+  AddCompany(1, kFirst, kFirstDjxh);
+  const IntfPtr<IKjywrInfo> second = AddCompany(2, kSecond, kSecondDjxh);
+  IntfPtr<IKjywrInfos> all;
+  manager->GetAllCompanies(all);
+  const IntfPtr<IKjywrInfo> first = all->GetKjywrInfo(all->IndexOfKJYWRID(1));
+  ASSERT_TRUE(manager->Login(first.get(), nullptr)) << Errors();
+  resident->InitAnswer = -1;
+  manager->GetLastError()->Clear();
+  EXPECT_FALSE(manager->Login(second.get(), nullptr));
+  EXPECT_EQ(Errors(), QStringLiteral("初始化综合所得预扣预缴失败。\n系统异常，请联系服务商。"));
+  EXPECT_TRUE(Shown().join(u'\n').contains(QStringLiteral("系统异常，请联系服务商。"))) << Shown().join(u'\n');
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kFirst);
+  EXPECT_EQ(nonResident->Resets, 1);
+}
+
+TEST_F(Login, ADesktopStartClearsTheCertificateSession) {
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+  GetCAManager()->SetSessionToken(QStringLiteral("token of another start"));
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_TRUE(GetCAManager()->GetSessionToken().isEmpty());
+}
+
+}  // namespace
+
+TEST_F(Login, TheCertificateRegionsCheckTheCompanyUnlessAnotherLoginStandsForIt) {
+  struct TCase {
+    const char* name;
+    const char* region;
+    bool operatorPassword;
+    int sbms;
+    const char* cryptType;
+    bool loggedIn;
+  };
+  // clang-format off
+  const TCase cases[] = {
+      {"another region",            "110000", false, 1, "0019", true},
+      {"operator password",         "31",     true,  1, "0019", true},
+      {"media declaration",         "3100",   false, 0, "0019", true},
+      {"declaration password",      "3100",   false, 1, "0006", true},
+      // No certificate password can be asked for: the regional check refuses.
+      {"the certificate decides",   "3100",   false, 1, "0019", false},
+  };
+  // clang-format on
+  const IntfPtr<TCZYManager> operators(new TCZYManager());
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterService(ICZYManager::IID, operators.get());
+  int32_t id = 0;
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Exec(QStringLiteral("DELETE FROM KJYWRXXB; DELETE FROM KJYWRXXBMFB;"));
+    const IntfPtr<IKjywrInfo> company = AddCompany(++id, kFirst, kFirstDjxh, row.sbms);
+    portal->Region = QLatin1String(row.region);
+    operators->SetSFQY(row.operatorPassword);
+    GetUserConfig()->WriteValue(kFirst, QStringLiteral("cryptType"), QLatin1String(row.cryptType));
+    manager->GetLastError()->Clear();
+    EXPECT_EQ(manager->Login(company.get(), nullptr), row.loggedIn) << Errors();
+    if (!row.loggedIn) {
+      EXPECT_EQ(Errors(), QStringLiteral("因取消输入密码，CA校验失败。"));
+    }
+  }
+}

@@ -1,0 +1,49 @@
+#include "KHDRequestKinds.h"
+
+#include "Common/Framework/CipherKeys.h"
+#include "Common/Framework/TraceHelpers.h"
+#include "Common/Framework/f_VandleDESCryptFile.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace {
+
+// clang-format off
+// One row per request kind served; the persons, salary items, declarations
+// and the pass-through add theirs here.
+const std::vector<TKHDRequestKind>& Kinds() {
+  static const std::vector<TKHDRequestKind> kinds = {
+  };
+  return kinds;
+}
+// clang-format on
+
+}  // namespace
+
+const TKHDRequestKind* FindKHDRequestKind(TKHDOperation operation, int64_t khdId) {
+  for (const TKHDRequestKind& kind : Kinds())
+    if (kind.KhdId == khdId && kind.Operation == operation) return &kind;
+  return nullptr;
+}
+
+// --- encoded request fields
+
+QString AnalysisRequestParam(const TJsonValue& request, const QString& fieldName) {
+  const TJsonValue* member = request.Find(fieldName);
+  const QString value = member && member->IsString() ? member->Text() : QString();
+  QString text;
+  if (!value.isEmpty()) {
+    // Deciphered in memory: the persons' data never reaches a file.
+    try {
+      const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      QByteArray plain;
+      if (decoded && DecryptTextDES(*decoded, GatewayCipherKey(), plain)) text = QString::fromUtf8(plain);
+    } catch (...) {
+      text.clear();
+    }
+  }
+  TraceMsg(QStringLiteral("请求内容：") + QString::number(text.size()));
+  return text;
+}

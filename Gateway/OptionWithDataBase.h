@@ -1,0 +1,62 @@
+#pragma once
+
+// The database-request object of the gateway: it brings up, inside the
+// payroll program's process, what the host program would provide (the
+// service library, the configuration, the platform proxy, the global
+// variables, the database upgrade), enters the company and month of the
+// first request, and stops the service library again. Parts:
+//   OptionWithDataBase.cpp         construction, parsing, the start-up steps, the stop
+//   OptionWithDataBaseCompany.cpp  entering the company and its business information
+
+#include "Platform/Json.h"
+#include "Platform/Windows.h"
+
+#include <QString>
+
+class IErrorInfo;
+
+class TOptionWithDataBase {
+ public:
+  // Takes the folders from the library that holds this code.
+  TOptionWithDataBase();
+  TOptionWithDataBase(QString libraryFolder, QString clientRoot);
+
+  // The service library, the global variables and the database; on failure
+  // the answer (10000101 and the step's text) is assigned to result.
+  bool InitDKDJEnvironment(const QString& request, QString& result);
+  // Enters the request's company and month; the result always holds the answer.
+  bool EnterCompany(const QString& request, QString& result);
+  // Parses the request; a text that is no JSON object gets the 10000001 answer.
+  bool InitParams(const QString& request, QString& result);
+  bool FinalDKDJEnvironment();
+
+  const QString& LibraryFolder() const { return FLibraryFolder; }
+  const QString& ClientRoot() const { return FClientRoot; }
+  const QString& LastError() const { return FLastError; }
+  const TJsonValue& Request() const { return FRequest; }
+
+  // The common ending of the database requests: the connection goes off.
+  static void DisconnectDatabase();
+  // The text of an error list; a file list (kind 2) gives the file's content, and the file goes.
+  static QString ErrorText(IErrorInfo* errors);
+  // "yyyy-MM" or "yyyyMM" in the period's form "yyyyMM"; empty when it is no month.
+  static QString PeriodMonth(const QString& sdyf);
+
+ private:
+  bool LoadHollin();
+  bool InitDKDJBasicFrame();
+  bool UpgradeDatabase();
+  bool DoEnterCompany(QString& result);
+  bool InitDKDJBusinessInfo(const QString& month, const QString& resetFlag);
+  bool ExecDeviceConfigured() const;
+  bool CheckAccess(const QString& nsrsbh) const;
+
+  QString FClientRoot;     // with "/", the installation root
+  QString FLibraryFolder;  // with "/"
+  QString FLastError;
+  HMODULE FServiceLibrary = nullptr;
+  TJsonValue FRequest;
+};
+
+// The installation's static configuration, as the client root names it.
+QString PelmoraStaticFile(const QString& clientRoot);

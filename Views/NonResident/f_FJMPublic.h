@@ -1,0 +1,59 @@
+#pragma once
+
+// What the non-resident views share: showing a manager's error list, the
+// money text, the fill-status colour, the pop-menu helpers and the read-only
+// property values of tax items for the income-kind grids. Opening another
+// host function is TFrmFJMMgr::CallFunc (f_FrmFJMMgr.h), kept here too.
+
+#include "CONTROLS/Grid/PropValueObject.h"
+#include "CONTROLS/vxControls/f_PopMenuControl.h"
+
+#include "Business/NonResident/Items/TaxItemManagerIntf.h"
+#include "Common/Framework/ErrorInfo.h"
+#include "Platform/Currency.h"
+#include "Platform/InterfacedObject.h"
+#include "Platform/UI/Colors.h"
+
+#include <memory>
+#include <vector>
+
+class TForm;
+class TPopupMenu;
+
+// Shows the result of a manager operation: a code-2 list names a result file,
+// shown in the host's message dialog with the buttons and caption, then
+// deleted when it lies in the host's work or temporary folder (any other file
+// is shown and kept); another code shows the list's text when there is one.
+void ShowErrorResult(const QString& caption, IErrorInfo* errorInfo, const QString& buttons);
+
+// The value with "," between thousands, "." and two decimals, no symbol.
+QString FormatMoneyText(Currency value);
+
+// The font colour of a fill-status text: 0x333333 for every text.
+TColor GetFillStatusColor(const QString& status);
+
+// True when the file lies under the host's work or temporary folder, where the
+// client may delete the result files it was handed.
+bool IsHostResultFile(const QString& fileName);
+
+using TPopRecs = std::vector<std::unique_ptr<TPopRec>>;
+// One entry per menu item (caption, name, visible, enabled), in menu order,
+// added to the pop control and kept in the list.
+void FillPopControl(TPopRecs& records, TPopupMenu* menu, TPopControl* control);
+// Disposes of the records, last first.
+void FreePopRecs(TPopRecs& records);
+// Clicks the first menu item of the form (in creation order) named as the record.
+void RunPopMenuItem(TForm* form, const TPopRec* record);
+
+// The grids' read-only view of tax items: every value is the manager's
+// display text of the item for the column caption; nothing is ever written.
+class TKel_FJM_TaxItemValueObject final : public TInterfaced<TInterfacedObject, IPropValueObject> {
+ public:
+  explicit TKel_FJM_TaxItemValueObject(IKel_FJM_TaxItemManager* manager) : FManager(manager) {}
+  Variant GetPropValue(TObject* obj, const QString& propName) override;
+  void SetPropValue(TObject* obj, const QString& propName, const Variant& value) override;
+
+ private:
+  QString DisplayText(TObject* obj, const QString& propName);
+  IntfPtr<IKel_FJM_TaxItemManager> FManager;
+};
