@@ -129,8 +129,6 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
     data.Set(QStringLiteral("rylist"), FPersons.Report(djxh, *persons));
     return DataAnswer(std::move(data));
   }
-  if (code == QLatin1String(kCodeResidentCumulative))
-    return DataAnswer(ResidentCumulativeData(request.head.value(QLatin1String(kHeadNsrsbh)).trimmed(), json));
   if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
       code == QLatin1String(kCodeQueryQRCode))
     return IdentityService(code, json);

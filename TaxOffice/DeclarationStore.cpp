@@ -20,10 +20,6 @@ CREATE TABLE IF NOT EXISTS declaration_files(
 CREATE TABLE IF NOT EXISTS voids(
   wysbh TEXT NOT NULL, zfpch TEXT NOT NULL, received TEXT NOT NULL, sfcg INTEGER NOT NULL, fkxx TEXT,
   PRIMARY KEY(wysbh, zfpch));
-CREATE TABLE IF NOT EXISTS resident_cumulative(
-  nsrsbh TEXT NOT NULL, sdyf TEXT NOT NULL, zzlx TEXT NOT NULL, zzhm TEXT NOT NULL, xm TEXT, ljsre INTEGER NOT NULL,
-  ljmssd INTEGER NOT NULL, ljzxkc INTEGER NOT NULL, ljqtkc INTEGER NOT NULL, ljzykcdjze INTEGER NOT NULL,
-  ljykjse INTEGER NOT NULL, ljys INTEGER NOT NULL, qnbz INTEGER NOT NULL, PRIMARY KEY(nsrsbh, sdyf, zzlx, zzhm));
 )";
 
 constexpr const char* kDeclarationColumns =
@@ -33,29 +29,9 @@ constexpr const char* kDeclarationColumns =
 
 using TStatement = TOfficeStatement;
 
-TDeclarationStore::TDeclarationStore(const QString& path) {
-  const QByteArray name = path.toUtf8();
-  if (sqlite3_open_v2(name.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
-    const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
-    sqlite3_close(FDb);
-    FDb = nullptr;
-    throw Exception(QStringLiteral("无法打开税务机关数据库%1：%2").arg(path, reason));
-  }
-  sqlite3_busy_timeout(FDb, 5000);
-  Exec(kSchema);
-}
+TDeclarationStore::TDeclarationStore(const QString& path) : FDb(OpenOfficeDatabase(path, kSchema)) {}
 
 TDeclarationStore::~TDeclarationStore() { sqlite3_close(FDb); }
-
-void TDeclarationStore::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(FDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const QString reason = QString::fromUtf8(message);
-    sqlite3_free(message);
-    throw Exception(QStringLiteral("税务机关数据库操作失败：%1").arg(reason));
-  }
-}
 
 void TDeclarationStore::SaveDeclaration(const TStoredDeclaration& d, const std::vector<TStoredFile>& files) {
   InTransaction(FDb, [&] {
@@ -151,45 +127,4 @@ std::optional<TStoredVoid> TDeclarationStore::Void(const QString& wysbh, const Q
   select.Bind(1, wysbh).Bind(2, zfpch);
   if (!select.Step()) return std::nullopt;
   return TStoredVoid{select.Text(0), select.Text(1), select.Text(2), static_cast<int>(select.Int(3)), select.Text(4)};
-}
-
-void TDeclarationStore::SaveResidentCumulative(const QString& nsrsbh, const QString& sdyf,
-                                               const std::vector<TResidentCumulative>& rows) {
-  InTransaction(FDb, [&] {
-    TStatement(FDb, "DELETE FROM resident_cumulative WHERE nsrsbh = ? AND sdyf = ?")
-        .Bind(1, nsrsbh)
-        .Bind(2, sdyf)
-        .Run();
-    TStatement insert(FDb,
-                      "INSERT INTO resident_cumulative (nsrsbh, sdyf, zzlx, zzhm, xm, ljsre, ljmssd, ljzxkc, ljqtkc, "
-                      "ljzykcdjze, ljykjse, ljys, qnbz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const TResidentCumulative& row : rows) {
-      insert.Bind(1, nsrsbh).Bind(2, sdyf).Bind(3, row.zzlx).Bind(4, row.zzhm).Bind(5, row.xm).Bind(6, row.ljsre);
-      insert.Bind(7, row.ljmssd).Bind(8, row.ljzxkc).Bind(9, row.ljqtkc).Bind(10, row.ljzykcdjze).Bind(11, row.ljykjse);
-      insert.Bind(12, static_cast<qint64>(row.ljys)).Bind(13, static_cast<qint64>(row.qnbz)).Run();
-    }
-  });
-}
-
-std::vector<TResidentCumulative> TDeclarationStore::ResidentCumulative(const QString& nsrsbh, const QString& month) {
-  // SQLite takes the bare columns of the row whose sdyf is the group's MAX.
-  TStatement select(FDb,
-                    "SELECT zzlx, zzhm, xm, MAX(sdyf), ljsre, ljmssd, ljzxkc, ljqtkc, ljzykcdjze, ljykjse, ljys, qnbz "
-                    "FROM resident_cumulative WHERE nsrsbh = ? AND sdyf >= ? AND sdyf < ? GROUP BY zzlx, zzhm "
-                    "ORDER BY zzlx, zzhm");
-  select.Bind(1, nsrsbh).Bind(2, month.left(4) + QStringLiteral("01")).Bind(3, month);
-  std::vector<TResidentCumulative> rows;
-  while (select.Step()) {
-    TResidentCumulative row;
-    row.zzlx = select.Text(0);
-    row.zzhm = select.Text(1);
-    row.xm = select.Text(2);
-    row.sdyf = select.Text(3);
-    qint64* const amounts[] = {&row.ljsre, &row.ljmssd, &row.ljzxkc, &row.ljqtkc, &row.ljzykcdjze, &row.ljykjse};
-    for (int i = 0; i < 6; ++i) *amounts[i] = select.Int(4 + i);
-    row.ljys = static_cast<int>(select.Int(10));
-    row.qnbz = static_cast<int>(select.Int(11));
-    rows.push_back(row);
-  }
-  return rows;
 }

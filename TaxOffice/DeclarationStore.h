@@ -38,23 +38,6 @@ struct TStoredVoid {
   QString fkxx;
 };
 
-// One person's resident wage values of the year through a month, as an
-// accepted resident declaration of the company holds them; amounts in cents.
-struct TResidentCumulative {
-  QString zzlx;
-  QString zzhm;
-  QString xm;
-  QString sdyf;  // yyyyMM
-  qint64 ljsre = 0;
-  qint64 ljmssd = 0;
-  qint64 ljzxkc = 0;
-  qint64 ljqtkc = 0;
-  qint64 ljzykcdjze = 0;
-  qint64 ljykjse = 0;
-  int ljys = 0;
-  int qnbz = 0;
-};
-
 struct TStoredFile {
   QString name;
   QByteArray data;
@@ -81,13 +64,6 @@ class TDeclarationStore {
   void SaveVoid(const TStoredVoid& voidRequest);
   std::optional<TStoredVoid> Void(const QString& wysbh, const QString& zfpch);
 
-  // Keeps the company's values of a month in place of those it had for that month.
-  void SaveResidentCumulative(const QString& nsrsbh, const QString& sdyf, const std::vector<TResidentCumulative>& rows);
-  // Per person the latest month's values of the year of `month` before it.
-  std::vector<TResidentCumulative> ResidentCumulative(const QString& nsrsbh, const QString& month);
-
  private:
-  void Exec(const char* sql);
-
   sqlite3* FDb = nullptr;
 };

@@ -71,6 +71,27 @@ class TOfficeStatement {
   sqlite3_stmt* FStmt = nullptr;
 };
 
+// Opens or creates the store's file (serialised, with a busy timeout) and
+// runs its schema; raises Exception when it cannot.
+inline sqlite3* OpenOfficeDatabase(const QString& path, const char* schema) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    throw Exception(QStringLiteral("无法打开税务机关数据库%1：%2").arg(path, reason));
+  }
+  sqlite3_busy_timeout(db, 5000);
+  char* message = nullptr;
+  if (sqlite3_exec(db, schema, nullptr, nullptr, &message) != SQLITE_OK) {
+    const QString reason = QString::fromUtf8(message);
+    sqlite3_free(message);
+    sqlite3_close(db);
+    throw Exception(QStringLiteral("税务机关数据库操作失败：%1").arg(reason));
+  }
+  return db;
+}
+
 // Runs the work inside one transaction; anything that raises rolls it back.
 template <typename F>
 inline void InTransaction(sqlite3* db, F&& work) {

@@ -98,7 +98,10 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 }  // namespace
 
 TTaxOffice::TTaxOffice(const QString& dataFolder)
-    : FStore(DatabasePath(dataFolder)), FRegistry(DatabasePath(dataFolder)), FPersons(DatabasePath(dataFolder)) {}
+    : FStore(DatabasePath(dataFolder)),
+      FResidentStore(DatabasePath(dataFolder)),
+      FRegistry(DatabasePath(dataFolder)),
+      FPersons(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -112,6 +115,12 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeDeclare)) return Declare(request);
     if (request.businessCode == QLatin1String(kCodeFeedback)) return Feedback(request);
     if (request.businessCode == QLatin1String(kCodeVoid)) return Void(request);
+    if (request.businessCode == QLatin1String(kCodeResidentDeclare)) return ResidentDeclare(request);
+    if (request.businessCode == QLatin1String(kCodeResidentFeedback)) return ResidentFeedback(request);
+    if (request.businessCode == QLatin1String(kCodeResidentVoid)) return ResidentVoid(request);
+    if (request.businessCode == QLatin1String(kCodePreviousMonths)) return PreviousMonths(request);
+    if (request.businessCode == QLatin1String(kCodeDeductions)) return Deductions(request);
+    if (request.businessCode == QLatin1String(kCodeInsurance)) return InsuranceRecords(request);
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);

@@ -10,6 +10,7 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "ResidentStore.h"
 #include "PersonRegister.h"
 #include "ZipPackage.h"
 
@@ -54,6 +55,16 @@ class TTaxOffice {
   QByteArray DeclarationFile(const QString& wysbh, const QString& name);
   std::optional<TStoredVoid> VoidRequest(const QString& wysbh, const QString& zfpch);
 
+  // The resident report (ResidentServices.cpp): a fresh declaration or void
+  // answers "processing" for this many seconds after it arrived (0 unless set).
+  void SetResidentProcessingSeconds(int seconds);
+  // The main report of a resident declaration as it was received; empty when unknown.
+  QByteArray ResidentReport(const QString& wysbh);
+  // The persons and special additional deductions "J102" answers from
+  // (DeductionServices.cpp, format in TaxOfficeProtocol.h); raises Exception
+  // for a text of another shape, keeping what was there.
+  void SetDeductionFixture(const QString& json);
+
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
   void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
@@ -84,11 +95,6 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
-  // The resident services (ResidentServices.cpp).
-  // Keeps what an accepted resident declaration of the company's month
-  // holds of each person's year so far, which "J130" answers.
-  void KeepResidentCumulative(const QString& nsrsbh, const QString& sdyf, const std::vector<TResidentCumulative>& rows);
-
  private:
   struct TFailure {
     QString businessCode;
@@ -105,7 +111,12 @@ class TTaxOffice {
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
   TTaxAnswer IdentityService(const QString& code, const TJsonValue& json);
-  TJsonValue ResidentCumulativeData(const QString& nsrsbh, const TJsonValue& json);
+  TTaxAnswer ResidentDeclare(const TTaxRequest& request);
+  TTaxAnswer ResidentFeedback(const TTaxRequest& request);
+  TTaxAnswer ResidentVoid(const TTaxRequest& request);
+  TTaxAnswer PreviousMonths(const TTaxRequest& request);
+  TTaxAnswer Deductions(const TTaxRequest& request);
+  TTaxAnswer InsuranceRecords(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -118,6 +129,9 @@ class TTaxOffice {
 
   std::mutex FLock;
   TDeclarationStore FStore;
+  TResidentStore FResidentStore;
+  qint64 FResidentProcessingMs = 0;
+  TJsonValue FDeductions;
   TCompanyRegistry FRegistry;
   TPersonRegister FPersons;
   std::vector<TTaxRequest> FJsonRequests;

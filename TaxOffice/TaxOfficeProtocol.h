@@ -19,6 +19,66 @@ inline constexpr const char* kHeadSblxDm = "sblxDm";  // 0 first declaration, 1 
 inline constexpr const char* kCodeDeclare = "6012";
 inline constexpr const char* kCodeFeedback = "6022";
 inline constexpr const char* kCodeVoid = "6047";
+// The resident report ("SB0701"):
+//   "6013" declaration: head WYSBH, BWMC (WYSBH + ".zip"), BBLB "SB0701",
+//          sblxDm, QSRQ, ZZRQ; one file, the package <WYSBH>.zip, holding the
+//          main report kResidentReportFile (TaxOffice/ResidentReport.h), UTF-8:
+//            <YKYJSBB WYSBH=".." BBLB="SB0701">
+//              <HEAD KJYWRBM KJYWRMC DJXH SDYF="yyyyMM" SBLX SBRS SRE YNSE YINGKJSE YKJSE YBTSE/>
+//              <MX><ROW XH ZZLX ZZHM XM SDXM SRE MSSD ZXKC QTKC ZYKCDJZE YNSE YINGKJSE YKJSE YBTSE/>...</MX>
+//            </YKYJSBB>
+//          amounts in yuan with at most two decimals; the schedules beside it
+//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows. A
+//          package that cannot be read is refused (kTaxOfficeRefused, nothing
+//          kept); otherwise it is kept with its rows and checked: a document
+//          number in every row, a "201" number of 18 characters with the right
+//          check character, no negative amount, YBTSE = max(0, YINGKJSE - YKJSE),
+//          the head's totals equal to the rows', a month declared once, a
+//          correction (SBLX 1) only of an accepted month.
+//   "6023" feedback: head WYSBH, ZFPCH (the void batch, "N" when none); the
+//          response {"jywysbh", "declaration": {"result": "accepted" |
+//          "refused" | "processing" | "unknown" (no such declaration
+//          arrived), "message", "rows": [row messages]},
+//          "void": {"result": "accepted" | "refused" | "processing" |
+//          "unknown", "message"} (only when a batch is asked about)}; a
+//          declaration or void stays "processing" for the office's setting
+//          (SetResidentProcessingSeconds, 0 by default) after it arrived.
+//   "6048" void: head WYSBH, ZFPCH; refused for a declaration the office does
+//          not know, did not accept or has voided.
+//   "J101" {sdyf}: data.ljsj, per person of the head's nsrsbh (zzlx, zzhm,
+//          xm), the year's wage values through the month before sdyf from the
+//          accepted, not voided declarations (the latest of each month):
+//          ljsre, ljmssd, ljzxkc, ljqtkc, ljzykcdjze, ljykjse (yuan texts),
+//          ljys (months), qnbz (1 when the previous year had wages in all
+//          twelve months, 60,000.00 at most).
+inline constexpr const char* kCodeResidentDeclare = "6013";
+inline constexpr const char* kCodeResidentFeedback = "6023";
+inline constexpr const char* kCodeResidentVoid = "6048";
+inline constexpr const char* kCodePreviousMonths = "J101";
+//   "J102" {nd, persons: [{zzlx, zzhm}] (optional: all the agent's)}:
+//          data.zxfjkc, the special additional deductions registered for the
+//          year, one entry per record: zzlx, zzhm, xm and the record's
+//          fields. Answered from the office's fixture (SetDeductionFixture;
+//          a sample in TaxOffice/fixtures/deductions.json), for the persons
+//          whose "agents" hold the head's nsrsbh only:
+//            {"persons": [{"zzlx", "zzhm", "xm", "agents": [nsrsbh...],
+//              "records": [{"nd": "2024", "kclx": ZNJY | YYEZH | ZFDKLX | ZFZJ |
+//              JXJY | SYLR, "yje": the monthly amount "4000.00", "sl": the count
+//              or share, "qsyf"/"zzyf": first and last month "yyyyMM", "cjly":
+//              "1" collected by the taxpayer, "2" by an agent, "kcywr": the
+//              nsrsbh of the agent chosen to deduct}]}]}
+//          every field a text; a fixture of another shape is refused whole.
+inline constexpr const char* kCodeDeductions = "J102";
+//   "J103" {lx: "0" commercial health insurance, "1" tax-deferred pension}
+//          with the head's "mm", the MD5 text of the declaration password
+//          (32 hexadecimal characters; never kept or logged): data.bxxx, one
+//          entry per record of the agent's persons of the fixture's
+//          "insurance" lists: zzlx, zzhm, xm and the record's fields, every
+//          one a text: {"lx", "sysbm": the policy's or voucher's code, "ndbf",
+//          "ndkdkbf", "ydbf", "ydkdkbf": yearly and monthly premiums and
+//          their deductible parts, "bdsxrq": the date it took effect}.
+inline constexpr const char* kCodeInsurance = "J103";
+inline constexpr const char* kHeadPasswordDigest = "mm";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
@@ -49,15 +109,6 @@ inline constexpr const char* kCodeCurrentDjxh = "J116";
 //          name is refused. The company must be known and the head's
 //          "nsrsbh" one of its codes.
 inline constexpr const char* kCodePersonReport = "J110";
-
-// A code of our own:
-//   "J130" {skssq: "yyyyMM"}: the resident wage values of the company (the
-//          head's nsrsbh) that its accepted declarations of the year's
-//          months before skssq hold, per person the latest month's: data, an
-//          array of {zzlx, zzhm, xm, sdyf, ljsre, ljmssd, ljzxkc, ljqtkc,
-//          ljzykcdjze, ljykjse (amounts as texts with two decimals), ljys (the
-//          months declared), qnbz (1: the whole year's deduction applies)}.
-inline constexpr const char* kCodeResidentCumulative = "J130";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

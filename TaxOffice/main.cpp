@@ -1,7 +1,9 @@
 // The tax office stand-in as a program of its own:
-//   taxoffice [--port N] [--data FOLDER]
+//   taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS]
 // listens on 127.0.0.1 (port 0 picks a free one, which is printed) until it
-// is interrupted or terminated;
+// is interrupted or terminated, answering "J102" from the deductions fixture
+// (TaxOffice/fixtures/deductions.json is a sample) and holding a fresh
+// resident declaration or void in processing for the seconds (0 unless given);
 //   taxoffice [--data FOLDER] --media NSRSBH FILE
 // writes the media file of the company (its assessed information) and ends.
 
@@ -21,7 +23,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: taxoffice [--port N] [--data FOLDER] | [--data FOLDER] --media NSRSBH FILE\n");
+  std::fprintf(stderr,
+               "usage: taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS] | "
+               "[--data FOLDER] --media NSRSBH FILE\n");
   return 2;
 }
 
@@ -31,6 +35,8 @@ int main(int argc, char** argv) {
   int port = kNetDefaultPort;
   QString data;
   QString mediaCode, mediaFile;
+  QString deductions;
+  int processing = 0;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -39,6 +45,12 @@ int main(int argc, char** argv) {
       if (!ok || port < 0 || port > 65535) return Usage();
     } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
       data = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--deductions") == 0 && hasValue) {
+      deductions = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--processing") == 0 && hasValue) {
+      bool ok = false;
+      processing = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+      if (!ok || processing < 0 || processing > 86400) return Usage();
     } else if (std::strcmp(argv[i], "--media") == 0 && i + 2 < argc) {
       mediaCode = QString::fromLocal8Bit(argv[++i]);
       mediaFile = QString::fromLocal8Bit(argv[++i]);
@@ -69,6 +81,12 @@ int main(int argc, char** argv) {
 
   try {
     TTaxOfficeServer server(data);
+    server.Office().SetResidentProcessingSeconds(processing);
+    if (!deductions.isEmpty()) {
+      QFile fixture(deductions);
+      if (!fixture.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("无法读取%1。").arg(deductions));
+      server.Office().SetDeductionFixture(QString::fromUtf8(fixture.readAll()));
+    }
     const int bound = server.Start(port);
     std::printf("taxoffice: listening on 127.0.0.1:%d, data in %s\n", bound, data.toLocal8Bit().constData());
     std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include "YKYJCalcManagerIntf.h"
 #include "YKYJPreviousTaxManagerIntf.h"
 #include "YKYJTaxItemManagerIntf.h"
+#include "ZXFJKCCategoryManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
@@ -29,8 +30,6 @@
 
 // The restricted-share-transfer declaration service.
 BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
-// The special additional deductions.
-BREVIK_BUSINESS_SERVICE(IKel_ZXFJKC_CategoryManager, "{0213008D-F057-41CD-BA14-909B23986A15}")
 // The notice centre.
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 

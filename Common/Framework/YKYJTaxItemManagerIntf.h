@@ -133,6 +133,12 @@ class IKel_YKYJ_TaxItemManagerGZXJ : public virtual IKel_YKYJ_TaxItemManager {
   BREVIK_INTERFACE(IKel_YKYJ_TaxItemManager, "{CB589ECE-584C-4595-A43C-6B3F87337841}")
   virtual QString GetDisplayName() = 0;
   virtual QString GetMonthsWithData() = 0;
+  // Writes the persons' cumulative special additional deductions of the
+  // year through the month into the month's items from the downloaded
+  // records the prefill rule keeps (monthly amount times the months each
+  // applies while the person is employed here), then computes the month,
+  // all in one transaction. "FW" "2": the persons given, else every item's.
+  virtual int32_t FillZXFJKC(INsrItems* persons, const QString& option, IProgressView* progress) = 0;
 };
 
 // The cumulative labour-remuneration manager, a labour manager with its own caption.

@@ -7,6 +7,7 @@
 #include "YKYJCalcManager.h"
 #include "YKYJCategoryManager.h"
 #include "YKYJPreviousTaxManager.h"
+#include "ZXFJKCCategoryManager.h"
 
 #include "Common/Framework/ServiceRegistry.h"
 
@@ -16,9 +17,11 @@ void RegisterResidentServices() {
   RegisterServiceClass(IKel_YKYJ_CategoryManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CategoryManager));
   RegisterServiceClass(IKel_YKYJ_CalcManager::IID, BREVIK_CLASS_REF(TKel_YKYJ_CalcManager));
   RegisterServiceClass(IYKYJPreviousTaxManager::IID, BREVIK_CLASS_REF(TYKYJPreviousTaxManager));
+  RegisterServiceClass(IKel_ZXFJKC_CategoryManager::IID, BREVIK_CLASS_REF(TKel_ZXFJKC_CategoryManager));
 }
 
 void UnregisterResidentServices() {
+  UnregisterServiceClass(IKel_ZXFJKC_CategoryManager::IID);
   UnregisterServiceClass(IYKYJPreviousTaxManager::IID);
   UnregisterServiceClass(IKel_YKYJ_CalcManager::IID);
   UnregisterServiceClass(IKel_YKYJ_CategoryManager::IID);

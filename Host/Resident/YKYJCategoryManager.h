@@ -20,7 +20,8 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IBusinessObject> GetJMXXManager() override { return NotOffered("GetJMXXManager"); }
   IntfPtr<IBusinessObject> GetSYJKBXManager() override { return NotOffered("GetSYJKBXManager"); }
   IntfPtr<IBusinessObject> GetSYYLBXManager() override { return NotOffered("GetSYYLBXManager"); }
-  IntfPtr<IBusinessObject> GetQueryManager() override { return NotOffered("GetQueryManager"); }
+  // YKYJQueryManager.cpp
+  IntfPtr<IBusinessObject> GetQueryManager() override;
   IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
   IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return NotOffered("GetZBXSYYLBXManager"); }
   IntfPtr<IKel_DeclareManager> GetDeclareManager() override;
@@ -42,4 +43,5 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IKel_YKYJ_TaxItemManager> FManagers[ykCount];
   IntfPtr<IKel_DeclareManager> FDeclareManager;
   IntfPtr<IBusinessObject> FCalcItemManager;
+  IntfPtr<IBusinessObject> FQueryManager;
 };

@@ -1,8 +1,11 @@
 // The resident declaration records: the month's record and its totals,
-// storing and loading records, and the actions, which are refused.
+// storing and loading records.
 
 #include "YKYJDeclareManager.h"
 #include "YKYJManagerKind.h"
+#include "YKYJSendLock.h"
+
+#include "Common/Framework/YKYJDeclareStates.h"
 
 #include "Common/Framework/BusinessContext.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -22,9 +25,28 @@ const QString kTable = QStringLiteral("Kel_YKYJ_SBZB");
 
 QString Method(const char* name) { return QStringLiteral("TYKYJDeclareManager.") + QLatin1String(name); }
 
+bool IsBeingSent(IKel_DeclareInfo& info) {
+  return info.GetSBBZ() == SBBZ_Declared && info.GetSBFKBZ() == SBFKBZ_Sending;
+}
+
+// A stored row read into a record. A send that no longer runs left the
+// record "being sent": whether its package arrived only the office knows, so
+// it reads as sent and awaiting feedback.
+void ReadRecord(IDBQuery& query, IKel_DeclareInfo& info) {
+  ReadDeclareInfoRow(query, info);
+  if (IsBeingSent(info) && !TYKYJSendLock::IsHeld(info.GetWYSBH())) info.SetSBFKBZ(SBFKBZ_None);
+}
+
 }  // namespace
 
 TYKYJDeclareInfo::TYKYJDeclareInfo() { SetBBLB(QString::fromUtf16(kYKYJReportCode)); }
+
+TDeclareActions TYKYJDeclareInfo::GetOperations() { return YKYJDeclareOperations(*this); }
+
+QString TYKYJDeclareInfo::GetSBZTText() {
+  if (IsBeingSent(*this)) return QStringLiteral("申报发送中");
+  return TKel_DeclareInfo::GetSBZTText();
+}
 
 TYKYJDeclareManager::TYKYJDeclareManager() { CreateErrorInfo(FErrorInfo); }
 
@@ -182,7 +204,7 @@ void TYKYJDeclareManager::LoadData(const QString& month, IntfPtr<IKel_DeclareInf
     if (!query->Open()) throw Exception(QStringLiteral("加载申报记录失败：%1").arg(query->GetLastError()));
     if (query->Eof()) return;
     const IntfPtr<IKel_DeclareInfo> loaded = NewDeclareInfo();
-    ReadDeclareInfoRow(*query, *loaded);
+    ReadRecord(*query, *loaded);
     info = loaded;
   });
 }
@@ -205,7 +227,7 @@ int32_t TYKYJDeclareManager::LoadDataList(int32_t, IntfPtr<IKel_DeclareInfos>& i
     infos->Clear();
     for (; !query->Eof(); query->Next()) {
       const IntfPtr<IKel_DeclareInfo> info = NewDeclareInfo();
-      ReadDeclareInfoRow(*query, *info);
+      ReadRecord(*query, *info);
       infos->Add(info.get());
     }
     return 0;
@@ -220,29 +242,4 @@ bool TYKYJDeclareManager::IsDeclared() {
 bool TYKYJDeclareManager::IsAmendment() {
   const IntfPtr<IKel_DeclareInfo> info = GetDeclareInfo();
   return info && info->GetSBLX() == SBLX_Correction;
-}
-
-// --- Actions
-
-int32_t TYKYJDeclareManager::RefuseAction(const char* action) {
-  FErrorInfo->Clear();
-  FErrorInfo->Add(kMessageErrorCode, QStringLiteral("居民综合所得申报暂不支持%1。").arg(QString::fromUtf8(action)));
-  return -1;
-}
-
-int32_t TYKYJDeclareManager::Declare(IKel_DeclareInfo*, IProgressView*) { return RefuseAction("申报"); }
-int32_t TYKYJDeclareManager::FeedBack(IKel_DeclareInfo*, IProgressView*) { return RefuseAction("获取反馈"); }
-int32_t TYKYJDeclareManager::StartAmend(IKel_DeclareInfo*, IProgressView*) { return RefuseAction("启动更正"); }
-int32_t TYKYJDeclareManager::RevokeAmend(IKel_DeclareInfo*, IProgressView*) { return RefuseAction("撤销更正"); }
-int32_t TYKYJDeclareManager::InvalidDeclare(IKel_DeclareInfo*, IProgressView*) { return RefuseAction("作废申报"); }
-
-bool TYKYJDeclareManager::CanDeclare() {
-  RefuseAction("申报");
-  return false;
-}
-
-bool TYKYJDeclareManager::GenerateQueryFile(IKel_DeclareInfo*, QString& fileName, int32_t) {
-  fileName.clear();
-  RefuseAction("生成查询文件");
-  return false;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// The resident declaration manager's record side: the records of the
-// resident report ("SB0701") in Kel_YKYJ_SBZB, the month's record with its
-// totals over the ten kinds' rows, and the record list. A month without a
-// stored record reads as a new first record, stored only once the month's
-// data or state changes. The declaration's actions are not offered here.
+// The resident declaration manager: the records of the resident report
+// ("SB0701") in Kel_YKYJ_SBZB, the month's record with its totals over the
+// ten kinds' rows, and the record list (YKYJDeclareManager.cpp); the checks
+// before sending (YKYJDeclareChecks.cpp); the actions with the tax office,
+// each allowed by the record's row of the state table
+// (Common/Framework/YKYJDeclareStates.h): declare, feedback, void
+// (YKYJDeclareActions.cpp), start and revoke a correction with the month's
+// back-ups (YKYJDeclareAmend.cpp); the files (YKYJDeclarePackage.h). A month
+// without a stored record reads as a new first record, stored only once the
+// month's data or state changes.
 
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
 
@@ -14,6 +19,11 @@ inline constexpr char16_t kYKYJReportCode[] = u"SB0701";
 class TYKYJDeclareInfo : public TInterfaced<TKel_DeclareInfo, IKel_DeclareInfo> {
  public:
   TYKYJDeclareInfo();
+
+  // The actions of the record's row of the state table.
+  TDeclareActions GetOperations() override;
+  // "申报发送中" while the package goes out, else the shared texts.
+  QString GetSBZTText() override;
 };
 
 class TYKYJDeclareManager : public TInterfaced<TBusinessObject, IYKYJDeclareManager> {
@@ -49,7 +59,29 @@ class TYKYJDeclareManager : public TInterfaced<TBusinessObject, IYKYJDeclareMana
   IntfPtr<IKel_DeclareInfo> NewMonthRecord(const QString& month);
   // The month's totals over the ten kinds' rows into the record.
   void ReadTotals(IKel_DeclareInfo& info);
-  int32_t RefuseAction(const char* action);
+  struct TActionSpec;
+  using TWorker = bool (TYKYJDeclareManager::*)(IKel_DeclareInfo& info, IProgressView& progress);
+  // Clears the error list, refuses an action the record's row does not
+  // offer, and runs the worker with a progress view.
+  int32_t RunAction(const TActionSpec& spec, IKel_DeclareInfo* info, IProgressView* progress, TWorker worker);
+  bool DoDeclare(IKel_DeclareInfo& info, IProgressView& progress);
+  bool DoFeedBack(IKel_DeclareInfo& info, IProgressView& progress);
+  bool DoInvalidDeclare(IKel_DeclareInfo& info, IProgressView& progress);
+  bool DoStartAmend(IKel_DeclareInfo& info, IProgressView& progress);
+  bool DoRevokeAmend(IKel_DeclareInfo& info, IProgressView& progress);
+  // The checks of Declare before anything goes out; false with the reasons.
+  bool CheckBeforeDeclare(IKel_DeclareInfo& info);
+  // The month's problems per kind as the JSON object CanDeclare reports; empty when none.
+  QString CheckKinds();
+  // Sends the request; false with the channel's or the office's reason.
+  bool Send(const QString& code, IKel_DeclareInfo& info, const QString& file, QString& response);
+  // Stores the record; false with the reason.
+  bool Store(IKel_DeclareInfo& info);
+  // A new declaration number for the record's kind and count.
+  void Renumber(IKel_DeclareInfo& info);
+  // Moves the month's rows between the tables and their back-ups.
+  bool CopyMonth(const QString& month, bool restore);
+  void WriteOperLog(IKel_DeclareInfo& info, const QString& action);
 
   IntfPtr<IErrorInfo> FErrorInfo;
   QString FSDYF;

@@ -2,8 +2,8 @@
 // Kel_YKYJ_WYLJSJ in one transaction, from one of two sources: locally the
 // stored wage rows of the year's months before the current one, summed per
 // person, with the previous year's whole-year condition; or the tax
-// office's values of what the agent declared ("J130"), matched to the
-// register's persons by document.
+// office's values of the declarations it accepted from the agent
+// (YKYJPreviousTaxOffice.cpp).
 
 #include "YKYJPreviousTaxManager.h"
 
@@ -11,17 +11,14 @@
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
-#include "Common/Framework/NetManagerIntf.h"
 #include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
-#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/DateTime.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
-#include "Platform/Json.h"
 
 BREVIK_PROPERTIES(TYKYJPreviousTaxItem) {
   Field("NSRID", &Self::FNSRID);
@@ -59,17 +56,6 @@ const char* const kBuild =
     "TOTAL(YBTSE), COUNT(DISTINCT SDYF), (SELECT COUNT(DISTINCT P.SDYF) = 12 AND TOTAL(P.SRE) <= 60000 FROM "
     "Kel_YKYJ_GZXJB P WHERE P.KJYWRID = G.KJYWRID AND P.NSRID = G.NSRID AND P.SDYF >= :PFIRST AND P.SDYF <= :PLAST) "
     "FROM Kel_YKYJ_GZXJB G WHERE KJYWRID = :KJYWRID AND SDYF >= :FIRST AND SDYF < :SDYF GROUP BY KJYWRID, NSRID";
-
-// The statement that keeps one person's values from the tax office.
-const char* const kInsert =
-    "INSERT INTO Kel_YKYJ_WYLJSJ (KJYWRID, SDYF, NSRID, LJSRE, LJMSSD, LJZXKC, LJQTKC, LJZYKCDJZE, LJYKJSE, LJYS, "
-    "QNBZ) VALUES (:KJYWRID, :SDYF, :NSRID, :LJSRE, :LJMSSD, :LJZXKC, :LJQTKC, :LJZYKCDJZE, :LJYKJSE, :LJYS, :QNBZ)";
-
-// The amounts of an entry of the tax office's answer, by their column.
-constexpr std::pair<const char*, const char*> kAnswerAmounts[] = {
-    {"LJSRE", "ljsre"},   {"LJMSSD", "ljmssd"},         {"LJZXKC", "ljzxkc"},
-    {"LJQTKC", "ljqtkc"}, {"LJZYKCDJZE", "ljzykcdjze"}, {"LJYKJSE", "ljykjse"},
-};
 
 }  // namespace
 
@@ -117,13 +103,14 @@ bool TYKYJPreviousTaxManager::IsPreviousDataReady() {
   });
 }
 
-int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItems>& list, IProgressView*) {
+int32_t TYKYJPreviousTaxManager::DownloadPreviousData(IInterface*, IntfPtr<IItems>& list, IProgressView* progress) {
   const TLogScope scope(Method("DownloadPreviousData"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     const int32_t agent = CurrentAgentId();
     const QString month = CurrentIncomeMonth();
-    const int32_t built = PreviousTaxFromTaxBureau() ? StoreFromTaxBureau(agent, month) : BuildLocally(agent, month);
+    const int32_t built =
+        PreviousTaxFromTaxBureau() ? BuildFromOffice(agent, month, progress) : BuildLocally(agent, month);
     if (built != 0) return -1;
     GetUserConfig()->WriteValue(SettingsSection(), kBuiltFor, month);
 
@@ -165,70 +152,6 @@ int32_t TYKYJPreviousTaxManager::BuildLocally(int32_t agent, const QString& mont
           LogSQLError(command->GetSQL(), command->GetLastError());
           FErrorInfo->Add(kMessageErrorCode, QStringLiteral("生成往月累计数据失败！"));
           return -1;
-        }
-        return 0;
-      },
-      [] { return TSaveUndo([] {}); });
-}
-
-int32_t TYKYJPreviousTaxManager::StoreFromTaxBureau(int32_t agent, const QString& month) {
-  const IntfPtr<INetManager> channel = GetJsonNetManager();
-  const IntfPtr<INetRequest> request = channel->NewRequest(QStringLiteral("J130"));
-  TJsonValue text = TJsonValue::Object();
-  text.Set(QStringLiteral("skssq"), month);
-  request->SetRequestText(text.ToJson());
-  if (channel->Send(request.get()) != nrSuccess) {
-    const QString reason = channel->GetErrorInfo()->GetText();
-    FErrorInfo->Add(kMessageErrorCode,
-                    QStringLiteral("从税务局端获取上期数据失败：%1")
-                        .arg(reason.isEmpty() ? QStringLiteral("网络异常，未收到反馈信息。") : reason));
-    return -1;
-  }
-  TJsonValue answer;
-  QString error;
-  const TJsonValue* data =
-      TJsonValue::TryParse(request->GetResponseText(), answer, error) ? answer.Find(QStringLiteral("data")) : nullptr;
-  if (!data || !data->IsArray()) {
-    FErrorInfo->Add(kMessageErrorCode, QStringLiteral("税务局端返回的上期数据无法识别。"));
-    return -1;
-  }
-  // Each entry is the register's person of its document; one the register lacks is named and left out.
-  const IntfPtr<INsrItems> persons = TaxNsrManager()->GetKeyedNsrItems();
-  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
-  return RunInSaveTransaction(
-      *FErrorInfo,
-      [&] {
-        command->SetSQL(QStringLiteral("DELETE FROM Kel_YKYJ_WYLJSJ WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF"));
-        command->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
-        command->GetParams()->SetTextParam(QStringLiteral("SDYF"), month);
-        if (!command->Execute()) throw Exception(command->GetLastError());
-        command->SetSQL(QLatin1String(kInsert));
-        for (int32_t i = 0; i < data->Count(); ++i) {
-          const TJsonValue& entry = data->At(i);
-          const int index =
-              persons->IndexOfZZHM(entry.TextAt(QStringLiteral("zzlx")), entry.TextAt(QStringLiteral("zzhm")));
-          if (index < 0) {
-            FErrorInfo->Add(
-                kMessageErrorCode,
-                QStringLiteral("纳税人[%1]不在人员信息中，未取得其上期数据。").arg(entry.TextAt(QStringLiteral("xm"))));
-            continue;
-          }
-          const IntfPtr<IDBParams> params = command->GetParams();
-          params->SetParam(QStringLiteral("KJYWRID"), agent);
-          params->SetTextParam(QStringLiteral("SDYF"), month);
-          params->SetTextParam(QStringLiteral("NSRID"), persons->GetNsrItem(index)->GetNSRID());
-          for (const auto& [column, name] : kAnswerAmounts) {
-            Currency amount;
-            if (!Currency::TryParse(entry.TextAt(QLatin1String(name)), amount))
-              throw Exception(
-                  QStringLiteral("税务局端返回的上期数据金额无效：%1").arg(entry.TextAt(QLatin1String(name))));
-            params->SetParam(QLatin1String(column), amount.ToDouble());
-          }
-          for (const char* name : {"LJYS", "QNBZ"}) {
-            const TJsonValue* count = entry.Find(QString::fromLatin1(name).toLower());
-            params->SetParam(QLatin1String(name), count ? static_cast<int32_t>(count->ToInt()) : 0);
-          }
-          if (!command->Execute()) throw Exception(command->GetLastError());
         }
         return 0;
       },

@@ -37,9 +37,11 @@ class TYKYJPreviousTaxManager : public TInterfaced<TBusinessObject, IYKYJPreviou
   int32_t DownloadPreviousData(IInterface* unused, IntfPtr<IItems>& list, IProgressView* progress) override;
 
  private:
-  // The month's values kept anew from each source; 0 or -1 with the reasons in the error list.
+  // The month's values kept anew from each source; 0 or -1 with the reasons
+  // in the error list. From the tax office ("J101", YKYJPreviousTaxOffice.cpp),
+  // a person the register lacks is named in the error list and left out.
   int32_t BuildLocally(int32_t agent, const QString& month);
-  int32_t StoreFromTaxBureau(int32_t agent, const QString& month);
+  int32_t BuildFromOffice(int32_t agent, const QString& month, IProgressView* progress);
 
   IntfPtr<IErrorInfo> FErrorInfo;
 };

@@ -159,6 +159,8 @@ class TKel_YKYJ_TaxItemManagerGZXJ final : public TInterfaced<TKel_YKYJ_TaxItemM
   TKel_YKYJ_TaxItemManagerGZXJ() : TInterfaced(YKYJKind(ykGZXJ)) {}
   QString GetDisplayName() override { return DisplayName(); }
   QString GetMonthsWithData() override { return MonthsWithData(); }
+  // YKYJTaxItemManagerZXFJKC.cpp
+  int32_t FillZXFJKC(INsrItems* persons, const QString& option, IProgressView* progress) override;
 };
 
 // The cumulative labour-remuneration manager.

@@ -141,6 +141,31 @@ const char* const kStatements[] = {
     "UNIQUE (KJYWRID, SDYF, NSRID))",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_YKYJ_SBZB ON Kel_YKYJ_SBZB (KJYWRID, SDYF, SBCS)",
+    // The back-ups of a month's resident items and computed rows while it is corrected.
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_GZXJBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QTSDBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_FGZXJBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_GZXJJSBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXBJSBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QTSDJSBBG (%YKYJ%)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_FGZXJJSBBG (%YKYJ%)",
+    // The special additional deductions of an agent's persons by year: the
+    // kind, the monthly amount, the count or share, the months, the source
+    // ("1" the taxpayer, "2" an agent), the agent chosen to deduct, and YXBZ,
+    // 0 for a record the prefill rule leaves out.
+    "CREATE TABLE IF NOT EXISTS Kel_ZXFJKC_XZB (KJYWRID INTEGER NOT NULL, ND TEXT NOT NULL, NSRID TEXT NOT NULL, "
+    "KCLX TEXT NOT NULL, YKCJE REAL DEFAULT 0, SL TEXT, QSYF TEXT, ZZYF TEXT, CJLY TEXT, KCYWR TEXT, XZSJ TEXT, "
+    "YXBZ INTEGER DEFAULT 1)",
+    "CREATE INDEX IF NOT EXISTS IX_Kel_ZXFJKC_XZB ON Kel_ZXFJKC_XZB (KJYWRID, ND, NSRID)",
+    // The insurance records downloaded from the tax office: health policies and pension vouchers,
+    // with their deduction state (DKZT "1" deducted this month).
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_ZBXSYJKBX (KJYWRID INTEGER NOT NULL, NSRID TEXT NOT NULL, XM TEXT, ZZLX TEXT, "
+    "ZZHM TEXT, SYSBM TEXT, NDBF REAL DEFAULT 0, NDKDKBF REAL DEFAULT 0, YDBF REAL DEFAULT 0, YDKDKBF REAL DEFAULT 0, "
+    "BDSXRQ TEXT, DKZT TEXT DEFAULT '0', SJXGSJ TEXT)",
+    "CREATE TABLE IF NOT EXISTS Kel_YKYJ_ZBXSYYLBX (KJYWRID INTEGER NOT NULL, NSRID TEXT NOT NULL, XM TEXT, ZZLX TEXT, "
+    "ZZHM TEXT, SYSBM TEXT, NDBF REAL DEFAULT 0, NDKDKBF REAL DEFAULT 0, YDBF REAL DEFAULT 0, YDKDKBF REAL DEFAULT 0, "
+    "BDSXRQ TEXT, DKZT TEXT DEFAULT '0', SJXGSJ TEXT)",
     // The pairing key of a payroll program per company: salt and SHA-256 only.
     "CREATE TABLE IF NOT EXISTS GatewayAccessKey (KJYWRID INTEGER PRIMARY KEY, SALT BLOB NOT NULL, HASH BLOB NOT NULL, "
     "CREATED TEXT NOT NULL, LASTUSED TEXT)",
