@@ -10,8 +10,8 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
-#include "ResidentStore.h"
 #include "PersonRegister.h"
+#include "ResidentStore.h"
 #include "ZipPackage.h"
 
 #include <QMap>
