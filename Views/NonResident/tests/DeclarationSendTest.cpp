@@ -193,3 +193,15 @@ TEST_F(SendTest, AnEmptyMonthIsNotSent) {
   const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
   EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
 }
+
+// The certificate manager's refusal stops the sending with its message.
+TEST_F(SendTest, AnUnverifiedLoginSendsNothing) {
+  OpenSendStep();
+  GetCurrentKjywr()->SetNSRSBH(QString());
+  Shown();
+  Press(QStringLiteral("发送申报"));
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||没有当前扣缴义务人，请先选择扣缴单位。")});
+  EXPECT_EQ(Buttons(), QStringList{QStringLiteral("发送申报")});
+  const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
+  EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
+}
