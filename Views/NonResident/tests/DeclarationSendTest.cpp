@@ -205,3 +205,19 @@ TEST_F(SendTest, AnUnverifiedLoginSendsNothing) {
   const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
   EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
 }
+
+// The manager's own refusal (a person never reported) is shown, and nothing
+// is sent.
+TEST_F(SendTest, TheManagersRefusalSendsNothing) {
+  Exec(QStringLiteral("UPDATE NSRJCXXZB SET ZZRDJXH = '' WHERE NSRID = 'P2'"));
+  TaxNsrManager()->Reset();
+  OpenSendStep();
+  Shown();
+  Press(QStringLiteral("发送申报"));
+  EXPECT_EQ(Shown(),
+            QStringList{QStringLiteral("ShowInfo||存在人员信息采集后，从未报送成功过的人员，请从【人员信息采集】"
+                                       "菜单进行【报送】和【获取反馈】。")});
+  EXPECT_EQ(Buttons(), QStringList{QStringLiteral("发送申报")});
+  const IntfPtr<IKel_DeclareInfo> info = Kel_FJM_CategoryManager()->GetDeclareManager()->GetDeclareInfo();
+  EXPECT_FALSE(office->Office().Declaration(info->GetWYSBH()));
+}
