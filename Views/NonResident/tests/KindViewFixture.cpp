@@ -58,9 +58,10 @@ IntfPtr<INsrItem> KindViews::Person(const QString& nsrid) {
 void KindViews::AddRow(const QString& table, const QString& nsrid, const QString& sdxm, double sre) {
   const bool labour = table == QLatin1String("Kel_FJM_LDSDB");
   static int wyid = 0;
-  Exec(QStringLiteral("INSERT INTO %1 (%2KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, "
-                      "YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE) VALUES (%3 7, :P0, '202401', :P1, :P2, 0, 0, 0, 0, 0, 0, "
-                      ":P2, 20, 0, 0, 0, 0)")
+  Exec(QStringLiteral(
+           "INSERT INTO %1 (%2KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, "
+           "YNSSDE, SL, YNSE, JMSE, YKJSE, YBTSE) VALUES (%3 7, :P0, '202401', :P1, :P2, 0, 0, 0, 0, 5000, 0, "
+           ":P2, 20, 0, 0, 0, 0)")
            .arg(table, labour ? QString() : QStringLiteral("WYID, "),
                 labour ? QString() : QStringLiteral("'K%1', ").arg(++wyid)),
        {nsrid, sdxm, sre});
