@@ -10,6 +10,7 @@
 #include "CONTROLS/vxControls/KelRadioButton.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 #include "CONTROLS/vxControls/f_IntelligentSearch.h"
+#include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
@@ -228,4 +229,42 @@ TEST_F(KindDialogs, TheEquityIncentiveAndRoyaltyCombosShowTheirDefaults) {
   });
   EXPECT_EQ(seen, (QStringList{QStringLiteral("－请选择－"), QStringLiteral("不享受"), QStringLiteral("0"),
                                QStringLiteral("1")}));
+}
+
+// Labour remuneration offers the items of the person's employment type: the
+// other type general and other labour remuneration, an insurance salesperson
+// only the commission item with the allowed taxes editable, an employee none.
+TEST_F(KindDialogs, LabourRemunerationOffersTheItemsOfTheEmploymentType) {
+  const auto codes = CodeDictManager()->GetRZSGCYLXCodeDict();
+  AddPerson(QStringLiteral("Q1"), QStringLiteral("其他甲"), codes->GetMemberCode(rmQT).toInt());
+  AddPerson(QStringLiteral("B1"), QStringLiteral("保险乙"), codes->GetMemberCode(rmBXYXY).toInt());
+  const auto labour = Manager(Kel_FJM_TaxItemManagerLWBC());
+  const auto names = CodeDictManager()->GetSDXMCodeDict();
+  const auto name = [&](TSDXMMember m) { return names->GetCaption(names->GetMemberCode(m)); };
+  struct {
+    const char* Person;
+    QStringList Items;
+    bool FeesEditable;
+  } cases[] = {
+      {"Q1", {name(smLWBC1), name(smLWBC4)}, false},
+      {"B1", {name(smLWBC2)}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Person);
+    auto* dialog = NewDialog<TfrmEditLWBC>(labour.get());
+    QStringList items;
+    QString chosen;
+    bool editable = false;
+    RunDialog(dialog, 0, [&] {
+      Choose(dialog, Person(QLatin1String(c.Person)).get());
+      auto* combo = PartOf<TKelComboBox>(dialog, "cbbEdtSDXM");
+      items = Items(combo);
+      chosen = combo->GetText();
+      editable = !PartOf<TKelEdit>(dialog, "edtYXKCDSF")->ReadOnly();
+      if (c.FeesEditable) TFormDriver::SavePng(dialog, QStringLiteral("nonresident-labour-edit.png"));
+    });
+    EXPECT_EQ(items, c.Items);
+    EXPECT_EQ(chosen, c.Items.value(0));
+    EXPECT_EQ(editable, c.FeesEditable);
+  }
 }
