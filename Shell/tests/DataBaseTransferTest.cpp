@@ -3,29 +3,24 @@
 // its enciphered connection and a plain SQLite source, through the real
 // database-component library.
 
+#include "MigrationFixture.h"
+
 #include "Shell/DataBaseTransfer.h"
 #include "Shell/Logger.h"
-#include "Shell/TransferTipsDlg.h"
 #include "Shell/VyxExtInterface.h"
 
 #include "Business/Senior/Dunmere/tests/DunmereTestSupport.h"
-#include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Common/Framework/f_VandleDESCryptFile.h"
 #include "Host/Services/RecordingUIService.h"
 #include "Platform/DataRoot.h"
 #include "Platform/IniFile.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
-#include "Platform/UI/Timer.h"
-#include "Platform/UI/UIApplication.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -41,7 +36,7 @@ TEST(VyxBinding, WithoutTheLibraryEveryMethodAnswersItsFallback) {
 
 // The previous module's tables as the fixture fills them: two companies, the
 // second one's department row invalid (YXBZ 0).
-const char* const kSourceTables =
+const QByteArray kSourceTables =
     "CREATE TABLE KJYWRXXB (KJYWRID INTEGER, KJYWRBM TEXT, KJYWRMC TEXT, NSRSBH TEXT, YXBZ INTEGER);"
     "INSERT INTO KJYWRXXB VALUES (1, '91310000MA1K000001', '申城贸易有限公司', '91310000MA1K000001', 1),"
     " (2, '91310000MA1K000002', '旧公司', '91310000MA1K000002', 1);"
@@ -80,13 +75,8 @@ class Migration : public DunmereTest {
     rootPath = fixture.path() + QLatin1Char('/');
     CopyShippedCodeDicts(fixture.path());
     UseInstallDir(fixture.path());
-    WriteFile(rootPath + QStringLiteral("Modules/PelmoraModules.dll"), "marker");
-    WriteFile(rootPath + QStringLiteral("AppComs/Main/PelmoraStatic.cfg"), "[StaticInfo]\nAppNo=03350100030000\n");
-    ASSERT_TRUE(QFile::link(StageDir() + QStringLiteral("/Quessel.so"), rootPath + QStringLiteral("Quessel.so")));
-    WriteFile(rootPath + QStringLiteral("AppModules/KelKHD/AppComs/DB/KelKHDDB.dbc"),
-              ReadFile(StageDir() + QStringLiteral("/AppModules/KelKHD/AppComs/DB/KelKHDDB.dbc")));
-    WriteSourceConnection(QByteArray());
-    MakeSource(SourceFolder(), kSourceTables);
+    MakeMigrationRoot(fixture.path());
+    MakeSourceDatabase(SourceFolder(), kSourceTables);
     TDBTransfer::SetRandomSource([](int) { return 0; });
     QFile::remove(TLogger::LogFile());
     ui = GetUIService().As<IUIRecorder>();
@@ -101,48 +91,7 @@ class Migration : public DunmereTest {
 
   QString SourceFolder() const { return rootPath + QStringLiteral("AppModules/Tavolin/"); }
 
-  void WriteSourceConnection(const QByteArray& key) {
-    const QByteArray xml =
-        "<Connections><Connection Name=\"TavolinMainCon\" Provider=\"wxsqlite3.dll\" "
-        "Database=\"TavolinDB.db\"" +
-        (key.isEmpty() ? QByteArray() : " Key=\"" + key + "\"") + "/></Connections>";
-    WriteFile(rootPath + QStringLiteral("AppModules/Tavolin/AppComs/DB/TavolinDB.dbc"),
-              EncryptCheckedText(xml, ConfigCipherKey()));
-  }
-
-  static void MakeSource(const QString& folder, const char* sql) {
-    QDir().mkpath(folder);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + QStringLiteral("TavolinDB.db")).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_close(db);
-  }
-
-  // Runs the migration, answering its question with the button (none: the
-  // question must not come); how often it came.
-  int Migrate(const char* button) {
-    int asked = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(30);
-    timer.OnTimer = [&](TObject*) {
-      Tfrm_TransferTips* tips = nullptr;
-      for (int i = 0; i < Screen().FormCount() && !tips; ++i)
-        tips = dynamic_cast<Tfrm_TransferTips*>(Screen().Forms(i));
-      if (!tips || !tips->Visible()) return;
-      ++asked;
-      if (asked == 1) TFormDriver::SavePng(tips, QStringLiteral("Shell-TransferTips.png"));
-      if (!button) {
-        tips->SetModalResult(mrAbort);
-        return;
-      }
-      TFormDriver::Click(TFormDriver::Find<TControl>(tips, QString::fromLatin1(button)));
-    };
-    timer.SetEnabled(true);
-    DataTransfe();
-    timer.SetEnabled(false);
-    return asked;
-  }
+  int Migrate(const char* button) { return MigrateAnswering(button, QStringLiteral("Shell-TransferTips.png")); }
 
   QStringList LogLines() const {
     QFile file(TLogger::LogFile());
@@ -247,7 +196,7 @@ TEST_F(Migration, AClientWithACompanyIsNotAsked) {
 TEST_F(Migration, PagesOfFiftyRowsAndTablesTheSourceLacks) {
   QString rows;
   for (int i = 0; i < 50; ++i) rows += QStringLiteral("INSERT INTO CZYXXB VALUES ('操作员%1', '', '');").arg(i);
-  MakeSource(SourceFolder(), rows.toUtf8().constData());
+  MakeSourceDatabase(SourceFolder(), rows.toUtf8());
   EXPECT_EQ(Migrate("btn_Add"), 1);
   EXPECT_EQ(Rows("CZYXXB"), 50);
   EXPECT_EQ(Rows("NSRJCXXSBB"), 0) << "a table the source lacks and need not have is skipped";
@@ -255,7 +204,7 @@ TEST_F(Migration, PagesOfFiftyRowsAndTablesTheSourceLacks) {
 }
 
 TEST_F(Migration, AnEncipheredSourceIsRefusedAndLogged) {
-  WriteSourceConnection("geheim");
+  WriteSourceConnection(fixture.path(), "geheim");
   EXPECT_EQ(Migrate(nullptr), 0);
   EXPECT_TRUE(Logged(QStringLiteral("已加密，当前数据库组件不能打开加密的数据库。")));
   EXPECT_TRUE(Logged(QStringLiteral("连接源代扣代缴数据库【")));
@@ -324,7 +273,7 @@ TEST_F(PortableMigration, TheSourceIsReadFromThePlatformsUserDataFolder) {
   qputenv("BREVIK_TEST_VYX_VERSION", "V6.1.0");
   // The installation's copy is not the one read: only the user-data folder's.
   QDir(SourceFolder()).remove(QStringLiteral("TavolinDB.db"));
-  MakeSource(userData.path() + QStringLiteral("/AppModules/Tavolin/"), kSourceTables);
+  MakeSourceDatabase(userData.path() + QStringLiteral("/AppModules/Tavolin/"), kSourceTables);
   EXPECT_EQ(Migrate("btn_Add"), 1);
   EXPECT_EQ(Rows("NSRJCXXZB"), 2);
 }
