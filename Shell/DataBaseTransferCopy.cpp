@@ -1,6 +1,7 @@
 // The copy of one table from the previous generation's database into the
-// client's: the source read in pages, the rows each entry takes over written
-// with one script per page; tables with a binary column row by row, bound.
+// client's: the source read in pages (a row at a time for a table with a
+// binary column), the rows each entry takes over inserted by one prepared
+// statement with their values bound.
 
 #include "DataBaseTransfer.h"
 
@@ -12,6 +13,8 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,53 @@ QVariant LiteralValue(const QString& literal) {
   return literal;
 }
 
+// The source table read page by page in the order of its rows. A table with
+// row ids is read on after the last row read, so that a page at the end of a
+// large table costs what one at its start does; another is read by offset.
+class TSourcePages {
+ public:
+  TSourcePages(IDBMechanism* source, QString table, int size)
+      : FSource(source), FTable(std::move(table)), FSize(size) {}
+
+  // The next page (empty at the end); false with the statement and its failure.
+  bool Next(IntfPtr<IDBQuery>& page, QString& sql, QString& error) {
+    page = FSource->NewQuery();
+    if (FByRowId) {
+      sql =
+          QStringLiteral("SELECT rowid AS %1, * FROM %2%3 ORDER BY rowid LIMIT %4")
+              .arg(kRowIdColumn, FTable, FLastRowId ? QStringLiteral(" WHERE rowid > %1").arg(*FLastRowId) : QString())
+              .arg(FSize);
+      if (page->OpenSQL(sql)) {
+        for (; !page->Eof(); page->Next()) FLastRowId = page->Fields(0)->AsInt64();
+        page->First();
+        return true;
+      }
+      if (FLastRowId) {
+        error = page->GetLastError();
+        return false;
+      }
+      FByRowId = false;  // a table without row ids
+    }
+    sql = QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(FTable).arg(FSize).arg(FOffset);
+    if (!page->OpenSQL(sql)) {
+      error = page->GetLastError();
+      return false;
+    }
+    FOffset += page->RecordCount();
+    return true;
+  }
+
+  static inline const QString kRowIdColumn = QStringLiteral("BREVIK_TRANSFER_ROWID");
+
+ private:
+  IDBMechanism* FSource;
+  QString FTable;
+  int FSize;
+  bool FByRowId = true;
+  std::optional<qint64> FLastRowId;
+  qint64 FOffset = 0;
+};
+
 }  // namespace
 
 bool TDBTransfer::DoTotalTransfe(ITransferEntry* entry) {
@@ -116,119 +166,75 @@ bool TDBTransfer::DoTotalTransfe(ITransferEntry* entry) {
     }
   }
   const QString noCommon = QStringLiteral("DoTotalTransfe-->源数据库和目标数据中表【%1】中无相同的数据。").arg(table);
+
+  // One prepared insert for the table, bound row by row: the entries' rules
+  // apply to every plain column (a table with a binary column included, whose
+  // binary values are bound as they are), and no row's text reaches the SQL.
+  // A table with a binary column is read a row at a time.
+  TSourcePages pages(FSource.get(), table, hasBlob ? 1 : kPageRows);
   const IntfPtr<IDBCommand> command = FTarget->NewCommand();
-
-  if (!hasBlob) {
-    qint64 offset = 0;
-    qint64 copied = 0;
-    QList<TCommonColumn> columns;
-    QString columnList;
-    bool columnsKnown = false;
-    for (;;) {
-      const QString sql = QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(table).arg(kPageRows).arg(offset);
-      const IntfPtr<IDBQuery> page = FSource->NewQuery();
-      if (!page->OpenSQL(sql)) {
-        LogFailure(Failure("查询源数据库时", sql, page->GetLastError()));
-        return false;
-      }
-      const int32_t rows = page->RecordCount();
-      QString script;
-      const IntfPtr<IDBRecord> record = page->GetRecord();
-      for (; !page->Eof(); page->Next()) {
-        ++copied;
-        if (!columnsKnown) {
-          columns = CommonColumns(page.get(), target);
-          columnList = ColumnList(columns, QString());
-          columnsKnown = true;
-        }
-        if (columns.isEmpty()) {
-          LogFailure(noCommon);
-        } else {
-          QStringList values;
-          bool taken = true;
-          for (const TCommonColumn& column : columns) {
-            const IntfPtr<IDBValue> value = record->GetValue(column.Source);
-            QString literal = QStringLiteral("NULL");
-            if (!value->IsNull() && !entry->FormatValue(value.get(), column.Target.get(), literal, record.get())) {
-              taken = false;
-              break;
-            }
-            values << literal;
-          }
-          if (taken)
-            script +=
-                QStringLiteral("INSERT INTO %1(%2) VALUES(%3);").arg(table, columnList, values.join(QLatin1Char(',')));
-        }
-        const int percent = static_cast<int>(copied * 100 / total);
-        if (percent != FProgress->GetPosition()) {
-          FProgress->SetPosition(percent);
-          ProcessMessages();
-        }
-      }
-      if (!script.isEmpty() && !command->ExecuteSQL(script)) {
-        LogFailure(Failure("插入目标数据时", script, command->GetLastError()));
-        return false;
-      }
-      offset += rows;
-      ProcessMessages();
-      if (rows < kPageRows) return true;
-    }
-  }
-
-  // Row by row, every value bound; the entries' rules apply to the plain
-  // columns, so the company filter and the conversions hold here too.
-  qint64 offset = 0;
+  const char* failure = hasBlob ? "带Blob字段-插入目标数据时" : "插入目标数据时";
   QList<TCommonColumn> columns;
+  std::vector<int32_t> params;
   bool prepared = false;
+  qint64 read = 0;
   for (;;) {
-    const QString sql = QStringLiteral("SELECT * FROM %1 LIMIT 1 OFFSET %2").arg(table).arg(offset);
-    const IntfPtr<IDBQuery> page = FSource->NewQuery();
-    if (!page->OpenSQL(sql)) {
-      LogFailure(Failure("查询源数据库时", sql, page->GetLastError()));
+    IntfPtr<IDBQuery> page;
+    QString sql, error;
+    if (!pages.Next(page, sql, error)) {
+      LogFailure(Failure("查询源数据库时", sql, error));
       return false;
     }
-    if (page->IsEmpty()) return true;
+    const int32_t rows = page->RecordCount();
+    if (rows == 0) return true;
     if (!prepared) {
       columns = CommonColumns(page.get(), target);
-      if (!columns.isEmpty())
+      if (!columns.isEmpty()) {
         command->SetSQL(QStringLiteral("INSERT INTO %1(%2) VALUES(%3);")
                             .arg(table, ColumnList(columns, QString()), ColumnList(columns, QStringLiteral(":"))));
+        for (const TCommonColumn& column : columns)
+          params.push_back(command->GetParams()->IndexOfParam(column.Target->GetName()));
+      }
       prepared = true;
     }
-    if (columns.isEmpty()) {
-      LogFailure(noCommon);
-      offset += page->RecordCount();
-      continue;
-    }
     const IntfPtr<IDBRecord> record = page->GetRecord();
-    const IntfPtr<IDBParams> params = command->GetParams();
-    params->Clear();
-    bool taken = true;
-    for (const TCommonColumn& column : columns) {
-      const QString name = column.Target->GetName();
-      const IntfPtr<IDBValue> value = record->GetValue(column.Source);
-      const int32_t type = column.Target->GetDataType();
-      if (value->IsNull()) {
-        params->SetParam(name, QVariant());
-      } else if (IsBlob(type)) {
-        params->SetBlobParam(name, value->AsBlob());
-      } else {
-        QString literal;
-        if (!entry->FormatValue(value.get(), column.Target.get(), literal, record.get())) {
-          taken = false;
-          break;
+    const IntfPtr<IDBParams> bound = command->GetParams();
+    for (; !page->Eof(); page->Next()) {
+      ++read;
+      if (columns.isEmpty()) {
+        LogFailure(noCommon);
+        continue;
+      }
+      bool taken = true;
+      for (qsizetype c = 0; c < columns.size() && taken; ++c) {
+        const TCommonColumn& column = columns[c];
+        const int32_t at = params[static_cast<size_t>(c)];
+        const IntfPtr<IDBValue> value = record->GetValue(column.Source);
+        const int32_t type = column.Target->GetDataType();
+        if (value->IsNull()) {
+          bound->SetParamAt(at, QVariant());
+        } else if (IsBlob(type)) {
+          bound->SetParamAt(at, value->AsBlob());
+        } else {
+          QString literal;
+          taken = entry->FormatValue(value.get(), column.Target.get(), literal, record.get());
+          QVariant data = LiteralValue(literal);
+          if (hasBlob && (type == 4 || type == 5) && data.typeId() == QMetaType::Double)
+            data = std::round(data.toDouble() * 10000.0) / 10000.0;
+          if (taken) bound->SetParamAt(at, data);
         }
-        QVariant bound = LiteralValue(literal);
-        if ((type == 4 || type == 5) && bound.typeId() == QMetaType::Double)
-          bound = std::round(bound.toDouble() * 10000.0) / 10000.0;
-        params->SetParam(name, bound);
+      }
+      if (taken && !command->Execute()) {
+        LogFailure(Failure(failure, command->GetSQL(), command->GetLastError()));
+        return false;
+      }
+      const int percent = static_cast<int>(read * 100 / total);
+      if (percent != FProgress->GetPosition()) {
+        FProgress->SetPosition(percent);
+        ProcessMessages();
       }
     }
-    if (taken && !command->Execute()) {
-      LogFailure(QStringLiteral("DoTotalTransfe-->带Blob字段-插入目标数据时执行SQL【%1】异常，原因：%2。")
-                     .arg(command->GetSQL(), command->GetLastError()));
-      return false;
-    }
-    offset += 1;
+    ProcessMessages();
+    if (rows < (hasBlob ? 1 : kPageRows)) return true;
   }
 }
