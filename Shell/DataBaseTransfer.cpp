@@ -27,7 +27,6 @@
 namespace {
 
 const QString kSourceModule = QStringLiteral("AppModules/Tavolin");
-const QString kTargetModule = QStringLiteral("AppModules/KelKHD");
 const QString kPortalMarker = QStringLiteral("Modules/PelmoraModules.dll");
 const QString kStaticConfig = QStringLiteral("AppComs/Main/PelmoraStatic.cfg");
 const QString kLibraryFile = QStringLiteral("Quessel.so");
@@ -225,16 +224,16 @@ bool TDBTransfer::ConnectTarget() { return ConnectDatabase(false); }
 
 bool TDBTransfer::ConnectDatabase(bool source) {
   const QString side = source ? QStringLiteral("源") : QStringLiteral("目标");
-  const QString module = source ? kSourceModule : kTargetModule;
-  const QString config = FRootPath + module + QStringLiteral("/AppComs/DB/") +
-                         (source ? QStringLiteral("TavolinDB.dbc") : QStringLiteral("KelKHDDB.dbc"));
+  // This client's files are its module folder's: the installation folder.
+  const QString config = source ? FRootPath + kSourceModule + QStringLiteral("/AppComs/DB/TavolinDB.dbc")
+                                : GetSubAppInfo()->GetModulePath() + QStringLiteral("AppComs/DB/KelKHDDB.dbc");
   if (!QFileInfo(config).isFile()) {
     LogFailure(QStringLiteral("%1代扣代缴数据库配置文件[%2]不存在。").arg(side, config));
     return false;
   }
   // The client's own database lives under the data root.
   QString folder = QFileInfo(PlatformManager()->GetSubAppDBFile()).absolutePath() + QLatin1Char('/');
-  if (source) folder = (FNormalMode ? FRootPath : FUserDataPath) + module + QLatin1Char('/');
+  if (source) folder = (FNormalMode ? FRootPath : FUserDataPath) + kSourceModule + QLatin1Char('/');
   IntfPtr<IDBMechanism> db =
       LoadDBConfig(folder, config, source ? QStringLiteral("TavolinMainCon") : QStringLiteral("KelKHDMainCon"));
   if (!db) {

@@ -19,8 +19,8 @@ void MakeMigrationRoot(const QString& root) {
   WriteFile(root + QStringLiteral("/Modules/PelmoraModules.dll"), "marker");
   WriteFile(root + QStringLiteral("/AppComs/Main/PelmoraStatic.cfg"), "[StaticInfo]\nAppNo=03350100030000\n");
   ASSERT_TRUE(QFile::link(StageDir() + QStringLiteral("/Quessel.so"), root + QStringLiteral("/Quessel.so")));
-  WriteFile(root + QStringLiteral("/AppModules/KelKHD/AppComs/DB/KelKHDDB.dbc"),
-            ReadFile(StageDir() + QStringLiteral("/AppModules/KelKHD/AppComs/DB/KelKHDDB.dbc")));
+  WriteFile(root + QStringLiteral("/AppComs/DB/KelKHDDB.dbc"),
+            ReadFile(StageDir() + QStringLiteral("/AppComs/DB/KelKHDDB.dbc")));
   WriteSourceConnection(root, QByteArray());
 }
 
