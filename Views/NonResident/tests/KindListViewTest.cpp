@@ -15,11 +15,14 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Platform/UI/Classes.h"
 #include "Platform/UI/KeyCodes.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
+
+#include <QSet>
 
 namespace {
 
@@ -252,4 +255,61 @@ TEST_F(KindLists, TheErrorListJoinsTheRecordsOfAnItem) {
   IntfPtr<IKel_FJM_TaxItems> none;
   wages->NewTaxItems(none);
   EXPECT_EQ(ShowErrorTaxItemList(QStringLiteral("非居民正常工资薪金所得"), wages.get(), none.get()), 0);
+}
+
+namespace {
+
+// Counts the cell texts the grid asks for.
+class TCountingValues final : public TInterfaced<TInterfacedObject, IPropValueObject> {
+ public:
+  explicit TCountingValues(IntfPtr<IPropValueObject> inner) : FInner(std::move(inner)) {}
+  Variant GetPropValue(TObject* obj, const QString& propName) override {
+    Rows.insert(obj);
+    return FInner->GetPropValue(obj, propName);
+  }
+  void SetPropValue(TObject* obj, const QString& propName, const Variant& value) override {
+    FInner->SetPropValue(obj, propName, value);
+  }
+  QSet<TObject*> Rows;
+
+ private:
+  IntfPtr<IPropValueObject> FInner;
+};
+
+}  // namespace
+
+// A page of 20,000 rows: only the rows on screen are read for their texts.
+TEST_F(KindLists, ALargePageReadsOnlyTheRowsOnScreen) {
+  Exec(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+      "INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, GJ, SBZT, NSRZT, ZZRDJXH, SFWJR, SFGY, RZSGCYLX, "
+      "RZSGRQ) SELECT 7, 'N' || i, 'N' || i, '人员' || i, '208', 'EN' || i, '840', '1', 0, 'RN' || i, 1, 1, 10, "
+      "'2019-01-01' FROM n"));
+  Exec(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+      "INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE, MSSD, YXKCSF, QT, SQKCXMHJ, JCFY, ZYKCDJZE, YNSSDE, "
+      "SL, YNSE, JMSE, YKJSE, YBTSE) SELECT 7, 'N' || i, '202401', '0102', 10000, 0, 0, 0, 0, 5000, 0, 5000, 3, 150, "
+      "0, 0, 150 FROM n"));
+  TaxNsrManager()->Reset();
+  ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("20000"));
+  list->ChangePageSize();
+  EXPECT_EQ(list->lblPageRecCount->Caption(), QStringLiteral("共20000条记录"));
+  TVirtualStringTree* tree = list->Grid->MainTree();
+  ASSERT_EQ(tree->RootNodeCount(), 20000u);
+  auto* counting = new TCountingValues(IntfPtr<IPropValueObject>(list->Grid->PropValueObject()));
+  list->Grid->SetPropValueObject(IntfPtr<IPropValueObject>(counting));
+  tree->Invalidate();
+  TFormDriver::Grab(list);
+  EXPECT_GT(counting->Rows.size(), 0);
+  EXPECT_LT(counting->Rows.size(), 100) << "only the rows on screen";
+  tree->SetFocusedNode(tree->GetFirst());
+  if (tree->CanFocus()) tree->SetFocus();
+  TFormDriver::KeyPress(VK_END, ssCtrl);
+  TFormDriver::ProcessMessages();
+  ASSERT_TRUE(tree->FocusedNode());
+  EXPECT_EQ(tree->FocusedNode()->Index, 19999u);
+  FreeObject(list);
 }
