@@ -326,16 +326,7 @@ void TfrmFJMEditKind::InitControls(int mode, const QString& kindName) {
         if (!edtEdtYSBSE->OnChange) edtEdtYSBSE->OnChange = [this](TObject* sender) { DoDataChangeEvent(sender); };
         break;
       case B::Auction:
-        if (const auto item = FTaxItem.As<IKel_FJM_TaxItemPMSD>()) {
-          const bool voucher = item->GetSFTGCCYZPZ() == 1;
-          const auto onYes = rbYES->OnClick;
-          const auto onNo = rbNO->OnClick;
-          rbYES->OnClick = nullptr;
-          rbNO->OnClick = nullptr;
-          (voucher ? rbYES : rbNO)->SetChecked(true);
-          rbYES->OnClick = onYes;
-          rbNO->OnClick = onNo;
-        }
+        if (const auto item = FTaxItem.As<IKel_FJM_TaxItemPMSD>()) CheckVoucher(item->GetSFTGCCYZPZ() == 1);
         cbbEdtSL->OnChange = [this](TObject* sender) { DoDataChangeEvent(sender); };
         break;
       case B::Labour:
@@ -485,15 +476,20 @@ void TfrmFJMEditKind::AfterShowData() {
   const auto item = FTaxItem.As<IKel_FJM_TaxItemPMSD>();
   if (!item) return;
   const bool voucher = item->GetSFTGCCYZPZ() == 1;
+  CheckVoucher(voucher);
+  for (const char* name : {"edtEdtCCYZ", "edtEdtYXKCSF"}) Part(QLatin1String(name))->SetEnabled(voucher);
+  cbbEdtSL->SetEnabled(!voucher);
+}
+
+void TfrmFJMEditKind::CheckVoucher(bool provided) {
+  // Checked without running the click handlers.
   const auto onYes = rbYES->OnClick;
   const auto onNo = rbNO->OnClick;
   rbYES->OnClick = nullptr;
   rbNO->OnClick = nullptr;
-  (voucher ? rbYES : rbNO)->SetChecked(true);
+  (provided ? rbYES : rbNO)->SetChecked(true);
   rbYES->OnClick = onYes;
   rbNO->OnClick = onNo;
-  for (const char* name : {"edtEdtCCYZ", "edtEdtYXKCSF"}) Part(QLatin1String(name))->SetEnabled(voucher);
-  cbbEdtSL->SetEnabled(!voucher);
 }
 
 void TfrmFJMEditKind::rbYESClick(TObject*) {

@@ -124,6 +124,7 @@ class TfrmFJMEditKind : public TfrmFJMEditBase {
 
  private:
   void ApplyLayout();
+  void CheckVoucher(bool provided);
   void SetUpCompensation();
 
   const TEditKindLayout& FLayout;
@@ -132,11 +133,11 @@ class TfrmFJMEditKind : public TfrmFJMEditBase {
 };
 
 // The documented dialog classes, each the table's dialog of its row.
-#define BREVIK_FJM_EDIT_DIALOGS(X)                                                                        \
-  X(TfrmEditWJRZCGZXJ)                                                                                    \
-  X(TfrmFJMEditWJRYSYJJ) X(TfrmEditJCLDHTYCXBC) X(TfrmEditGPQQXQSR) X(TfrmEditGCSD) X(TfrmEditTXQSYFSD)   \
-      X(TfrmEditQTCCZL) X(TfrmEditPMSD) X(TfrmEditGQZR) X(TfrmEditCCZR) X(TfrmFJMEditQNJ) X(TfrmEditLWBC) \
-          X(TfrmEditLGH) X(TfrmEditORSD)
+#define BREVIK_FJM_EDIT_DIALOGS(X)                                                                                 \
+  X(TfrmEditWJRZCGZXJ)                                                                                             \
+  X(TfrmFJMEditWJRYSYJJ)                                                                                           \
+  X(TfrmEditJCLDHTYCXBC) X(TfrmEditGPQQXQSR) X(TfrmEditGCSD) X(TfrmEditTXQSYFSD) X(TfrmEditQTCCZL) X(TfrmEditPMSD) \
+      X(TfrmEditGQZR) X(TfrmEditCCZR) X(TfrmFJMEditQNJ) X(TfrmEditLWBC) X(TfrmEditLGH) X(TfrmEditORSD)
 
 #define BREVIK_DECLARE_EDIT_DIALOG(name)      \
   class name final : public TfrmFJMEditKind { \

@@ -44,9 +44,10 @@ class TfrmFJMListKind : public TfrmFJMListBase {
 
 #define BREVIK_FJM_LIST_VIEWS(X)                                                                                \
   X(TfrmFJMListWJRZCGZXJ)                                                                                       \
-  X(TfrmFJMListWJRYSYJJ) X(TfrmFJMListJCLDHTYCXBC) X(TfrmFJMListGPQQXQSR) X(TfrmFJMListLWBC) X(TfrmFJMListGCSD) \
-      X(TfrmFJMListTXQSYFSD) X(TfrmFJMListLGH) X(TfrmFJMListQTCCZL) X(TfrmFJMListPMSD) X(TfrmFJMListGQZR)       \
-          X(TfrmFJMListCCZR) X(TfrmFJMListORSD) X(TfrmFJMListQNJ)
+  X(TfrmFJMListWJRYSYJJ)                                                                                        \
+  X(TfrmFJMListJCLDHTYCXBC) X(TfrmFJMListGPQQXQSR) X(TfrmFJMListLWBC) X(TfrmFJMListGCSD) X(TfrmFJMListTXQSYFSD) \
+      X(TfrmFJMListLGH) X(TfrmFJMListQTCCZL) X(TfrmFJMListPMSD) X(TfrmFJMListGQZR) X(TfrmFJMListCCZR)           \
+          X(TfrmFJMListORSD) X(TfrmFJMListQNJ)
 
 #define BREVIK_DECLARE_LIST_VIEW(name)        \
   class name final : public TfrmFJMListKind { \

@@ -137,23 +137,10 @@ void TfrmFJMListBase::ApplySortColumn(IKel_FJM_TaxItems* items) {
 
 void TfrmFJMListBase::ShowVstData(bool firstPage, bool sortPage) {
   UpdateActionStates();
-  Grid->BeginUpdate();
-  try {
-    ShowPageInfo(firstPage);
-    Grid->DataList()->Clear();
-    const IntfPtr<IKel_FJM_TaxItems> page = FTaxItemManager->GetPageTaxItems();
-    if (page && sortPage) ApplySortColumn(page.get());
-    for (int i = 0; page && i < page->GetCount(); ++i) {
-      IntfPtr<IKel_FJM_TaxItem> item;
-      page->GetTaxItem(i, item);
-      if (item) Grid->DataList()->Add(item->GetObject());
-    }
-    Grid->ShowData();
-  } catch (...) {
-    Grid->EndUpdate();
-    throw;
-  }
-  Grid->EndUpdate();
+  ShowPageInfo(firstPage);
+  const IntfPtr<IKel_FJM_TaxItems> page = FTaxItemManager->GetPageTaxItems();
+  if (page && sortPage) ApplySortColumn(page.get());
+  ShowTaxItems(Grid.get(), page.get());
 }
 
 // --- adding, changing, deleting

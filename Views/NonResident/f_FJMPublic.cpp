@@ -6,6 +6,7 @@
 #include "f_FrmFJMMgr.h"
 
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
+#include "CONTROLS/Grid/f_VstGridView.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -177,3 +178,20 @@ IntfPtr<IKel_FJM_TaxItem> TaxItemOfObject(TObject* obj) {
 }
 
 void TFreeForm::operator()(TObject* object) const { FreeObject(object); }
+
+void ShowTaxItems(TVSTGridViewer* grid, IKel_FJM_TaxItems* items) {
+  grid->BeginUpdate();
+  try {
+    grid->DataList()->Clear();
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (item) grid->DataList()->Add(item->GetObject());
+    }
+    grid->ShowData();
+  } catch (...) {
+    grid->EndUpdate();
+    throw;
+  }
+  grid->EndUpdate();
+}

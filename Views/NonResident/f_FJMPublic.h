@@ -80,3 +80,7 @@ IntfPtr<IKel_FJM_TaxItem> TaxItemOfObject(TObject* obj);
 struct TFreeForm {
   void operator()(TObject* object) const;
 };
+
+class TVSTGridViewer;
+// Shows the items in the grid, in list order, inside the grid's update.
+void ShowTaxItems(TVSTGridViewer* grid, IKel_FJM_TaxItems* items);

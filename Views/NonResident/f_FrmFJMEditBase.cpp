@@ -3,6 +3,8 @@
 
 #include "f_FrmFJMEditBase.h"
 
+#include "FJMControlMaking.h"
+
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Declare/f_Kel_FJM_DeclareIntf.h"
 #include "CONTROLS/vxControls/KelComboBox.h"
@@ -33,33 +35,17 @@ constexpr int kInputHeight = 28;
 constexpr TColor kTitleColor = 0x333333;
 constexpr TColor kBlue = 16024898;
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
-  auto* panel = Make<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  return panel;
-}
-
 // A section title: a blue bar and the text.
 TControl* MakeSectionTitle(TComponent* owner, TWinControl* parent, const QString& caption) {
-  auto* title = Make<TPanel>(owner, parent, "");
+  auto* title = MakeNamed<TPanel>(owner, parent, "");
   title->SetBevelOuter(bvNone);
   title->SetColor(clWhite);
   title->SetHeight(kTitleHeight);
-  auto* bar = Make<TPanel>(owner, title, "");
+  auto* bar = MakeNamed<TPanel>(owner, title, "");
   bar->SetBevelOuter(bvNone);
   bar->SetColor(kBlue);
   bar->SetBounds(20, 9, 3, 14);
-  auto* text = Make<TLabel>(owner, title, "");
+  auto* text = MakeNamed<TLabel>(owner, title, "");
   SetHouseFont(text->Font(), -14, kTitleColor, TFontStyles(fsBold));
   text->SetTransparent(true);
   text->SetCaption(caption);
@@ -96,7 +82,7 @@ TfrmFJMEditBase::TfrmFJMEditBase(TComponent* owner) : Tfrm_CustomedDlg(owner) {
 TfrmFJMEditBase::~TfrmFJMEditBase() = default;
 
 TLabel* TfrmFJMEditBase::AddLabel(const char* name, const QString& caption, TWinControl* parent) {
-  auto* label = Make<TLabel>(this, parent, name);
+  auto* label = MakeNamed<TLabel>(this, parent, name);
   SetHouseFont(label->Font(), -13, 0x555555);
   label->SetTransparent(true);
   label->SetAlignment(taRightJustify);
@@ -106,7 +92,7 @@ TLabel* TfrmFJMEditBase::AddLabel(const char* name, const QString& caption, TWin
 }
 
 TKelEdit* TfrmFJMEditBase::MakeNumberEdit(const char* name, TWinControl* parent, bool readOnly, int maxLength) {
-  auto* edit = Make<TKelEdit>(this, parent, name);
+  auto* edit = MakeNamed<TKelEdit>(this, parent, name);
   edit->SetInputStyle(ISNumber);
   edit->SetDecimalLength(2);
   edit->SetText(QStringLiteral("0.00"));
@@ -116,7 +102,7 @@ TKelEdit* TfrmFJMEditBase::MakeNumberEdit(const char* name, TWinControl* parent,
 }
 
 TKelComboBox* TfrmFJMEditBase::MakeCombo(const char* name, TWinControl* parent) {
-  auto* combo = Make<TKelComboBox>(this, parent, name);
+  auto* combo = MakeNamed<TKelComboBox>(this, parent, name);
   combo->SetStyle(csOwnerDrawFixed);
   return combo;
 }
@@ -144,13 +130,13 @@ TKelComboBox* TfrmFJMEditBase::AddComboField(const char* labelName, const QStrin
 }
 
 void TfrmFJMEditBase::BuildForm() {
-  pnlNSRInfo = MakePanel(this, this, "pnlNSRInfo", alTop);
+  pnlNSRInfo = MakeWhitePanel(this, this, "pnlNSRInfo", alTop);
   pnlNSRInfo->SetHeight(108);
   pnlNSRInfo->SetTabStop(true);
-  pnl_client = MakePanel(this, this, "pnl_client", alClient);
-  pnlTips = MakePanel(this, pnl_client, "pnlTips", alBottom);
+  pnl_client = MakeWhitePanel(this, this, "pnl_client", alClient);
+  pnlTips = MakeWhitePanel(this, pnl_client, "pnlTips", alBottom);
   pnlTips->SetHeight(25);
-  lblTips = Make<TLabel>(this, pnlTips, "lblTips");
+  lblTips = MakeNamed<TLabel>(this, pnlTips, "lblTips");
   SetHouseFont(lblTips->Font(), -12, 0x888888);
   lblTips->SetTransparent(true);
   lblTips->SetBounds(33, 4, 900, 18);
@@ -161,7 +147,7 @@ void TfrmFJMEditBase::BuildForm() {
 
   const auto search = [this](const char* labelName, const QString& caption, const char* name) {
     TLabel* label = AddLabel(labelName, caption, pnlNSRInfo);
-    auto* box = Make<TIntelligentSearch>(this, pnlNSRInfo, name);
+    auto* box = MakeNamed<TIntelligentSearch>(this, pnlNSRInfo, name);
     box->SetShowMaxCount(1000);
     box->OnCompleteSelect = [this](TObject* sender, void* person) { edtGHCompleteSelect(sender, person); };
     AddField(label, box, TEditSection::Person);
@@ -169,7 +155,7 @@ void TfrmFJMEditBase::BuildForm() {
   };
   const auto date = [this](const char* labelName, const QString& caption, const char* name, const char* format) {
     TLabel* label = AddLabel(labelName, caption, pnlNSRInfo);
-    auto* edit = Make<TvxFennickDateEdit>(this, pnlNSRInfo, name);
+    auto* edit = MakeNamed<TvxFennickDateEdit>(this, pnlNSRInfo, name);
     edit->SetDateFmt(QString::fromLatin1(format));
     edit->SetEnabled(false);
     AddField(label, edit, TEditSection::Person);
@@ -179,7 +165,7 @@ void TfrmFJMEditBase::BuildForm() {
   edtXM = search("lblXM", QStringLiteral("姓名："), "edtXM");
   {
     TLabel* label = AddLabel("lblZZLX", QStringLiteral("证照类型："), pnlNSRInfo);
-    edtEdtZZLX = Make<TKelEdit>(this, pnlNSRInfo, "edtEdtZZLX");
+    edtEdtZZLX = MakeNamed<TKelEdit>(this, pnlNSRInfo, "edtEdtZZLX");
     edtEdtZZLX->SetMaxLength(80);
     edtEdtZZLX->SetTabStop(false);
     SetEditReadOnly(edtEdtZZLX, true);
@@ -218,16 +204,16 @@ void TfrmFJMEditBase::BuildForm() {
   edtEdtSJYNSE = AddNumberField("lbl13", QStringLiteral("应补（退）税额："), "edtEdtSJYNSE", S::Tax, true);
   {
     TLabel* label = AddLabel("lblBZ", QStringLiteral("备注："), pnl_client);
-    edtEdtBZ = Make<TKelEdit>(this, pnl_client, "edtEdtBZ");
+    edtEdtBZ = MakeNamed<TKelEdit>(this, pnl_client, "edtEdtBZ");
     edtEdtBZ->SetMaxLength(256);
     SetEditReadOnly(edtEdtBZ, false);
     AddField(label, edtEdtBZ, S::Tax, nullptr, true);
   }
 
-  btnSave = Make<TKelSpeedButton>(this, pnl_Bottom, "btnSave");
+  btnSave = MakeNamed<TKelSpeedButton>(this, pnl_Bottom, "btnSave");
   btnSave->SetCaption(QStringLiteral("保存"));
   btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
-  btnCancel = Make<TKelSpeedButton>(this, pnl_Bottom, "btnCancel");
+  btnCancel = MakeNamed<TKelSpeedButton>(this, pnl_Bottom, "btnCancel");
   btnCancel->SetCaption(QStringLiteral("关闭"));
   btnCancel->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
   ArrangeFields();

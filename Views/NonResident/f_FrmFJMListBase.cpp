@@ -5,6 +5,7 @@
 #include "f_FrmFJMListBase.h"
 
 #include "FJMButtons.h"
+#include "FJMControlMaking.h"
 #include "f_FrmFJMMgr.h"
 #include "f_FrmFJMViewErrorTaxItemList.h"
 
@@ -30,25 +31,9 @@ namespace {
 constexpr TColor kHeadColor = 0x333333;
 constexpr TColor kGrey = 0x888888;
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
-  auto* panel = Make<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  return panel;
-}
-
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int size = 13,
                   TColor color = kHeadColor, bool bold = false) {
-  auto* label = Make<TLabel>(owner, parent, name);
+  auto* label = MakeNamed<TLabel>(owner, parent, name);
   SetHouseFont(label->Font(), -size, color, bold ? TFontStyles(fsBold) : TFontStyles());
   label->SetTransparent(true);
   label->SetCaption(caption);
@@ -60,7 +45,7 @@ TControl* MakeButton(TComponent* owner, TWinControl* parent, const char* name, c
 }
 
 TPopControl* MakePop(TComponent* owner, TWinControl* parent, const char* name, const QString& caption) {
-  auto* pop = Make<TPopControl>(owner, parent, name);
+  auto* pop = MakeNamed<TPopControl>(owner, parent, name);
   pop->SetText(caption);
   pop->SetBounds(0, 0, 96, 30);
   pop->SetButtonKind(bkUnUsually);
@@ -102,14 +87,14 @@ void TfrmFJMListBase::BeforeDestruction() {
 }
 
 void TfrmFJMListBase::BuildForm() {
-  pnlMain = MakePanel(this, this, "pnlMain", alClient);
+  pnlMain = MakeWhitePanel(this, this, "pnlMain", alClient);
   // The margins: 20 left and right, 12 at the top.
-  MakePanel(this, pnlMain, "", alTop)->SetHeight(12);
-  MakePanel(this, pnlMain, "", alLeft)->SetWidth(20);
-  MakePanel(this, pnlMain, "", alRight)->SetWidth(20);
-  TPanel* inner = MakePanel(this, pnlMain, "pnlInner", alClient);
-  pnlHead = MakePanel(this, inner, "pnlHead", alTop);
-  pnlMonth = MakePanel(this, pnlHead, "pnlMonth", alNone);
+  MakeWhitePanel(this, pnlMain, "", alTop)->SetHeight(12);
+  MakeWhitePanel(this, pnlMain, "", alLeft)->SetWidth(20);
+  MakeWhitePanel(this, pnlMain, "", alRight)->SetWidth(20);
+  TPanel* inner = MakeWhitePanel(this, pnlMain, "pnlInner", alClient);
+  pnlHead = MakeWhitePanel(this, inner, "pnlHead", alTop);
+  pnlMonth = MakeWhitePanel(this, pnlHead, "pnlMonth", alNone);
   pnlMonth->SetBounds(0, 0, 400, 50);
   lblSDYF = MakeLabel(this, pnlMonth, "lblSDYF", QString(), 16, kHeadColor, true);
   lblSDYF->SetBounds(0, 14, 110, 24);
@@ -130,7 +115,7 @@ void TfrmFJMListBase::BuildForm() {
   pc_Export->OnPopSelect = pc_Import->OnPopSelect;
   pc_Advance->OnPopSelect = pc_Import->OnPopSelect;
 
-  pnlTotals = MakePanel(this, pnlHead, "pnlTotals", alNone);
+  pnlTotals = MakeWhitePanel(this, pnlHead, "pnlTotals", alNone);
   pnlTotals->SetColor(0xFAF8F7);
   int left = 16;
   const auto total = [&](const char* name, const QString& before, const QString& after) {
@@ -150,7 +135,7 @@ void TfrmFJMListBase::BuildForm() {
   lblYNSE = total("lblYNSE", QStringLiteral("应纳税额："), QStringLiteral(" 元"));
   lblYINGKJSE = total("lblYINGKJSE", QStringLiteral("应扣缴税额："), QStringLiteral(" 元"));
 
-  pnlSearchPanel = MakePanel(this, pnlHead, "pnlSearchPanel", alNone);
+  pnlSearchPanel = MakeWhitePanel(this, pnlHead, "pnlSearchPanel", alNone);
   pnlSearchPanel->SetHeight(109);
   pnlSearchPanel->SetVisible(false);
   left = 0;
@@ -159,7 +144,7 @@ void TfrmFJMListBase::BuildForm() {
     label->SetBounds(left, 22, 80, 20);
     label->SetAlignment(taRightJustify);
     label->SetAutoSize(false);
-    auto* edit = Make<TKelEdit>(this, pnlSearchPanel, name);
+    auto* edit = MakeNamed<TKelEdit>(this, pnlSearchPanel, name);
     edit->SetBounds(left + 84, 16, 180, 30);
     edit->SetMaxLength(40);
     left += 290;
@@ -176,7 +161,7 @@ void TfrmFJMListBase::BuildForm() {
   btnClear->SetBounds(166, 62, 72, 30);
   btnClear->OnClick = [this](TObject* sender) { btnClearClick(sender); };
 
-  pnlPage = MakePanel(this, inner, "pnlPage", alBottom);
+  pnlPage = MakeWhitePanel(this, inner, "pnlPage", alBottom);
   pnlPage->SetHeight(48);
   btnPagePre = MakeButton(this, pnlPage, "btnPagePre", QStringLiteral("<"), 30);
   btnPagePre->SetBounds(0, 9, 30, 30);
@@ -190,7 +175,7 @@ void TfrmFJMListBase::BuildForm() {
   btnPageNext->OnClick = [this](TObject* sender) { btnPageNextClick(sender); };
   lblPageRecCount = MakeLabel(this, pnlPage, "lblPageRecCount", QStringLiteral("共0条记录"));
   lblPageRecCount->SetBounds(146, 15, 140, 20);
-  edtPageNum = Make<TKelEdit>(this, pnlPage, "edtPageNum");
+  edtPageNum = MakeNamed<TKelEdit>(this, pnlPage, "edtPageNum");
   edtPageNum->SetInputStyle(ISNumber);
   edtPageNum->SetDecimalLength(0);
   edtPageNum->SetAlignment(taCenter);
@@ -203,7 +188,7 @@ void TfrmFJMListBase::BuildForm() {
   TLabel* perPage = MakeLabel(this, pnlPage, "lblPageNum", QStringLiteral("  每页显示条数"), 13, kGrey);
   perPage->SetBounds(374, 15, 100, 20);
 
-  pnlClientPanel = MakePanel(this, inner, "pnlClientPanel", alClient);
+  pnlClientPanel = MakeWhitePanel(this, inner, "pnlClientPanel", alClient);
   pnlClientPanel->OnResize = [this](TObject* sender) { FormResize(sender); };
   tmrLoad = new TTimer(this);
   tmrLoad->SetName(QStringLiteral("tmrLoad"));

@@ -118,22 +118,7 @@ void Tfrm_ErrorTaxItemList::InitColumns() {
   });
 }
 
-void Tfrm_ErrorTaxItemList::LoadData() {
-  Grid->BeginUpdate();
-  try {
-    Grid->DataList()->Clear();
-    for (int i = 0; Items && i < Items->GetCount(); ++i) {
-      IntfPtr<IKel_FJM_TaxItem> item;
-      Items->GetTaxItem(i, item);
-      if (item) Grid->DataList()->Add(item->GetObject());
-    }
-    Grid->ShowData();
-  } catch (...) {
-    Grid->EndUpdate();
-    throw;
-  }
-  Grid->EndUpdate();
-}
+void Tfrm_ErrorTaxItemList::LoadData() { ShowTaxItems(Grid.get(), Items.get()); }
 
 void Tfrm_ErrorTaxItemList::btn1Click(TObject*) { SetModalResult(mrCancel); }
 
