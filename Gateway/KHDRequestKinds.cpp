@@ -1,5 +1,7 @@
 #include "KHDRequestKinds.h"
 
+#include "OptionWithDataBase.h"
+
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
@@ -15,6 +17,10 @@ namespace {
 // and the pass-through add theirs here.
 const std::vector<TKHDRequestKind>& Kinds() {
   static const std::vector<TKHDRequestKind> kinds = {
+    {1, koDatabase, u"查询人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.QueryPersonInfos(request, result); }},
+    {2, koDatabase, u"更新人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.UpdatePersonInfos(request, result); }},
+    {3, koDatabase, u"添加人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.AddPersonInfos(request, result); }},
+    {4, koDatabase, u"校验人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.VerifyPersonInfos(request, result); }},
   };
   return kinds;
 }

@@ -7,6 +7,9 @@
 // first request, and stops the service library again. Parts:
 //   OptionWithDataBase.cpp         construction, parsing, the start-up steps, the stop
 //   OptionWithDataBaseCompany.cpp  entering the company and its business information
+//   OptionWithDataBasePersonQuery.cpp   kind 1, listing the register's persons
+//   OptionWithDataBasePersonUpdate.cpp  kind 2, changing persons of the register
+//   OptionWithDataBasePersonAdd.cpp     kinds 3 and 4, adding and verifying new persons
 
 #include "Platform/Json.h"
 #include "Platform/Windows.h"
@@ -14,6 +17,7 @@
 #include <QString>
 
 class IErrorInfo;
+class INsrItems;
 
 class TOptionWithDataBase {
  public:
@@ -29,6 +33,16 @@ class TOptionWithDataBase {
   // Parses the request; a text that is no JSON object gets the 10000001 answer.
   bool InitParams(const QString& request, QString& result);
   bool FinalDKDJEnvironment();
+
+  // The person requests: each parses the request, answers in result and
+  // switches the database connection off. Kind 1 is true once parsed; kind 2
+  // false when a person is missing, the save failed or an exception ended
+  // it; kind 3 false when the save failed or an exception ended it; kind 4
+  // false only after an exception.
+  bool QueryPersonInfos(const QString& request, QString& result);
+  bool UpdatePersonInfos(const QString& request, QString& result);
+  bool AddPersonInfos(const QString& request, QString& result);
+  bool VerifyPersonInfos(const QString& request, QString& result);
 
   const QString& LibraryFolder() const { return FLibraryFolder; }
   const QString& ClientRoot() const { return FClientRoot; }
@@ -50,6 +64,14 @@ class TOptionWithDataBase {
   bool InitDKDJBusinessInfo(const QString& month, const QString& resetFlag);
   bool ExecDeviceConfigured() const;
   bool CheckAccess(const QString& nsrsbh) const;
+  bool DoQueryPersonInfos(QString& result);
+  bool DoUpdatePersonInfos(QString& result);
+  bool DoAddPersonInfos(QString& result);
+  bool DoVerifyPersonInfos(QString& result);
+  // Builds and checks a new person for every entry the register does not
+  // hold; those that pass go to verified. Sets "success" and, with the
+  // rejected entries, "data" of the answer; true when none was rejected.
+  bool DoVerifyNsrItems(const TJsonValue& list, INsrItems& verified, TJsonValue& answer);
 
   QString FClientRoot;     // with "/", the installation root
   QString FLibraryFolder;  // with "/"
