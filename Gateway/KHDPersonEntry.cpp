@@ -5,6 +5,7 @@
 #include "KHDPersonEntry.h"
 
 #include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Platform/Conversions.h"
@@ -378,4 +379,21 @@ bool SetPersonMember(const TPersonContext& context, const TPersonMember& row, IN
     }
   }
   return true;
+}
+
+// --- saving
+
+bool SavePersons(const TPersonContext& context, INsrItems& persons) {
+  if (persons.GetCount() == 0) return true;
+  const IntfPtr<IDBMechanism> db = GetDBMechanism();
+  db->BeginTransaction();
+  if (context.Store->SaveNsrItems(&persons, QStringLiteral("SAVETYPE=INSERT;"), 0, 0) == 0 && db->Commit()) {
+    context.Store->Reset();
+    QString ignored;
+    context.Store->Reload(ignored, nullptr);
+    return true;
+  }
+  db->Rollback();
+  context.Store->Reset();
+  return false;
 }

@@ -109,3 +109,7 @@ bool ApplyPersonMember(const TPersonContext& context, const TPersonMember& row, 
 // the member cannot be read.
 bool SetPersonMember(const TPersonContext& context, const TPersonMember& row, INsrItem& person, const QString& text,
                      QString& error);
+
+// Saves persons in one transaction ("SAVETYPE=INSERT;") and reads the
+// register again; false with everything rolled back. Nothing to save is a success.
+bool SavePersons(const TPersonContext& context, INsrItems& persons);

@@ -72,6 +72,9 @@ class TOptionWithDataBase {
   // hold; those that pass go to verified. Sets "success" and, with the
   // rejected entries, "data" of the answer; true when none was rejected.
   bool DoVerifyNsrItems(const TJsonValue& list, INsrItems& verified, TJsonValue& answer);
+  // Kinds 3 and 4: the check of the request's entries, then, when saving and
+  // none was rejected, the save of the new persons.
+  bool RunNewPersons(bool save, const QString& method, QString& result);
 
   QString FClientRoot;     // with "/", the installation root
   QString FLibraryFolder;  // with "/"

@@ -7,8 +7,6 @@
 #include "KHDMessages.h"
 #include "KHDPersonEntry.h"
 
-#include "Common/Framework/DBMechanismIntf.h"
-#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
 namespace {
@@ -100,21 +98,7 @@ bool TOptionWithDataBase::VerifyPersonInfos(const QString& request, QString& res
 }
 
 bool TOptionWithDataBase::DoVerifyPersonInfos(QString& result) {
-  const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoVerifyPersonInfos"));
-  TJsonValue answer = NewKHDAnswer();
-  bool done = true;
-  try {
-    const TPersonContext context = TPersonContext::Current();
-    const IntfPtr<INsrItems> thrownAway = context.Store->NewNsrItems();
-    const TJsonValue* list = FRequest.Find(QStringLiteral("employeeList"));
-    DoVerifyNsrItems(list ? *list : TJsonValue::Array(), *thrownAway, answer);
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    done = false;
-  }
-  DisconnectDatabase();
-  result = answer.ToJson();
-  return done;
+  return RunNewPersons(false, QStringLiteral("TOptionWithDataBase.DoVerifyPersonInfos"), result);
 }
 
 bool TOptionWithDataBase::AddPersonInfos(const QString& request, QString& result) {
@@ -123,7 +107,11 @@ bool TOptionWithDataBase::AddPersonInfos(const QString& request, QString& result
 }
 
 bool TOptionWithDataBase::DoAddPersonInfos(QString& result) {
-  const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoAddPersonInfos"));
+  return RunNewPersons(true, QStringLiteral("TOptionWithDataBase.DoAddPersonInfos"), result);
+}
+
+bool TOptionWithDataBase::RunNewPersons(bool save, const QString& method, QString& result) {
+  const TLogScope scope(method);
   TJsonValue answer = NewKHDAnswer();
   bool done = true;
   try {
@@ -131,20 +119,11 @@ bool TOptionWithDataBase::DoAddPersonInfos(QString& result) {
     const IntfPtr<INsrItems> verified = context.Store->NewNsrItems();
     const TJsonValue* list = FRequest.Find(QStringLiteral("employeeList"));
     // One rejected entry keeps every entry of the request out of the register.
-    if (DoVerifyNsrItems(list ? *list : TJsonValue::Array(), *verified, answer) && verified->GetCount() > 0) {
-      const IntfPtr<IDBMechanism> db = GetDBMechanism();
-      db->BeginTransaction();
-      if (context.Store->SaveNsrItems(verified.get(), kInsert, 0, 0) == 0 && db->Commit()) {
-        context.Store->Reset();
-        QString ignored;
-        context.Store->Reload(ignored, nullptr);
-      } else {
-        db->Rollback();
-        context.Store->Reset();
-        answer.Set(QStringLiteral("success"), false);
-        SetKHDFailure(answer, kmPersons);
-        done = false;
-      }
+    if (DoVerifyNsrItems(list ? *list : TJsonValue::Array(), *verified, answer) && save &&
+        !SavePersons(context, *verified)) {
+      answer.Set(QStringLiteral("success"), false);
+      SetKHDFailure(answer, kmPersons);
+      done = false;
     }
   } catch (...) {
     LogMessage(FailureText(scope.MethodName(), std::current_exception()));

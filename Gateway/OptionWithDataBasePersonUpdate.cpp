@@ -7,8 +7,6 @@
 #include "KHDMessages.h"
 #include "KHDPersonEntry.h"
 
-#include "Common/Framework/DBMechanismIntf.h"
-#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
 namespace {
@@ -87,22 +85,11 @@ bool TOptionWithDataBase::DoUpdatePersonInfos(QString& result) {
         data.Set(QStringLiteral("employeeList"), std::move(rejected));
         answer.Set(QStringLiteral("data"), std::move(data));
       }
-      done = true;
-      if (changed->GetCount() > 0) {
-        const IntfPtr<IDBMechanism> db = GetDBMechanism();
-        db->BeginTransaction();
-        if (context.Store->SaveNsrItems(changed.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0) == 0 && db->Commit()) {
-          context.Store->Reset();
-          QString ignored;
-          context.Store->Reload(ignored, nullptr);
-        } else {
-          db->Rollback();
-          context.Store->Reset();
-          SetKHDFailure(answer, kmPersons);
-          done = false;
-        }
-      }
-      if (done) answer.Set(QStringLiteral("success"), true);
+      done = SavePersons(context, *changed);
+      if (done)
+        answer.Set(QStringLiteral("success"), true);
+      else
+        SetKHDFailure(answer, kmPersons);
     }
   } catch (...) {
     LogMessage(FailureText(scope.MethodName(), std::current_exception()));
