@@ -10,13 +10,19 @@
 //   OptionWithDataBasePersonQuery.cpp   kind 1, listing the register's persons
 //   OptionWithDataBasePersonUpdate.cpp  kind 2, changing persons of the register
 //   OptionWithDataBasePersonAdd.cpp     kinds 3 and 4, adding and verifying new persons
+//   OptionWithDataBaseTaxItems.cpp      kinds 7 and 8, reading and writing salary items
+//   OptionWithDataBaseDeclarations.cpp  kinds 5, 6, 9 and 10: deductions, declaration
+//                                       state and file, registration number
 
+#include "Platform/IntfPtr.h"
 #include "Platform/Json.h"
 #include "Platform/Windows.h"
 
 #include <QString>
 
 class IErrorInfo;
+class IKjywrInfo;
+class IKel_YKYJ_TaxItemManager;
 class INsrItems;
 
 class TOptionWithDataBase {
@@ -43,6 +49,18 @@ class TOptionWithDataBase {
   bool UpdatePersonInfos(const QString& request, QString& result);
   bool AddPersonInfos(const QString& request, QString& result);
   bool VerifyPersonInfos(const QString& request, QString& result);
+  // The salary-item requests: kind 7 reads the items of an income item, kind
+  // 8 writes salary or bonus items; true when carried out (also with rejected
+  // entries). Neither switches the connection off.
+  bool GetSDXMInfos(const QString& request, QString& result);
+  bool AddGZXJInfos(const QString& request, QString& result);
+  // Kind 5 is true when the deductions were saved, kind 6 when the record
+  // was found, kind 9 when the file was produced, kind 10 when the number
+  // was refreshed. Kinds 5 and 10 switch the connection off.
+  bool AddZXFJKCInfos(const QString& request, QString& result);
+  bool GetDeclareStateInfo(const QString& request, QString& result);
+  bool GetDeclareInfos(const QString& request, QString& result);
+  bool UpdateDJXH(const QString& request, QString& result);
 
   const QString& LibraryFolder() const { return FLibraryFolder; }
   const QString& ClientRoot() const { return FClientRoot; }
@@ -64,6 +82,12 @@ class TOptionWithDataBase {
   bool InitDKDJBusinessInfo(const QString& month, const QString& resetFlag);
   bool ExecDeviceConfigured() const;
   bool CheckAccess(const QString& nsrsbh) const;
+  // The valid company of a taxpayer number; none when not registered or not valid.
+  static IntfPtr<IKjywrInfo> FindValidCompany(const QString& nsrsbh);
+  bool DoAddZXFJKCInfos(QString& result);
+  bool DoGetDeclareStateInfo(QString& result);
+  bool DoGetDeclareInfos(QString& result);
+  bool DoUpdateDJXH(QString& result);
   bool DoQueryPersonInfos(QString& result);
   bool DoUpdatePersonInfos(QString& result);
   bool DoAddPersonInfos(QString& result);
@@ -75,6 +99,10 @@ class TOptionWithDataBase {
   // Kinds 3 and 4: the check of the request's entries, then, when saving and
   // none was rejected, the save of the new persons.
   bool RunNewPersons(bool save, const QString& method, QString& result);
+  // 0 when done (for kind 8 also when entries were rejected and nothing was
+  // saved); -1 with the failure in the answer.
+  int32_t DoReadTaxItemInfos(IKel_YKYJ_TaxItemManager& manager, const QString& sdxm, TJsonValue& answer);
+  int32_t DoWriteTaxItemInfos(IKel_YKYJ_TaxItemManager& manager, const QString& sdxm, TJsonValue& answer);
 
   QString FClientRoot;     // with "/", the installation root
   QString FLibraryFolder;  // with "/"
