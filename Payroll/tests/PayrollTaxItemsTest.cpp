@@ -135,6 +135,11 @@ TEST_F(PayrollTaxItems, OtherIncomeItemsReadEmptyAndADeclaredMonthIsLocked) {
   EXPECT_EQ(locked.Answer(0).TextAt(QStringLiteral("message")),
             QStringLiteral("您本月【2024-01】数据已经申报，不能修改明细数据。"));
   EXPECT_EQ(Income(kCardA).toDouble(), 30000.0) << "the items as before";
+  // A correction in progress is not declared yet: its items may change.
+  Exec(QStringLiteral("UPDATE Kel_YKYJ_SBZB SET SBBZ = 0, SBLX = 1 WHERE SDYF = '202401'"));
+  const TDriverRun amended = Run({Write(QStringLiteral("0101"), {Wages("王芳", kCardA, QStringLiteral("31000"))})});
+  EXPECT_TRUE(Success(amended.Answer(0))) << amended.Answers.value(0);
+  EXPECT_EQ(Income(kCardA).toDouble(), 31000.0);
 }
 
 }  // namespace
