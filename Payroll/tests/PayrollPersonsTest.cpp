@@ -274,6 +274,9 @@ TEST_F(PayrollPersons, ReportedPersonsAreShownSoAndAChangedMobileIsReportedAgain
   ASSERT_EQ(report(), 2);
   const QString number = Column("ZZRDJXH", kCardB);
   ASSERT_FALSE(number.isEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NSRJCXXZB WHERE IFNULL(ZZRDJXH, '') = ''")),
+            QStringLiteral("0"))
+      << "no person left whom the non-resident declaration's check refuses";
 
   const QString mobile =
       QString(kSecond).replace(QStringLiteral("\"nation\""), QStringLiteral("\"mobile\":\"13900000000\",\"nation\""));
