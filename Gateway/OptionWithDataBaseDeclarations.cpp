@@ -57,7 +57,7 @@ bool TOptionWithDataBase::DoAddZXFJKCInfos(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoAddZXFJKCInfos"));
   TJsonValue answer = TJsonValue::Object();
   bool done = false;
-  try {
+  Guarded(scope, nullptr, [&] {
     // Deciphered in memory and handed on as it is; only its length is traced.
     const QString deductions = AnalysisRequestParam(FRequest, QStringLiteral("zxfjkcList"));
     const IntfPtr<IKel_ZXFJKC_CategoryManager> service = Kel_ZXFJKC_CategoryManager();
@@ -68,9 +68,7 @@ bool TOptionWithDataBase::DoAddZXFJKCInfos(QString& result) {
       answer.Set(QStringLiteral("success"), true);
       done = true;
     }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-  }
+  });
   DisconnectDatabase();
   result = answer.ToJson();
   return done;
@@ -87,33 +85,35 @@ bool TOptionWithDataBase::DoGetDeclareStateInfo(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoGetDeclareStateInfo"));
   TJsonValue answer = NewKHDAnswer();
   bool done = false;
-  try {
-    const TJsonValue* bblb = FRequest.Find(QStringLiteral("bblb"));
-    const int64_t category = bblb && bblb->Kind() == TJsonValue::jkNumber ? bblb->ToInt(-1) : -1;
-    if (category < 1 || category > 3) {
-      SetKHDFailure(answer, kmParameterNamed, QStringLiteral("bblb"));
-    } else if (!IsEnteredMonth(FRequest)) {
-      SetKHDFailure(answer, kmIncomeMonth);
-    } else {
-      const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(category);
-      const IntfPtr<IKel_DeclareInfo> record = manager ? manager->GetDeclareInfo() : nullptr;
-      if (!record) {
-        SetKHDFailure(answer, kmNoDeclaration, FRequest.TextAt(QStringLiteral("sdyf")));
-      } else {
-        answer.Set(QStringLiteral("success"), true);
-        TJsonValue data = TJsonValue::Object();
-        data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
-        data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
-        answer.Set(QStringLiteral("data"), std::move(data));
-        done = true;
-      }
-    }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    answer = NewKHDAnswer();
-    SetKHDFailure(answer, kmComponent);
-    done = false;
-  }
+  Guarded(
+      scope, nullptr,
+      [&] {
+        answer = NewKHDAnswer();
+        SetKHDFailure(answer, kmComponent);
+        done = false;
+      },
+      [&] {
+        const TJsonValue* bblb = FRequest.Find(QStringLiteral("bblb"));
+        const int64_t category = bblb && bblb->Kind() == TJsonValue::jkNumber ? bblb->ToInt(-1) : -1;
+        if (category < 1 || category > 3) {
+          SetKHDFailure(answer, kmParameterNamed, QStringLiteral("bblb"));
+        } else if (!IsEnteredMonth(FRequest)) {
+          SetKHDFailure(answer, kmIncomeMonth);
+        } else {
+          const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(category);
+          const IntfPtr<IKel_DeclareInfo> record = manager ? manager->GetDeclareInfo() : nullptr;
+          if (!record) {
+            SetKHDFailure(answer, kmNoDeclaration, FRequest.TextAt(QStringLiteral("sdyf")));
+          } else {
+            answer.Set(QStringLiteral("success"), true);
+            TJsonValue data = TJsonValue::Object();
+            data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
+            data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
+            answer.Set(QStringLiteral("data"), std::move(data));
+            done = true;
+          }
+        }
+      });
   result = answer.ToJson();
   return done;
 }
@@ -129,41 +129,43 @@ bool TOptionWithDataBase::DoGetDeclareInfos(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoGetDeclareInfos"));
   TJsonValue answer = NewKHDAnswer();
   bool done = false;
-  try {
-    const QString sdyf = FRequest.TextAt(QStringLiteral("sdyf"));
-    const bool entered = IsEnteredMonth(FRequest);
-    const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(1);
-    const IntfPtr<IKel_DeclareInfo> record = manager && entered ? manager->GetDeclareInfo() : nullptr;
-    QString file;
-    if (!entered) {
-      SetKHDFailure(answer, kmIncomeMonth);
-    } else if (!record) {
-      SetKHDFailure(answer, kmNoDeclaration, sdyf);
-    } else if (!manager->GenerateQueryFile(record.get(), file, 0)) {
-      SetKHDFailure(answer, kmDeclarationFile);
-    } else {
-      QFile in(file);
-      const QByteArray content = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-      in.close();
-      // The persons' data leaves the query folder once it is encoded.
-      QFile::remove(file);
-      TJsonValue data = TJsonValue::Object();
-      data.Set(QStringLiteral("gt3Xml"), QString::fromLatin1(content.toBase64()));
-      data.Set(QStringLiteral("companyId"), FRequest.TextAt(QStringLiteral("companyId")));
-      data.Set(QStringLiteral("operatorId"), FRequest.TextAt(QStringLiteral("operatorId")));
-      data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
-      data.Set(QStringLiteral("declareMonth"), sdyf);
-      data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
-      answer.Set(QStringLiteral("success"), true);
-      answer.Set(QStringLiteral("data"), std::move(data));
-      done = true;
-    }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    answer = NewKHDAnswer();
-    SetKHDFailure(answer, kmComponent);
-    done = false;
-  }
+  Guarded(
+      scope, nullptr,
+      [&] {
+        answer = NewKHDAnswer();
+        SetKHDFailure(answer, kmComponent);
+        done = false;
+      },
+      [&] {
+        const QString sdyf = FRequest.TextAt(QStringLiteral("sdyf"));
+        const bool entered = IsEnteredMonth(FRequest);
+        const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(1);
+        const IntfPtr<IKel_DeclareInfo> record = manager && entered ? manager->GetDeclareInfo() : nullptr;
+        QString file;
+        if (!entered) {
+          SetKHDFailure(answer, kmIncomeMonth);
+        } else if (!record) {
+          SetKHDFailure(answer, kmNoDeclaration, sdyf);
+        } else if (!manager->GenerateQueryFile(record.get(), file, 0)) {
+          SetKHDFailure(answer, kmDeclarationFile);
+        } else {
+          QFile in(file);
+          const QByteArray content = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+          in.close();
+          // The persons' data leaves the query folder once it is encoded.
+          QFile::remove(file);
+          TJsonValue data = TJsonValue::Object();
+          data.Set(QStringLiteral("gt3Xml"), QString::fromLatin1(content.toBase64()));
+          data.Set(QStringLiteral("companyId"), FRequest.TextAt(QStringLiteral("companyId")));
+          data.Set(QStringLiteral("operatorId"), FRequest.TextAt(QStringLiteral("operatorId")));
+          data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
+          data.Set(QStringLiteral("declareMonth"), sdyf);
+          data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
+          answer.Set(QStringLiteral("success"), true);
+          answer.Set(QStringLiteral("data"), std::move(data));
+          done = true;
+        }
+      });
   result = answer.ToJson();
   return done;
 }
@@ -179,34 +181,36 @@ bool TOptionWithDataBase::DoUpdateDJXH(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoUpdateDJXH"));
   TJsonValue answer = NewKHDAnswer();
   bool done = false;
-  try {
-    const QString nsrsbh = FRequest.TextAt(QStringLiteral("nsrsbh")).trimmed();
-    const IntfPtr<IKjywrInfo> entered = GetCurrentKjywr();
-    // Only the company entered with its key: another would become current without one.
-    if (!entered || nsrsbh.isEmpty() || nsrsbh != entered->GetNSRSBH()) {
-      SetKHDFailure(answer, kmTaxpayerNumber);
-    } else {
-      const IntfPtr<IDKDJCompanyManager> manager = DKDJCompanyManager();
-      const IntfPtr<IKjywrInfo> company = FindValidCompany(nsrsbh);
-      if (!company) {
-        SetKHDFailure(answer, ExecDeviceConfigured() ? kmNotRegisteredDevice : kmNotRegistered);
-      } else if (manager->UpdateDJXH(company.get(), nullptr) != 0) {
-        SetKHDFailure(answer, kmRegistrationUpdate);
-      } else {
-        GlobalVars()->SetCurrentKjywr(company.get());
-        TJsonValue data = TJsonValue::Object();
-        data.Set(QStringLiteral("djxh"), company->GetDJXH());
-        answer.Set(QStringLiteral("success"), true);
-        answer.Set(QStringLiteral("data"), std::move(data));
-        done = true;
-      }
-    }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    answer = NewKHDAnswer();
-    SetKHDFailure(answer, kmComponent);
-    done = false;
-  }
+  Guarded(
+      scope, nullptr,
+      [&] {
+        answer = NewKHDAnswer();
+        SetKHDFailure(answer, kmComponent);
+        done = false;
+      },
+      [&] {
+        const QString nsrsbh = FRequest.TextAt(QStringLiteral("nsrsbh")).trimmed();
+        const IntfPtr<IKjywrInfo> entered = GetCurrentKjywr();
+        // Only the company entered with its key: another would become current without one.
+        if (!entered || nsrsbh.isEmpty() || nsrsbh != entered->GetNSRSBH()) {
+          SetKHDFailure(answer, kmTaxpayerNumber);
+        } else {
+          const IntfPtr<IDKDJCompanyManager> manager = DKDJCompanyManager();
+          const IntfPtr<IKjywrInfo> company = FindValidCompany(nsrsbh);
+          if (!company) {
+            SetKHDFailure(answer, ExecDeviceConfigured() ? kmNotRegisteredDevice : kmNotRegistered);
+          } else if (manager->UpdateDJXH(company.get(), nullptr) != 0) {
+            SetKHDFailure(answer, kmRegistrationUpdate);
+          } else {
+            GlobalVars()->SetCurrentKjywr(company.get());
+            TJsonValue data = TJsonValue::Object();
+            data.Set(QStringLiteral("djxh"), company->GetDJXH());
+            answer.Set(QStringLiteral("success"), true);
+            answer.Set(QStringLiteral("data"), std::move(data));
+            done = true;
+          }
+        }
+      });
   DisconnectDatabase();
   result = answer.ToJson();
   return done;

@@ -114,21 +114,20 @@ bool TOptionWithDataBase::RunNewPersons(bool save, const QString& method, QStrin
   const TLogScope scope(method);
   TJsonValue answer = NewKHDAnswer();
   bool done = true;
-  try {
-    const TPersonContext context = TPersonContext::Current();
-    const IntfPtr<INsrItems> verified = context.Store->NewNsrItems();
-    const TJsonValue* list = FRequest.Find(QStringLiteral("employeeList"));
-    // One rejected entry keeps every entry of the request out of the register.
-    if (DoVerifyNsrItems(list ? *list : TJsonValue::Array(), *verified, answer) && save &&
-        !SavePersons(context, *verified)) {
-      answer.Set(QStringLiteral("success"), false);
-      SetKHDFailure(answer, kmPersons);
-      done = false;
-    }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    done = false;
-  }
+  Guarded(
+      scope, nullptr, [&] { done = false; },
+      [&] {
+        const TPersonContext context = TPersonContext::Current();
+        const IntfPtr<INsrItems> verified = context.Store->NewNsrItems();
+        const TJsonValue* list = FRequest.Find(QStringLiteral("employeeList"));
+        // One rejected entry keeps every entry of the request out of the register.
+        if (DoVerifyNsrItems(list ? *list : TJsonValue::Array(), *verified, answer) && save &&
+            !SavePersons(context, *verified)) {
+          answer.Set(QStringLiteral("success"), false);
+          SetKHDFailure(answer, kmPersons);
+          done = false;
+        }
+      });
   DisconnectDatabase();
   result = answer.ToJson();
   return done;

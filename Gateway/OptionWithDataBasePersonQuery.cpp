@@ -43,26 +43,29 @@ bool TOptionWithDataBase::QueryPersonInfos(const QString& request, QString& resu
 bool TOptionWithDataBase::DoQueryPersonInfos(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoQueryPersonInfos"));
   TJsonValue answer = NewKHDAnswer();
-  try {
-    const TPersonFilter filter{FRequest.TextAt(QStringLiteral("employStatus")),
-                               FRequest.TextAt(QStringLiteral("overseas")), FRequest.TextAt(QStringLiteral("hired"))};
-    const bool shortEntry = FRequest.TextAt(QStringLiteral("mode")) == QLatin1String("1");
-    const TPersonContext context = TPersonContext::Current();
-    const IntfPtr<INsrItems> persons = context.Store->GetNsrItems();
-    TJsonValue entries = TJsonValue::Array();
-    for (int32_t i = 0; i < persons->GetCount(); ++i) {
-      const IntfPtr<INsrItem> person = persons->GetNsrItem(i);
-      if (person && filter.Keeps(context, *person)) entries.Append(PersonEntry(context, *person, shortEntry));
-    }
-    answer.Set(QStringLiteral("success"), true);
-    TJsonValue data = TJsonValue::Object();
-    data.Set(QStringLiteral("employeeList"), std::move(entries));
-    answer.Set(QStringLiteral("data"), std::move(data));
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    answer = NewKHDAnswer();
-    SetKHDFailure(answer, kmComponent);
-  }
+  Guarded(
+      scope, nullptr,
+      [&] {
+        answer = NewKHDAnswer();
+        SetKHDFailure(answer, kmComponent);
+      },
+      [&] {
+        const TPersonFilter filter{FRequest.TextAt(QStringLiteral("employStatus")),
+                                   FRequest.TextAt(QStringLiteral("overseas")),
+                                   FRequest.TextAt(QStringLiteral("hired"))};
+        const bool shortEntry = FRequest.TextAt(QStringLiteral("mode")) == QLatin1String("1");
+        const TPersonContext context = TPersonContext::Current();
+        const IntfPtr<INsrItems> persons = context.Store->GetNsrItems();
+        TJsonValue entries = TJsonValue::Array();
+        for (int32_t i = 0; i < persons->GetCount(); ++i) {
+          const IntfPtr<INsrItem> person = persons->GetNsrItem(i);
+          if (person && filter.Keeps(context, *person)) entries.Append(PersonEntry(context, *person, shortEntry));
+        }
+        answer.Set(QStringLiteral("success"), true);
+        TJsonValue data = TJsonValue::Object();
+        data.Set(QStringLiteral("employeeList"), std::move(entries));
+        answer.Set(QStringLiteral("data"), std::move(data));
+      });
   DisconnectDatabase();
   result = answer.ToJson();
   return true;

@@ -54,20 +54,19 @@ bool TOptionWithDataBase::GetSDXMInfos(const QString& request, QString& result) 
   if (!InitParams(request, result)) return false;
   TJsonValue answer = NewKHDAnswer();
   bool done = true;
-  try {
-    const QString sdxm = FRequest.TextAt(QStringLiteral("sdxm"));
-    if (const TTaxIncomeItem* income = FindTaxIncomeItem(sdxm)) {
-      done = DoReadTaxItemInfos(*ManagerOf(*income), sdxm, answer) == 0;
-    } else {
-      answer.Set(QStringLiteral("success"), true);
-      TJsonValue data = TJsonValue::Object();
-      data.Set(QStringLiteral("taxList"), TJsonValue::Array());
-      answer.Set(QStringLiteral("data"), std::move(data));
-    }
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    done = false;
-  }
+  Guarded(
+      scope, nullptr, [&] { done = false; },
+      [&] {
+        const QString sdxm = FRequest.TextAt(QStringLiteral("sdxm"));
+        if (const TTaxIncomeItem* income = FindTaxIncomeItem(sdxm)) {
+          done = DoReadTaxItemInfos(*ManagerOf(*income), sdxm, answer) == 0;
+        } else {
+          answer.Set(QStringLiteral("success"), true);
+          TJsonValue data = TJsonValue::Object();
+          data.Set(QStringLiteral("taxList"), TJsonValue::Array());
+          answer.Set(QStringLiteral("data"), std::move(data));
+        }
+      });
   result = answer.ToJson();
   return done;
 }
@@ -122,17 +121,16 @@ bool TOptionWithDataBase::AddGZXJInfos(const QString& request, QString& result) 
   if (!InitParams(request, result)) return false;
   TJsonValue answer = NewKHDAnswer();
   bool done = true;
-  try {
-    const QString sdxm = FRequest.TextAt(QStringLiteral("sdxm"));
-    const TTaxIncomeItem* income = FindTaxIncomeItem(sdxm);
-    if (income && income->Written)
-      done = DoWriteTaxItemInfos(*ManagerOf(*income), sdxm, answer) == 0;
-    else
-      answer.Set(QStringLiteral("success"), true);
-  } catch (...) {
-    LogMessage(FailureText(scope.MethodName(), std::current_exception()));
-    done = false;
-  }
+  Guarded(
+      scope, nullptr, [&] { done = false; },
+      [&] {
+        const QString sdxm = FRequest.TextAt(QStringLiteral("sdxm"));
+        const TTaxIncomeItem* income = FindTaxIncomeItem(sdxm);
+        if (income && income->Written)
+          done = DoWriteTaxItemInfos(*ManagerOf(*income), sdxm, answer) == 0;
+        else
+          answer.Set(QStringLiteral("success"), true);
+      });
   result = answer.ToJson();
   return done;
 }
