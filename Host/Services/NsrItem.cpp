@@ -51,16 +51,16 @@ BREVIK_PROPERTIES(TNsrItem) {
   Field("NSRBZ", &Self::FNSRBZ);
   Field("GRGBZE", &Self::FGRGBZE);
   Field("GRTZBL", &Self::FGRTZBL);
-  Field("JZD_SF", &Self::FJZD_SF);
-  Field("JZD_CS", &Self::FJZD_CS);
-  Field("JZD_QX", &Self::FJZD_QX);
-  Field("JZD_JD", &Self::FJZD_JD);
-  Field("HJSZD_SF", &Self::FHJSZD_SF);
-  Field("HJSZD_CS", &Self::FHJSZD_CS);
+  Field("LXDZ_SHENG", &Self::FLXDZ_SHENG);
+  Field("LXDZ_SHI", &Self::FLXDZ_SHI);
+  Field("LXDZ_QX", &Self::FLXDZ_QX);
+  Field("LXDZ_JD", &Self::FLXDZ_JD);
+  Field("HJSZD_SHENG", &Self::FHJSZD_SHENG);
+  Field("HJSZD_SHI", &Self::FHJSZD_SHI);
   Field("HJSZD_QX", &Self::FHJSZD_QX);
   Field("HJSZD_JD", &Self::FHJSZD_JD);
-  Field("NEWLXDZ_SF", &Self::FNEWLXDZ_SF);
-  Field("NEWLXDZ_CS", &Self::FNEWLXDZ_CS);
+  Field("NEWLXDZ_SHENG", &Self::FNEWLXDZ_SHENG);
+  Field("NEWLXDZ_SHI", &Self::FNEWLXDZ_SHI);
   Field("NEWLXDZ_QX", &Self::FNEWLXDZ_QX);
   Field("NEWLXDZ_JD", &Self::FNEWLXDZ_JD);
   Field("HJSZD_XXDZ", &Self::FHJSZD_XXDZ);
@@ -90,9 +90,9 @@ QString IsoDate(int year, int month, int day) {
 QString TNsrItem::*TNsrItem::AddressField(TNsrAddress address, int32_t level) {
   // Province, city, county, street of each address, in the order of TNsrAddress.
   static constexpr QString TNsrItem::*kFields[3][4] = {
-      {&TNsrItem::FJZD_SF, &TNsrItem::FJZD_CS, &TNsrItem::FJZD_QX, &TNsrItem::FJZD_JD},
-      {&TNsrItem::FHJSZD_SF, &TNsrItem::FHJSZD_CS, &TNsrItem::FHJSZD_QX, &TNsrItem::FHJSZD_JD},
-      {&TNsrItem::FNEWLXDZ_SF, &TNsrItem::FNEWLXDZ_CS, &TNsrItem::FNEWLXDZ_QX, &TNsrItem::FNEWLXDZ_JD}};
+      {&TNsrItem::FLXDZ_SHENG, &TNsrItem::FLXDZ_SHI, &TNsrItem::FLXDZ_QX, &TNsrItem::FLXDZ_JD},
+      {&TNsrItem::FHJSZD_SHENG, &TNsrItem::FHJSZD_SHI, &TNsrItem::FHJSZD_QX, &TNsrItem::FHJSZD_JD},
+      {&TNsrItem::FNEWLXDZ_SHENG, &TNsrItem::FNEWLXDZ_SHI, &TNsrItem::FNEWLXDZ_QX, &TNsrItem::FNEWLXDZ_JD}};
   if (address < naResidence || address > naContact || level < 0 || level > 3) return nullptr;
   return kFields[address][level];
 }

@@ -178,11 +178,11 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString FNSRBZ;
   Currency FGRGBZE;
   Currency FGRTZBL;
-  // The region codes: residence (JZD), household register (HJSZD), contact
+  // The region codes: residence (LXDZ), household register (HJSZD), contact
   // (NEWLXDZ); province, city, county, street each.
-  QString FJZD_SF, FJZD_CS, FJZD_QX, FJZD_JD;
-  QString FHJSZD_SF, FHJSZD_CS, FHJSZD_QX, FHJSZD_JD;
-  QString FNEWLXDZ_SF, FNEWLXDZ_CS, FNEWLXDZ_QX, FNEWLXDZ_JD;
+  QString FLXDZ_SHENG, FLXDZ_SHI, FLXDZ_QX, FLXDZ_JD;
+  QString FHJSZD_SHENG, FHJSZD_SHI, FHJSZD_QX, FHJSZD_JD;
+  QString FNEWLXDZ_SHENG, FNEWLXDZ_SHI, FNEWLXDZ_QX, FNEWLXDZ_JD;
   QString FHJSZD_XXDZ;
   QString FNEWLXDZ_XXDZ;
   QString FXLDM;

@@ -207,7 +207,7 @@ TEST_F(PayrollPersons, AnUpdateAppliesTheRulesOfEachMember) {
   EXPECT_TRUE(run.Answer(0).Find(QStringLiteral("success"))->ToBool()) << run.Answers[0];
   EXPECT_FALSE(run.Answer(0).Find(QStringLiteral("data"))) << "the stored person as listed changes nothing";
   EXPECT_TRUE(run.Answer(1).Find(QStringLiteral("success"))->ToBool()) << run.Answers[1];
-  EXPECT_EQ(Column("JZD_JD", kCardA), QStringLiteral("110105001001"));
+  EXPECT_EQ(Column("LXDZ_JD", kCardA), QStringLiteral("110105001001"));
   EXPECT_EQ(Column("RZSGCYLX", kCardA), QStringLiteral("99"));
   EXPECT_EQ(Column("KCYWRDJXH", kCardA), QStringLiteral("10000000000000001")) << "kept while one is stored";
 
@@ -217,10 +217,10 @@ TEST_F(PayrollPersons, AnUpdateAppliesTheRulesOfEachMember) {
                                             "\"personalInvestment\":\"**********\"")))),
   });
   EXPECT_TRUE(next.Answer(0).Find(QStringLiteral("success"))->ToBool()) << next.Answers[0];
-  EXPECT_EQ(Column("JZD_SF", kCardA), QStringLiteral("110000"));
-  EXPECT_EQ(Column("JZD_CS", kCardA), QStringLiteral("110100"));
-  EXPECT_EQ(Column("JZD_QX", kCardA), QStringLiteral("110105"));
-  EXPECT_EQ(Column("JZD_JD", kCardA), QString()) << "a six-digit code clears the street";
+  EXPECT_EQ(Column("LXDZ_SHENG", kCardA), QStringLiteral("110000"));
+  EXPECT_EQ(Column("LXDZ_SHI", kCardA), QStringLiteral("110100"));
+  EXPECT_EQ(Column("LXDZ_QX", kCardA), QStringLiteral("110105"));
+  EXPECT_EQ(Column("LXDZ_JD", kCardA), QString()) << "a six-digit code clears the street";
   EXPECT_EQ(Column("RZSGCYLX", kCardA), QStringLiteral("10")) << "no number";
   EXPECT_EQ(Column("GRGBZE", kCardA).toDouble(), 0.0) << "masked";
   const TDriverRun shown = Run({Kind(1, {})});
