@@ -3,6 +3,7 @@
 
 #include "YKYJSelectView.h"
 
+#include "YKYJViewParts.h"
 #include "f_YKYJViewManager.h"
 
 #include "CONTROLS/Grid/f_VSTPublic.h"
@@ -25,15 +26,6 @@ constexpr TColor kFilledColor = 8176433;   // RGB(49, 195, 124)
 constexpr TColor kTextColor = 0x333333;
 constexpr int kNameColumn = 0, kStateColumn = 3, kActionColumn = 4;
 constexpr int kRowHeight = 36;
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, int height, TColor color, bool bold) {
-  auto* label = new TLabel(owner);
-  label->SetName(QString::fromLatin1(name));
-  label->SetParent(parent);
-  SetHouseFont(label->Font(), -height, color, bold ? TFontStyles(fsBold) : TFontStyles());
-  label->SetTransparent(true);
-  return label;
-}
 
 }  // namespace
 
@@ -62,16 +54,9 @@ TYKYJSelectView::TYKYJSelectView(TComponent* owner, const char* className, const
   SetName(QString::fromLatin1(className).mid(1));
   SetColor(clWhite);
   SetBorderStyle(bsNone);
-  pnlTitle = new TPanel(this);
-  pnlTitle->SetName(QStringLiteral("pnlTitle"));
-  pnlTitle->SetParent(this);
-  pnlTitle->SetBevelOuter(bvNone);
-  pnlTitle->SetColor(clWhite);
-  pnlTitle->SetAlign(alTop);
+  pnlTitle = MakePanel(this, this, "pnlTitle", alTop);
   pnlTitle->SetHeight(56);
-  auto* bar = new TPanel(this);
-  bar->SetParent(pnlTitle);
-  bar->SetBevelOuter(bvNone);
+  auto* bar = MakePanel(this, pnlTitle, "", alNone);
   bar->SetColor(kLinkColor);
   bar->SetBounds(0, 19, 4, 18);
   lblSDYF = MakeLabel(this, pnlTitle, "lblSDYF", 16, kTextColor, true);
@@ -80,9 +65,7 @@ TYKYJSelectView::TYKYJSelectView(TComponent* owner, const char* className, const
   lblTitle->SetCaption(title);
   lblTitle->SetBounds(130, 17, 0, 0);
 
-  vstMain = new TVirtualStringTree(this);
-  vstMain->SetName(QStringLiteral("vstMain"));
-  vstMain->SetParent(this);
+  vstMain = Make<TVirtualStringTree>(this, this, "vstMain");
   vstMain->SetAlign(alClient);
   for (int c = 0; c < columnCount; ++c) {
     TVirtualTreeColumn* column = vstMain->Header()->Columns()->Add();

@@ -4,6 +4,7 @@
 #include "f_SelectFuB.h"
 
 #include "YKYJSchedules.h"
+#include "YKYJViewParts.h"
 #include "f_YKYJViewManager.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
@@ -51,15 +52,10 @@ Tfrm_SelectFuB::Tfrm_SelectFuB(TComponent* owner)
     : TYKYJSelectView(owner, "Tfrm_SelectFuB", QStringLiteral("其他附表"), kColumns, 5, SelectFuBInstance()) {
   pnlTitle->SetHeight(100);
   const bool pension = GetSysConfig()->GetTaxDeferredPension();
-  for (auto [label, name, top] :
-       {std::tuple<TLabel**, const char*, int>{&lblNote1, "lblNote1", 50}, {&lblNote2, "lblNote2", 72}}) {
-    *label = new TLabel(this);
-    (*label)->SetName(QString::fromLatin1(name));
-    (*label)->SetParent(pnlTitle);
-    SetHouseFont((*label)->Font(), -12, 0x8C8C8C);
-    (*label)->SetTransparent(true);
-    (*label)->SetBounds(12, top, 0, 0);
-  }
+  lblNote1 = MakeLabel(this, pnlTitle, "lblNote1", 12, 0x8C8C8C);
+  lblNote1->SetBounds(12, 50, 0, 0);
+  lblNote2 = MakeLabel(this, pnlTitle, "lblNote2", 12, 0x8C8C8C);
+  lblNote2->SetBounds(12, 72, 0, 0);
   lblNote1->SetCaption(QStringLiteral("1、综合所得申报表中填写了“减免税额“的需填写减免事项附表。"));
   lblNote2->SetCaption(pension ? QStringLiteral("2、在本期其他扣除中填写了“商业健康保险”和“税延养老保险”的需分别填写商"
                                                 "业健康保险附表和税延养老保险附表。")

@@ -4,6 +4,7 @@
 #include "f_YKYJView_Main.h"
 
 #include "YKYJSelectView.h"
+#include "YKYJViewParts.h"
 #include "f_YKYJViewManager.h"
 
 #include "CONTROLS/vxControls/f_GuideButton.h"
@@ -49,22 +50,6 @@ const TStepRow kSteps[4] = {
 // The workspace's entrance row.
 const TYKYJViewRow kMainRow("06-01-00-00",
                             [](int32_t hostArgument, const QString&) { return ShowFillYKYJReport(hostArgument); });
-
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
-  auto* panel = Make<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  return panel;
-}
 
 TGuideButton* MakeStep(TComponent* owner, TWinControl* parent, int step) {
   const TStepRow& row = kSteps[step];
