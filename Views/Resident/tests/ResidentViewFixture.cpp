@@ -97,8 +97,11 @@ QStringList ResidentViewTest::Shown() {
   if (!ui) return {};
   QStringList shown;
   // An information message is recorded as "ShowInfo|caption|text": its text is what the user reads.
-  for (const QString& line : ui->Shown())
+  for (const QString& line : ui->Shown()) {
+    // The progress views of loads are no messages.
+    if (line.startsWith(QLatin1String("Progress."))) continue;
     shown << (line.startsWith(QLatin1String("ShowInfo|")) ? line.section(QLatin1Char('|'), 2) : line);
+  }
   ui->ClearShown();
   return shown;
 }

@@ -29,7 +29,7 @@ class ResidentViewTest : public HostTest {
   void SetDeclareFlags(int32_t sbbz, int32_t sbfkbz, int32_t sblx = 0);
 
   // What the user-interface service showed (of an information message its
-  // text), and forgetting it.
+  // text; no progress views), and forgetting it.
   QStringList Shown();
   // The log lines since the counting factory was put in.
   QStringList Logged() { return Counter().Logged(); }
