@@ -44,7 +44,9 @@ void Tfrm_SelectSDXM::BuildItems() {
     managers[kind] = YKYJKindManager(categories.get(), kind);
     if (!managers[kind])
       throw Exception(QStringLiteral("所得项目管理接口不存在：%1").arg(YKYJViewKind(kind).FunctionCode));
-    if (managers[kind]->CheckDataState() != 0) {
+    // The check that leaves the kind's loaded lists alone: a fill view open
+    // in front of the workspace shows them.
+    if (managers[kind]->GetDataState() < 0) {
       // The first kind that cannot be read says why, and nothing is listed.
       GetUIService()->ShowInfo(managers[kind]->GetErrorInfo()->GetText(), QString());
       return;

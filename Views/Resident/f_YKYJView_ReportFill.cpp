@@ -256,13 +256,20 @@ void TFrm_YKYJView_ReportFill::ShowGridData(bool firstPage, bool sorted) {
     UpdatePageBar(firstPage);
     const IntfPtr<IKel_YKYJ_TaxItems> page = FManager->GetPageTaxItems();
     if (sorted) SortBySaved(page.get());
+    // The grid keeps bare pointers: the view holds the rows it shows, so that
+    // nothing done to the manager's lists behind it frees them.
     TList* rows = FGrid->DataList();
     rows->Clear();
+    IntfPtr<IKel_YKYJ_TaxItems> shown;
+    FManager->NewTaxItems(shown);
     for (int i = 0; i < page->GetCount(); ++i) {
       IntfPtr<IKel_YKYJ_TaxItem> item;
       page->GetTaxItem(i, item);
-      if (item) rows->Add(item->GetObject());
+      if (!item) continue;
+      shown->AddTaxItem(item.get());
+      rows->Add(item->GetObject());
     }
+    FShownItems = shown;
     FGrid->ShowData();
     ApplyFooterTexts();
   });

@@ -149,6 +149,7 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   QString FSDYF;
   bool FDeclared = false;
   IntfPtr<IKel_YKYJ_TaxQueryCondition> FCondition;
+  IntfPtr<IKel_YKYJ_TaxItems> FShownItems;
   IntfPtr<IColumnInfos> FColumnInfos;
   IntfPtr<IColumnSetItems> FColumnSetItems;
   std::unique_ptr<TVSTGridViewer> FGrid;
