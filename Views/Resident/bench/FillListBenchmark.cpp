@@ -104,7 +104,9 @@ TEST_F(ResidentFillListBenchmark, HundredThousandWageItems) {
       timer.restart();
       tree->OnHeaderClick(tree->Header(), column, mbLeft, {}, 0, 0);
       TFormDriver::Grab(view);
-      std::printf("header sort of %d rows on one page: %.3f s\n", kPersons, Seconds(timer));
+      const double sort = Seconds(timer);
+      std::printf("header sort of %d rows on one page: %.3f s, ratio %.2f to the plain load\n", kPersons, sort,
+                  sort / load);
     }
     FreeObject(view);
     TFormDriver::ProcessMessages();
