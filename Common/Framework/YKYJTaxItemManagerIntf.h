@@ -100,6 +100,9 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // workbook, or tab-separated text in UTF-8 with a byte-order mark; 0 with
   // "成功导出%d条信息。" in the error list, or -1 with the reason.
   virtual int32_t ExportObjects(IPagedItems* param, IProgressView* progress) = 0;
+  // The kind's stored totals of the current agent and month, whatever the
+  // lists hold: distinct persons and income; 0, or -1 with the reason.
+  virtual int32_t GetMonthTotals(int32_t& persons, Currency& income) = 0;
 };
 
 // The kinds that views tell apart by asking for them.

@@ -88,6 +88,7 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t CheckItems(QStringList& problems);
   // Each item's tax by the kind's rule on the year's earlier months, in memory.
   void ComputeTax(IKel_YKYJ_TaxItems& items);
+  int32_t GetMonthTotals(int32_t& persons, Currency& income) override;
 
  protected:
   ~TKel_YKYJ_TaxItemManager() override;
