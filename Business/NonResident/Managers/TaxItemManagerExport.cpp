@@ -10,6 +10,7 @@
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
+#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
@@ -21,9 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <vector>
 
@@ -41,16 +39,6 @@ IntfPtr<IKel_FJM_TaxItem> ItemAt(IItems* items, int index) {
   IntfPtr<IInterface> entry;
   items->GetItem(index, entry);
   return entry.As<IKel_FJM_TaxItem>();
-}
-
-// The messages of an item's records: "1、text;2、text;".
-QString ErrorDetails(IKel_FJM_TaxItem* item) {
-  QString details;
-  int number = 0;
-  for (const QJsonValue& record : QJsonDocument::fromJson(item->GetErrorMsg().toUtf8()).array())
-    details += QString::number(++number) + QStringLiteral("、") +
-               record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
-  return details;
 }
 
 }  // namespace
@@ -173,26 +161,10 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
-    QStringList captions{QStringLiteral("错误详情")};
-    for (const TExcelColumnInfoRec& entry : columnMap) captions << entry.ExcelCaption;
-
-    const IntfPtr<IExcelService> excel = GetExcelService();
-    const int count = items->GetCount();
-    const IntfPtr<IExcelSheet> sheet = NewExportSheet(*excel, captions, count, *progress);
-    progress->Start(QString(), count, QStringLiteral("进度"));
-    for (int index = 0; index < count; ++index) {
-      ShowExportProgress(*progress, index, count);
-      const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
-      if (!item) continue;
-      sheet->SetCellText(0, index + 1, ErrorDetails(item.get()));
-      // The raw cells, as many as the row kept, never past the map.
-      const QJsonArray cells = QJsonDocument::fromJson(item->GetExcelContent().toUtf8()).array();
-      const qsizetype written = std::min<qsizetype>(cells.size(), static_cast<qsizetype>(columnMap.size()));
-      for (qsizetype c = 0; c < written; ++c)
-        sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
-                           cells[c].toObject().value(QStringLiteral("Value")).toString());
-    }
-    return FinishExcelExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
-                             *progress, *FErrorInfo);
+    std::vector<TImportErrorRow> rows;
+    for (int index = 0; index < items->GetCount(); ++index)
+      if (const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index))
+        rows.push_back({item->GetErrorMsg(), item->GetExcelContent()});
+    return ExportImportErrors(*GetExcelService(), rows, columnMap, param->GetFileName(), *progress, *FErrorInfo);
   });
 }
