@@ -7,21 +7,17 @@
 
 #include "ManagerText.h"
 
-#include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
 #include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/TemplateDownload.h"
 #include "Common/Framework/TraceHelpers.h"
-#include "Common/Framework/UIServiceIntf.h"
 
 #include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -53,34 +49,9 @@ void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
 int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
   const TLogScope scope(ManagerMethod("DownLoadTemplet"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IUIService> ui = UIService();
-    const QString caption = QStringLiteral("提示");
     QString templet;
     GetTempletFile(templet);
-    QString fileName = QString::fromUtf8(FKind.FullName) + QStringLiteral(".xls");
-    if (!QFileInfo::exists(templet)) {
-      ui->ShowInfo(QStringLiteral("模板文件不存在！"), caption);
-      return -1;
-    }
-    if (!ui->SaveFileDialog(fileName, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls"))) return 0;
-    if (!fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) fileName += QStringLiteral(".xls");
-    const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
-    if (!funcs->PrepareFilePath(fileName)) {
-      ui->ShowInfo(QStringLiteral("重命名已存在文件出错。"), caption);
-      return -1;
-    }
-    if (funcs->IsFileInUse(fileName)) {
-      ui->ShowInfo(QLatin1Char('"') + fileName + QStringLiteral("\"文件正在被使用，请先关闭该文件，再进行本操作。"),
-                   caption);
-      return -1;
-    }
-    if (QFile::exists(fileName)) QFile::remove(fileName);
-    if (!QFile::copy(templet, fileName)) {
-      ui->ShowInfo(QStringLiteral("模板下载失败：文件保存到目标路径失败。"), caption);
-      return -1;
-    }
-    ui->ShowInfo(QStringLiteral("模板下载成功"), caption);
-    return 0;
+    return DownloadTemplateFile(templet, QString::fromUtf8(FKind.FullName) + QStringLiteral(".xls"));
   });
 }
 
