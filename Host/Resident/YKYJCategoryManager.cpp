@@ -2,6 +2,7 @@
 #include "CalcColumnFiles.h"
 #include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
+#include "YKYJJMXXManager.h"
 #include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/HostObjects.h"
@@ -68,6 +69,11 @@ IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::NotOffered(const char* gette
 IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
   if (!FDeclareManager) FDeclareManager = IntfPtr<IKel_DeclareManager>(new TYKYJDeclareManager());
   return FDeclareManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetJMXXManager() {
+  if (!FJMXXManager) FJMXXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_JMXXManager());
+  return FJMXXManager;
 }
 
 IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetCalcItemManager() {

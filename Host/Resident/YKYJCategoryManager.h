@@ -17,7 +17,7 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCManager() override { return Manager(ykLWBC); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() override { return Manager(ykGCSD); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() override { return Manager(ykTXQSD); }
-  IntfPtr<IBusinessObject> GetJMXXManager() override { return NotOffered("GetJMXXManager"); }
+  IntfPtr<IBusinessObject> GetJMXXManager() override;
   IntfPtr<IBusinessObject> GetSYJKBXManager() override { return NotOffered("GetSYJKBXManager"); }
   IntfPtr<IBusinessObject> GetSYYLBXManager() override { return NotOffered("GetSYYLBXManager"); }
   // YKYJQueryManager.cpp
@@ -44,4 +44,5 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IKel_DeclareManager> FDeclareManager;
   IntfPtr<IBusinessObject> FCalcItemManager;
   IntfPtr<IBusinessObject> FQueryManager;
+  IntfPtr<IBusinessObject> FJMXXManager;
 };

@@ -6,6 +6,7 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/YKYJJMXXManagerIntf.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_FALSE(Offers(*categories->GetLWBCManager(), IKel_YKYJ_TaxItemManagerLWBCAccumulate::IID));
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
   // Managers not offered yet give none.
-  EXPECT_FALSE(categories->GetJMXXManager());
+  EXPECT_FALSE(categories->GetSYJKBXManager());
+  EXPECT_TRUE(categories->GetJMXXManager().As<IKel_YKYJ_JMXXManager>());
   EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());
   EXPECT_EQ(categories->Init(), 0);
