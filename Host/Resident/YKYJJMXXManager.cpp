@@ -268,6 +268,19 @@ int32_t TKel_YKYJ_JMXXManager::Store(const std::vector<IntfPtr<IKel_YKYJ_JMSumma
       [] { return TSaveUndo([] {}); });
 }
 
+void TKel_YKYJ_JMXXManager::Reflect(IKel_YKYJ_JMSummary& saved) {
+  if (saved.GetKJYWRID() != FAgent || saved.GetSDYF() != FMonth) return;
+  const IntfPtr<IKel_YKYJ_JMSummarys> list = saved.GetJMLX() == kJMKindReduction ? FJMSE : FMSSD;
+  for (int i = 0; i < list->GetCount(); ++i)
+    if (const IntfPtr<IKel_YKYJ_JMSummary> summary = list->GetSummary(i);
+        summary->GetNSRID() == saved.GetNSRID() && summary->GetSDXM() == saved.GetSDXM() && summary.get() != &saved) {
+      const Currency total = summary->GetTotal();
+      summary->Assign(&saved);
+      // The amount stays that of the tax item.
+      summary->SetValue(QStringLiteral("Total"), total.ToString());
+    }
+}
+
 int32_t TKel_YKYJ_JMXXManager::SaveJMSummary(IKel_YKYJ_JMSummary* summary, IInterface*) {
   const TLogScope scope(Method("SaveJMSummary"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
@@ -276,7 +289,9 @@ int32_t TKel_YKYJ_JMXXManager::SaveJMSummary(IKel_YKYJ_JMSummary* summary, IInte
     if (!MonthOpen(summary->GetSDYF())) return -1;
     Check(*summary, *FErrorInfo);
     if (FErrorInfo->GetCount() > 0) return -1;
-    return Store({IntfPtr<IKel_YKYJ_JMSummary>(summary)}, nullptr);
+    if (Store({IntfPtr<IKel_YKYJ_JMSummary>(summary)}, nullptr) != 0) return -1;
+    Reflect(*summary);
+    return 0;
   });
 }
 
@@ -299,7 +314,9 @@ int32_t TKel_YKYJ_JMXXManager::SaveJMSummarys(IKel_YKYJ_JMSummarys* summarys, co
     for (const QString& month : months)
       if (!MonthOpen(month)) return -1;
     if (FErrorInfo->GetCount() > 0) return -1;
-    return Store(list, progress);
+    if (Store(list, progress) != 0) return -1;
+    for (const IntfPtr<IKel_YKYJ_JMSummary>& summary : list) Reflect(*summary);
+    return 0;
   });
 }
 

@@ -40,6 +40,9 @@ class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXX
   void Check(IKel_YKYJ_JMSummary& summary, IErrorInfo& errors);
   // Replaces the stored items of each summary by its items, in one transaction; -1 with the reason.
   int32_t Store(const std::vector<IntfPtr<IKel_YKYJ_JMSummary>>& summarys, IProgressView* progress);
+  // The loaded summary of the saved one's keys takes its items, so the loaded
+  // lists show what was saved.
+  void Reflect(IKel_YKYJ_JMSummary& saved);
   // False, with the reason in the error list, when the summaries' month is declared.
   bool MonthOpen(const QString& month);
   bool Loaded();
