@@ -3,6 +3,7 @@
 #include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
 #include "YKYJJMXXManager.h"
+#include "YKYJSYBXManager.h"
 #include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/HostObjects.h"
@@ -74,6 +75,16 @@ IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
 IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetJMXXManager() {
   if (!FJMXXManager) FJMXXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_JMXXManager());
   return FJMXXManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetSYJKBXManager() {
+  if (!FSYJKBXManager) FSYJKBXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_SYJKBXManager());
+  return FSYJKBXManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetSYYLBXManager() {
+  if (!FSYYLBXManager) FSYYLBXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_SYYLBXManager());
+  return FSYYLBXManager;
 }
 
 IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetCalcItemManager() {

@@ -18,8 +18,8 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() override { return Manager(ykGCSD); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() override { return Manager(ykTXQSD); }
   IntfPtr<IBusinessObject> GetJMXXManager() override;
-  IntfPtr<IBusinessObject> GetSYJKBXManager() override { return NotOffered("GetSYJKBXManager"); }
-  IntfPtr<IBusinessObject> GetSYYLBXManager() override { return NotOffered("GetSYYLBXManager"); }
+  IntfPtr<IBusinessObject> GetSYJKBXManager() override;
+  IntfPtr<IBusinessObject> GetSYYLBXManager() override;
   // YKYJQueryManager.cpp
   IntfPtr<IBusinessObject> GetQueryManager() override;
   IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
@@ -45,4 +45,6 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IBusinessObject> FCalcItemManager;
   IntfPtr<IBusinessObject> FQueryManager;
   IntfPtr<IBusinessObject> FJMXXManager;
+  IntfPtr<IBusinessObject> FSYJKBXManager;
+  IntfPtr<IBusinessObject> FSYYLBXManager;
 };

@@ -62,7 +62,7 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_FALSE(Offers(*categories->GetLWBCManager(), IKel_YKYJ_TaxItemManagerLWBCAccumulate::IID));
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
   // Managers not offered yet give none.
-  EXPECT_FALSE(categories->GetSYJKBXManager());
+  EXPECT_FALSE(categories->GetZBXSYJKBXManager());
   EXPECT_TRUE(categories->GetJMXXManager().As<IKel_YKYJ_JMXXManager>());
   EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());

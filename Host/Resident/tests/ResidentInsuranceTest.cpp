@@ -1,0 +1,169 @@
+// The health and pension insurance schedules: a summary per person whose
+// wage or labour items carry the deduction, the checks of its items (the
+// health cap of 200 a month, the pension cap of 6 % of the income up to
+// 1,000, at most five items), their saves, and the invalid summaries, which a
+// declared month keeps.
+
+#include "ResidentTestSupport.h"
+
+#include "Common/Framework/YKYJSYBXManagerIntf.h"
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+class ResidentInsuranceTest : public ResidentTest {
+ protected:
+  void SetUp() override {
+    ResidentTest::SetUp();
+    AddPerson(QStringLiteral("A"), Utf8("甲"), kEmployee);
+    AddPerson(QStringLiteral("B"), Utf8("乙"), kEmployee);
+    wages = Categories()->GetGZXJManager();
+    health = Categories()->GetSYJKBXManager().As<IKel_YKYJ_SYJKBXManager>();
+    pension = Categories()->GetSYYLBXManager().As<IKel_YKYJ_SYYLBXManager>();
+    ASSERT_TRUE(health);
+    ASSERT_TRUE(pension);
+  }
+  void TearDown() override {
+    health = nullptr;
+    pension = nullptr;
+    wages = nullptr;
+    ResidentTest::TearDown();
+  }
+  // The person's March wage item of 10,000 with the deductions, stored.
+  void StoreWage(const char* nsrId, const char* syjkbx, const char* syylbx, const char* option = "SAVETYPE=INSERT;") {
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QLatin1String(nsrId), QStringLiteral("10000"));
+    item->SetValue(QStringLiteral("BQQTKC.SYJKBX"), QLatin1String(syjkbx));
+    item->SetValue(QStringLiteral("BQQTKC.SYYLBX"), QLatin1String(syylbx));
+    ASSERT_EQ(wages->SaveTaxItem(item.get(), QLatin1String(option)), 0)
+        << wages->GetErrorInfo()->GetText().toStdString();
+  }
+  void Declare(int sbbz) {
+    Execute(QStringLiteral("UPDATE Kel_YKYJ_SBZB SET SBBZ = %1 WHERE KJYWRID = 12 AND SDYF = '202403'").arg(sbbz));
+    Categories()->GetDeclareManager()->ReSet();
+  }
+  // A copy of the summary with health policies deducting the amounts.
+  IntfPtr<IKel_YKYJ_BXSummary> WithPolicies(IKel_YKYJ_BXSummary& source, std::initializer_list<const char*> amounts) {
+    const IntfPtr<IKel_YKYJ_BXSummary> copy = health->NewSummaryItem();
+    copy->Assign(&source);
+    for (const char* amount : amounts) {
+      const IntfPtr<IKel_YKYJ_SYJKBXItem> item = health->NewItem().As<IKel_YKYJ_SYJKBXItem>();
+      item->SetSYSBM(QStringLiteral("SY001"));
+      item->SetBDSXRQ(QStringLiteral("2024-01-01"));
+      item->SetYDBF(Currency(200));
+      item->SetNDBF(Currency(2400));
+      item->SetBQKCJE(Currency::Parse(QString::fromLatin1(amount)));
+      copy->GetItems()->AddBXItem(item.get());
+    }
+    return copy;
+  }
+  QString Stored(const char* table) {
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+  }
+
+  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
+  IntfPtr<IKel_YKYJ_SYJKBXManager> health;
+  IntfPtr<IKel_YKYJ_SYYLBXManager> pension;
+};
+
+TEST_F(ResidentInsuranceTest, HealthPoliciesWithinTheCapFillTheSummaryAndOneCentMoreIsRefused) {
+  StoreWage("A", "200.01", "0");
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0) << health->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(health->GetSummaryItems()->GetCount(), 1);
+  const IntfPtr<IKel_YKYJ_BXSummary> summary = health->GetSummaryItems()->GetSummary(0);
+  EXPECT_EQ(summary->GetFillState(), 1);
+  EXPECT_FALSE(health->CanDeclare());
+
+  QString field;
+  const IntfPtr<IKel_YKYJ_BXSummary> over = WithPolicies(*summary, {"200.01"});
+  EXPECT_EQ(health->CheckSummaryItem(over.get(), field, nullptr), -1);
+  EXPECT_EQ(field, QStringLiteral("BQKCJE"));
+  const QString text = health->GetErrorInfo()->GetText();
+  EXPECT_TRUE(text.startsWith(Utf8("明细1：本期扣除金额不能超过200.00元。"))) << text.toStdString();
+  EXPECT_EQ(text.mid(2, 1), QStringLiteral("1")) << "the row number is the third character";
+  EXPECT_EQ(health->SaveSummaryItem(over.get(), nullptr), -1);
+
+  // Six policies are too many; a required field left empty names its field.
+  EXPECT_EQ(
+      health->CheckSummaryItem(WithPolicies(*summary, {"40", "40", "40", "40", "20", "20.01"}).get(), field, nullptr),
+      -1);
+  EXPECT_TRUE(health->GetErrorInfo()->GetText().contains(Utf8("最多允许添加5条保单明细。")));
+  const IntfPtr<IKel_YKYJ_BXSummary> blank = WithPolicies(*summary, {"200.01"});
+  blank->GetItems()->GetBXItem(0).As<IKel_YKYJ_SYJKBXItem>()->SetSYSBM(QString());
+  EXPECT_EQ(health->CheckSummaryItem(blank.get(), field, nullptr), -1);
+  EXPECT_EQ(field, QStringLiteral("SYSBM"));
+  EXPECT_EQ(Stored("Kel_YKYJ_SYJKBXB"), QStringLiteral("0"));
+
+  // 200.00 exactly: the wage item deducts it, the policy fills the summary.
+  StoreWage("A", "200", "0", "SAVETYPE=UPDATE;");
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  const IntfPtr<IKel_YKYJ_BXSummary> within = WithPolicies(*health->GetSummaryItems()->GetSummary(0), {"200"});
+  EXPECT_EQ(health->CheckSummaryItem(within.get(), field, nullptr), 0)
+      << health->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(health->SaveSummaryItem(within.get(), nullptr), 0) << health->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  const IntfPtr<IKel_YKYJ_BXSummary> saved = health->GetSummaryItems()->GetSummary(0);
+  EXPECT_EQ(saved->GetFillState(), 2);
+  ASSERT_EQ(saved->GetItems()->GetCount(), 1);
+  EXPECT_EQ(saved->GetItems()->GetBXItem(0).As<IKel_YKYJ_SYJKBXItem>()->GetBDSXRQ(), QStringLiteral("2024-01-01"));
+  EXPECT_EQ(health->GetSummaryItems()->GetTotalAmount(), Currency(200));
+  EXPECT_TRUE(health->CanDeclare()) << health->GetErrorInfo()->GetText().toStdString();
+}
+
+TEST_F(ResidentInsuranceTest, AMonthWithoutTheDeductionHasNothingToFill) {
+  StoreWage("A", "0", "0");
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, true), 0);
+  EXPECT_EQ(health->GetSummaryItems()->GetFillState(), 4);
+  EXPECT_TRUE(health->CanDeclare());
+}
+
+TEST_F(ResidentInsuranceTest, PensionDeductionsAreCappedAtSixPercentOfTheIncome) {
+  StoreWage("A", "0", "600");
+  ASSERT_EQ(pension->LoadSummaryItems(QString(), false), 0) << pension->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(pension->GetSummaryItems()->GetCount(), 1);
+  const IntfPtr<IKel_YKYJ_BXSummary> summary = pension->NewSummaryItem();
+  summary->Assign(pension->GetSummaryItems()->GetSummary(0).get());
+  const IntfPtr<IKel_YKYJ_SYYLBXItem> item = pension->NewItem().As<IKel_YKYJ_SYYLBXItem>();
+  item->SetSYYLZHBH(QStringLiteral("ZH01"));
+  item->SetSBKCYF_Q(QStringLiteral("202403"));
+  item->SetSBKCYF_Z(QStringLiteral("202403"));
+  item->SetBSJYM(QStringLiteral("JY01"));
+  item->SetBQKCJE(Currency::Parse(QStringLiteral("600.01")));
+  summary->GetItems()->AddBXItem(item.get());
+  QString field;
+  EXPECT_EQ(pension->CheckSummaryItem(summary.get(), field, nullptr), -1);
+  EXPECT_TRUE(pension->GetErrorInfo()->GetText().contains(Utf8("明细1：本期扣除金额不能超过600.00元。")))
+      << pension->GetErrorInfo()->GetText().toStdString();
+  item->SetBQKCJE(Currency(600));
+  item->SetSBKCYF_Q(QStringLiteral("2024-03"));
+  EXPECT_EQ(pension->CheckSummaryItem(summary.get(), field, nullptr), -1);
+  EXPECT_EQ(field, QStringLiteral("SBKCYF_Q"));
+  item->SetSBKCYF_Q(QStringLiteral("202403"));
+  ASSERT_EQ(pension->SaveSummaryItem(summary.get(), 0, nullptr), 0) << pension->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(Stored("Kel_YKYJ_SYYLBXB"), QStringLiteral("1"));
+  EXPECT_TRUE(pension->CanDeclare());
+}
+
+TEST_F(ResidentInsuranceTest, InvalidSummariesAreCollectedOnRequestAndADeclaredMonthKeepsThem) {
+  StoreWage("A", "200", "0");
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, true), 0);
+  ASSERT_EQ(health->SaveSummaryItem(WithPolicies(*health->GetSummaryItems()->GetSummary(0), {"200"}).get(), nullptr), 0)
+      << health->GetErrorInfo()->GetText().toStdString();
+  StoreWage("A", "0", "0", "SAVETYPE=UPDATE;");
+
+  // The flag of the load decides whether they are collected.
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  EXPECT_EQ(health->GetInvalidSummaryItems()->GetCount(), 0);
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, true), 0);
+  ASSERT_EQ(health->GetInvalidSummaryItems()->GetCount(), 1);
+
+  Declare(2);
+  EXPECT_EQ(health->ClearInvalidSummaryItems(), -1);
+  EXPECT_EQ(health->GetErrorInfo()->GetText(), Utf8("您本月[2024年03月]数据已经申报，不能修改明细数据！"));
+  EXPECT_EQ(Stored("Kel_YKYJ_SYJKBXB"), QStringLiteral("1"));
+  Declare(1);
+  ASSERT_EQ(health->ClearInvalidSummaryItems(), 0) << health->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(Stored("Kel_YKYJ_SYJKBXB"), QStringLiteral("0"));
+}
+
+}  // namespace
