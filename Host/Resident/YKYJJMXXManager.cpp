@@ -138,7 +138,8 @@ int32_t TKel_YKYJ_JMXXManager::LoadSummarys(const QString& month, int32_t) {
 }
 
 bool TKel_YKYJ_JMXXManager::Loaded() {
-  if (FAgent == CurrentAgentId() && FMonth == CurrentIncomeMonth()) return true;
+  // The month last loaded stands until another is loaded.
+  if (FAgent == CurrentAgentId() && !FMonth.isEmpty()) return true;
   return LoadSummarys(QString(), 0) == 0;
 }
 
@@ -345,9 +346,9 @@ int32_t TKel_YKYJ_JMXXManager::ClearInvalidSummarys() {
   });
 }
 
-std::vector<IntfPtr<IKel_YKYJ_JMSummary>> TKel_YKYJ_JMXXManager::FilledSummarys() {
+std::vector<IntfPtr<IKel_YKYJ_JMSummary>> TKel_YKYJ_JMXXManager::FilledSummarys(const QString& month) {
   std::vector<IntfPtr<IKel_YKYJ_JMSummary>> filled;
-  if (!Loaded()) throw Exception(FErrorInfo->GetText());
+  if (LoadSummarys(month, 0) != 0) throw Exception(FErrorInfo->GetText());
   for (const IntfPtr<IKel_YKYJ_JMSummarys>& list : {FJMSE, FMSSD})
     for (int i = 0; i < list->GetCount(); ++i)
       if (const IntfPtr<IKel_YKYJ_JMSummary> summary = list->GetSummary(i); summary->GetItems()->GetCount() > 0)

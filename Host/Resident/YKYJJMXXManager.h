@@ -32,8 +32,8 @@ class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXX
   bool CanDeclare() override;
 
   // The relief items of the month's valid summaries with items, for the
-  // declaration package; loads the current month when none is loaded.
-  std::vector<IntfPtr<IKel_YKYJ_JMSummary>> FilledSummarys();
+  // declaration package, of the month loaded anew.
+  std::vector<IntfPtr<IKel_YKYJ_JMSummary>> FilledSummarys(const QString& month);
 
  private:
   // The faults of a summary's items, a line each, into errors.

@@ -114,6 +114,8 @@ QString TKel_YKYJ_BXManager::Method(const char* name) const {
   return QLatin1String(FKind.ClassName) + QLatin1Char('.') + QLatin1String(name);
 }
 
+Currency TKel_YKYJ_BXManager::Cap(IKel_YKYJ_BXSummary& summary) const { return FKind.Cap(summary); }
+
 QStringList TKel_YKYJ_BXManager::ItemFields() const {
   QStringList fields;
   for (const TYKYJBXField& field : FKind.Fields) fields << QLatin1String(field.Name);
@@ -226,7 +228,8 @@ int32_t TKel_YKYJ_BXManager::Load(const QString& month, bool collectInvalid) {
 }
 
 bool TKel_YKYJ_BXManager::Loaded() {
-  if (FAgent == CurrentAgentId() && FMonth == CurrentIncomeMonth()) return true;
+  // The month last loaded stands until another is loaded.
+  if (FAgent == CurrentAgentId() && !FMonth.isEmpty()) return true;
   return Load(QString(), false) == 0;
 }
 
@@ -441,8 +444,8 @@ int32_t TKel_YKYJ_BXManager::ClearInvalidSummaryItems() {
   });
 }
 
-std::vector<IntfPtr<IKel_YKYJ_BXSummary>> TKel_YKYJ_BXManager::FilledSummarys() {
-  if (!Loaded()) throw Exception(FErrorInfo->GetText());
+std::vector<IntfPtr<IKel_YKYJ_BXSummary>> TKel_YKYJ_BXManager::FilledSummarys(const QString& month) {
+  if (Load(month, false) != 0) throw Exception(FErrorInfo->GetText());
   std::vector<IntfPtr<IKel_YKYJ_BXSummary>> filled;
   for (int i = 0; i < FSummarys->GetCount(); ++i)
     if (const IntfPtr<IKel_YKYJ_BXSummary> summary = FSummarys->GetSummary(i); summary->GetItems()->GetCount() > 0)

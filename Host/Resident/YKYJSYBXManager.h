@@ -29,9 +29,11 @@ class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXMana
   int32_t SaveSummaryItems(IKel_YKYJ_BXSummarys* summarys, const QString& option, IProgressView* progress) override;
   bool CanDeclare() override;
 
-  // The month's summaries with items, for the declaration package; loads
-  // the current month when none is loaded.
-  std::vector<IntfPtr<IKel_YKYJ_BXSummary>> FilledSummarys();
+  // The month's summaries with items, for the declaration package, of
+  // the month loaded anew.
+  std::vector<IntfPtr<IKel_YKYJ_BXSummary>> FilledSummarys(const QString& month);
+  // The most one item may deduct in the month for the summary's person.
+  Currency Cap(IKel_YKYJ_BXSummary& summary) const;
   // The field names of the kind's items, in their table's order.
   QStringList ItemFields() const;
 
