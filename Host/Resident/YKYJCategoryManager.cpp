@@ -62,11 +62,6 @@ IntfPtr<IKel_YKYJ_TaxItemManager> TKel_YKYJ_CategoryManager::Manager(TYKYJKind k
   });
 }
 
-IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::NotOffered(const char* getter) {
-  LogMessage(kClassName + QLatin1String(getter) + QStringLiteral("：本客户端尚未提供该管理接口。"));
-  return nullptr;
-}
-
 IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
   if (!FDeclareManager) FDeclareManager = IntfPtr<IKel_DeclareManager>(new TYKYJDeclareManager());
   return FDeclareManager;

@@ -22,8 +22,9 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IBusinessObject> GetSYYLBXManager() override;
   // YKYJQueryManager.cpp
   IntfPtr<IBusinessObject> GetQueryManager() override;
-  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
-  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return NotOffered("GetZBXSYYLBXManager"); }
+  // YKYJZBXManager.cpp
+  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override;
+  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override;
   IntfPtr<IKel_DeclareManager> GetDeclareManager() override;
   IntfPtr<IBusinessObject> GetCalcItemManager() override;
   int32_t Init() override;
@@ -37,7 +38,6 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
 
  private:
   IntfPtr<IKel_YKYJ_TaxItemManager> Manager(TYKYJKind kind);
-  IntfPtr<IBusinessObject> NotOffered(const char* getter);
 
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IKel_YKYJ_TaxItemManager> FManagers[ykCount];
@@ -47,4 +47,6 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IBusinessObject> FJMXXManager;
   IntfPtr<IBusinessObject> FSYJKBXManager;
   IntfPtr<IBusinessObject> FSYYLBXManager;
+  IntfPtr<IBusinessObject> FZBXSYJKBXManager;
+  IntfPtr<IBusinessObject> FZBXSYYLBXManager;
 };

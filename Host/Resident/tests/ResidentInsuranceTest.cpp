@@ -7,6 +7,7 @@
 #include "ResidentTestSupport.h"
 
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
+#include "Common/Framework/YKYJZBXManagerIntf.h"
 
 namespace {
 
@@ -164,6 +165,56 @@ TEST_F(ResidentInsuranceTest, InvalidSummariesAreCollectedOnRequestAndADeclaredM
   Declare(1);
   ASSERT_EQ(health->ClearInvalidSummaryItems(), 0) << health->GetErrorInfo()->GetText().toStdString();
   EXPECT_EQ(Stored("Kel_YKYJ_SYJKBXB"), QStringLiteral("0"));
+}
+
+// The downloaded policies deducted from the March wages: the cap of 200 a
+// month, the tax computed anew, the schedule filled, the records marked.
+TEST_F(ResidentInsuranceTest, DownloadedPoliciesAreDeductedFromTheWagesWithTheirSchedule) {
+  for (const char* id : {"A", "B"}) {
+    const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QLatin1String(id), QStringLiteral("30000"));
+    ASSERT_EQ(wages->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0);
+  }
+  Execute(QStringLiteral(
+      "INSERT INTO Kel_YKYJ_ZBXSYJKBX (KJYWRID, NSRID, XM, ZZLX, ZZHM, SYSBM, NDBF, NDKDKBF, YDBF, YDKDKBF, BDSXRQ, "
+      "DKZT) VALUES (12, 'A', 'A', '201', 'IDA', 'SY0001', 3600, 2400, 300, 200, '2024-01-01', '0'), "
+      "(12, 'B', 'B', '201', 'IDB', 'SY0002', 1800, 1800, 150, 150, '2024-02-01', '0'), "
+      "(12, 'B', 'B', '201', 'IDB', 'SY0003', 1200, 1200, 100, 100, '2024-04-05', '0')"));
+  const IntfPtr<IKel_YKYJ_ZBXManager> list = Categories()->GetZBXSYJKBXManager().As<IKel_YKYJ_ZBXManager>();
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_YKYJ_ZBXItems> records;
+  const IntfPtr<IKel_YKYJ_ZBXQueryCondition> condition = list->GetQueryCondition();
+  condition->SetFilter1(QStringLiteral("00"));
+  ASSERT_EQ(list->LoadObjects(records, condition.get(), nullptr), 0) << list->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(records->GetCount(), 2) << "the policy from April is not in force in March";
+  EXPECT_EQ(list->GetDKZTText(records->GetZBXItem(0)->GetDKZT()), Utf8("未扣除"));
+
+  // A declared month changes nothing and says why.
+  Declare(2);
+  EXPECT_EQ(list->AutoDeduct(records.get(), QStringLiteral("0101"), nullptr), -1);
+  EXPECT_EQ(list->GetErrorInfo()->GetText(), Utf8("您本月[2024年03月]数据已经申报，不能修改明细数据！"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX WHERE DKZT = '1'")), QStringLiteral("0"));
+  Declare(1);
+
+  ASSERT_EQ(list->AutoDeduct(records.get(), QStringLiteral("0101"), nullptr), 0)
+      << list->GetErrorInfo()->GetText().toStdString();
+  EXPECT_TRUE(list->GetErrorInfo()->GetText().contains(Utf8("[A]：扣除商业健康保险200.00元。")))
+      << list->GetErrorInfo()->GetText().toStdString();
+  // March, three months of deductions: 30,000 - 15,000 - the policy, at 3 %.
+  const auto stored = [&](const char* column, const char* nsrId) {
+    return Currency::Parse(Scalar(QStringLiteral("SELECT %1 FROM Kel_YKYJ_GZXJB WHERE NSRID = '%2'")
+                                      .arg(QLatin1String(column), QLatin1String(nsrId))))
+        .ToFixed(2);
+  };
+  EXPECT_EQ(stored("SYJKBX", "A"), QStringLiteral("200.00"));
+  EXPECT_EQ(stored("YBTSE", "A"), QStringLiteral("444.00"));
+  EXPECT_EQ(stored("SYJKBX", "B"), QStringLiteral("150.00"));
+  EXPECT_EQ(stored("YBTSE", "B"), QStringLiteral("445.50"));
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  ASSERT_EQ(health->GetSummaryItems()->GetCount(), 2);
+  EXPECT_EQ(health->GetSummaryItems()->GetFillState(), 2);
+  EXPECT_EQ(health->GetSummaryItems()->GetSummary(0)->GetItems()->GetBXItem(0).As<IKel_YKYJ_SYJKBXItem>()->GetSYSBM(),
+            QStringLiteral("SY0001"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX WHERE DKZT = '1'")), QStringLiteral("2"));
 }
 
 }  // namespace

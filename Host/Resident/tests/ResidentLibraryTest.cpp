@@ -7,6 +7,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/YKYJJMXXManagerIntf.h"
+#include "Common/Framework/YKYJZBXManagerIntf.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_TRUE(Offers(*categories->GetLWBCAccumulateManager(), IKel_YKYJ_TaxItemManagerLWBC::IID));
   EXPECT_FALSE(Offers(*categories->GetLWBCManager(), IKel_YKYJ_TaxItemManagerLWBCAccumulate::IID));
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
-  // Managers not offered yet give none.
-  EXPECT_FALSE(categories->GetZBXSYJKBXManager());
+  EXPECT_TRUE(categories->GetZBXSYJKBXManager().As<IKel_YKYJ_ZBXManager>());
   EXPECT_TRUE(categories->GetJMXXManager().As<IKel_YKYJ_JMXXManager>());
   EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());
