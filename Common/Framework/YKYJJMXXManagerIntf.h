@@ -118,4 +118,17 @@ class IKel_YKYJ_JMXXManager : public virtual IBusinessObject {
   // True when no summary of the loaded month is in state 1 or 3; otherwise
   // False with a line per such summary.
   virtual bool CanDeclare() = 0;
+  // Writes the import template, a sheet of the import's headers; 0 with "导出成功。".
+  virtual int32_t ExportTemplate(const QString& fileName, IProgressView* progress) = 0;
+  // Writes the summaries of both lists to an .xls workbook, a row per relief
+  // item (a summary without items has one row); 0 with "成功导出%d条信息。".
+  virtual int32_t ExportObjects(IKel_YKYJ_JMSummarys* reductions, IKel_YKYJ_JMSummarys* taxFree,
+                                const QString& fileName) = 0;
+  // Reads the relief items of a workbook of the template's columns into
+  // copies of the current month's summaries, added to summarys (nothing is
+  // stored); 0 with a report of the rows read and of each row refused with
+  // its reason, -1 for a file that cannot be read or lacks the template's
+  // columns.
+  virtual int32_t ImportJMFromFile(const QString& fileName, IKel_YKYJ_JMSummarys* summarys,
+                                   IProgressView* progress) = 0;
 };

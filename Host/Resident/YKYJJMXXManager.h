@@ -3,7 +3,8 @@
 // The relief-matters schedule manager: the month's summaries from the ten
 // kinds' tax items and the relief items stored in Kel_YKYJ_JMSXB, their
 // checks against the relief dictionary, and their saves, refused once the
-// month is declared.
+// month is declared (YKYJJMXXManager.cpp); the schedule in Excel
+// (YKYJJMXXManagerExcel.cpp).
 
 #include "YKYJJMXXItems.h"
 
@@ -30,6 +31,11 @@ class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXX
   int32_t SaveJMSummary(IKel_YKYJ_JMSummary* summary, IInterface* reserved) override;
   int32_t SaveJMSummarys(IKel_YKYJ_JMSummarys* summarys, const QString& option, IProgressView* progress) override;
   bool CanDeclare() override;
+  // Excel (YKYJJMXXManagerExcel.cpp).
+  int32_t ExportTemplate(const QString& fileName, IProgressView* progress) override;
+  int32_t ExportObjects(IKel_YKYJ_JMSummarys* reductions, IKel_YKYJ_JMSummarys* taxFree,
+                        const QString& fileName) override;
+  int32_t ImportJMFromFile(const QString& fileName, IKel_YKYJ_JMSummarys* summarys, IProgressView* progress) override;
 
   // The relief items of the month's valid summaries with items, for the
   // declaration package, of the month loaded anew.

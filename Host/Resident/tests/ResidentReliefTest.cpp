@@ -5,7 +5,14 @@
 
 #include "ResidentTestSupport.h"
 
+#include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/YKYJJMXXManagerIntf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -157,6 +164,60 @@ TEST_F(ResidentReliefTest, ADeclaredMonthRefusesSavesWhateverTheCallerBelieves) 
   EXPECT_EQ(relief->SaveJMSummarys(list.get(), QString(), nullptr), -1);
   EXPECT_EQ(relief->GetErrorInfo()->GetText(), Utf8("您本月[2024年03月]数据已经申报，不能修改明细数据！"));
   EXPECT_EQ(StoredItems(), QStringLiteral("0"));
+}
+
+// The template's headers read back, a sheet filled on it imports its rows into
+// the month's summaries with a report naming the rows refused, and the export
+// writes every summary's items.
+TEST_F(ResidentReliefTest, TheScheduleGoesThroughItsTemplateIntoTheMonthAndOutToAWorkbook) {
+  StoreWage("100", "0");
+  Load();
+  QTemporaryDir folder;
+  const QString templet = folder.filePath(QStringLiteral("template.xls"));
+  ASSERT_EQ(relief->ExportTemplate(templet, nullptr), 0) << relief->GetErrorInfo()->GetText().toStdString();
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(templet));
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  ASSERT_EQ(sheet->GetCellText(3, 0), Utf8("*证照号码"));
+  const QString identity = GetZZLXCodeDict()->GetCaption(QStringLiteral("201"));
+  const QStringList rows{
+      QStringLiteral("A|甲|%1|IDA|正常工资薪金所得|减税|残疾、孤老人员和烈属的所得|残疾人员的所得|100").arg(identity),
+      QStringLiteral("X|戊|%1|IDX|正常工资薪金所得|减税|残疾、孤老人员和烈属的所得|残疾人员的所得|100").arg(identity)};
+  for (int r = 0; r < rows.size(); ++r) {
+    const QStringList cells = rows[r].split(QLatin1Char('|'));
+    for (int c = 0; c < cells.size(); ++c) sheet->SetCellText(c, r + 1, cells[c]);
+  }
+  const QString filled = folder.filePath(QStringLiteral("filled.xls"));
+  ASSERT_TRUE(excel->SaveFile(filled));
+  excel->CloseFile();
+
+  const IntfPtr<IKel_YKYJ_JMSummarys> read = relief->NewJMSummarys();
+  ASSERT_EQ(relief->ImportJMFromFile(filled, read.get(), nullptr), 0)
+      << relief->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(read->GetCount(), 1);
+  EXPECT_EQ(read->GetSummary(0)->GetItems()->GetJMItem(0)->GetJMXZ(), QStringLiteral("JS05-01-1"));
+  const IntfPtr<IErrorInfo> errors = relief->GetErrorInfo();
+  ASSERT_EQ(errors->GetCount(), 1);
+  ASSERT_EQ(errors->GetErrorCode(0), kReportFileErrorCode);
+  QFile report(errors->GetErrorText(0));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(report.readAll());
+  EXPECT_TRUE(text.contains(Utf8("成功读取1条减免信息，失败1条。"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(Utf8("第3行：当前企业没有证照号码为[IDX]的人员信息，请检查。"))) << text.toStdString();
+  ASSERT_EQ(relief->SaveJMSummarys(read.get(), QString(), nullptr), 0)
+      << relief->GetErrorInfo()->GetText().toStdString();
+  Load();
+  EXPECT_EQ(relief->GetJMSESummarys()->GetSummary(0)->GetFillState(), 2);
+
+  const QString exported = folder.filePath(QStringLiteral("export.xls"));
+  ASSERT_EQ(relief->ExportObjects(relief->GetJMSESummarys().get(), relief->GetMSSDSummarys().get(), exported), 0)
+      << relief->GetErrorInfo()->GetText().toStdString();
+  ASSERT_TRUE(excel->OpenFile(exported));
+  const IntfPtr<IExcelSheet> out = excel->GetWorkBook()->GetActiveSheet();
+  EXPECT_EQ(out->GetRowCount(), 2);
+  EXPECT_EQ(out->GetCellText(1, 1), Utf8("甲"));
+  EXPECT_EQ(out->GetCellText(7, 1), Utf8("残疾人员的所得"));
+  excel->CloseFile();
 }
 
 }  // namespace
