@@ -254,6 +254,12 @@ int32_t TKel_YKYJ_JMXXManager::Store(const std::vector<IntfPtr<IKel_YKYJ_JMSumma
           const IntfPtr<IKel_YKYJ_JMItems> items = summary.GetItems();
           for (int i = 0; i < items->GetCount(); ++i) {
             const IntfPtr<IKel_YKYJ_JMItem> item = items->GetJMItem(i);
+            // An item stored under a summary carries its keys.
+            item->SetKJYWRID(summary.GetKJYWRID());
+            item->SetSDYF(summary.GetSDYF());
+            item->SetNSRID(summary.GetNSRID());
+            item->SetSDXM(summary.GetSDXM());
+            item->SetJMLX(summary.GetJMLX());
             const IntfPtr<IDBParams> params = insert->GetParams();
             keys(*params, summary);
             params->SetParam(QStringLiteral("XH"), i + 1);
