@@ -134,6 +134,14 @@ class IKel_YKYJ_BXManager : public virtual IBusinessObject {
   // True when no summary of the loaded month is in state 1 or 3; otherwise
   // False with a line per such summary.
   virtual bool CanDeclare() = 0;
+  // Writes the items to an .xls workbook, a row each under the person's
+  // document; 0 with "成功导出%d条信息。". The last argument is unused.
+  virtual int32_t ExportObjects(const QString& fileName, IKel_YKYJ_BXItems* items, IInterface* reserved) = 0;
+  // Reads the items of a workbook of the export's columns into copies of the
+  // current month's summaries, added to summarys (nothing is stored); 0 with
+  // a report of the rows read and of each row refused with its reason, -1
+  // for a file that cannot be read or lacks the required columns.
+  virtual int32_t ImportFromFile(const QString& fileName, IKel_YKYJ_BXSummarys* summarys, IProgressView* progress) = 0;
 };
 
 class IKel_YKYJ_SYJKBXManager : public virtual IKel_YKYJ_BXManager {

@@ -29,6 +29,8 @@ struct TYKYJBXField {
   const char* Caption;  // UTF-8
   bool Required;
   TYKYJBXForm Form;
+  // A field the user does not enter takes the value of this one on import (none: stays empty).
+  const char* CopyOf = nullptr;
 };
 
 struct TYKYJBXKind {
@@ -68,7 +70,7 @@ const TYKYJBXKind kPension = {
     .Table = "Kel_YKYJ_SYYLBXB",
     .Fields = {{"SYYLZHBH", "税延养老账号编号", true, TYKYJBXForm::Text},
                {"SBKCYF_Q", "申报扣除月份", true, TYKYJBXForm::Month},
-               {"SBKCYF_Z", "申报扣除月份止", false, TYKYJBXForm::Month},
+               {"SBKCYF_Z", "申报扣除月份止", false, TYKYJBXForm::Month, "SBKCYF_Q"},
                {"BSJYM", "报税校验码", true, TYKYJBXForm::Text}},
     .NewItem = &NewPensionItem, .Cap = &PensionCap, .TooManyText = "最多允许添加五条扣除明细。"};
 // clang-format on
@@ -113,6 +115,24 @@ TKel_YKYJ_SYYLBXManager::TKel_YKYJ_SYYLBXManager() : TInterfaced(kPension) {}
 QString TKel_YKYJ_BXManager::Method(const char* name) const {
   return QLatin1String(FKind.ClassName) + QLatin1Char('.') + QLatin1String(name);
 }
+
+std::vector<TYKYJBXFieldCaption> TKel_YKYJ_BXManager::FieldCaptions() const {
+  std::vector<TYKYJBXFieldCaption> fields;
+  for (const TYKYJBXField& field : FKind.Fields)
+    if (field.Required) fields.push_back({QLatin1String(field.Name), QString::fromUtf8(field.Caption), true, false});
+  fields.push_back({QStringLiteral("NDBF"), QStringLiteral("年度保费"), false, true});
+  fields.push_back({QStringLiteral("YDBF"), QStringLiteral("月度保费"), false, true});
+  fields.push_back({QStringLiteral("BQKCJE"), QStringLiteral("本期扣除金额"), true, true});
+  return fields;
+}
+
+void TKel_YKYJ_BXManager::CopyEnteredFields(IKel_YKYJ_BXItem& item) const {
+  for (const TYKYJBXField& field : FKind.Fields)
+    if (field.CopyOf && item.GetValue(QLatin1String(field.Name)).isEmpty())
+      item.SetValue(QLatin1String(field.Name), item.GetValue(QLatin1String(field.CopyOf)));
+}
+
+QString TKel_YKYJ_BXManager::Caption() const { return QString::fromUtf8(FKind.Caption); }
 
 Currency TKel_YKYJ_BXManager::Cap(IKel_YKYJ_BXSummary& summary) const { return FKind.Cap(summary); }
 
@@ -351,6 +371,10 @@ int32_t TKel_YKYJ_BXManager::Store(const std::vector<IntfPtr<IKel_YKYJ_BXSummary
           const IntfPtr<IKel_YKYJ_BXItems> items = summary.GetItems();
           for (int i = 0; i < items->GetCount(); ++i) {
             const IntfPtr<IKel_YKYJ_BXItem> item = items->GetBXItem(i);
+            // An item stored under a summary carries its keys.
+            item->SetKJYWRID(summary.GetKJYWRID());
+            item->SetSDYF(summary.GetSDYF());
+            if (item->GetNSRID() != summary.GetNSRID()) item->SetNSRID(summary.GetNSRID());
             const IntfPtr<IDBParams> params = insert->GetParams();
             keys(*params, summary);
             params->SetParam(QStringLiteral("XH"), i + 1);

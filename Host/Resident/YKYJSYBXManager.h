@@ -3,13 +3,22 @@
 // The health and pension insurance schedule managers, one family told apart
 // by a row of data (YKYJSYBXManager.cpp): the month's summaries from the
 // wage and labour items that carry the deduction and the items stored in the
-// kind's table, their checks and saves, refused once the month is declared.
+// kind's table, their checks and saves, refused once the month is declared
+// (YKYJSYBXManager.cpp); the schedule in Excel (YKYJSYBXManagerExcel.cpp).
 
 #include "YKYJSYBXItems.h"
 
 #include <vector>
 
 struct TYKYJBXKind;
+
+// A column of the schedule's sheets: an item field the user enters.
+struct TYKYJBXFieldCaption {
+  QString Name;
+  QString Caption;
+  bool Required;
+  bool Money;
+};
 
 class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXManager> {
   BREVIK_PUBLISHED(TKel_YKYJ_BXManager, TBusinessObject)
@@ -28,12 +37,23 @@ class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXMana
   int32_t CheckSummaryItem(IKel_YKYJ_BXSummary* summary, QString& field, IInterface* reserved) override;
   int32_t SaveSummaryItems(IKel_YKYJ_BXSummarys* summarys, const QString& option, IProgressView* progress) override;
   bool CanDeclare() override;
+  // Excel (YKYJSYBXManagerExcel.cpp).
+  int32_t ExportObjects(const QString& fileName, IKel_YKYJ_BXItems* items, IInterface* reserved) override;
+  int32_t ImportFromFile(const QString& fileName, IKel_YKYJ_BXSummarys* summarys, IProgressView* progress) override;
 
   // The month's summaries with items, for the declaration package, of
   // the month loaded anew.
   std::vector<IntfPtr<IKel_YKYJ_BXSummary>> FilledSummarys(const QString& month);
   // The most one item may deduct in the month for the summary's person.
   Currency Cap(IKel_YKYJ_BXSummary& summary) const;
+  // The fields of the schedule's sheets, in their order, and the headers of
+  // those sheets: the person's columns, then the fields ("*" marks the required).
+  std::vector<TYKYJBXFieldCaption> FieldCaptions() const;
+  QStringList ExcelCaptions() const;
+  // Fills the fields the user does not enter from those they copy.
+  void CopyEnteredFields(IKel_YKYJ_BXItem& item) const;
+  // The kind's caption in messages: "商业健康保险".
+  QString Caption() const;
   // The field names of the kind's items, in their table's order.
   QStringList ItemFields() const;
 

@@ -6,8 +6,13 @@
 
 #include "ResidentTestSupport.h"
 
+#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
 #include "Common/Framework/YKYJZBXManagerIntf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -215,6 +220,50 @@ TEST_F(ResidentInsuranceTest, DownloadedPoliciesAreDeductedFromTheWagesWithTheir
   EXPECT_EQ(health->GetSummaryItems()->GetSummary(0)->GetItems()->GetBXItem(0).As<IKel_YKYJ_SYJKBXItem>()->GetSYSBM(),
             QStringLiteral("SY0001"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX WHERE DKZT = '1'")), QStringLiteral("2"));
+}
+
+// The items go out to a workbook under the persons' documents and come back
+// from it into copies of the month's summaries; a row of a person without the
+// deduction is named in the report.
+TEST_F(ResidentInsuranceTest, TheItemsGoOutToAWorkbookAndComeBackIntoTheMonth) {
+  StoreWage("A", "200", "0");
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  ASSERT_EQ(health->SaveSummaryItem(WithPolicies(*health->GetSummaryItems()->GetSummary(0), {"200"}).get(), nullptr),
+            0);
+  const IntfPtr<IKel_YKYJ_BXItems> items = health->NewItems();
+  items->AddBXItem(health->GetSummaryItems()->GetSummary(0)->GetItems()->GetBXItem(0).get());
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("health.xls"));
+  ASSERT_EQ(health->ExportObjects(file, items.get(), nullptr), 0) << health->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(health->GetErrorInfo()->GetText(), Utf8("成功导出1条信息。"));
+
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(file));
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  EXPECT_EQ(sheet->GetCellText(4, 0), Utf8("*税优识别码"));
+  EXPECT_EQ(sheet->GetCellText(4, 1), QStringLiteral("SY001"));
+  for (int c = 0; c < sheet->GetColumnCount(); ++c) sheet->SetCellText(c, 2, sheet->GetCellText(c, 1));
+  sheet->SetCellText(1, 2, Utf8("乙"));
+  sheet->SetCellText(3, 2, QStringLiteral("IDB"));
+  const QString back = folder.filePath(QStringLiteral("back.xls"));
+  ASSERT_TRUE(excel->SaveFile(back));
+  excel->CloseFile();
+
+  const IntfPtr<IKel_YKYJ_BXSummarys> read = health->NewSummaryItems();
+  ASSERT_EQ(health->ImportFromFile(back, read.get(), nullptr), 0) << health->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(read->GetCount(), 1) << [&] {
+    QFile log(health->GetErrorInfo()->GetErrorText(0));
+    return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+  }();
+  const IntfPtr<IKel_YKYJ_BXItem> item = read->GetSummary(0)->GetItems()->GetBXItem(0);
+  EXPECT_EQ(item->GetBQKCJE(), Currency(200));
+  EXPECT_EQ(item.As<IKel_YKYJ_SYJKBXItem>()->GetBDSXRQ(), QStringLiteral("2024-01-01"));
+  QFile report(health->GetErrorInfo()->GetErrorText(0));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(report.readAll());
+  EXPECT_TRUE(text.contains(Utf8("第3行：[乙]本月的所得没有商业健康保险扣除，无需填写。"))) << text.toStdString();
+  EXPECT_EQ(health->SaveSummaryItems(read.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
+      << health->GetErrorInfo()->GetText().toStdString();
 }
 
 }  // namespace
