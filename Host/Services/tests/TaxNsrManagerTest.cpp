@@ -234,8 +234,9 @@ TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
     ASSERT_GE(persons->IndexOfZZHM(QStringLiteral("A"), QString::number(i)), 0);
   }
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Generous for the sanitizer build; a per-row transaction or a linear look-up takes minutes.
-  EXPECT_LT(seconds, 60.0);
+  // Generous for the sanitizer build on a busy machine (40 s there with the
+  // register's columns); a per-row transaction or a linear look-up takes many minutes.
+  EXPECT_LT(seconds, 120.0);
 }
 
 // The texts of a person read from an import file stay with the item and never reach the register.
