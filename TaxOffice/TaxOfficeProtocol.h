@@ -28,7 +28,12 @@ inline constexpr const char* kCodeVoid = "6047";
 //              <MX><ROW XH ZZLX ZZHM XM SDXM SRE MSSD ZXKC QTKC ZYKCDJZE YNSE YINGKJSE YKJSE YBTSE/>...</MX>
 //            </YKYJSBB>
 //          amounts in yuan with at most two decimals; the schedules beside it
-//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows. A
+//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows:
+//            <JMSXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SDXM JMLX JMSX JMXZ JMJE/>...</JMSXFB>
+//            <SYJKBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYSBM BDSXRQ SSQQ SSQZ NDBF YDBF BQKCJE/>...</SYJKBXFB>
+//            <SYYLBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYYLZHBH SBKCYF_Q SBKCYF_Z BSJYM NDBF YDBF BQKCJE/>...</SYYLBXFB>
+//          (JMLX 0 reduced tax, 1 tax-free income; dates "yyyy-MM-dd", months
+//          "yyyyMM"); the office keeps the main report only. A
 //          package that cannot be read is refused (kTaxOfficeRefused, nothing
 //          kept); otherwise it is kept with its rows and checked: a document
 //          number in every row, a "201" number of 18 characters with the right
