@@ -141,6 +141,11 @@ const char* const kStatements[] = {
     "UNIQUE (KJYWRID, SDYF, NSRID))",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_SBZB (%SBZB%)",
     "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_YKYJ_SBZB ON Kel_YKYJ_SBZB (KJYWRID, SDYF, SBCS)",
+    // The declaration records of the classified-income and restricted-share-transfer reports.
+    "CREATE TABLE IF NOT EXISTS Kel_FLSD_SBZB (%SBZB%)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_FLSD_SBZB ON Kel_FLSD_SBZB (KJYWRID, SDYF, SBCS)",
+    "CREATE TABLE IF NOT EXISTS Kel_XSGZR_SBZB (%SBZB%)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS UX_Kel_XSGZR_SBZB ON Kel_XSGZR_SBZB (KJYWRID, SDYF, SBCS)",
     // The back-ups of a month's resident items and computed rows while it is corrected.
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_GZXJBBG (%YKYJ%)",
     "CREATE TABLE IF NOT EXISTS Kel_YKYJ_QNJMXBBG (%YKYJ%)",
