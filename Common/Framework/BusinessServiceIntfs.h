@@ -22,6 +22,7 @@
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Business/Senior/Dunmere/f_IdentityVerificationIntf.h"
+#include "TaxPay/TaxPayIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)     \
   class Name : public virtual IBusinessObject { \
