@@ -341,7 +341,9 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
          t.paymentSteps = new TTaxPayG3Manager();
          t.payments = t.paymentSteps;
          t.batches = t.payments->NewPCItems();
-         // One batch stored before, one new: an update and an insert, each with its lines replaced.
+         // One batch stored before, one new: an update and an insert, each with its lines replaced, on
+         // a root that earlier runs may have left rows in.
+         for (const char* table : {"JKZB", "JKMX"}) t.Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
          t.Exec(QStringLiteral("INSERT INTO JKZB (KJYWRID, WYSBH, SDYF) VALUES (%1, 'B1', '201903')").arg(kTestAgent));
          t.Exec(QStringLiteral("INSERT INTO JKMX (KJYWRID, WYSBH, YZPZMXXH, YBTSE) VALUES (%1, 'B1', 9, 1)")
                     .arg(kTestAgent));
