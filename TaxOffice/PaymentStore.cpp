@@ -14,8 +14,18 @@ CREATE TABLE IF NOT EXISTS agreements_seeded(done INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS levies(
   wysbh TEXT NOT NULL, yzpzmxxh INTEGER NOT NULL, nsrsbh TEXT NOT NULL, yzpzxh TEXT NOT NULL, zspmdm TEXT,
   zspmmc TEXT, sl TEXT, skssqq TEXT, skssqz TEXT, jkqx TEXT, ybtse INTEGER NOT NULL, yjse INTEGER NOT NULL,
-  PRIMARY KEY(wysbh, yzpzmxxh));
+  dzsphm TEXT, PRIMARY KEY(wysbh, yzpzmxxh));
+CREATE INDEX IF NOT EXISTS levies_voucher ON levies(yzpzxh);
+CREATE TABLE IF NOT EXISTS balances(djxh TEXT NOT NULL, sfxyh TEXT NOT NULL, cents INTEGER NOT NULL,
+  PRIMARY KEY(djxh, sfxyh));
 )";
+
+// "1000000.00" as cents; 0 for anything else.
+qint64 CentsOf(const QString& yuan) {
+  bool ok = false;
+  const double value = yuan.toDouble(&ok);
+  return ok ? qRound64(value * 100.0) : 0;
+}
 
 using TStatement = TOfficeStatement;
 
@@ -62,6 +72,31 @@ void TPaymentStore::AddAgreement(const QString& djxh, const TJsonValue& agreemen
       .Bind(2, seq)
       .Bind(3, agreement.ToJson())
       .Run();
+  if (const TJsonValue* balance = agreement.Find(QStringLiteral("balance")))
+    SetBalance(djxh, agreement.TextAt(QStringLiteral("sfxyh")), CentsOf(balance->Text()));
+}
+
+qint64 TPaymentStore::Balance(const QString& djxh, const QString& sfxyh) {
+  TStatement select(FDb, "SELECT cents FROM balances WHERE djxh = ? AND sfxyh = ?");
+  select.Bind(1, djxh).Bind(2, sfxyh);
+  return select.Step() ? select.Int(0) : 0;
+}
+
+void TPaymentStore::SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents) {
+  TStatement(FDb, "INSERT OR REPLACE INTO balances(djxh, sfxyh, cents) VALUES(?, ?, ?)")
+      .Bind(1, djxh)
+      .Bind(2, sfxyh)
+      .Bind(3, cents)
+      .Run();
+}
+
+void TPaymentStore::MarkPaid(const TLevyLine& line) {
+  TStatement(FDb, "UPDATE levies SET yjse = ?, dzsphm = ? WHERE wysbh = ? AND yzpzmxxh = ?")
+      .Bind(1, line.yjse)
+      .Bind(2, line.dzsphm)
+      .Bind(3, line.wysbh)
+      .Bind(4, qint64{line.yzpzmxxh})
+      .Run();
 }
 
 void TPaymentStore::SaveLevies(const QString& wysbh, const std::vector<TLevyLine>& lines) {
@@ -80,12 +115,13 @@ void TPaymentStore::SaveLevies(const QString& wysbh, const std::vector<TLevyLine
   });
 }
 
-std::vector<TLevyLine> TPaymentStore::Levies(const QString& wysbh) {
+namespace {
+
+constexpr const char* kLevyColumns =
+    "wysbh, yzpzmxxh, nsrsbh, yzpzxh, zspmdm, zspmmc, sl, skssqq, skssqz, jkqx, ybtse, yjse, dzsphm";
+
+std::vector<TLevyLine> ReadLevies(TStatement& select) {
   std::vector<TLevyLine> lines;
-  TStatement select(FDb,
-                    "SELECT wysbh, yzpzmxxh, nsrsbh, yzpzxh, zspmdm, zspmmc, sl, skssqq, skssqz, jkqx, ybtse, yjse "
-                    "FROM levies WHERE wysbh = ? ORDER BY yzpzmxxh");
-  select.Bind(1, wysbh);
   while (select.Step()) {
     TLevyLine line;
     line.wysbh = select.Text(0);
@@ -100,7 +136,24 @@ std::vector<TLevyLine> TPaymentStore::Levies(const QString& wysbh) {
     line.jkqx = select.Text(9);
     line.ybtse = select.Int(10);
     line.yjse = select.Int(11);
+    line.dzsphm = select.Text(12);
     lines.push_back(line);
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<TLevyLine> TPaymentStore::Levies(const QString& wysbh) {
+  TStatement select(
+      FDb, (QByteArray("SELECT ") + kLevyColumns + " FROM levies WHERE wysbh = ? ORDER BY yzpzmxxh").constData());
+  select.Bind(1, wysbh);
+  return ReadLevies(select);
+}
+
+std::vector<TLevyLine> TPaymentStore::LeviesOfVoucher(const QString& yzpzxh) {
+  TStatement select(
+      FDb, (QByteArray("SELECT ") + kLevyColumns + " FROM levies WHERE yzpzxh = ? ORDER BY yzpzmxxh").constData());
+  select.Bind(1, yzpzxh);
+  return ReadLevies(select);
 }

@@ -27,6 +27,7 @@ struct TLevyLine {
   QString jkqx;
   qint64 ybtse = 0;
   qint64 yjse = 0;  // what is paid of it
+  QString dzsphm;   // the e-ticket of its deduction; empty while not deducted
 };
 
 class TPaymentStore {
@@ -46,6 +47,14 @@ class TPaymentStore {
   // The declaration's lines replace any earlier assessment of it.
   void SaveLevies(const QString& wysbh, const std::vector<TLevyLine>& lines);
   std::vector<TLevyLine> Levies(const QString& wysbh);
+  // The lines of an assessment voucher.
+  std::vector<TLevyLine> LeviesOfVoucher(const QString& yzpzxh);
+  // The line's paid tax and e-ticket.
+  void MarkPaid(const TLevyLine& line);
+
+  // The balance of the account behind an agreement, in cents; 0 when unknown.
+  qint64 Balance(const QString& djxh, const QString& sfxyh);
+  void SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents);
 
  private:
   void Seed();

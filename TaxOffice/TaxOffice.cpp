@@ -124,6 +124,7 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeInsurance)) return InsuranceRecords(request);
     if (request.businessCode == QLatin1String(kCodeAgreements)) return AgreementsOf(request);
     if (request.businessCode == QLatin1String(kCodeOwedTax)) return OwedTax(request);
+    if (request.businessCode == QLatin1String(kCodePayTax)) return PayTax(request);
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);

@@ -70,8 +70,11 @@ class TTaxOffice {
   void AddAgreement(const QString& djxh, const TJsonValue& agreement);
   // The levy lines of a declaration as assessed; empty when none.
   std::vector<TLevyLine> Levies(const QString& wysbh);
-  // Every "6042" and "6043" request received, in order.
+  // Every "6042", "6043" and "6044" request received, in order.
   std::vector<TTaxRequest> PaymentRequests();
+  // The balance of the account behind a company's agreement, in cents (PaymentDeduction.cpp).
+  qint64 Balance(const QString& djxh, const QString& sfxyh);
+  void SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents);
 
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
@@ -129,6 +132,8 @@ class TTaxOffice {
   // accepted declaration with tax to pay is assessed with (under the lock).
   TTaxAnswer AgreementsOf(const TTaxRequest& request);
   TTaxAnswer OwedTax(const TTaxRequest& request);
+  // "6044" (PaymentDeduction.cpp).
+  TTaxAnswer PayTax(const TTaxRequest& request);
   struct TAssessedRow {
     QString sdxm;
     QString rate;  // a fraction; empty when the report gives none
@@ -151,6 +156,7 @@ class TTaxOffice {
   TResidentStore FResidentStore;
   TPaymentStore FPayments;
   std::vector<TTaxRequest> FPaymentRequests;
+  int FTicketSerial = 0;
   qint64 FResidentProcessingMs = 0;
   TJsonValue FDeductions;
   TCompanyRegistry FRegistry;

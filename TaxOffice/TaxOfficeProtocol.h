@@ -106,6 +106,22 @@ inline constexpr const char* kHeadPasswordDigest = "mm";
 //          at all is refused "所查询的申报均无欠税信息。".
 inline constexpr const char* kCodeAgreements = "6042";
 inline constexpr const char* kCodeOwedTax = "6043";
+//   "6044" deduction: one upload, a zip holding kkqq.xml
+//          <kkqq><djxh/><yzpzxhGrid><yzpzxhGridlb><yzpzxh/></yzpzxhGridlb>...
+//          </yzpzxhGrid><sfxyh/><zgswjgDm/><lrrDm/></kkqq>; the agreement must
+//          be the company's and valid ("02") and every voucher the company's,
+//          else the request is refused whole ("应征凭证序号[%s]不存在或不属于该
+//          纳税人。"). The vouchers' lines are deducted one by one from the
+//          balance of the agreement's account; a line the balance does not
+//          cover is refused "账户余额不足", so a voucher can be paid in part; a
+//          line paid before is answered with its earlier deduction, never
+//          deducted twice. The answer: the head file and one business file
+//          <taxML><yzxxGrid><yzxxGridlb> kkfhDm ("000" deducted, "002" not),
+//          kkfhmc, dzsphm (the e-ticket) and sjse (the amount, yuan) of a
+//          deduction, szmxGrid/szmxGridlb with the line's yzpzxh, yzpzmxxh,
+//          ybtse, zspmDm, zspmMc, sl (percent), skssqq, skssqz
+//          </yzxxGridlb>...</yzxxGrid></taxML>, one record per line.
+inline constexpr const char* kCodePayTax = "6044";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
