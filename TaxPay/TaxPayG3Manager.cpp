@@ -34,10 +34,6 @@ int32_t TTaxPayG3Manager::NotOffered(const char* operation) {
   return -1;
 }
 
-int32_t TTaxPayG3Manager::PayTax(ITaxPayG3XYItem*, IntfPtr<ITaxPayG3PCItems>&, IProgressView*) {
-  return NotOffered("PayTax");
-}
-int32_t TTaxPayG3Manager::FeedBack(ITaxPayG3PCQueryCondition*, IProgressView*) { return NotOffered("FeedBack"); }
 int32_t TTaxPayG3Manager::ExprotObjects(IExportInfo*, IProgressView*) { return NotOffered("ExprotObjects"); }
 int32_t TTaxPayG3Manager::PrintYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("PrintYHJKPZ"); }
 int32_t TTaxPayG3Manager::LoadTaxPayYHDJKPZObject(ITaxPayYHDJKPZItems*) {

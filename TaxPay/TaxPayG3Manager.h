@@ -10,9 +10,15 @@
 //                                  the checks built on them, the agreements by
 //                                  update time and the payment mode;
 //   TaxPayG3ManagerDownloads.cpp   agreements ("6042") and owed tax ("6043")
-//                                  from the tax office.
+//                                  from the tax office;
+//   TaxPayG3ManagerPayment.cpp     paying in one exchange ("6044") and the
+//                                  deduction answer;
+//   TaxPayG3ManagerStates.cpp      the payment state of the declarations and
+//                                  their feedback.
 
 #include "TaxPayIntf.h"
+
+#include <QStringList>
 
 class TTaxPayAnswer;
 
@@ -73,6 +79,23 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   // The owed-tax lines of a "6043" answer as batches of the condition's declarations.
   int32_t DoSaveMX(ITaxPayG3PCQueryCondition& condition, const QString& answerPath, ITaxPayG3PCItems& items);
 
+  // --- payment (TaxPayG3ManagerPayment.cpp)
+  static QString GetKKQQFileName() { return QStringLiteral("kkqq.xml"); }
+  // The deduction request of the batches under the agreement, in the work folder.
+  int32_t BuildKKQQFile(QString& path, ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items);
+  // Applies a deduction answer to the batches and stores them with their
+  // declarations' states: 0 all paid, 2 partly paid, -1. The batches change
+  // only when the answer is stored.
+  int32_t DealKKFK(ITaxPayG3PCItems* items, const QString& answerPath);
+
+  // --- declaration states (TaxPayG3ManagerStates.cpp)
+  // Writes each batch's outcome into its declaration record, inside the
+  // caller's transaction; the platform hears of the changes once the caller
+  // commits (SendTableNotices) and never after a rollback (DropTableNotices).
+  int32_t UpadteJKZT(ITaxPayG3PCItems& items, int32_t unused = 0);
+  void SendTableNotices();
+  void DropTableNotices() { FTableNotices.clear(); }
+
  private:
   // --- tables
   int32_t GetLoadSQL(QString& sql, ITaxPayG3PCQueryCondition* condition);
@@ -97,5 +120,10 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   // An operation not offered by this client: -1 with the reason.
   int32_t NotOffered(const char* operation);
 
+  // --- payment
+  int32_t DoPayTax(ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items, QString& answerPath);
+
   IntfPtr<IErrorInfo> FErrorInfo;
+  // The months whose declaration table changed, told to the platform after the commit.
+  QStringList FTableNotices;
 };
