@@ -3,27 +3,13 @@
 
 #include "TaxPayTestSupport.h"
 
-#include "TaxPay/TaxPayG3Manager.h"
-
 namespace {
 
-class TaxPayAnswers : public TaxPayTest {
+class TaxPayAnswers : public TaxPayStepsTest {
  protected:
-  void SetUp() override {
-    TaxPayTest::SetUp();
-    manager = new TTaxPayG3Manager();
-    own = manager;
-  }
-  void TearDown() override {
-    own = nullptr;
-    TaxPayTest::TearDown();
-  }
   QString Answer(const QByteArray& body) {
     return WriteFile(root.Path() + QStringLiteral("/answer.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body);
   }
-
-  IntfPtr<ITaxPayG3Manager> own;
-  TTaxPayG3Manager* manager = nullptr;
 };
 
 TEST_F(TaxPayAnswers, AnAgreementAnswerNeedsItsRowsAndItsElementsExactlyNamed) {

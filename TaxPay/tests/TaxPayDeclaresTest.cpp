@@ -3,21 +3,10 @@
 
 #include "TaxPayTestSupport.h"
 
-#include "TaxPay/TaxPayG3Manager.h"
-
 namespace {
 
-class TaxPayDeclares : public TaxPayTest {
+class TaxPayDeclares : public TaxPayStepsTest {
  protected:
-  void SetUp() override {
-    TaxPayTest::SetUp();
-    manager = new TTaxPayG3Manager();
-    own = manager;
-  }
-  void TearDown() override {
-    own = nullptr;
-    TaxPayTest::TearDown();
-  }
   QString Listed() {
     IntfPtr<IKel_DeclareInfos> infos;
     EXPECT_EQ(manager->LoadDeclareInfos(infos), 0) << ErrorText();
@@ -30,9 +19,6 @@ class TaxPayDeclares : public TaxPayTest {
     return found.join(u' ');
   }
   std::string ManagerErrors() { return manager->GetErrorInfo()->GetText().toStdString(); }
-
-  IntfPtr<ITaxPayG3Manager> own;
-  TTaxPayG3Manager* manager = nullptr;
 };
 
 TEST_F(TaxPayDeclares, TheRecordsOfTheFourReportsAreListedInReportOrder) {

@@ -4,8 +4,6 @@
 
 #include "TaxPayOfficeTest.h"
 
-#include "TaxPay/TaxPayG3Manager.h"
-
 #include <QFile>
 
 namespace {
@@ -131,12 +129,10 @@ TEST_F(TaxPayPayment, FeedbackNeedsADeclaredMonthInTheRange) {
 
 // --- answers and states made by the tests, on a manager of the test's own
 
-class TaxPayAnswer : public TaxPayTest {
+class TaxPayAnswer : public TaxPayStepsTest {
  protected:
   void SetUp() override {
-    TaxPayTest::SetUp();
-    manager = new TTaxPayG3Manager();
-    own = manager;
+    TaxPayStepsTest::SetUp();
     AddDeclaration({.table = "Kel_FJM_SBZB", .month = "202403", .wysbh = "W1"});
     AddDeclaration({.table = "Kel_YKYJ_SBZB", .month = "202402", .wysbh = "W2"});
     batches = manager->NewPCItems();
@@ -154,8 +150,7 @@ class TaxPayAnswer : public TaxPayTest {
   }
   void TearDown() override {
     batches = nullptr;
-    own = nullptr;
-    TaxPayTest::TearDown();
+    TaxPayStepsTest::TearDown();
   }
   QString Answer(const QByteArray& records) {
     return WriteFile(root.Path() + QStringLiteral("/kkfk.xml"),
@@ -173,8 +168,6 @@ class TaxPayAnswer : public TaxPayTest {
     return Count(QStringLiteral("SELECT COUNT(*) FROM JKZB WHERE WYSBH = '%1'").arg(QLatin1String(wysbh)));
   }
 
-  IntfPtr<ITaxPayG3Manager> own;
-  TTaxPayG3Manager* manager = nullptr;
   IntfPtr<ITaxPayG3PCItems> batches;
 };
 

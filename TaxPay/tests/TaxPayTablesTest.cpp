@@ -3,22 +3,10 @@
 
 #include "TaxPayTestSupport.h"
 
-#include "TaxPay/TaxPayG3Manager.h"
-
 namespace {
 
-class TaxPayTables : public TaxPayTest {
+class TaxPayTables : public TaxPayStepsTest {
  protected:
-  void SetUp() override {
-    TaxPayTest::SetUp();
-    manager = new TTaxPayG3Manager();
-    own = manager;
-  }
-  void TearDown() override {
-    own = nullptr;
-    TaxPayTest::TearDown();
-  }
-
   // A batch of the declaration with one levy line per amount.
   IntfPtr<ITaxPayG3PCItem> Batch(ITaxPayG3PCItems& list, const QString& wysbh, std::initializer_list<double> taxes) {
     const IntfPtr<ITaxPayG3PCItem> batch = list.Add();
@@ -46,9 +34,6 @@ class TaxPayTables : public TaxPayTest {
       lines << QStringLiteral("%1:%2").arg(query->Fields(0)->AsInteger()).arg(query->Fields(1)->AsFloat());
     return lines.join(u' ');
   }
-
-  IntfPtr<ITaxPayG3Manager> own;
-  TTaxPayG3Manager* manager = nullptr;
 };
 
 TEST_F(TaxPayTables, BatchesStoredTwiceKeepExactlyTheirCurrentLevyItems) {

@@ -6,6 +6,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/tests/HostTestSupport.h"
+#include "TaxPay/TaxPayG3Manager.h"
 
 inline constexpr int32_t kAgent = 7;
 // The first company of the tax office's register.
@@ -39,4 +40,22 @@ class TaxPayTest : public HostTest {
   IntfPtr<ITaxPayG3PCQueryCondition> Months(const QString& from, const QString& to);
 
   TPluginLibrary* tessivar = nullptr;
+};
+
+// With a manager of the test's own, whose inner steps the test calls; its
+// error list is its own.
+class TaxPayStepsTest : public TaxPayTest {
+ protected:
+  void SetUp() override {
+    TaxPayTest::SetUp();
+    manager = new TTaxPayG3Manager();
+    own = manager;
+  }
+  void TearDown() override {
+    own = nullptr;
+    TaxPayTest::TearDown();
+  }
+
+  IntfPtr<ITaxPayG3Manager> own;
+  TTaxPayG3Manager* manager = nullptr;
 };
