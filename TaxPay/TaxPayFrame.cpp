@@ -4,10 +4,13 @@
 #include "TaxPayErrors.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace TaxPayFrame {
 
@@ -69,6 +72,27 @@ void TProgress::Move(int position, const QString& caption) {
   if (!caption.isEmpty()) FView->SetCaption(caption);
   FView->SetPosition(position);
   FView->ProcessMessages();
+}
+
+QString ChildText(const TXmlNode& node, const char* name) {
+  const TXmlNode child = node.ChildNode(QLatin1String(name), Qt::CaseSensitive);
+  return child.IsNull() ? QString() : child.Text();
+}
+
+bool HasChild(const TXmlNode& node, const char* name) {
+  return !node.ChildNode(QLatin1String(name), Qt::CaseSensitive).IsNull();
+}
+
+Currency Amount(const QString& text) {
+  double value = 0;
+  if (!TryStrToFloat(text, value)) return Currency();
+  return Currency(std::round(value * 100.0) / 100.0);
+}
+
+IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index) {
+  IntfPtr<IKel_DeclareInfo> info;
+  infos.GetItem(index, info);
+  return info;
 }
 
 QString MonthCaption(const QString& month) {

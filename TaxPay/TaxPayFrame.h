@@ -8,6 +8,9 @@
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/NetManagerIntf.h"
+#include "Common/Framework/f_Kel_DeclareInfoIntf.h"
+#include "Platform/Currency.h"
+#include "Platform/XmlDocument.h"
 
 #include <QString>
 
@@ -66,6 +69,16 @@ class TProgress {
  private:
   IntfPtr<IProgressView> FView;
 };
+
+// The text of an answer's child element of the name (letter case counts);
+// empty when there is none.
+QString ChildText(const TXmlNode& node, const char* name);
+bool HasChild(const TXmlNode& node, const char* name);
+// An amount of an answer rounded to two decimals; text that is no number is 0.
+Currency Amount(const QString& text);
+
+// The record at index of a list of declaration records; none outside it.
+IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index);
 
 // A month of the declaration records ("yyyyMM", "yyyy-MM" taken too) as
 // messages show it, "yyyy年MM月"; another text as it stands.

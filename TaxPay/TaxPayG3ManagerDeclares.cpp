@@ -59,12 +59,6 @@ IntfPtr<IKel_DeclareManager> ManagerOfLink(const TReportLink& link) {
   return Required(link.Manager(), QString::fromUtf16(link.Code));
 }
 
-IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index) {
-  IntfPtr<IKel_DeclareInfo> info;
-  infos.GetItem(index, info);
-  return info;
-}
-
 // --- what AutoFeedBack sorts the months' records into
 
 enum TFeedBackGroup { fgNotDeclared, fgDeclared, fgPaid, fgNoPay, fgWaiting, fgToPay, fgCount };

@@ -70,19 +70,6 @@ const TLineDate kLineDates[] = {
 };
 // clang-format on
 
-// The text of the child element of the name (letter case counts); empty when there is none.
-QString ChildText(const TXmlNode& node, const char* name) {
-  const TXmlNode child = node.ChildNode(QLatin1String(name), Qt::CaseSensitive);
-  return child.IsNull() ? QString() : child.Text();
-}
-
-// An amount of the answer rounded to two decimals; text that is no number is 0.
-Currency Amount(const QString& text) {
-  double value = 0;
-  if (!TryStrToFloat(text, value)) return Currency();
-  return Currency(std::round(value * 100.0) / 100.0);
-}
-
 // The document's element that holds the rows, when it has at least one row of the name.
 TXmlNode RowsOf(const TXmlDocument& document, const char* grid, const char* row) {
   const TXmlNode rows = document.DocumentElement().ChildNode(QLatin1String(grid), Qt::CaseSensitive);
@@ -95,12 +82,6 @@ bool Qualifies(IKel_DeclareInfo& info, const QString& from, const QString& to) {
   const QString month = info.GetSDYF();
   return info.GetSBFKBZ() == SBFKBZ_Accepted && (kkfkbz == KKFKBZ_NotDeducted || kkfkbz == KKFKBZ_Failed) &&
          month >= from && month <= to;
-}
-
-IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index) {
-  IntfPtr<IKel_DeclareInfo> info;
-  infos.GetItem(index, info);
-  return info;
 }
 
 }  // namespace

@@ -35,20 +35,6 @@ const QString kDeducted = QStringLiteral("000");
 const QString kPartly = QStringLiteral("001");
 const QString kNotDeducted = QStringLiteral("002");
 
-QString ChildText(const TXmlNode& node, const char* name) {
-  const TXmlNode child = node.ChildNode(QLatin1String(name), Qt::CaseSensitive);
-  return child.IsNull() ? QString() : child.Text();
-}
-bool HasChild(const TXmlNode& node, const char* name) {
-  return !node.ChildNode(QLatin1String(name), Qt::CaseSensitive).IsNull();
-}
-
-Currency Amount(const QString& text) {
-  double value = 0;
-  if (!TryStrToFloat(text, value)) return Currency();
-  return Currency(std::round(value * 100.0) / 100.0);
-}
-
 // The text fields of a levy line of the answer, with the item's setter.
 struct TLineText {
   const char* Name;

@@ -43,12 +43,6 @@ const TResultState* StateOf(const QString& code) {
   return nullptr;
 }
 
-IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index) {
-  IntfPtr<IKel_DeclareInfo> info;
-  infos.GetItem(index, info);
-  return info;
-}
-
 }  // namespace
 
 int32_t TTaxPayG3Manager::UpadteJKZT(ITaxPayG3PCItems& items, int32_t) {
