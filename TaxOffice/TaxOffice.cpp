@@ -101,7 +101,8 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
     : FStore(DatabasePath(dataFolder)),
       FResidentStore(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
-      FPersons(DatabasePath(dataFolder)) {}
+      FPersons(DatabasePath(dataFolder)),
+      FDynamicPasswords(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -121,6 +122,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodePreviousMonths)) return PreviousMonths(request);
     if (request.businessCode == QLatin1String(kCodeDeductions)) return Deductions(request);
     if (request.businessCode == QLatin1String(kCodeInsurance)) return InsuranceRecords(request);
+    if (IsDynamicPasswordCode(request.businessCode)) {
+      std::lock_guard guard(FLock);
+      return DynamicPasswordService(request);
+    }
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);

@@ -10,6 +10,7 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "DynamicPasswordStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -95,6 +96,14 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
+  // The dynamic-password services (DynamicPasswordServices.cpp).
+  // The codes sent for the taxpayer number, oldest first.
+  QStringList DynamicPasswordOutbox(const QString& nsrsbh);
+  // The company's filing password, and whether it is the initial one.
+  void SetFilingPassword(const QString& djxh, const QString& password, bool initial);
+  // How long a code holds and how long before another may be sent; 300 and 60 seconds unless set.
+  void SetDynamicPasswordTimes(int lifetimeSeconds, int intervalSeconds);
+
  private:
   struct TFailure {
     QString businessCode;
@@ -117,6 +126,8 @@ class TTaxOffice {
   TTaxAnswer PreviousMonths(const TTaxRequest& request);
   TTaxAnswer Deductions(const TTaxRequest& request);
   TTaxAnswer InsuranceRecords(const TTaxRequest& request);
+  static bool IsDynamicPasswordCode(const QString& code);
+  TTaxAnswer DynamicPasswordService(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -140,4 +151,7 @@ class TTaxOffice {
   bool FMaintenance = false;
   int FQRCodeLifetime = 300;
   QString FConfirmationAddress;
+  TDynamicPasswordStore FDynamicPasswords;
+  int FDynamicPasswordLifetimeSeconds = 300;
+  int FDynamicPasswordIntervalSeconds = 60;
 };
