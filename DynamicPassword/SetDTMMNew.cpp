@@ -137,7 +137,8 @@ Tfrm_SetDTMMNew::Tfrm_SetDTMMNew(TComponent* owner) : TForm(owner) {
   pnlTitleRight->SetAlign(alRight);
   pnlTitleRight->SetBevelOuter(bvNone);
   pnlTitleRight->SetBorderSides({});
-  pnlTitleRight->SetParentBackground(true);
+  pnlTitleRight->SetColor(clWhite);
+  pnlTitleRight->SetStretched(true);
   pnlTitleRight->OnMouseDown = drag;
   btnArea_Close = Make<TPNGImageButtonEx>(this, pnlTitleRight, "btnArea_Close", 22, 7, 26, 26);
   LoadPicture(btnArea_Close, &TPNGImageButton::SetPngImg, QStringLiteral("DLGCLOSE"));
@@ -238,8 +239,13 @@ void Tfrm_SetDTMMNew::FormShow(TObject*) {
   try {
     if (GetPlatform()->GetPlatformType() == QLatin1String("TVR2")) {
       const QString folder = GetSubAppInfo()->GetImagePath() + QStringLiteral("TVR/");
-      if (QFileInfo::exists(folder + QStringLiteral("TVR_PNL_TITLE.png")))
-        pnl_Titile->Picture()->LoadFromFile(folder + QStringLiteral("TVR_PNL_TITLE.png"));
+      if (QFileInfo::exists(folder + QStringLiteral("TVR_PNL_TITLE.png"))) {
+        // The bar's right-hand panel carries the same band.
+        for (TVandlePanel* panel : {pnl_Titile, pnlTitleRight})
+          panel->Picture()->LoadFromFile(folder + QStringLiteral("TVR_PNL_TITLE.png"));
+        pnl_Titile->SetBorderSides({});
+        lblTitle->Font()->SetColor(clWhite);
+      }
       if (QFileInfo::exists(folder + QStringLiteral("SB_PNL_BUTTON.png"))) {
         TPNGObject png;
         png.LoadFromFile(folder + QStringLiteral("SB_PNL_BUTTON.png"));
