@@ -104,6 +104,11 @@ class TTaxOffice {
   // How long a code holds and how long before another may be sent; 300 and 60 seconds unless set.
   void SetDynamicPasswordTimes(int lifetimeSeconds, int intervalSeconds);
 
+  // The pass-through route (PassThroughRoute.cpp): the headers each request
+  // came with (a token masked), oldest first, with its code.
+  void KeepPassThroughHead(const QString& code, const QMap<QString, QString>& head);
+  std::vector<std::pair<QString, QMap<QString, QString>>> PassThroughHeads();
+
  private:
   struct TFailure {
     QString businessCode;
@@ -154,4 +159,5 @@ class TTaxOffice {
   TDynamicPasswordStore FDynamicPasswords;
   int FDynamicPasswordLifetimeSeconds = 300;
   int FDynamicPasswordIntervalSeconds = 60;
+  std::vector<std::pair<QString, QMap<QString, QString>>> FPassThroughHeads;
 };

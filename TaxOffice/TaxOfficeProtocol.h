@@ -145,6 +145,12 @@ inline constexpr const char* kCodeCheckDynamicPassword = "J041";
 inline constexpr const char* kCodeInitialPassword = "J076";
 inline constexpr const char* kDynamicPasswordRefused = "10042";
 inline constexpr const char* kDynamicPasswordWrong = "10043";
+// The pass-through route of the client's HTTP client: POST kPassThroughPath +
+// code, the body the service's JSON request, the company named by the
+// headers DJXH and NSRSBH. A JSON service above answers as its JSON channel
+// would (the response text; a refusal {"success": false, "errorCode",
+// "errorMessage"}); an unknown code gives 404 with such a reason.
+inline constexpr const char* kPassThroughPath = "/quillon/api/";
 // The head value that names the company a "J" request is made for.
 inline constexpr const char* kHeadNsrsbh = "nsrsbh";
 // The file of a media file (a zip) that holds the data of a "J042" answer.
