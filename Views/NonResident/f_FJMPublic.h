@@ -57,3 +57,30 @@ class TKel_FJM_TaxItemValueObject final : public TInterfaced<TInterfacedObject, 
   QString DisplayText(TObject* obj, const QString& propName);
   IntfPtr<IKel_FJM_TaxItemManager> FManager;
 };
+
+// The error list's view of tax items: the readable error texts, the income
+// item's and the document type's names, any other property as text.
+class TTaxItemBaseErrorValueObject final : public TInterfaced<TInterfacedObject, IPropValueObject> {
+ public:
+  explicit TTaxItemBaseErrorValueObject(IKel_FJM_TaxItemManager* manager) : FManager(manager) {}
+  Variant GetPropValue(TObject* obj, const QString& propName) override;
+  void SetPropValue(TObject*, const QString&, const Variant&) override {}
+  // "[caption]错误：message" for each record that is no hint, without separator.
+  QString FormatErrorMsg(IKel_FJM_TaxItem* item);
+
+ private:
+  IntfPtr<IKel_FJM_TaxItemManager> FManager;
+};
+
+// The tax item a grid row's object is, or none.
+IntfPtr<IKel_FJM_TaxItem> TaxItemOfObject(TObject* obj);
+
+// Frees a form the class library's way (BeforeDestruction, then the
+// destructor), for forms held by a unique_ptr.
+struct TFreeForm {
+  void operator()(TObject* object) const;
+};
+
+class TVSTGridViewer;
+// Shows the items in the grid, in list order, inside the grid's update.
+void ShowTaxItems(TVSTGridViewer* grid, IKel_FJM_TaxItems* items);
