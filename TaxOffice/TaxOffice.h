@@ -11,6 +11,7 @@
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
 #include "PaymentStore.h"
+#include "DynamicPasswordStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -106,6 +107,19 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
+  // The dynamic-password services (DynamicPasswordServices.cpp).
+  // The codes sent for the taxpayer number, oldest first.
+  QStringList DynamicPasswordOutbox(const QString& nsrsbh);
+  // The company's filing password, and whether it is the initial one.
+  void SetFilingPassword(const QString& djxh, const QString& password, bool initial);
+  // How long a code holds and how long before another may be sent; 300 and 60 seconds unless set.
+  void SetDynamicPasswordTimes(int lifetimeSeconds, int intervalSeconds);
+
+  // The pass-through route (PassThroughRoute.cpp): the headers each request
+  // came with (a token masked), oldest first, with its code.
+  void KeepPassThroughHead(const QString& code, const QMap<QString, QString>& head);
+  std::vector<std::pair<QString, QMap<QString, QString>>> PassThroughHeads();
+
  private:
   struct TFailure {
     QString businessCode;
@@ -141,6 +155,8 @@ class TTaxOffice {
   };
   void Assess(const QString& wysbh, const QString& nsrsbh, const QString& ssqq, const QString& ssqz,
               const std::vector<TAssessedRow>& rows);
+  static bool IsDynamicPasswordCode(const QString& code);
+  TTaxAnswer DynamicPasswordService(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -167,4 +183,8 @@ class TTaxOffice {
   bool FMaintenance = false;
   int FQRCodeLifetime = 300;
   QString FConfirmationAddress;
+  TDynamicPasswordStore FDynamicPasswords;
+  int FDynamicPasswordLifetimeSeconds = 300;
+  int FDynamicPasswordIntervalSeconds = 60;
+  std::vector<std::pair<QString, QMap<QString, QString>>> FPassThroughHeads;
 };
