@@ -6,6 +6,7 @@
 #include "f_FrmFJMMgr.h"
 
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
+#include "CONTROLS/vxControls/KelSpeedButton.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -73,6 +74,31 @@ QString FormatMoneyText(Currency value) {
 }
 
 TColor GetFillStatusColor(const QString&) { return static_cast<TColor>(0x333333); }
+
+QString FileNameComponent(const QString& text) {
+  QString name = text;
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  qsizetype dots = 0;
+  while (dots < name.size() && name[dots] == QLatin1Char('.')) ++dots;
+  return name.mid(dots);
+}
+
+// --- buttons
+
+TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height) {
+  auto* button = new TKelSpeedButton(owner);
+  button->SetName(QString::fromLatin1(name));
+  button->SetParent(parent);
+  button->SetBounds(left, top, width, height);
+  button->SetCaption(caption);
+  return button;
+}
+
+void SetKelButtonDown(TControl* button, bool down) {
+  if (auto* kel = dynamic_cast<TKelSpeedButton*>(button)) kel->SetDown(down);
+}
 
 // --- pop menus
 

@@ -17,7 +17,10 @@
 #include <memory>
 #include <vector>
 
+class TComponent;
+class TControl;
 class TForm;
+class TWinControl;
 class TPopupMenu;
 
 // Shows the result of a manager operation: a code-2 list names a result file,
@@ -31,6 +34,19 @@ QString FormatMoneyText(Currency value);
 
 // The font colour of a fill-status text: 0x333333 for every text.
 TColor GetFillStatusColor(const QString& status);
+
+// A text made one component of a file name: slashes, backslashes, ":", "*",
+// "?", double quotes, "<", ">", "|" and control characters become "_", and
+// leading dots are dropped.
+QString FileNameComponent(const QString& text);
+
+// A house button with its caption, given as a control: the units that also
+// see the tree grid cannot see the button's class (the glyph layouts of the
+// two share their names).
+TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height);
+// The down state of such a button; nothing for another control.
+void SetKelButtonDown(TControl* button, bool down);
 
 // True when the file lies under the host's work or temporary folder, where the
 // client may delete the result files it was handed.
