@@ -77,6 +77,16 @@ const char* const kStatements[] = {
     "SFCJLSGL INTEGER DEFAULT 0, SFWJR INTEGER DEFAULT 0, GDJMBZ INTEGER DEFAULT 0, DJXH TEXT, ZRRDAH TEXT, "
     "ZZRDJXH TEXT, SBZT TEXT DEFAULT '0', RZZT TEXT DEFAULT '0', LXDH TEXT, BZ TEXT, UNIQUE (KJYWRID, NSRID))",
     "CREATE INDEX IF NOT EXISTS IX_NSRJCXXZB_ZZHM ON NSRJCXXZB (KJYWRID, ZZLX, ZZHM)",
+    // The person tables of the previous generation's client that its migration
+    // takes over with the register: a foreign person's address in the country,
+    // the changes of a person's state (month "999999" the current one), the
+    // persons reported per month, and the users' settings of a company.
+    "CREATE TABLE IF NOT EXISTS NSRJCXXFB (KJYWRID INTEGER NOT NULL, NSRID TEXT NOT NULL, WJRLXDZ_SHENG TEXT, "
+    "WJRLXDZ_SHI TEXT, WJRLXDZ_QX TEXT, WJRLXDZ_JD TEXT, UNIQUE (KJYWRID, NSRID))",
+    "CREATE TABLE IF NOT EXISTS NSRJCXXBDB (KJYWRID INTEGER NOT NULL, NSRID TEXT NOT NULL, BDYF TEXT NOT NULL, "
+    "NSRZT INTEGER DEFAULT 0, SFGY INTEGER DEFAULT 0, UNIQUE (KJYWRID, NSRID, BDYF))",
+    "CREATE TABLE IF NOT EXISTS NSRJCXXSBB (KJYWRID INTEGER NOT NULL, NSRID TEXT NOT NULL, SBYF TEXT, SBZT TEXT)",
+    "CREATE TABLE IF NOT EXISTS USERPZB (KJYWRID INTEGER NOT NULL, PZXM TEXT NOT NULL, PZZ BLOB)",
 
     "CREATE TABLE IF NOT EXISTS Kel_FJM_LDSDB (%LDSDB%)",
     "CREATE INDEX IF NOT EXISTS IX_Kel_FJM_LDSDB_SDYF ON Kel_FJM_LDSDB (KJYWRID, SDYF, SDXM, NSRID)",
@@ -195,6 +205,14 @@ constexpr TAddedColumn kAddedColumns[] = {
     {"NSRJCXXZB", "SFGL", "INTEGER DEFAULT 0"},
     {"NSRJCXXZB", "SFLS", "INTEGER DEFAULT 0"},
     {"NSRJCXXZB", "SBYY", "TEXT"},
+    {"NSRJCXXZB", "LXDZ_SHENG", "TEXT"},
+    {"NSRJCXXZB", "LXDZ_SHI", "TEXT"},
+    {"NSRJCXXZB", "LXDZ_QX", "TEXT"},
+    {"NSRJCXXZB", "LXDZ_JD", "TEXT"},
+    {"NSRJCXXZB", "HJSZD_SHENG", "TEXT"},
+    {"NSRJCXXZB", "HJSZD_SHI", "TEXT"},
+    {"NSRJCXXZB", "HJSZD_QX", "TEXT"},
+    {"NSRJCXXZB", "HJSZD_JD", "TEXT"},
 };
 
 bool HasColumn(TSqliteDatabase& db, const char* table, const char* column, bool& has, QString& error) {
