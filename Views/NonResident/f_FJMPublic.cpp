@@ -5,9 +5,11 @@
 
 #include "f_FrmFJMMgr.h"
 
+#include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
@@ -82,6 +84,36 @@ QString FileNameComponent(const QString& text) {
   qsizetype dots = 0;
   while (dots < name.size() && name[dots] == QLatin1Char('.')) ++dots;
   return name.mid(dots);
+}
+
+// --- the month and its persons
+
+IntfPtr<IFJMDeclareManager> FJMDeclareManager() {
+  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
+  return categories ? categories->GetDeclareManager() : nullptr;
+}
+
+bool FJMMonthDeclared() {
+  const IntfPtr<IFJMDeclareManager> declare = FJMDeclareManager();
+  return declare && declare->IsDeclared();
+}
+
+QString PersonColumnText(INsrItem* person, int column) {
+  if (!person) return {};
+  switch (column) {
+    case 0:
+      return person->GetGH();
+    case 1:
+      return person->GetXM();
+    case 2: {
+      const IntfPtr<IZZLXCodeDict> types = GetZZLXCodeDict();
+      return types ? types->GetCaption(person->GetZZLX()) : QString();
+    }
+    case 3:
+      return person->GetZZHM();
+    default:
+      return {};
+  }
 }
 
 // --- buttons

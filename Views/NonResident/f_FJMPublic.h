@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class IFJMDeclareManager;
+class INsrItem;
 class TComponent;
 class TControl;
 class TForm;
@@ -47,6 +49,25 @@ TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name
                         int top, int width, int height);
 // The down state of such a button; nothing for another control.
 void SetKelButtonDown(TControl* button, bool down);
+
+// A named control of the owner on the parent, at its bounds.
+template <class C>
+C* MakeChild(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
+  auto* c = new C(owner);
+  c->SetName(QString::fromLatin1(name));
+  c->SetParent(parent);
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// The month's declaration manager; none without the report-category service.
+IntfPtr<IFJMDeclareManager> FJMDeclareManager();
+// True when the month's declaration has been sent (its views are read only).
+bool FJMMonthDeclared();
+
+// The person columns of the schedule grids: 0 GH, 1 XM, 2 the name of ZZLX,
+// 3 ZZHM; empty for another column or no person.
+QString PersonColumnText(INsrItem* person, int column);
 
 // True when the file lies under the host's work or temporary folder, where the
 // client may delete the result files it was handed.

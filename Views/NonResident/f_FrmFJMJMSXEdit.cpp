@@ -30,20 +30,6 @@ constexpr TColor kBlue = 16024898;
 constexpr TColor kLine = 14737632;
 constexpr TColor kCaptionCell = 16381684;
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
-IntfPtr<IFJMDeclareManager> DeclareManager() {
-  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-  return categories ? categories->GetDeclareManager() : nullptr;
-}
-
 // The published values of two objects differ, letter case aside.
 bool ValuesDiffer(IBusinessObject* a, IBusinessObject* b) {
   const int count = a->GetPropCount();
@@ -96,7 +82,7 @@ void TfrmFJMJMSXEdit::BeforeDestruction() {
 }
 
 void TfrmFJMJMSXEdit::BuildLayout() {
-  auto* client = Make<TPanel>(this, this, "pnlClient", 0, 0, 0, 0);
+  auto* client = MakeChild<TPanel>(this, this, "pnlClient", 0, 0, 0, 0);
   client->SetAlign(alClient);
   client->SetBevelOuter(bvNone);
   client->SetColor(clWhite);
@@ -107,14 +93,14 @@ void TfrmFJMJMSXEdit::BuildLayout() {
   for (int i = 0; i < 6; ++i) lefts[i + 1] = lefts[i] + kWidth * percents[i] / 100;
   lefts[6] = kLeft + kWidth;
   const auto cell = [&](int row, int first, int last, bool caption, const QString& text) {
-    auto* panel =
-        Make<TPanel>(this, client, "", lefts[first], kTop + row * (kRow - 1), lefts[last + 1] - lefts[first] + 1, kRow);
+    auto* panel = MakeChild<TPanel>(this, client, "", lefts[first], kTop + row * (kRow - 1),
+                                    lefts[last + 1] - lefts[first] + 1, kRow);
     panel->SetBevelOuter(bvNone);
     panel->SetColor(kLine);
-    auto* face = Make<TPanel>(this, panel, "", 1, 1, panel->Width() - 2, kRow - 2);
+    auto* face = MakeChild<TPanel>(this, panel, "", 1, 1, panel->Width() - 2, kRow - 2);
     face->SetBevelOuter(bvNone);
     face->SetColor(caption ? kCaptionCell : clWhite);
-    auto* label = Make<TLabel>(this, face, "", 8, 8, face->Width() - 16, 20);
+    auto* label = MakeChild<TLabel>(this, face, "", 8, 8, face->Width() - 16, 20);
     label->SetTransparent(true);
     label->SetCaption(text);
     if (caption) label->SetAlignment(taRightJustify);
@@ -139,7 +125,7 @@ void TfrmFJMJMSXEdit::BuildLayout() {
   lblSDXM->SetName(QStringLiteral("lblSDXM"));
   lblJMSE->SetName(QStringLiteral("lblJMSE"));
 
-  pnlMain = Make<TPanel>(this, client, "pnlMain", kLeft, kTop + 2 * kRow + 10, kWidth, 380);
+  pnlMain = MakeChild<TPanel>(this, client, "pnlMain", kLeft, kTop + 2 * kRow + 10, kWidth, 380);
   pnlMain->SetBevelOuter(bvNone);
   pnlMain->SetColor(clWhite);
 
@@ -181,10 +167,7 @@ void TfrmFJMJMSXEdit::FormShow(TObject*) {
   LoadCurrent();
 }
 
-bool TfrmFJMJMSXEdit::IsEditable() {
-  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
-  return !(declare && declare->IsDeclared());
-}
+bool TfrmFJMJMSXEdit::IsEditable() { return !FJMMonthDeclared(); }
 
 void TfrmFJMJMSXEdit::UpdateButtons() {
   const int count = Summaries ? Summaries->GetCount() : 0;

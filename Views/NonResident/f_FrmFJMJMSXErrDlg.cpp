@@ -103,28 +103,12 @@ void TfrmJMSXErrDlg::FormShow(TObject*) {
 void TfrmJMSXErrDlg::CellText(int row, int column, QString& text) {
   const IntfPtr<IKel_FJM_JMSummary> summary = Summaries ? Summaries->GetItem(row) : nullptr;
   if (!summary) return;
-  const IntfPtr<INsrItem> person = summary->GetNsrItem();
-  const IntfPtr<IZZLXCodeDict> types = GetZZLXCodeDict();
-  switch (column) {
-    case 0:
-      text = person ? person->GetGH() : QString();
-      break;
-    case 1:
-      text = person ? person->GetXM() : QString();
-      break;
-    case 2:
-      text = person && types ? types->GetCaption(person->GetZZLX()) : QString();
-      break;
-    case 3:
-      text = person ? person->GetZZHM() : QString();
-      break;
-    case 4:
-      text = summary->GetJMFS() == 0   ? QStringLiteral("未填写减免税额，无需填写减免事项附表")
-             : summary->GetJMFS() == 1 ? QStringLiteral("未填写免税所得，无需填写减免事项附表")
-                                       : QString();
-      break;
-    default:
-      break;
+  if (column < 4) {
+    text = PersonColumnText(summary->GetNsrItem().get(), column);
+  } else if (column == 4) {
+    text = summary->GetJMFS() == 0   ? QStringLiteral("未填写减免税额，无需填写减免事项附表")
+           : summary->GetJMFS() == 1 ? QStringLiteral("未填写免税所得，无需填写减免事项附表")
+                                     : QString();
   }
 }
 
@@ -132,8 +116,7 @@ void TfrmJMSXErrDlg::btnClearClick(TObject*) {
   const TLogScope scope(QStringLiteral("TfrmJMSXErrDlg.btnClearClick"));
   Guarded(scope, nullptr, [&] {
     // A declared month keeps its matters.
-    const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-    const IntfPtr<IFJMDeclareManager> declare = categories ? categories->GetDeclareManager() : nullptr;
+    const IntfPtr<IFJMDeclareManager> declare = FJMDeclareManager();
     if (declare && declare->IsDeclared()) {
       GetUIService()->ShowInfo(QStringLiteral("您本月[%1]数据已经申报，不能删除数据！").arg(declare->GetSDYF()),
                                QString());

@@ -45,17 +45,8 @@ const TFJMViewRow kScheduleRow("09-02-14-00", "ShowFJMJMXXList", [](const TFJMVi
   return view;
 });
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int height) {
-  auto* panel = Make<TPanel>(owner, parent, name, 0, 0, 100, height);
+  auto* panel = MakeChild<TPanel>(owner, parent, name, 0, 0, 100, height);
   panel->SetBevelOuter(bvNone);
   panel->SetColor(clWhite);
   panel->SetAlign(align);
@@ -64,7 +55,7 @@ TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAli
 
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
                   int size = 14, bool bold = false) {
-  auto* label = Make<TLabel>(owner, parent, name, left, 15, 0, 0);
+  auto* label = MakeChild<TLabel>(owner, parent, name, left, 15, 0, 0);
   SetHouseFont(label->Font(), -size, 0x333333, bold ? TFontStyles(fsBold) : TFontStyles());
   label->SetTransparent(true);
   label->SetCaption(caption);
@@ -91,7 +82,7 @@ const TColumnRow kTreatyColumns[] = {
 
 template <size_t N>
 TVirtualStringTree* MakeGrid(TComponent* owner, TWinControl* parent, const char* name, const TColumnRow (&columns)[N]) {
-  auto* tree = Make<TVirtualStringTree>(owner, parent, name, 0, 0, 100, 100);
+  auto* tree = MakeChild<TVirtualStringTree>(owner, parent, name, 0, 0, 100, 100);
   tree->SetAlign(alClient);
   for (const TColumnRow& row : columns) {
     TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
@@ -144,7 +135,7 @@ TfrmFJMJMSXMgr::~TfrmFJMJMSXMgr() = default;
 
 void TfrmFJMJMSXMgr::BuildLayout() {
   pnlUintInfo = MakePanel(this, this, "pnlUintInfo", alTop, 48);
-  auto* bar = Make<TPanel>(this, pnlUintInfo, "", 20, 16, 4, 18);
+  auto* bar = MakeChild<TPanel>(this, pnlUintInfo, "", 20, 16, 4, 18);
   bar->SetBevelOuter(bvNone);
   bar->SetColor(kBlue);
   lblSDYF = MakeLabel(this, pnlUintInfo, "lblSDYF", QString(), 30, 16, true);
@@ -164,11 +155,11 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   pnlButton->SetTop(48);
   btnBack = MakeKelButton(this, pnlButton, "btnBack", QStringLiteral("返回"), 20, 8, 60, 34);
   btnBack->OnClick = [this](TObject* sender) { btnBackClick(sender); };
-  pc_Import = Make<TPopControl>(this, pnlButton, "pc_Import", 90, 9, 72, 32);
+  pc_Import = MakeChild<TPopControl>(this, pnlButton, "pc_Import", 90, 9, 72, 32);
   pc_Import->SetText(QStringLiteral("导入"));
   pc_Import->SetItemHeight(28);
   pc_Import->OnPopSelect = [this](TObject*, const TPopRec* record) { RunPopMenuItem(this, record); };
-  pnlOperaterRight = Make<TPanel>(this, pnlButton, "pnlOperaterRight", 0, 0, 266, 50);
+  pnlOperaterRight = MakeChild<TPanel>(this, pnlButton, "pnlOperaterRight", 0, 0, 266, 50);
   pnlOperaterRight->SetBevelOuter(bvNone);
   pnlOperaterRight->SetColor(clWhite);
   pnlOperaterRight->SetAlign(alRight);
@@ -194,7 +185,7 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   pnlHint = MakePanel(this, this, "pnlHint", alTop, 52);
   pnlHint->SetTop(400);  // below the buttons and the search panel
   const auto tab = [&](const char* name, const QString& caption, int left) {
-    auto* t = Make<TKelTabControl>(this, pnlHint, name, left, 14, 70, 31);
+    auto* t = MakeChild<TKelTabControl>(this, pnlHint, name, left, 14, 70, 31);
     t->SetCaption(caption);
     t->SetGroup(1);
     t->SetCursor(crHandPoint);
@@ -226,14 +217,14 @@ void TfrmFJMJMSXMgr::BuildLayout() {
 }
 
 void TfrmFJMJMSXMgr::BuildSearch() {
-  pnlSearch = Make<TPanel>(this, pnlButton, "pnlSearch", 0, 0, 100, 148);
+  pnlSearch = MakeChild<TPanel>(this, pnlButton, "pnlSearch", 0, 0, 100, 148);
   pnlSearch->SetBevelOuter(bvNone);
   pnlSearch->SetColor(0xFAF8F7);
   pnlSearch->SetAlign(alBottom);
   pnlSearch->SetVisible(false);
   const auto field = [&](const char* name, const QString& caption, int left, int top) {
     MakeLabel(this, pnlSearch, "", caption, left)->SetTop(top + 6);
-    auto* edit = Make<TKelEdit>(this, pnlSearch, name, left + 80, top, 180, 30);
+    auto* edit = MakeChild<TKelEdit>(this, pnlSearch, name, left + 80, top, 180, 30);
     edit->SetMaxLength(40);
     return edit;
   };
@@ -241,7 +232,7 @@ void TfrmFJMJMSXMgr::BuildSearch() {
   edtEdtXM = field("edtEdtXM", QStringLiteral("姓名："), 310, 16);
   edtEdtZZHM = field("edtEdtZZHM", QStringLiteral("证照号码："), 600, 16);
   MakeLabel(this, pnlSearch, "", QStringLiteral("填写状态："), 20)->SetTop(64);
-  cbxEdtTXZT = Make<TKelComboBox>(this, pnlSearch, "cbxEdtTXZT", 100, 58, 180, 30);
+  cbxEdtTXZT = MakeChild<TKelComboBox>(this, pnlSearch, "cbxEdtTXZT", 100, 58, 180, 30);
   for (const char16_t* item : {u"全部", u"未填写", u"已填写", u"填写不完整"})
     cbxEdtTXZT->Items()->Add(QString::fromUtf16(item));
   btnSearch = MakeKelButton(this, pnlSearch, "btnSearch", QStringLiteral("查询"), 20, 104, 60, 32);
@@ -250,14 +241,9 @@ void TfrmFJMJMSXMgr::BuildSearch() {
   btnClear->OnClick = [this](TObject* sender) { btnClearClick(sender); };
 }
 
-IntfPtr<IFJMDeclareManager> TfrmFJMJMSXMgr::DeclareManager() {
-  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-  return categories ? categories->GetDeclareManager() : nullptr;
-}
-
 void TfrmFJMJMSXMgr::FormCreate(TObject*) {
   CallerHandle = 0;
-  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
+  const IntfPtr<IFJMDeclareManager> declare = FJMDeclareManager();
   SDYF = declare ? declare->GetSDYF() : QString();
   FillPopControl(PopRecs, pm_Import, pc_Import);
   tmrInit->SetEnabled(true);
@@ -462,20 +448,11 @@ IKel_FJM_SSXDItem* TfrmFJMJMSXMgr::TreatyOf(TVirtualNode* node) {
 void TfrmFJMJMSXMgr::SummaryText(TVirtualNode* node, int column, QString& text) {
   IKel_FJM_JMSummary* summary = SummaryOf(node);
   if (!summary) return;
-  const IntfPtr<INsrItem> person = summary->GetNsrItem();
+  if (column < 4) {
+    text = PersonColumnText(summary->GetNsrItem().get(), column);
+    return;
+  }
   switch (column) {
-    case 0:
-      text = person ? person->GetGH() : QString();
-      break;
-    case 1:
-      text = person ? person->GetXM() : QString();
-      break;
-    case 2:
-      text = person ? DictCaption(GetZZLXCodeDict(), person->GetZZLX()) : QString();
-      break;
-    case 3:
-      text = person ? person->GetZZHM() : QString();
-      break;
     case 4:
       text = DictCaption(GetSDXMCodeDict(), summary->GetSDXM());
       break;
@@ -496,20 +473,11 @@ void TfrmFJMJMSXMgr::SummaryText(TVirtualNode* node, int column, QString& text) 
 void TfrmFJMJMSXMgr::TreatyText(TVirtualNode* node, int column, QString& text) {
   IKel_FJM_SSXDItem* item = TreatyOf(node);
   if (!item) return;
-  const IntfPtr<INsrItem> person = item->GetNsrItem();
+  if (column < 4) {
+    text = PersonColumnText(item->GetNsrItem().get(), column);
+    return;
+  }
   switch (column) {
-    case 0:
-      text = person ? person->GetGH() : QString();
-      break;
-    case 1:
-      text = person ? person->GetXM() : QString();
-      break;
-    case 2:
-      text = person ? DictCaption(GetZZLXCodeDict(), person->GetZZLX()) : QString();
-      break;
-    case 3:
-      text = person ? person->GetZZHM() : QString();
-      break;
     case 4:
       text = DictCaption(GetSDXMCodeDict(), item->GetSDXM());
       break;

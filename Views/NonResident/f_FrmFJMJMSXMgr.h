@@ -16,7 +16,6 @@
 #include "CONTROLS/vxControls/f_frmCustomedView.h"
 #include "Common/Framework/ProgressView.h"
 
-class IFJMDeclareManager;
 class TKelComboBox;
 class TKelEdit;
 class TKelTabControl;
@@ -118,7 +117,6 @@ class TfrmFJMJMSXMgr : public Tfrm_CustomedViewer, public ISSXDNavigator {
   void BuildLayout();
   void BuildSearch();
   void HookGrids();
-  IntfPtr<IFJMDeclareManager> DeclareManager();
   IKel_FJM_JMSummary* SummaryOf(TVirtualNode* node);
   IKel_FJM_SSXDItem* TreatyOf(TVirtualNode* node);
   void SummaryText(TVirtualNode* node, int column, QString& text);

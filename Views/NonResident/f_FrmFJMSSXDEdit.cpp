@@ -40,25 +40,11 @@ constexpr TColor kTextColor = 0x333333;
 // mouse activation, left and right button down.
 constexpr UINT kActivateApp = 28;
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 TLabel* CaptionLabel(TComponent* owner, TWinControl* parent, const QString& text, int left, int top) {
-  auto* label = Make<TLabel>(owner, parent, "", left, top, 80, 20);
+  auto* label = MakeChild<TLabel>(owner, parent, "", left, top, 80, 20);
   label->SetAlignment(taRightJustify);
   label->SetCaption(text);
   return label;
-}
-
-IntfPtr<IFJMDeclareManager> DeclareManager() {
-  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
-  return categories ? categories->GetDeclareManager() : nullptr;
 }
 
 }  // namespace
@@ -93,8 +79,7 @@ TfrmSSXDEdit::TfrmSSXDEdit(TComponent* owner) : Tfrm_CustomedDlg(owner) {
   SetClientWidth(478);
   SetClientHeight(343 + 96);
   BuildLayout();
-  const IntfPtr<IFJMDeclareManager> declare = DeclareManager();
-  ReadOnlyMode = declare && declare->IsDeclared();
+  ReadOnlyMode = FJMMonthDeclared();
   FTypeValues = {kPrompt};
   cbxSDLX->Items()->Add(kPrompt);
   const IntfPtr<IJMXXCodeDict> dict = GetJMXXCodeDict();
@@ -116,43 +101,43 @@ TfrmSSXDEdit::TfrmSSXDEdit(TComponent* owner) : Tfrm_CustomedDlg(owner) {
 TfrmSSXDEdit::~TfrmSSXDEdit() = default;
 
 void TfrmSSXDEdit::BuildLayout() {
-  auto* client = Make<TPanel>(this, this, "pnlClient", 0, 0, 0, 0);
+  auto* client = MakeChild<TPanel>(this, this, "pnlClient", 0, 0, 0, 0);
   client->SetAlign(alClient);
   client->SetBevelOuter(bvNone);
   client->SetColor(clWhite);
-  PnlInfo = Make<TPanel>(this, client, "PnlInfo", 20, 10, 438, 26);
+  PnlInfo = MakeChild<TPanel>(this, client, "PnlInfo", 20, 10, 438, 26);
   PnlInfo->SetBevelOuter(bvNone);
   PnlInfo->SetColor(0xFFF7ED);
-  auto* tip = Make<TLabel>(this, PnlInfo, "lblTip", 10, 4, 400, 18);
+  auto* tip = MakeChild<TLabel>(this, PnlInfo, "lblTip", 10, 4, 400, 18);
   tip->SetCaption(QStringLiteral("温馨提示：协定名称支持对输入内容模糊搜索！"));
   tip->Font()->SetColor(0x2B7CE9);
   tip->SetTransparent(true);
 
   CaptionLabel(this, client, QStringLiteral("证照类型："), 20, 46);
-  lblZZLX = Make<TLabel>(this, client, "lblZZLX", 105, 46, 130, 20);
+  lblZZLX = MakeChild<TLabel>(this, client, "lblZZLX", 105, 46, 130, 20);
   CaptionLabel(this, client, QStringLiteral("证照号码："), 235, 46);
-  lblZZHM = Make<TLabel>(this, client, "lblZZHM", 320, 46, 140, 20);
+  lblZZHM = MakeChild<TLabel>(this, client, "lblZZHM", 320, 46, 140, 20);
   CaptionLabel(this, client, QStringLiteral("姓名："), 20, 72);
-  lblXM = Make<TLabel>(this, client, "lblXM", 105, 72, 130, 20);
+  lblXM = MakeChild<TLabel>(this, client, "lblXM", 105, 72, 130, 20);
   CaptionLabel(this, client, QStringLiteral("减免税额："), 235, 72);
-  lblJMSE = Make<TLabel>(this, client, "lblJMSE", 320, 72, 140, 20);
+  lblJMSE = MakeChild<TLabel>(this, client, "lblJMSE", 320, 72, 140, 20);
 
-  pnlSDLX = Make<TPanel>(this, client, "pnlSDLX", 20, 98, 440, 28);
+  pnlSDLX = MakeChild<TPanel>(this, client, "pnlSDLX", 20, 98, 440, 28);
   pnlSDLX->SetBevelOuter(bvNone);
   pnlSDLX->SetColor(clWhite);
   CaptionLabel(this, pnlSDLX, QStringLiteral("所得类型："), 0, 4);
-  cbxSDLX = Make<TKelComboBox>(this, pnlSDLX, "cbxSDLX", 85, 0, 130, 26);
+  cbxSDLX = MakeChild<TKelComboBox>(this, pnlSDLX, "cbxSDLX", 85, 0, 130, 26);
   cbxSDLX->OnChange = [this](TObject* sender) { cbxSDLXChange(sender); };
 
   CaptionLabel(this, client, QStringLiteral("协定名称："), 20, 136);
-  edtSSXDMC = Make<TKelEdit>(this, client, "edtSSXDMC", 105, 132, 330, 24);
+  edtSSXDMC = MakeChild<TKelEdit>(this, client, "edtSSXDMC", 105, 132, 330, 24);
   edtSSXDMC->OnChange = [this](TObject* sender) { edtSSXDMCChange(sender); };
   edtSSXDMC->OnEnter = [this](TObject* sender) { edtSSXDMCEnter(sender); };
   edtSSXDMC->OnExit = [this](TObject* sender) { edtSSXDMCExit(sender); };
   edtSSXDMC->OnKeyDown = [this](TObject* sender, uint16_t& key, TShiftState shift) {
     edtSSXDMCKeyDown(sender, key, shift);
   };
-  img1 = Make<TImage>(this, client, "img1", 436, 132, 14, 24);
+  img1 = MakeChild<TImage>(this, client, "img1", 436, 132, 14, 24);
   {
     // A small chevron that opens the whole list.
     auto bitmap = std::make_unique<TBitmap>(14, 24, pf24bit);
@@ -169,18 +154,18 @@ void TfrmSSXDEdit::BuildLayout() {
   img1->OnClick = [this](TObject* sender) { img1Click(sender); };
 
   CaptionLabel(this, client, QStringLiteral("协定条款："), 20, 172);
-  edtSSXDTK = Make<TKelEdit>(this, client, "edtSSXDTK", 105, 166, 345, 32);
+  edtSSXDTK = MakeChild<TKelEdit>(this, client, "edtSSXDTK", 105, 166, 345, 32);
   edtSSXDTK->OnEnter = [this](TObject* sender) { edtSSXDTKEnter(sender); };
   edtSSXDTK->OnExit = [this](TObject* sender) { edtSSXDTKExit(sender); };
   CaptionLabel(this, client, QStringLiteral("减免事项："), 20, 212);
-  cbxJMSX = Make<TKelComboBox>(this, client, "cbxJMSX", 105, 208, 345, 26);
+  cbxJMSX = MakeChild<TKelComboBox>(this, client, "cbxJMSX", 105, 208, 345, 26);
   CaptionLabel(this, client, QStringLiteral("减免性质："), 20, 248);
-  cbxJMXZ = Make<TKelComboBox>(this, client, "cbxJMXZ", 105, 244, 345, 26);
+  cbxJMXZ = MakeChild<TKelComboBox>(this, client, "cbxJMXZ", 105, 244, 345, 26);
 
-  pnlSearch = Make<TPanel>(this, client, "pnlSearch", 105, 157, 346, 85);
+  pnlSearch = MakeChild<TPanel>(this, client, "pnlSearch", 105, 157, 346, 85);
   pnlSearch->SetBevelOuter(bvNone);
   pnlSearch->SetVisible(false);
-  lstSearch = Make<TListBox>(this, pnlSearch, "lstSearch", 0, 0, 346, 85);
+  lstSearch = MakeChild<TListBox>(this, pnlSearch, "lstSearch", 0, 0, 346, 85);
   lstSearch->SetAlign(alClient);
   lstSearch->SetItemHeight(20);
   lstSearch->OnClick = [this](TObject* sender) { lstSearchClick(sender); };
@@ -190,16 +175,16 @@ void TfrmSSXDEdit::BuildLayout() {
   };
   lstSearch->OnExit = [this](TObject* sender) { lstSearchExit(sender); };
 
-  btnPrev = Make<TKelSpeedButton>(this, pnl_Bottom, "btnPrev", 130, 10, 74, 32);
+  btnPrev = MakeChild<TKelSpeedButton>(this, pnl_Bottom, "btnPrev", 130, 10, 74, 32);
   btnPrev->SetCaption(QStringLiteral("上一条"));
   btnPrev->OnClick = [this](TObject* sender) { btnPrevClick(sender); };
-  btnNext = Make<TKelSpeedButton>(this, pnl_Bottom, "btnNext", 212, 10, 74, 32);
+  btnNext = MakeChild<TKelSpeedButton>(this, pnl_Bottom, "btnNext", 212, 10, 74, 32);
   btnNext->SetCaption(QStringLiteral("下一条"));
   btnNext->OnClick = [this](TObject* sender) { btnNextClick(sender); };
-  btnSave = Make<TKelSpeedButton>(this, pnl_Bottom, "btnSave", 320, 10, 60, 32);
+  btnSave = MakeChild<TKelSpeedButton>(this, pnl_Bottom, "btnSave", 320, 10, 60, 32);
   btnSave->SetCaption(QStringLiteral("保存"));
   btnSave->OnClick = [this](TObject* sender) { btnSaveClick(sender); };
-  btnBack = Make<TKelSpeedButton>(this, pnl_Bottom, "btnBack", 392, 10, 60, 32);
+  btnBack = MakeChild<TKelSpeedButton>(this, pnl_Bottom, "btnBack", 392, 10, 60, 32);
   btnBack->SetCaption(QStringLiteral("关闭"));
   btnBack->OnClick = [this](TObject* sender) { btnBackClick(sender); };
 }
