@@ -385,3 +385,46 @@ TEST_F(ReductionScheduleTest, TheExportNamesItsFileAsAWorkbookAndRefusesAnEmptyM
   EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||您在[2024年01月]没有可导出的事项。")});
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("z.xls")));
 }
+
+// Stored codes select their own entries: a known pair saves unchanged, an
+// unknown matter selects nothing and the save stops there.
+TEST_F(ReductionScheduleTest, TheTreatyEditorSelectsTheStoredCodesByValue) {
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT WYID FROM Kel_FJM_FLDSDB WHERE SDXM = '0700'")));
+  const QString row = query->Fields(0)->AsString();
+  const auto store = [&](const char* matter) {
+    Exec(QStringLiteral("DELETE FROM Kel_FJM_SSXDSXB"));
+    Exec(QStringLiteral("INSERT INTO Kel_FJM_SSXDSXB (KJYWRID, NSRID, SDYF, SDXM, FLDBID, XDNRDM, SSXDMCJTK, SSXDDM, "
+                        "SSXDTK, SSXDJMSXDM, SSXDJMXZDM) VALUES (7, 'P2', '202401', '0700', :P0, '11', '', '840-10', "
+                        "'第十条', :P1, 'XD11')"),
+         {row, QString::fromLatin1(matter)});
+    Kel_FJM_JMXXManager()->Init(QStringLiteral("202401"), QStringLiteral("FORCEUPDATE"));
+  };
+  const auto saveInEditor = [&] {
+    TCustomForm* view = OpenView();
+    if (!view) return QStringList{QStringLiteral("no view")};
+    TFormDriver::Click(In<TControl>(view, "btnSSXD"));
+    auto* treaties = In<TVirtualStringTree>(view, "VSTSSXD");
+    Shown();
+    WhenShown(QStringLiteral("frmSSXDEdit"), [&](TCustomForm* dialog) {
+      TFormDriver::Click(In<TControl>(dialog, "btnSave"));
+      dialog->OnCloseQuery = nullptr;
+      TFormDriver::Click(In<TControl>(dialog, "btnBack"));
+    });
+    TFormDriver::ClickAt(treaties, CellCentre(treaties, treaties->GetFirst(), 1));
+    TFormDriver::DoubleClick(treaties, CellCentre(treaties, treaties->GetFirst(), 1));
+    TFormDriver::ProcessMessages();
+    const QStringList shown = Shown().filter(QStringLiteral("ShowInfo"));
+    TFormDriver::Click(In<TControl>(view, "btnBack"));
+    TFormDriver::ProcessMessages();
+    return shown;
+  };
+  store("SXA031999999");
+  EXPECT_EQ(saveInEditor(), QStringList{QStringLiteral("ShowInfo||保存成功")});
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Kel_FJM_SSXDSXB WHERE SSXDJMSXDM = 'SXA031999999' AND "
+                                 "SSXDJMXZDM = 'XD11' AND SSXDDM = '840-10'")),
+            1);
+  store("JMSX1");
+  EXPECT_EQ(saveInEditor(), QStringList{QStringLiteral("ShowInfo||请选择减免事项。")});
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Kel_FJM_SSXDSXB WHERE SSXDJMSXDM = 'JMSX1'")), 1);
+}
