@@ -8,6 +8,7 @@
 
 #include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
 #include "Common/Framework/CodeDictIntf.h"
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Platform/Fennick/FennickComboBox.h"
@@ -16,6 +17,7 @@
 #include "Platform/UI/Form.h"
 #include "Platform/UI/KeyCodes.h"
 #include "Platform/UI/ListBox.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
 
@@ -427,4 +429,41 @@ TEST_F(ReductionScheduleTest, TheTreatyEditorSelectsTheStoredCodesByValue) {
   store("JMSX1");
   EXPECT_EQ(saveInEditor(), QStringList{QStringLiteral("ShowInfo||请选择减免事项。")});
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Kel_FJM_SSXDSXB WHERE SSXDJMSXDM = 'JMSX1'")), 1);
+}
+
+// "取消" in the import's report saves nothing; "继续导入" saves and reloads.
+TEST_F(ReductionScheduleTest, AnImportSavesOnlyAfterContinue) {
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  excel->NewWorkBook();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  const QStringList rows = {
+      QStringLiteral("工号|姓名|*证照类型|*证照号码|*所得项目|*减免方式|*减免事项|*减免性质|*减免税额"),
+      QStringLiteral("|张伟|外国护照|EP1|外籍人员正常工资薪金所得|减免税额|SX01|XZ01|200")};
+  for (int r = 0; r < rows.size(); ++r) {
+    const QStringList cells = rows[r].split(QLatin1Char('|'));
+    for (int c = 0; c < cells.size(); ++c)
+      if (!cells[c].isEmpty()) sheet->SetCellText(c, r, cells[c]);
+  }
+  const QString workbook = root.Path() + QStringLiteral("/import.xls");
+  ASSERT_TRUE(excel->SaveFile(workbook)) << excel->GetLastError().toStdString();
+
+  TCustomForm* view = OpenView();
+  ASSERT_TRUE(view);
+  auto* grid = In<TVirtualStringTree>(view, "VSTJMSX");
+  auto* pop = In<TMenuItem>(view, "N_Import");
+  ASSERT_TRUE(pop);
+  const auto import = [&](const char* button) {
+    Shown();
+    Answer(workbook);
+    Answer(QString::fromLatin1(button));
+    if (pop->OnClick) pop->OnClick(pop);
+    TFormDriver::ProcessMessages();
+    return Shown();
+  };
+  EXPECT_TRUE(import("2").filter(QStringLiteral("MessageDialog|结果")).size() == 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Kel_FJM_JMMXB")), 0);
+  EXPECT_EQ(grid->Text(grid->GetFirst(), 6), QStringLiteral("未填写"));
+  EXPECT_TRUE(import("1").contains(QStringLiteral("ShowInfo||导入成功")));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Kel_FJM_JMMXB WHERE NSRID = 'P1' AND JMSX = 'SX01'")), 1);
+  EXPECT_EQ(grid->Text(grid->GetFirst(), 6), QStringLiteral("已填写"));
 }
