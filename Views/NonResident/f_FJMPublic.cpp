@@ -7,20 +7,26 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
-#include "CONTROLS/vxControls/KelSpeedButton.h"
+#include "CONTROLS/Grid/f_VstGridView.h"
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
+#include "Platform/Exceptions.h"
+#include "Platform/UI/Classes.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/Menus.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 // --- opening host functions
 
@@ -116,22 +122,6 @@ QString PersonColumnText(INsrItem* person, int column) {
   }
 }
 
-// --- buttons
-
-TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
-                        int top, int width, int height) {
-  auto* button = new TKelSpeedButton(owner);
-  button->SetName(QString::fromLatin1(name));
-  button->SetParent(parent);
-  button->SetBounds(left, top, width, height);
-  button->SetCaption(caption);
-  return button;
-}
-
-void SetKelButtonDown(TControl* button, bool down) {
-  if (auto* kel = dynamic_cast<TKelSpeedButton*>(button)) kel->SetDown(down);
-}
-
 // --- pop menus
 
 void FillPopControl(TPopRecs& records, TPopupMenu* menu, TPopControl* control) {
@@ -169,6 +159,8 @@ QString TKel_FJM_TaxItemValueObject::DisplayText(TObject* obj, const QString& pr
   auto* item = dynamic_cast<IKel_FJM_TaxItem*>(obj);
   QString text;
   if (item && FManager) FManager->GetDisplayValueByCaption(item, propName, text);
+  // The list grids name their columns by field.
+  if (item && FManager && text.isEmpty()) FManager->GetDisplayValueByName(item, propName, text);
   return text;
 }
 
@@ -183,4 +175,64 @@ Variant TKel_FJM_TaxItemValueObject::GetPropValue(TObject* obj, const QString& p
 void TKel_FJM_TaxItemValueObject::SetPropValue(TObject* obj, const QString& propName, const Variant&) {
   // The grids of tax items are read only: the text is asked for and dropped.
   DisplayText(obj, propName);
+}
+
+// --- the error list's values
+
+Variant TTaxItemBaseErrorValueObject::GetPropValue(TObject* obj, const QString& propName) {
+  const IntfPtr<IKel_FJM_TaxItem> item = TaxItemOfObject(obj);
+  if (!item) return Variant::Null();
+  const QString name = propName.toUpper();
+  if (name == QLatin1String("ERRORMSG")) return Variant(FormatErrorMsg(item.get()));
+  if (name == QLatin1String("SDXM"))
+    return Variant(CodeDictManager()->GetSDXMCodeDict()->GetCaption(item->GetValue(QStringLiteral("SDXM"))));
+  if (name == QLatin1String("ZZLX"))
+    return Variant(CodeDictManager()->GetZZLXCodeDict()->GetCaption(item->GetValue(QStringLiteral("ZZLX"))));
+  return Variant(item->GetValue(name));
+}
+
+QString TTaxItemBaseErrorValueObject::FormatErrorMsg(IKel_FJM_TaxItem* item) {
+  QString result;
+  try {
+    const QString errors = item ? item->GetErrorMsg() : QString();
+    if (errors.isEmpty()) return result;
+    const IntfPtr<IColumnInfos> columns = FManager ? FManager->GetColumnInfos() : nullptr;
+    for (const QJsonValue& value : QJsonDocument::fromJson(errors.toUtf8()).array()) {
+      const QJsonObject record = value.toObject();
+      if (record.value(QStringLiteral("Type")).toString() == QLatin1String("Hint")) continue;
+      const QString property = record.value(QStringLiteral("PropName")).toString();
+      const QString caption = columns ? columns->GetCaption(property) : QString();
+      result += QStringLiteral("[%1]错误：%2")
+                    .arg(caption.isEmpty() ? property : caption, record.value(QStringLiteral("ErrorMsg")).toString());
+    }
+  } catch (...) {
+    LogMessage(QStringLiteral("[TTaxItemBaseErrorValueObject.FormatErrorMsg]") +
+               ExceptionMessage(std::current_exception()));
+  }
+  return result;
+}
+
+IntfPtr<IKel_FJM_TaxItem> TaxItemOfObject(TObject* obj) {
+  IntfPtr<IKel_FJM_TaxItem> item;
+  if (obj) obj->GetInterface(IKel_FJM_TaxItem::IID, item.put_void());
+  return item;
+}
+
+void TFreeForm::operator()(TObject* object) const { FreeObject(object); }
+
+void ShowTaxItems(TVSTGridViewer* grid, IKel_FJM_TaxItems* items) {
+  grid->BeginUpdate();
+  try {
+    grid->DataList()->Clear();
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      if (item) grid->DataList()->Add(item->GetObject());
+    }
+    grid->ShowData();
+  } catch (...) {
+    grid->EndUpdate();
+    throw;
+  }
+  grid->EndUpdate();
 }

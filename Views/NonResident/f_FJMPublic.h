@@ -7,6 +7,7 @@
 
 #include "CONTROLS/Grid/PropValueObject.h"
 #include "CONTROLS/vxControls/f_PopMenuControl.h"
+#include "FJMButtons.h"
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Common/Framework/ErrorInfo.h"
@@ -41,14 +42,6 @@ TColor GetFillStatusColor(const QString& status);
 // "?", double quotes, "<", ">", "|" and control characters become "_", and
 // leading dots are dropped.
 QString FileNameComponent(const QString& text);
-
-// A house button with its caption, given as a control: the units that also
-// see the tree grid cannot see the button's class (the glyph layouts of the
-// two share their names).
-TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
-                        int top, int width, int height);
-// The down state of such a button; nothing for another control.
-void SetKelButtonDown(TControl* button, bool down);
 
 // A named control of the owner on the parent, at its bounds.
 template <class C>
@@ -94,3 +87,30 @@ class TKel_FJM_TaxItemValueObject final : public TInterfaced<TInterfacedObject, 
   QString DisplayText(TObject* obj, const QString& propName);
   IntfPtr<IKel_FJM_TaxItemManager> FManager;
 };
+
+// The error list's view of tax items: the readable error texts, the income
+// item's and the document type's names, any other property as text.
+class TTaxItemBaseErrorValueObject final : public TInterfaced<TInterfacedObject, IPropValueObject> {
+ public:
+  explicit TTaxItemBaseErrorValueObject(IKel_FJM_TaxItemManager* manager) : FManager(manager) {}
+  Variant GetPropValue(TObject* obj, const QString& propName) override;
+  void SetPropValue(TObject*, const QString&, const Variant&) override {}
+  // "[caption]错误：message" for each record that is no hint, without separator.
+  QString FormatErrorMsg(IKel_FJM_TaxItem* item);
+
+ private:
+  IntfPtr<IKel_FJM_TaxItemManager> FManager;
+};
+
+// The tax item a grid row's object is, or none.
+IntfPtr<IKel_FJM_TaxItem> TaxItemOfObject(TObject* obj);
+
+// Frees a form the class library's way (BeforeDestruction, then the
+// destructor), for forms held by a unique_ptr.
+struct TFreeForm {
+  void operator()(TObject* object) const;
+};
+
+class TVSTGridViewer;
+// Shows the items in the grid, in list order, inside the grid's update.
+void ShowTaxItems(TVSTGridViewer* grid, IKel_FJM_TaxItems* items);

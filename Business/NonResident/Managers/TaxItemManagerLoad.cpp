@@ -54,19 +54,27 @@ const TColumnRead kCommonColumns[] = {
 
 QString DateText(TDateTime date) { return FormatDateTime(u"yyyy-mm-dd", date); }
 
+// The quoted LIKE pattern of a text the column contains: "%", "_" and the
+// escape character of the text stand for themselves.
+QString ContainsPattern(const QString& value) {
+  QString escaped;
+  for (const QChar c : value) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
+    escaped += c;
+  }
+  return QuotedSQLText(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
+}
+
 // " AND ((n.XM='x') OR (t.NSRID='g'))", or its LIKE form.
 QString GroupClause(const char* column, const QString& value, bool precise, const QString& groupNsrId) {
-  const QString test =
-      precise ? QStringLiteral("n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
-              : QStringLiteral("n.%1 LIKE %2")
-                    .arg(QLatin1String(column), QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
+  const QString test = precise ? QStringLiteral("n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
+                               : QStringLiteral("n.%1 LIKE %2").arg(QLatin1String(column), ContainsPattern(value));
   return QStringLiteral(" AND ((%1) OR (t.NSRID=%2))").arg(test, QuotedSQLText(groupNsrId));
 }
 
 QString PlainClause(const char* column, const QString& value, bool precise) {
   return precise ? QStringLiteral(" AND n.%1=%2").arg(QLatin1String(column), QuotedSQLText(value))
-                 : QStringLiteral(" AND n.%1 LIKE %2")
-                       .arg(QLatin1String(column), QuotedSQLText(QLatin1Char('%') + value + QLatin1Char('%')));
+                 : QStringLiteral(" AND n.%1 LIKE %2").arg(QLatin1String(column), ContainsPattern(value));
 }
 
 QString QuotedList(const QStringList& codes) {

@@ -71,17 +71,16 @@ TEST_F(CentreTest, FillingAKindRunsItsFunctionWithTheCentreAsCaller) {
                        canvas->TextWidth(QStringLiteral("  ")) / 2;
   asked.clear();
   Shown();
+  const HWND centre = frame->Container()->CurrentView();
   TFormDriver::ClickAt(grid, CellPoint(grid, wage, boundary - 1));
   TFormDriver::ProcessMessages();
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].first, QStringLiteral("09-02-01-00"));
   const QString params = asked[0].second;
   EXPECT_TRUE(params.contains(QStringLiteral("PrevFuncCode=M9300-09-01-00-00;"))) << params.toStdString();
-  EXPECT_TRUE(params.contains(QStringLiteral("Handle=%1;").arg(frame->Container()->CurrentView())))
-      << params.toStdString();
-  // The kind's view is not there yet: the host's reason is shown, the centre stays.
-  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo")),
-            QStringList{QStringLiteral("ShowInfo||【非居民正常工资薪金所得】暂不可用。")});
+  EXPECT_TRUE(params.contains(QStringLiteral("Handle=%1;").arg(centre))) << params.toStdString();
+  // The kind's list opens in front of the centre.
+  EXPECT_NE(frame->Container()->CurrentView(), centre);
   EXPECT_TRUE(Centre());
 }
 
