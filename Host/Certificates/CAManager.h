@@ -18,7 +18,7 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   QString GetCAType() override;
   void SetDeclarePasswordPassed(bool passed) override { FDeclarePasswordPassed = passed; }
   int32_t CheckDeclarePassword(const QString& password, QString& message) override;
-  void TaxNsrLoaded() override {}
+  void TaxNsrLoaded() override;
   void SetSessionState(int32_t state) override { FSessionState = state; }
   void SetSessionToken(const QString& token) override { FSessionToken = token; }
   QString GetSessionToken() override { return FSessionToken; }
@@ -57,9 +57,13 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   // The error list, emptied, with the code of the failure to come.
   IErrorInfo& StartCheck();
   int32_t Fail(int32_t code, const QString& text);
+  // The declaration password's check at the tax office; the token it answers becomes the session's.
+  bool CheckDeclarePasswordDigest(IKjywrInfo& agent, const QString& digest, QString& message);
 
   // --- the login's state
   QString FSessionToken;
+  // The company the session token and the session's declaration password were checked for.
+  QString FVerifiedDjxh;
   QString FAccessToken;
   QString FDynamicPassword;
   bool FDeclarePasswordPassed = false;
