@@ -1,5 +1,7 @@
 #include "KHDRequestKinds.h"
 
+#include "OptionWithDataBase.h"
+
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
@@ -15,6 +17,16 @@ namespace {
 // and the pass-through add theirs here.
 const std::vector<TKHDRequestKind>& Kinds() {
   static const std::vector<TKHDRequestKind> kinds = {
+    {1, koDatabase, u"查询人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.QueryPersonInfos(request, result); }},
+    {2, koDatabase, u"更新人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.UpdatePersonInfos(request, result); }},
+    {3, koDatabase, u"添加人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.AddPersonInfos(request, result); }},
+    {4, koDatabase, u"校验人员信息", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.VerifyPersonInfos(request, result); }},
+    {5, koDatabase, u"专项附加扣除", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.AddZXFJKCInfos(request, result); }},
+    {6, koDatabase, u"查询申报状态", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.GetDeclareStateInfo(request, result); }},
+    {7, koDatabase, u"查询工资明细", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.GetSDXMInfos(request, result); }},
+    {8, koDatabase, u"写入工资明细", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.AddGZXJInfos(request, result); }},
+    {9, koDatabase, u"获取申报报文", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.GetDeclareInfos(request, result); }},
+    {10, koDatabase, u"更新登记序号", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.UpdateDJXH(request, result); }},
   };
   return kinds;
 }

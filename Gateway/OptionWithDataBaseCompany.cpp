@@ -40,6 +40,21 @@ bool TOptionWithDataBase::CheckAccess(const QString& nsrsbh) const {
   return access && access->CheckKey(nsrsbh, key);
 }
 
+IntfPtr<IKjywrInfo> TOptionWithDataBase::FindValidCompany(const QString& nsrsbh) {
+  const IntfPtr<IDKDJCompanyManager> manager = DKDJCompanyManager();
+  // The lists are read anew: a company registered since is found too.
+  IntfPtr<IKjywrInfos> all;
+  manager->GetAllCompanies(all);
+  if (all) all->Clear();
+  IntfPtr<IKjywrInfos> valid;
+  manager->GetValidCompanies(valid);
+  for (int32_t i = 0; valid && i < valid->GetCount(); ++i) {
+    const IntfPtr<IKjywrInfo> candidate = valid->GetKjywrInfo(i);
+    if (candidate && candidate->GetNSRSBH() == nsrsbh) return candidate;
+  }
+  return nullptr;
+}
+
 bool TOptionWithDataBase::DoEnterCompany(QString& result) {
   const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoEnterCompany"));
   TJsonValue answer = NewKHDAnswer();
@@ -54,16 +69,7 @@ bool TOptionWithDataBase::DoEnterCompany(QString& result) {
       SetKHDFailure(answer, kmIncomeMonth);
     } else {
       const IntfPtr<IDKDJCompanyManager> manager = DKDJCompanyManager();
-      IntfPtr<IKjywrInfos> all;
-      manager->GetAllCompanies(all);
-      if (all) all->Clear();
-      IntfPtr<IKjywrInfos> valid;
-      manager->GetValidCompanies(valid);
-      IntfPtr<IKjywrInfo> company;
-      for (int32_t i = 0; valid && i < valid->GetCount() && !company; ++i) {
-        const IntfPtr<IKjywrInfo> candidate = valid->GetKjywrInfo(i);
-        if (candidate && candidate->GetNSRSBH() == nsrsbh) company = candidate;
-      }
+      const IntfPtr<IKjywrInfo> company = FindValidCompany(nsrsbh);
       if (!company) {
         SetKHDFailure(answer, ExecDeviceConfigured() ? kmNotRegisteredDevice : kmNotRegistered);
       } else if (!CheckAccess(nsrsbh)) {

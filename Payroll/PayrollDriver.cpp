@@ -6,10 +6,17 @@
 //     every other to DKDJEvent) and prints each answer on a line.
 //   payroll-driver INSTALL_DIR exports
 //     calls the library's two exports in the order that shows their rules.
+//   payroll-driver INSTALL_DIR [--key-file FILE] sync PAYROLL.json
+//   payroll-driver INSTALL_DIR [--key-file FILE] status|refresh-djxh COMPANY MONTH
+//   payroll-driver INSTALL_DIR [--key-file FILE] declaration-file|deductions COMPANY MONTH FILE
+//     the payroll mode (PayrollMonth.cpp): what a payroll program does with
+//     the client in a month.
 //
 // The access key, when a key file is given, goes into every request as
 // "accessKey"; a key file that the group or others may read is refused. A
 // command is a row of kCommands: a new mode adds its row and its routine.
+
+#include "PayrollDriver.h"
 
 #include "Gateway/KHDManagerIntf.h"
 
@@ -26,17 +33,20 @@
 
 #include <sys/stat.h>
 
+// --- the client
+
 namespace {
 
-const char16_t* const kServiceFactoryClass = u"_com.trevasse.servcie.kel.hollinclass";
+IKel_KHD_Manager* TakeManager() {
+  TWndClass cls;
+  if (!GetClassInfo(nullptr, QString::fromUtf16(kKHDManagerClassName), cls) || !cls.lpfnWndProc) return nullptr;
+  const auto* entry = reinterpret_cast<const TKHDManagerEntry*>(cls.lpfnWndProc);
+  IKel_KHD_Manager* manager = nullptr;
+  entry->GetInstance(&manager);
+  return manager;
+}
 
-struct TDriver {
-  HMODULE Library = nullptr;
-  TPellardExportProc Init = nullptr;
-  TPellardExportProc Un = nullptr;
-  QString AccessKey;
-  bool HasKey = false;
-};
+}  // namespace
 
 void PrintLine(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
 
@@ -44,6 +54,49 @@ int Fail(const QString& text) {
   std::fprintf(stderr, "payroll-driver: %s\n", text.toUtf8().constData());
   return 2;
 }
+
+bool StartClient(TDriver& driver) {
+  if (!driver.Init()) {
+    Fail(QStringLiteral("InitServiceFactory failed"));
+    return false;
+  }
+  driver.Manager = TakeManager();
+  if (!driver.Manager) Fail(QStringLiteral("the client manager cannot be found"));
+  return driver.Manager != nullptr;
+}
+
+void StopClient(TDriver& driver) {
+  if (driver.Manager) driver.Manager->_Release();
+  driver.Manager = nullptr;
+}
+
+QString SendRequest(TDriver& driver, const QString& request) {
+  TJsonValue json;
+  QString error;
+  bool http = false;
+  QString text = request;
+  if (TJsonValue::TryParse(request, json, error) && json.IsObject()) {
+    const TJsonValue* id = json.Find(QStringLiteral("khdId"));
+    http = id && id->Kind() == TJsonValue::jkNumber && id->ToInt() == 20;
+    if (driver.HasKey) json.Set(QStringLiteral("accessKey"), driver.AccessKey);
+    text = json.ToJson();
+  }
+  BSTR requestText = nullptr;
+  SysAssignString(requestText, text);
+  BSTR result = nullptr;
+  if (http)
+    driver.Manager->HttpEvent(requestText, &result);
+  else
+    driver.Manager->DKDJEvent(requestText, &result);
+  const QString answer = SysStringToQString(result);
+  SysFreeString(result);
+  SysFreeString(requestText);
+  return answer;
+}
+
+namespace {
+
+const char16_t* const kServiceFactoryClass = u"_com.trevasse.servcie.kel.hollinclass";
 
 bool ReadKey(const QString& file, QString& key, QString& error) {
   struct stat info {};
@@ -65,33 +118,11 @@ bool ReadKey(const QString& file, QString& key, QString& error) {
   return true;
 }
 
-IKel_KHD_Manager* TakeManager() {
-  TWndClass cls;
-  if (!GetClassInfo(nullptr, QString::fromUtf16(kKHDManagerClassName), cls) || !cls.lpfnWndProc) return nullptr;
-  const auto* entry = reinterpret_cast<const TKHDManagerEntry*>(cls.lpfnWndProc);
-  IKel_KHD_Manager* manager = nullptr;
-  entry->GetInstance(&manager);
-  return manager;
-}
-
-QString WithKey(const TDriver& driver, const QString& request, bool& http) {
-  TJsonValue json;
-  QString error;
-  http = false;
-  if (!TJsonValue::TryParse(request, json, error) || !json.IsObject()) return request;
-  const TJsonValue* id = json.Find(QStringLiteral("khdId"));
-  http = id && id->Kind() == TJsonValue::jkNumber && id->ToInt() == 20;
-  if (driver.HasKey) json.Set(QStringLiteral("accessKey"), driver.AccessKey);
-  return json.ToJson();
-}
-
 // --- commands
 
 int RunRequests(TDriver& driver, const QStringList& files) {
   if (files.isEmpty()) return Fail(QStringLiteral("request: no file given"));
-  if (!driver.Init()) return Fail(QStringLiteral("InitServiceFactory failed"));
-  IKel_KHD_Manager* manager = TakeManager();
-  if (!manager) return Fail(QStringLiteral("the client manager cannot be found"));
+  if (!StartClient(driver)) return 2;
   int status = 0;
   for (const QString& file : files) {
     QFile in(file);
@@ -99,24 +130,13 @@ int RunRequests(TDriver& driver, const QStringList& files) {
       status = Fail(QStringLiteral("%1 cannot be read").arg(file));
       break;
     }
-    bool http = false;
-    const QString request = WithKey(driver, QString::fromUtf8(in.readAll()), http);
-    BSTR requestText = nullptr;
-    SysAssignString(requestText, request);
-    BSTR result = nullptr;
-    if (http)
-      manager->HttpEvent(requestText, &result);
-    else
-      manager->DKDJEvent(requestText, &result);
-    PrintLine(SysStringToQString(result));
-    SysFreeString(result);
-    SysFreeString(requestText);
+    PrintLine(SendRequest(driver, QString::fromUtf8(in.readAll())));
   }
   std::fflush(stdout);
   LONG_PTR factory = 0;
   std::fprintf(stderr, "service factory: %s\n",
                GetWindowClassInfo(QString::fromUtf16(kServiceFactoryClass), factory) ? "started" : "none");
-  manager->_Release();
+  StopClient(driver);
   return status;
 }
 
@@ -150,13 +170,20 @@ struct TCommand {
 const TCommand kCommands[] = {
   {"request", &RunRequests},
   {"exports", &RunExports},
+  {"sync", &RunSync},
+  {"status", &RunStatus},
+  {"declaration-file", &RunDeclarationFile},
+  {"deductions", &RunDeductions},
+  {"refresh-djxh", &RunRefreshDjxh},
 };
 // clang-format on
 
 int Usage() {
   std::fprintf(stderr,
                "usage: payroll-driver INSTALL_DIR [--key-file FILE] request FILE...\n"
-               "       payroll-driver INSTALL_DIR exports\n");
+               "       payroll-driver INSTALL_DIR exports\n"
+               "%s",
+               PayrollUsage().toUtf8().constData());
   return 2;
 }
 

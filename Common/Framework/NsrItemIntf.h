@@ -8,6 +8,7 @@
 #include "Items.h"
 #include "QueryCondition.h"
 
+#include "Platform/Currency.h"
 #include "Platform/DateTime.h"
 
 // What a person's record is in one income month.
@@ -22,6 +23,9 @@ class INsrMonthInfo : public virtual IBusinessObject {
   // The employment type in the month (a code of the employment-type dictionary).
   virtual int32_t GetRZSGCYLX() = 0;
 };
+
+// The three addresses of a person that carry region codes.
+enum TNsrAddress : int32_t { naResidence, naHousehold, naContact };
 
 class INsrItem : public virtual IBusinessObject {
  public:
@@ -99,7 +103,8 @@ class INsrItem : public virtual IBusinessObject {
   virtual void SetErrorMsg(const QString& value) = 0;
   virtual QString GetExcelContent() = 0;
   virtual void SetExcelContent(const QString& value) = 0;
-  // The three kinds behind SFCJLSGL: disabled person, lonely elderly, martyr's family.
+  // The three kinds behind SFCJLSGL: disabled person, lonely elderly,
+  // martyr's family; SFCJLSGL reads true when any of them is set.
   virtual bool GetSFCJ() = 0;
   virtual void SetSFCJ(bool value) = 0;
   virtual bool GetSFGL() = 0;
@@ -114,6 +119,57 @@ class INsrItem : public virtual IBusinessObject {
   virtual void SetZZRDJXH(const QString& number) = 0;
   virtual QString GetSBYY() = 0;
   virtual void SetSBYY(const QString& reason) = 0;
+  // Contact data: address LXDZ, e-mail DZYX, bank account YHZH and its bank,
+  // the remark NSRBZ.
+  virtual QString GetLXDZ() = 0;
+  virtual void SetLXDZ(const QString& text) = 0;
+  virtual QString GetDZYX() = 0;
+  virtual void SetDZYX(const QString& text) = 0;
+  virtual QString GetYHZH() = 0;
+  virtual void SetYHZH(const QString& text) = 0;
+  virtual QString GetKHYH() = 0;
+  virtual void SetKHYH(const QString& text) = 0;
+  virtual QString GetNSRBZ() = 0;
+  virtual void SetNSRBZ(const QString& text) = 0;
+  // The shareholder's investment and its share (money, four decimals).
+  virtual Currency GetGRGBZE() = 0;
+  virtual void SetGRGBZE(Currency value) = 0;
+  virtual Currency GetGRTZBL() = 0;
+  virtual void SetGRTZBL(Currency value) = 0;
+  // The region codes of the three addresses (residence, household register,
+  // contact), each by level: 0 province, 1 city, 2 county, 3 street; other
+  // levels read empty and write nothing. The detailed household-register
+  // and contact addresses.
+  virtual QString GetAddressCode(TNsrAddress address, int32_t level) = 0;
+  virtual void SetAddressCode(TNsrAddress address, int32_t level, const QString& code) = 0;
+  virtual QString GetHJSZD_XXDZ() = 0;
+  virtual void SetHJSZD_XXDZ(const QString& text) = 0;
+  virtual QString GetNEWLXDZ_XXDZ() = 0;
+  virtual void SetNEWLXDZ_XXDZ(const QString& text) = 0;
+  // Education and profession codes; the disability and martyr-family certificate numbers.
+  virtual QString GetXLDM() = 0;
+  virtual void SetXLDM(const QString& code) = 0;
+  virtual QString GetZYDM() = 0;
+  virtual void SetZYDM(const QString& code) = 0;
+  virtual QString GetCJZH() = 0;
+  virtual void SetCJZH(const QString& number) = 0;
+  virtual QString GetLSZH() = 0;
+  virtual void SetLSZH(const QString& number) = 0;
+  // The deducting agent's registration number and the deduction record number
+  // (empty until the person has one).
+  virtual QString GetKCYWRDJXH() = 0;
+  virtual void SetKCYWRDJXH(const QString& number) = 0;
+  virtual QString GetKCBAH() = 0;
+  virtual void SetKCBAH(const QString& number) = 0;
+  // The report state SBZT as a number (a text that is no number reads 0).
+  virtual int32_t GetReportState() = 0;
+  virtual void SetReportState(int32_t state) = 0;
+  // The day the person state last left normal; MinDateTime while normal.
+  virtual TDateTime GetZTBGRQ() = 0;
+  virtual void SetZTBGRQ(TDateTime value) = 0;
+  // A mark of the last check, set to 0 by callers before every check.
+  virtual int32_t GetJYBZ() = 0;
+  virtual void SetJYBZ(int32_t mark) = 0;
   // The record's own check of its data, without the register: the option
   // text's VERIFY_PROP names the one property to check (all when absent, in
   // the order of the person dialog). 0 when it passes; -1 with the reason in message.

@@ -316,6 +316,12 @@ int DecryptCheckedText(const QByteArray& text, const QString& keyText, QByteArra
   }
 }
 
+QByteArray EncryptCheckedText(const QByteArray& plain, const QString& keyText) {
+  QByteArray cipher = plain;
+  TDes(keyText).CryptBytes(cipher, false);
+  return DigestToHex(QCryptographicHash::hash(cipher, QCryptographicHash::Md5)).toLatin1() + cipher;
+}
+
 int DecryptCheckedFile(const QString& source, const QString& target, const QString& keyText) {
   try {
     if (!QFileInfo(source).isFile()) return crSourceMissing;

@@ -90,6 +90,8 @@ enum TCheckedResult : int {
 // text is the upper-case hexadecimal MD5 digest of the payload (32 characters)
 // followed by the enciphered payload. output is set only on success.
 int DecryptCheckedText(const QByteArray& text, const QString& keyText, QByteArray& output);
+// The checked form of a payload, which DecryptCheckedText reads back.
+QByteArray EncryptCheckedText(const QByteArray& plain, const QString& keyText);
 // The same over a file, deciphered into target.
 int DecryptCheckedFile(const QString& source, const QString& target, const QString& keyText);
 

@@ -8,8 +8,6 @@
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -19,24 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: SealVersion <version> <target.app>\n");
     return 2;
   }
-  const QString target = QString::fromLocal8Bit(argv[2]);
-  const QString plain = target + QStringLiteral(".plain");
-  const QString cipher = target + QStringLiteral(".cipher");
-  {
-    QFile out(plain);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-    out.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><APP><SUBAPP><CODE>KelKHD</CODE><VERSION>") +
-              argv[1] + "</VERSION></SUBAPP></APP>");
-  }
-  const bool enciphered = EncryptFileDES(plain, cipher, ConfigCipherKey());
-  QFile::remove(plain);
-  QByteArray bytes;
-  if (!enciphered || !ReadFileToStringEx(cipher, bytes)) {
-    QFile::remove(cipher);
-    std::fprintf(stderr, "SealVersion: the version could not be enciphered\n");
-    return 1;
-  }
-  QFile::remove(cipher);
-  const QByteArray sealed = DigestToHex(QCryptographicHash::hash(bytes, QCryptographicHash::Md5)).toLatin1() + bytes;
-  return WriteStringToFileEx(target, sealed) ? 0 : 1;
+  const QByteArray xml =
+      QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><APP><SUBAPP><CODE>KelKHD</CODE><VERSION>") + argv[1] +
+      "</VERSION></SUBAPP></APP>";
+  return WriteStringToFileEx(QString::fromLocal8Bit(argv[2]), EncryptCheckedText(xml, ConfigCipherKey())) ? 0 : 1;
 }

@@ -14,8 +14,11 @@ const QString kProviderPrefix = QStringLiteral("Provider=SQLITE;Data Source=");
 
 }  // namespace
 
-TDBMechanism::TDBMechanism(const QString& path) : FDb(std::make_shared<TSqliteDatabase>(path)) {
-  FDb->SetOpenHook(&CreateHostSchema);
+TDBMechanism::TDBMechanism(const QString& path) : TDBMechanism(path, &CreateHostSchema) {}
+
+TDBMechanism::TDBMechanism(const QString& path, TSqliteDatabase::TOpenHook openHook)
+    : FDb(std::make_shared<TSqliteDatabase>(path)) {
+  FDb->SetOpenHook(openHook);
 }
 
 QString TDBMechanism::GetConnectionText() { return kProviderPrefix + FDb->Path(); }

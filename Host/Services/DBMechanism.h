@@ -8,7 +8,11 @@
 // The client database service over one SQLite file.
 class TDBMechanism final : public TInterfaced<TInterfacedObject, IDBMechanism, IDBConnection> {
  public:
+  // The client database: the host's tables are made when the file is opened.
   explicit TDBMechanism(const QString& path);
+  // Another database file, with its own hook run when it is opened (none: the
+  // file is used as it is).
+  TDBMechanism(const QString& path, TSqliteDatabase::TOpenHook openHook);
 
   // IDBMechanism
   QString GetDBKind() override { return QStringLiteral("SQLITE"); }

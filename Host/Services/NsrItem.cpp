@@ -2,6 +2,8 @@
 
 #include "DateText.h"
 
+#include "Platform/Conversions.h"
+
 #include <cmath>
 
 BREVIK_PROPERTIES(TNsrMonthInfo) {
@@ -42,6 +44,35 @@ BREVIK_PROPERTIES(TNsrItem) {
   Field("SFGL", &Self::FSFGL);
   Field("SFLS", &Self::FSFLS);
   Field("SBYY", &Self::FSBYY);
+  Field("LXDZ", &Self::FLXDZ);
+  Field("DZYX", &Self::FDZYX);
+  Field("YHZH", &Self::FYHZH);
+  Field("KHYH", &Self::FKHYH);
+  Field("NSRBZ", &Self::FNSRBZ);
+  Field("GRGBZE", &Self::FGRGBZE);
+  Field("GRTZBL", &Self::FGRTZBL);
+  Field("LXDZ_SHENG", &Self::FLXDZ_SHENG);
+  Field("LXDZ_SHI", &Self::FLXDZ_SHI);
+  Field("LXDZ_QX", &Self::FLXDZ_QX);
+  Field("LXDZ_JD", &Self::FLXDZ_JD);
+  Field("HJSZD_SHENG", &Self::FHJSZD_SHENG);
+  Field("HJSZD_SHI", &Self::FHJSZD_SHI);
+  Field("HJSZD_QX", &Self::FHJSZD_QX);
+  Field("HJSZD_JD", &Self::FHJSZD_JD);
+  Field("NEWLXDZ_SHENG", &Self::FNEWLXDZ_SHENG);
+  Field("NEWLXDZ_SHI", &Self::FNEWLXDZ_SHI);
+  Field("NEWLXDZ_QX", &Self::FNEWLXDZ_QX);
+  Field("NEWLXDZ_JD", &Self::FNEWLXDZ_JD);
+  Field("HJSZD_XXDZ", &Self::FHJSZD_XXDZ);
+  Field("NEWLXDZ_XXDZ", &Self::FNEWLXDZ_XXDZ);
+  Field("XLDM", &Self::FXLDM);
+  Field("ZYDM", &Self::FZYDM);
+  Field("CJZH", &Self::FCJZH);
+  Field("LSZH", &Self::FLSZH);
+  Field("KCYWRDJXH", &Self::FKCYWRDJXH);
+  Field("KCBAH", &Self::FKCBAH);
+  Field("ZTBGRQ", &Self::FZTBGRQ);
+  Field("JYBZ", &Self::FJYBZ);
 }
 
 namespace {
@@ -55,6 +86,30 @@ QString IsoDate(int year, int month, int day) {
 }
 
 }  // namespace
+
+QString TNsrItem::*TNsrItem::AddressField(TNsrAddress address, int32_t level) {
+  // Province, city, county, street of each address, in the order of TNsrAddress.
+  static constexpr QString TNsrItem::*kFields[3][4] = {
+      {&TNsrItem::FLXDZ_SHENG, &TNsrItem::FLXDZ_SHI, &TNsrItem::FLXDZ_QX, &TNsrItem::FLXDZ_JD},
+      {&TNsrItem::FHJSZD_SHENG, &TNsrItem::FHJSZD_SHI, &TNsrItem::FHJSZD_QX, &TNsrItem::FHJSZD_JD},
+      {&TNsrItem::FNEWLXDZ_SHENG, &TNsrItem::FNEWLXDZ_SHI, &TNsrItem::FNEWLXDZ_QX, &TNsrItem::FNEWLXDZ_JD}};
+  if (address < naResidence || address > naContact || level < 0 || level > 3) return nullptr;
+  return kFields[address][level];
+}
+
+QString TNsrItem::GetAddressCode(TNsrAddress address, int32_t level) {
+  const auto field = AddressField(address, level);
+  return field ? this->*field : QString();
+}
+
+void TNsrItem::SetAddressCode(TNsrAddress address, int32_t level, const QString& code) {
+  if (const auto field = AddressField(address, level)) this->*field = code;
+}
+
+int32_t TNsrItem::GetReportState() {
+  int32_t state = 0;
+  return TryStrToInt(FSBZT.trimmed(), state) ? state : 0;
+}
 
 int32_t TNsrItem::AgeAt(TDate day) {
   if (static_cast<double>(FCSNY) == 0) return -1;

@@ -62,7 +62,7 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   void SetLZRQ(const QString& date) override { FLZRQ = date; }
   bool GetSFGDTZZ() override { return FSFGDTZZ; }
   void SetSFGDTZZ(bool value) override { FSFGDTZZ = value; }
-  bool GetSFCJLSGL() override { return FSFCJLSGL; }
+  bool GetSFCJLSGL() override { return FSFCJLSGL || FSFCJ || FSFGL || FSFLS; }
   void SetSFCJLSGL(bool value) override { FSFCJLSGL = value; }
   bool GetSFWJR() override { return FSFWJR; }
   void SetSFWJR(bool value) override { FSFWJR = value; }
@@ -95,8 +95,49 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   QString GetSBYY() override { return FSBYY; }
   void SetSBYY(const QString& reason) override { FSBYY = reason; }
   int32_t Verify(QString& message, const QString& options) override;
+  QString GetLXDZ() override { return FLXDZ; }
+  void SetLXDZ(const QString& text) override { FLXDZ = text; }
+  QString GetDZYX() override { return FDZYX; }
+  void SetDZYX(const QString& text) override { FDZYX = text; }
+  QString GetYHZH() override { return FYHZH; }
+  void SetYHZH(const QString& text) override { FYHZH = text; }
+  QString GetKHYH() override { return FKHYH; }
+  void SetKHYH(const QString& text) override { FKHYH = text; }
+  QString GetNSRBZ() override { return FNSRBZ; }
+  void SetNSRBZ(const QString& text) override { FNSRBZ = text; }
+  Currency GetGRGBZE() override { return FGRGBZE; }
+  void SetGRGBZE(Currency value) override { FGRGBZE = value; }
+  Currency GetGRTZBL() override { return FGRTZBL; }
+  void SetGRTZBL(Currency value) override { FGRTZBL = value; }
+  QString GetAddressCode(TNsrAddress address, int32_t level) override;
+  void SetAddressCode(TNsrAddress address, int32_t level, const QString& code) override;
+  QString GetHJSZD_XXDZ() override { return FHJSZD_XXDZ; }
+  void SetHJSZD_XXDZ(const QString& text) override { FHJSZD_XXDZ = text; }
+  QString GetNEWLXDZ_XXDZ() override { return FNEWLXDZ_XXDZ; }
+  void SetNEWLXDZ_XXDZ(const QString& text) override { FNEWLXDZ_XXDZ = text; }
+  QString GetXLDM() override { return FXLDM; }
+  void SetXLDM(const QString& code) override { FXLDM = code; }
+  QString GetZYDM() override { return FZYDM; }
+  void SetZYDM(const QString& code) override { FZYDM = code; }
+  QString GetCJZH() override { return FCJZH; }
+  void SetCJZH(const QString& number) override { FCJZH = number; }
+  QString GetLSZH() override { return FLSZH; }
+  void SetLSZH(const QString& number) override { FLSZH = number; }
+  QString GetKCYWRDJXH() override { return FKCYWRDJXH; }
+  void SetKCYWRDJXH(const QString& number) override { FKCYWRDJXH = number; }
+  QString GetKCBAH() override { return FKCBAH; }
+  void SetKCBAH(const QString& number) override { FKCBAH = number; }
+  int32_t GetReportState() override;
+  void SetReportState(int32_t state) override { FSBZT = QString::number(state); }
+  TDateTime GetZTBGRQ() override { return FZTBGRQ; }
+  void SetZTBGRQ(TDateTime value) override { FZTBGRQ = value; }
+  int32_t GetJYBZ() override { return FJYBZ; }
+  void SetJYBZ(int32_t mark) override { FJYBZ = mark; }
 
  private:
+  // The field of an address's level; null outside the three addresses and four levels.
+  static QString TNsrItem::*AddressField(TNsrAddress address, int32_t level);
+
   int32_t FKJYWRID = 0;
   QString FNSRID;
   QString FNSRSBH;
@@ -130,6 +171,28 @@ class TNsrItem final : public TInterfaced<TBusinessObject, INsrItem> {
   bool FSFGL = false;
   bool FSFLS = false;
   QString FSBYY;
+  QString FLXDZ;
+  QString FDZYX;
+  QString FYHZH;
+  QString FKHYH;
+  QString FNSRBZ;
+  Currency FGRGBZE;
+  Currency FGRTZBL;
+  // The region codes: residence (LXDZ), household register (HJSZD), contact
+  // (NEWLXDZ); province, city, county, street each.
+  QString FLXDZ_SHENG, FLXDZ_SHI, FLXDZ_QX, FLXDZ_JD;
+  QString FHJSZD_SHENG, FHJSZD_SHI, FHJSZD_QX, FHJSZD_JD;
+  QString FNEWLXDZ_SHENG, FNEWLXDZ_SHI, FNEWLXDZ_QX, FNEWLXDZ_JD;
+  QString FHJSZD_XXDZ;
+  QString FNEWLXDZ_XXDZ;
+  QString FXLDM;
+  QString FZYDM;
+  QString FCJZH;
+  QString FLSZH;
+  QString FKCYWRDJXH;
+  QString FKCBAH;
+  TDateTime FZTBGRQ = MinDateTime;
+  int32_t FJYBZ = 0;
 };
 
 // The look-ups hash the list's persons and are built again after the list

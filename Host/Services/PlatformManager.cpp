@@ -7,6 +7,7 @@
 #include "Common/Framework/f_ServiceIntf.h"
 #include "GlobalVars.h"
 #include "HostClasses.h"
+#include "HostPaths.h"
 #include "OperationLog.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
@@ -35,6 +36,8 @@ QString TPlatformManager::GetCurrentXZQHDM() {
 }
 
 QString TPlatformManager::GetPlatformPath() { return TSubAppInfo().GetRootPath(); }
+
+QString TPlatformManager::GetSubAppDBFile() { return HostDatabaseFile(); }
 
 IntfPtr<IStringList> TPlatformManager::GetMenuCodes() {
   const IntfPtr<IHostMenus> menus = HostMenus();

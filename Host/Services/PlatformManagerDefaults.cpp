@@ -49,8 +49,6 @@ QString TPlatformManager::GetSubAppVersion() { return QString(); }
 
 QString TPlatformManager::GetPlatformVersion() { return QStringLiteral("V3.0.000"); }
 
-QString TPlatformManager::GetSubAppDBFile() { return QString(); }
-
 QString TPlatformManager::GetSysConfigFile() { return QString(); }
 
 QString TPlatformManager::GetUserConfigFile() { return QString(); }

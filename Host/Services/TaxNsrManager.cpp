@@ -59,12 +59,17 @@ int32_t CurrentAgentId() {
   return agent ? agent->GetKJYWRID() : 0;
 }
 
-// Binds every column of a person; a birth date that is not set is stored as NULL.
+// Binds every column of a person; a birth date that is not set is stored as
+// NULL, amounts with all four decimals (their text has two).
 void BindPerson(IDBParams& params, INsrItem& person) {
   const QStringList& columns = Statements().Columns;
   for (int32_t i = 0; i < columns.size(); ++i) {
     if (columns[i] == QLatin1String("CSNY") && static_cast<double>(person.GetCSNY()) == 0)
       params.SetParam(columns[i], QVariant());
+    else if (columns[i] == QLatin1String("GRGBZE"))
+      params.SetTextParam(columns[i], person.GetGRGBZE().ToString());
+    else if (columns[i] == QLatin1String("GRTZBL"))
+      params.SetTextParam(columns[i], person.GetGRTZBL().ToString());
     else
       params.SetTextParam(columns[i], person.GetPropValue(i));
   }

@@ -37,6 +37,9 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
  private:
   // A stored person whose reported data changes is to be reported again (TaxNsrManagerPersons.cpp).
   void ResetReportState(INsrItem& person);
+  // Why the register cannot take a person as the option text says (EDITSTATE,
+  // EDITGH); empty when it can (TaxNsrManagerPersons.cpp).
+  QString RegisterConflict(INsrItem& item, const QString& options);
   int32_t DoReportNsrItems(IProgressView* progress);  // TaxNsrManagerReport.cpp
 
   // Reads the current agent's register; false with the reason in the error list.

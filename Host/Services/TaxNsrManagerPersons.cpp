@@ -4,6 +4,8 @@
 
 #include "TaxNsrManager.h"
 
+#include "ParamText.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Platform/Exceptions.h"
@@ -45,15 +47,33 @@ int32_t TTaxNsrManager::VerifyNsrItem(INsrItem* item, QString& message, const QS
     if (!item) {
       message = QStringLiteral("未指定要检查的人员。");
     } else if (item->Verify(message, options) == 0) {
-      const IntfPtr<INsrItems> persons = GetNsrItems();
-      const IntfPtr<INsrItem> same = persons->GetNsrItem(persons->IndexOfZZHM(item->GetZZLX(), item->GetZZHM()));
-      if (!same || same->GetNSRID() == item->GetNSRID()) return 0;
-      message = QStringLiteral("当前企业已有证照号码为[%1]的人员[%2]，同一证照类型和号码只能采集一次。")
-                    .arg(item->GetZZHM(), same->GetXM());
+      message = RegisterConflict(*item, options);
+      if (message.isEmpty()) return 0;
     }
     GetErrorInfo()->Add(kMessageErrorCode, message);
     return -1;
   });
+}
+
+QString TTaxNsrManager::RegisterConflict(INsrItem& item, const QString& options) {
+  const IntfPtr<INsrItems> persons = GetNsrItems();
+  // An update ("EDITSTATE" 3) changes a person of the register.
+  if (ReadParam(options, QStringLiteral("EDITSTATE")).trimmed() == QLatin1String("3") &&
+      persons->IndexOfNSRID(item.GetNSRID()) < 0)
+    return QStringLiteral("人员[%1]不在人员信息中，无法修改。").arg(item.GetXM());
+  const IntfPtr<INsrItem> same = persons->GetNsrItem(persons->IndexOfZZHM(item.GetZZLX(), item.GetZZHM()));
+  if (same && same->GetNSRID() != item.GetNSRID())
+    return QStringLiteral("当前企业已有证照号码为[%1]的人员[%2]，同一证照类型和号码只能采集一次。")
+        .arg(item.GetZZHM(), same->GetXM());
+  // An employee number that was entered or changed ("EDITGH" 1) belongs to one person only.
+  if (ReadParam(options, QStringLiteral("EDITGH")).trimmed() == QLatin1String("1") && !item.GetGH().isEmpty()) {
+    for (int32_t i = 0; i < persons->GetCount(); ++i) {
+      const IntfPtr<INsrItem> other = persons->GetNsrItem(i);
+      if (other && other->GetGH() == item.GetGH() && other->GetNSRID() != item.GetNSRID())
+        return QStringLiteral("工号[%1]已被[%2]使用。").arg(item.GetGH(), other->GetXM());
+    }
+  }
+  return {};
 }
 
 bool TTaxNsrManager::CanDeleteNsrItem(INsrItem* item, QString& reason) {

@@ -186,6 +186,25 @@ TEST_F(PersonChecks, TheRegisterHoldsOnePersonPerDocument) {
   EXPECT_EQ(store->VerifyNsrItem(second.get(), message, {}), 0) << message.toStdString();
 }
 
+TEST_F(PersonChecks, AnEnteredEmployeeNumberBelongsToOnePersonAndAnUpdateNeedsItsPerson) {
+  const IntfPtr<INsrItem> first = Resident();
+  first->SetGH(QStringLiteral("001"));
+  Save(first.get());
+  const IntfPtr<INsrItem> second = Resident(QStringLiteral("李四"), QStringLiteral("11010519491231002X"));
+  second->SetXB(2);
+  second->SetCSNY(EncodeDate(1949, 12, 31));
+  second->SetGH(QStringLiteral("001"));
+  QString message;
+  EXPECT_EQ(store->VerifyNsrItem(second.get(), message, QStringLiteral("SAVETYPE=INSERT;")), 0)
+      << "the number was not entered";
+  EXPECT_EQ(store->VerifyNsrItem(second.get(), message, QStringLiteral("SAVETYPE=INSERT;EDITGH=1;")), -1);
+  EXPECT_EQ(message, QStringLiteral("工号[001]已被[张三]使用。"));
+  EXPECT_EQ(store->VerifyNsrItem(first.get(), message, QStringLiteral("EDITGH=1;")), 0) << "its own number";
+  EXPECT_EQ(store->VerifyNsrItem(second.get(), message, QStringLiteral("EDITSTATE=3;")), -1);
+  EXPECT_EQ(message, QStringLiteral("人员[李四]不在人员信息中，无法修改。"));
+  EXPECT_EQ(store->VerifyNsrItem(first.get(), message, QStringLiteral("EDITSTATE=3;")), 0) << message.toStdString();
+}
+
 TEST_F(PersonChecks, OnlyUnreportedPersonsWithoutTaxItemsMayBeDeleted) {
   const IntfPtr<INsrItem> free = Resident();
   const IntfPtr<INsrItem> reported = Resident(QStringLiteral("王五"), QStringLiteral("11010519491231002X"));

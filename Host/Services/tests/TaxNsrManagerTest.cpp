@@ -234,8 +234,9 @@ TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
     ASSERT_GE(persons->IndexOfZZHM(QStringLiteral("A"), QString::number(i)), 0);
   }
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Generous for the sanitizer build; a per-row transaction or a linear look-up takes minutes.
-  EXPECT_LT(seconds, 60.0);
+  // Generous for the sanitizer build on a busy machine (40 s there with the
+  // register's columns); a per-row transaction or a linear look-up takes many minutes.
+  EXPECT_LT(seconds, 120.0);
 }
 
 // The texts of a person read from an import file stay with the item and never reach the register.
@@ -284,4 +285,63 @@ TEST_F(TaxNsrStore, UnsentPersonsAreListedInAResultFile) {
   for (int i = 0; i < rest->GetCount(); ++i) rest->GetNsrItem(i)->SetSBZT(QStringLiteral("1"));
   EXPECT_FALSE(store->HasUnsentPersons());
   EXPECT_EQ(store->GetErrorInfo()->GetCount(), 0);
+}
+
+TEST_F(TaxNsrStore, ContactAddressAndDeductionDataMakeTheRoundTrip) {
+  const IntfPtr<INsrItem> person = Person(QStringLiteral("N1"), QStringLiteral("张三"), QStringLiteral("P100"));
+  person->SetLXDZ(QStringLiteral("朝阳路1号"));
+  person->SetDZYX(QStringLiteral("a@b.cn"));
+  person->SetYHZH(QStringLiteral("6222000000000001"));
+  person->SetKHYH(QStringLiteral("工商银行"));
+  person->SetNSRBZ(QStringLiteral("备注"));
+  person->SetGRGBZE(Currency::Parse(u"12345.6789"));
+  person->SetGRTZBL(Currency::Parse(u"0.25"));
+  person->SetAddressCode(naResidence, 2, QStringLiteral("110105"));
+  person->SetAddressCode(naHousehold, 0, QStringLiteral("310000"));
+  person->SetAddressCode(naContact, 3, QStringLiteral("110105001001"));
+  person->SetAddressCode(naContact, 4, QStringLiteral("ignored"));
+  person->SetHJSZD_XXDZ(QStringLiteral("户籍地址"));
+  person->SetNEWLXDZ_XXDZ(QStringLiteral("联系地址"));
+  person->SetXLDM(QStringLiteral("20"));
+  person->SetZYDM(QStringLiteral("X"));
+  person->SetCJZH(QStringLiteral("C1"));
+  person->SetLSZH(QStringLiteral("L1"));
+  person->SetKCYWRDJXH(QStringLiteral("10111010800000002"));
+  person->SetKCBAH(QStringLiteral("B1"));
+  person->SetReportState(1);
+  person->SetZTBGRQ(EncodeDate(2024, 3, 1));
+  person->SetJYBZ(5);
+  person->SetSFGL(true);
+  Save({person});
+
+  store->Reset();
+  const IntfPtr<INsrItems> persons = store->GetNsrItems();
+  ASSERT_EQ(persons->GetCount(), 1);
+  const IntfPtr<INsrItem> read = persons->GetNsrItem(0);
+  EXPECT_EQ(read->GetLXDZ(), QStringLiteral("朝阳路1号"));
+  EXPECT_EQ(read->GetDZYX(), QStringLiteral("a@b.cn"));
+  EXPECT_EQ(read->GetYHZH(), QStringLiteral("6222000000000001"));
+  EXPECT_EQ(read->GetKHYH(), QStringLiteral("工商银行"));
+  EXPECT_EQ(read->GetNSRBZ(), QStringLiteral("备注"));
+  EXPECT_EQ(read->GetGRGBZE(), Currency::Parse(u"12345.6789"));
+  EXPECT_EQ(read->GetGRTZBL(), Currency::Parse(u"0.25"));
+  EXPECT_EQ(read->GetAddressCode(naResidence, 2), QStringLiteral("110105"));
+  EXPECT_EQ(read->GetAddressCode(naHousehold, 0), QStringLiteral("310000"));
+  EXPECT_EQ(read->GetAddressCode(naContact, 3), QStringLiteral("110105001001"));
+  EXPECT_EQ(read->GetAddressCode(naContact, 4), QString()) << "no fifth level";
+  EXPECT_EQ(read->GetHJSZD_XXDZ(), QStringLiteral("户籍地址"));
+  EXPECT_EQ(read->GetNEWLXDZ_XXDZ(), QStringLiteral("联系地址"));
+  EXPECT_EQ(read->GetXLDM(), QStringLiteral("20"));
+  EXPECT_EQ(read->GetZYDM(), QStringLiteral("X"));
+  EXPECT_EQ(read->GetCJZH(), QStringLiteral("C1"));
+  EXPECT_EQ(read->GetLSZH(), QStringLiteral("L1"));
+  EXPECT_EQ(read->GetKCYWRDJXH(), QStringLiteral("10111010800000002"));
+  EXPECT_EQ(read->GetKCBAH(), QStringLiteral("B1"));
+  EXPECT_EQ(read->GetReportState(), 1);
+  EXPECT_EQ(read->GetSBZT(), QStringLiteral("1")) << "stored as text";
+  EXPECT_EQ(static_cast<double>(read->GetZTBGRQ()), static_cast<double>(EncodeDate(2024, 3, 1)));
+  EXPECT_EQ(read->GetJYBZ(), 5);
+  EXPECT_TRUE(read->GetSFCJLSGL()) << "any of the three kinds";
+  read->SetSBZT(QStringLiteral("x"));
+  EXPECT_EQ(read->GetReportState(), 0) << "a state that is no number";
 }
