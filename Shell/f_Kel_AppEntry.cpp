@@ -2,6 +2,7 @@
 
 #include "f_Kel_AppEntry.h"
 
+#include "DataBaseTransfer.h"
 #include "HostGlue.h"
 #include "LoginViewer.h"
 #include "ParamTextWriters.h"
@@ -203,6 +204,7 @@ bool InitSubApp(HWND application, int32_t) {
     }
     PlatformManager()->OnDialogShow();
     RestartBackgroundProcess();
+    if (PlatformManager()->GetPlatformType() == QLatin1String("M9")) DataTransfe();
     if (!InSpecialStartMode()) return true;
     QByteArray text(kAppEntryBufferSize, '\0');
     const QByteArray pair = QStringLiteral("%1=%2;").arg(QStringLiteral("ExecuteType")).arg(1).toUtf8();
