@@ -81,6 +81,10 @@ class TTaxOffice {
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
   void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
   void SetRuleSet(const QString& djxh, const QString& name, const QString& text);
+  // Enters a company into the register with the basic information given and no other.
+  void AddCompany(const QString& nsrsbh, const QString& djxh, const QString& nsrmc);
+  // Gives the company of djxh a declaration password (kept as the register keeps it).
+  void SetDeclarePassword(const QString& djxh, const QString& password);
   // The company's information file for declaring on media: a zip holding
   // hdxx.json, the data of a "J042" answer. Raises Exception for an unknown code.
   QByteArray MediaFile(const QString& nsrsbh);

@@ -157,6 +157,13 @@ inline constexpr const char* kCodeCurrentDjxh = "J116";
 //          name is refused. The company must be known and the head's
 //          "nsrsbh" one of its codes.
 inline constexpr const char* kCodePersonReport = "J110";
+// The declaration password, answered from the company register:
+//   "J117" {djxh} with the head's "mm", the MD5 text of the declaration
+//          password (never kept or logged): data {token: a fresh random
+//          session token} when it is the company's password; refused with
+//          "申报密码不正确。" otherwise, and for a company that has none. The
+//          company must be known and the head's "nsrsbh" one of its codes.
+inline constexpr const char* kCodeDeclarePassword = "J117";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

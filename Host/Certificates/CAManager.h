@@ -19,7 +19,7 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   QString GetCAType() override;
   void SetDeclarePasswordPassed(bool passed) override { FDeclarePasswordPassed = passed; }
   int32_t CheckDeclarePassword(const QString& password, QString& message) override;
-  void TaxNsrLoaded() override {}
+  void TaxNsrLoaded() override;
   void SetSessionState(int32_t state) override { FSessionState = state; }
   void SetSessionToken(const QString& token) override { FSessionToken = token; }
   QString GetSessionToken() override { return FSessionToken; }
@@ -61,9 +61,13 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   // --- the dynamic-password type (CAManagerDynamicPassword.cpp)
   bool IsDynamicPasswordType();
   bool DynamicPasswordEncryptFile(const QString& source, const QString& target, QString& message);
+  // The declaration password's check at the tax office; the token it answers becomes the session's.
+  bool CheckDeclarePasswordDigest(IKjywrInfo& agent, const QString& digest, QString& message);
 
   // --- the login's state
   QString FSessionToken;
+  // The company the session token and the session's declaration password were checked for.
+  QString FVerifiedDjxh;
   bool FDeclarePasswordPassed = false;
   int32_t FSessionState = 0;
   int32_t FWorkFlag = 0;
