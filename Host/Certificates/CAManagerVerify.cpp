@@ -28,8 +28,8 @@ const QString kNoAgentMessage = QStringLiteral("没有当前扣缴义务人，�
 const QString kPasswordCode = QStringLiteral("J117");
 
 // The types the host's certificate layer takes: the declaration password, the
-// regional certificate and the payment proofs.
-const char* const kTakenTypes[] = {"0006", "0013", "0016", "0017", "0019", "0020"};
+// regional certificate, the payment proofs and the dynamic password.
+const char* const kTakenTypes[] = {"0006", "0013", "0016", "0017", "0019", "0020", "0021"};
 
 bool IsTakenType(const QString& type) {
   for (const char* taken : kTakenTypes)
