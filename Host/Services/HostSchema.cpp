@@ -77,6 +77,8 @@ const char* const kStatements[] = {
     "SFCJLSGL INTEGER DEFAULT 0, SFWJR INTEGER DEFAULT 0, GDJMBZ INTEGER DEFAULT 0, DJXH TEXT, ZRRDAH TEXT, "
     "ZZRDJXH TEXT, SBZT TEXT DEFAULT '0', RZZT TEXT DEFAULT '0', LXDH TEXT, BZ TEXT, UNIQUE (KJYWRID, NSRID))",
     "CREATE INDEX IF NOT EXISTS IX_NSRJCXXZB_ZZHM ON NSRJCXXZB (KJYWRID, ZZLX, ZZHM)",
+    // The register is read in the order of its employee numbers.
+    "CREATE INDEX IF NOT EXISTS IX_NSRJCXXZB_GH ON NSRJCXXZB (KJYWRID, GH)",
     // The person tables of the previous generation's client that its migration
     // takes over with the register: a foreign person's address in the country,
     // the changes of a person's state (month "999999" the current one), the
