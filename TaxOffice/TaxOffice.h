@@ -10,6 +10,7 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "PaymentStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -65,6 +66,16 @@ class TTaxOffice {
   // for a text of another shape, keeping what was there.
   void SetDeductionFixture(const QString& json);
 
+  // Payment (PaymentServices.cpp): adds an agreement to the company's (the "6042" fields and "balance").
+  void AddAgreement(const QString& djxh, const TJsonValue& agreement);
+  // The levy lines of a declaration as assessed; empty when none.
+  std::vector<TLevyLine> Levies(const QString& wysbh);
+  // Every "6042", "6043" and "6044" request received, in order.
+  std::vector<TTaxRequest> PaymentRequests();
+  // The balance of the account behind a company's agreement, in cents (PaymentDeduction.cpp).
+  qint64 Balance(const QString& djxh, const QString& sfxyh);
+  void SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents);
+
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
   void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
@@ -117,6 +128,19 @@ class TTaxOffice {
   TTaxAnswer PreviousMonths(const TTaxRequest& request);
   TTaxAnswer Deductions(const TTaxRequest& request);
   TTaxAnswer InsuranceRecords(const TTaxRequest& request);
+  // Payment (PaymentServices.cpp): "6042" and "6043", and the levy lines an
+  // accepted declaration with tax to pay is assessed with (under the lock).
+  TTaxAnswer AgreementsOf(const TTaxRequest& request);
+  TTaxAnswer OwedTax(const TTaxRequest& request);
+  // "6044" (PaymentDeduction.cpp).
+  TTaxAnswer PayTax(const TTaxRequest& request);
+  struct TAssessedRow {
+    QString sdxm;
+    QString rate;  // a fraction; empty when the report gives none
+    qint64 ybtse = 0;
+  };
+  void Assess(const QString& wysbh, const QString& nsrsbh, const QString& ssqq, const QString& ssqz,
+              const std::vector<TAssessedRow>& rows);
 
   struct TQRCode {
     QDateTime expires;
@@ -130,6 +154,9 @@ class TTaxOffice {
   std::mutex FLock;
   TDeclarationStore FStore;
   TResidentStore FResidentStore;
+  TPaymentStore FPayments;
+  std::vector<TTaxRequest> FPaymentRequests;
+  int FTicketSerial = 0;
   qint64 FResidentProcessingMs = 0;
   TJsonValue FDeductions;
   TCompanyRegistry FRegistry;

@@ -1,6 +1,5 @@
 #include "HostClasses.h"
 
-#include "ClassifiedIncomeCategory.h"
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
@@ -8,6 +7,7 @@
 #include "GlobalVars.h"
 #include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
+#include "Host/Declarations/DeclarationServices.h"
 #include "Host/Excel/ExcelService.h"
 #include "Paging.h"
 #include "PlatformManager.h"
@@ -50,5 +50,5 @@ void RegisterHostClasses() {
   RegisterPlatformManagerClasses();
   RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
-  RegisterClassifiedIncomeClasses();
+  RegisterDeclarationClasses();
 }

@@ -77,7 +77,14 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
     const char* text;
   };
   const Case cases[] = {
-      {[] { return IntfPtr<IInterface>(Kel_XSGZR_DeclareManager().get()); }, "创建限售股转让所得扣缴表管理接口失败！"},
+      {[] {
+         // A plain accessor of a service nobody registered.
+         static constexpr TAccessorSpec spec{TGUID::Literal("{6B0C4B52-1F8E-4E55-9A0C-2C1D5E7F9A31}"),
+                                             TAccessorVariant::Plain, "", "创建限售股转让所得扣缴表管理接口失败！"};
+         static void* cache = nullptr;
+         return IntfPtr<IInterface>(AccessService<IKel_DeclareManager>(spec, cache).get());
+       },
+       "创建限售股转让所得扣缴表管理接口失败！"},
       {[] { return IntfPtr<IInterface>(HttpClient().get()); }, "创建基础网络通信组件接口失败！"},
   };
   for (const Case& c : cases) {
