@@ -1,5 +1,7 @@
 #include "PartXmlReader.h"
 
+#include "Platform/XmlDocument.h"
+
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -190,6 +192,9 @@ void TPartXmlReader::ReadStartTag() {
     const QByteArrayView value(valueStart, valueEnd - valueStart);
     if (value.contains('<')) Fail(QStringLiteral("属性值中含有“<”"));
     CheckText(value);
+    // Duplicates are looked for among the element's attributes, which are held to a bound.
+    if (static_cast<int>(FAttributes.size()) >= kMaxXmlAttributes)
+      Fail(QStringLiteral("an element has more than %1 attributes").arg(kMaxXmlAttributes));
     for (const TAttribute& a : FAttributes)
       if (a.name == name) Fail(QStringLiteral("属性重复"));
     FAttributes.push_back({name, value});

@@ -5,7 +5,8 @@
 // a text only when one is asked for. It holds a part to the rules of XML the
 // toolkit's reader holds it to (names, quoting, entity and character
 // references, matched tags, one root, declared prefixes, valid UTF-8, no
-// document type declaration) and reports what breaks them with the line.
+// document type declaration, the bound on an element's attributes) and
+// reports what breaks them with the line.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -119,11 +119,6 @@ class TPartReader : public QXmlStreamReader {
 template <class Read>
 void ReadPart(const QByteArray& data, const QString& fileName, const QString& part, Read read) {
   if (TPartXmlReader::Takes(data)) {
-    try {
-      CheckXmlAttributeCount(data, kMaxXmlAttributes);
-    } catch (const EXmlError& e) {
-      FailPart(fileName, part, 1, e.Message());
-    }
     TPartXmlReader xml(data, [&](const QString& reason, qint64 line) { FailPart(fileName, part, line, reason); });
     read(xml);
   } else {
