@@ -3,6 +3,8 @@
 
 #include "LoginViewer.h"
 
+#include "f_Kel_AppEntry.h"
+
 #include "DownloadAppDlg.h"
 #include "LoginTipsDlg.h"
 #include "ResetPasswordDlg.h"
@@ -200,6 +202,7 @@ Tfrm_LoginViewer::Tfrm_LoginViewer(TComponent* owner) : Tfrm_CustomDlgNew(owner)
 Tfrm_LoginViewer::~Tfrm_LoginViewer() {
   // The poll ends before the form it talks to goes.
   if (FQRCodeLogin) FQRCodeLogin->Finish();
+  ForgetLoginView(this);
 }
 
 HRESULT Tfrm_LoginViewer::QueryInterface(const TGUID& iid, void** obj) {

@@ -26,6 +26,8 @@ CREATE TABLE IF NOT EXISTS tickets(ticket TEXT PRIMARY KEY, djxh TEXT NOT NULL, 
 CREATE TABLE IF NOT EXISTS persons(zrrdah TEXT PRIMARY KEY, xm TEXT NOT NULL, salt BLOB NOT NULL,
   iterations INTEGER NOT NULL, hash BLOB NOT NULL, qylb TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS person_accounts(account TEXT PRIMARY KEY, zrrdah TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS declare_passwords(djxh TEXT PRIMARY KEY, salt BLOB NOT NULL, iterations INTEGER NOT NULL,
+  hash BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS json_requests(seq INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT NOT NULL, head TEXT,
   request TEXT, received TEXT NOT NULL);
 )";
@@ -195,6 +197,23 @@ void TCompanyRegistry::AddUser(const QString& name, const QString& password, con
       .Run();
   TStatement add(FDb, "INSERT OR IGNORE INTO online_user_companies(name, code) VALUES(?, ?)");
   for (const QString& code : codes) add.Bind(1, name).Bind(2, code).Run();
+}
+
+void TCompanyRegistry::SetDeclarePassword(const QString& djxh, const QString& digest) {
+  const QByteArray salt = RandomSalt();
+  TStatement(FDb, "INSERT OR REPLACE INTO declare_passwords(djxh, salt, iterations, hash) VALUES(?, ?, ?, ?)")
+      .Bind(1, djxh)
+      .BindBlob(2, salt)
+      .Bind(3, qint64{kPbkdf2Iterations})
+      .BindBlob(4, Pbkdf2(digest.toLower(), salt, kPbkdf2Iterations))
+      .Run();
+}
+
+bool TCompanyRegistry::CheckDeclarePassword(const QString& djxh, const QString& digest) {
+  TStatement stored(FDb, "SELECT salt, iterations, hash FROM declare_passwords WHERE djxh = ?");
+  stored.Bind(1, djxh);
+  if (!stored.Step()) return false;
+  return SameHash(Pbkdf2(digest.toLower(), stored.Blob(0), static_cast<int>(stored.Int(1))), stored.Blob(2));
 }
 
 std::optional<std::vector<TRegisteredCompany>> TCompanyRegistry::UserCompanies(const QString& name,

@@ -65,6 +65,12 @@ class TCompanyRegistry {
   // The user's companies when the password matches, else none.
   std::optional<std::vector<TRegisteredCompany>> UserCompanies(const QString& name, const QString& password);
 
+  // The company's declaration password, given as its MD5 text (32
+  // hexadecimal digits, either case) and kept as a PBKDF2 hash of it only.
+  void SetDeclarePassword(const QString& djxh, const QString& digest);
+  // True when the company has a declaration password whose MD5 text is the digest.
+  bool CheckDeclarePassword(const QString& djxh, const QString& digest);
+
   // A person from an entry of the fixture's form {zrrdah, xm, zjhm (identity
   // document), sjhm (mobile), yhm (user name), password, qylb}: each of the
   // three accounts logs the person in; the password is kept as a PBKDF2 hash.

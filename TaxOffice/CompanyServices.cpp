@@ -70,7 +70,7 @@ TJsonValue TTaxOffice::HdxxData(const TRegisteredCompany& company) {
 }
 
 TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
-  // What was asked is kept for the tests, a password only masked.
+  // What was asked is kept for the tests, a password or its digest only masked.
   TTaxRequest kept = request;
   TJsonValue keptText;
   QString error;
@@ -79,6 +79,8 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
       if (keptText.Find(secret)) keptText.Set(secret, QStringLiteral("******"));
     kept.requestText = keptText.ToJson();
   }
+  if (kept.head.contains(QLatin1String(kHeadPasswordDigest)))
+    kept.head.insert(QLatin1String(kHeadPasswordDigest), QStringLiteral("******"));
   FJsonRequests.push_back(kept);
   FRegistry.KeepRequest(kept.businessCode, HeadJson(kept), kept.requestText);
   if (FMaintenance)
@@ -129,6 +131,18 @@ TTaxAnswer TTaxOffice::CompanyService(const TTaxRequest& request) {
     data.Set(QStringLiteral("rylist"), FPersons.Report(djxh, *persons));
     return DataAnswer(std::move(data));
   }
+  if (code == QLatin1String(kCodeDeclarePassword)) {
+    const QString djxh = json.TextAt(QStringLiteral("djxh"));
+    if (!FRegistry.CompanyByDjxh(djxh))
+      Refuse(QStringLiteral("税务机关没有登记序号为【%1】的企业。").arg(djxh.left(64)));
+    if (!FRegistry.IsCodeOf(djxh, request.head.value(QLatin1String(kHeadNsrsbh)).trimmed()))
+      Refuse(QStringLiteral("请求企业与登记序号不符。"));
+    if (!FRegistry.CheckDeclarePassword(djxh, request.head.value(QLatin1String(kHeadPasswordDigest))))
+      Refuse(QStringLiteral("申报密码不正确。"));
+    TJsonValue data = TJsonValue::Object();
+    data.Set(QStringLiteral("token"), RandomHex(16));
+    return DataAnswer(std::move(data));
+  }
   if (code == QLatin1String(kCodeStaticIdentity) || code == QLatin1String(kCodeAcquireQRCode) ||
       code == QLatin1String(kCodeQueryQRCode))
     return IdentityService(code, json);
@@ -148,6 +162,24 @@ void TTaxOffice::AddOnlineUser(const QString& name, const QString& password, con
 void TTaxOffice::SetRuleSet(const QString& djxh, const QString& name, const QString& text) {
   std::lock_guard guard(FLock);
   FRegistry.SetRuleSet(djxh, name, text);
+}
+
+void TTaxOffice::AddCompany(const QString& nsrsbh, const QString& djxh, const QString& nsrmc) {
+  TJsonValue jcxx = TJsonValue::Object();
+  jcxx.Set(QStringLiteral("nsrsbh"), nsrsbh);
+  jcxx.Set(QStringLiteral("djxh"), djxh);
+  jcxx.Set(QStringLiteral("nsrmc"), nsrmc);
+  TJsonValue entry = TJsonValue::Object();
+  entry.Set(QStringLiteral("jcxx"), std::move(jcxx));
+  entry.Set(QStringLiteral("kzxx"), TJsonValue::Object());
+  std::lock_guard guard(FLock);
+  FRegistry.AddCompany(entry);
+}
+
+void TTaxOffice::SetDeclarePassword(const QString& djxh, const QString& password) {
+  std::lock_guard guard(FLock);
+  FRegistry.SetDeclarePassword(
+      djxh, QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex()));
 }
 
 QByteArray TTaxOffice::MediaFile(const QString& nsrsbh) {

@@ -102,7 +102,8 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
       FResidentStore(DatabasePath(dataFolder)),
       FPayments(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
-      FPersons(DatabasePath(dataFolder)) {}
+      FPersons(DatabasePath(dataFolder)),
+      FDynamicPasswords(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -125,6 +126,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeAgreements)) return AgreementsOf(request);
     if (request.businessCode == QLatin1String(kCodeOwedTax)) return OwedTax(request);
     if (request.businessCode == QLatin1String(kCodePayTax)) return PayTax(request);
+    if (IsDynamicPasswordCode(request.businessCode)) {
+      std::lock_guard guard(FLock);
+      return DynamicPasswordService(request);
+    }
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);

@@ -11,6 +11,7 @@
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
 #include "PaymentStore.h"
+#include "DynamicPasswordStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -80,6 +81,10 @@ class TTaxOffice {
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
   void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
   void SetRuleSet(const QString& djxh, const QString& name, const QString& text);
+  // Enters a company into the register with the basic information given and no other.
+  void AddCompany(const QString& nsrsbh, const QString& djxh, const QString& nsrmc);
+  // Gives the company of djxh a declaration password (kept as the register keeps it).
+  void SetDeclarePassword(const QString& djxh, const QString& password);
   // The company's information file for declaring on media: a zip holding
   // hdxx.json, the data of a "J042" answer. Raises Exception for an unknown code.
   QByteArray MediaFile(const QString& nsrsbh);
@@ -105,6 +110,19 @@ class TTaxOffice {
   enum class TQRCodeAnswer { Confirmed, Cancelled, WrongAccount, Unusable };
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
+
+  // The dynamic-password services (DynamicPasswordServices.cpp).
+  // The codes sent for the taxpayer number, oldest first.
+  QStringList DynamicPasswordOutbox(const QString& nsrsbh);
+  // The company's filing password, and whether it is the initial one.
+  void SetFilingPassword(const QString& djxh, const QString& password, bool initial);
+  // How long a code holds and how long before another may be sent; 300 and 60 seconds unless set.
+  void SetDynamicPasswordTimes(int lifetimeSeconds, int intervalSeconds);
+
+  // The pass-through route (PassThroughRoute.cpp): the headers each request
+  // came with (a token masked), oldest first, with its code.
+  void KeepPassThroughHead(const QString& code, const QMap<QString, QString>& head);
+  std::vector<std::pair<QString, QMap<QString, QString>>> PassThroughHeads();
 
  private:
   struct TFailure {
@@ -141,6 +159,8 @@ class TTaxOffice {
   };
   void Assess(const QString& wysbh, const QString& nsrsbh, const QString& ssqq, const QString& ssqz,
               const std::vector<TAssessedRow>& rows);
+  static bool IsDynamicPasswordCode(const QString& code);
+  TTaxAnswer DynamicPasswordService(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -167,4 +187,8 @@ class TTaxOffice {
   bool FMaintenance = false;
   int FQRCodeLifetime = 300;
   QString FConfirmationAddress;
+  TDynamicPasswordStore FDynamicPasswords;
+  int FDynamicPasswordLifetimeSeconds = 300;
+  int FDynamicPasswordIntervalSeconds = 60;
+  std::vector<std::pair<QString, QMap<QString, QString>>> FPassThroughHeads;
 };

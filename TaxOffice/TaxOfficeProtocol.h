@@ -157,6 +157,13 @@ inline constexpr const char* kCodeCurrentDjxh = "J116";
 //          name is refused. The company must be known and the head's
 //          "nsrsbh" one of its codes.
 inline constexpr const char* kCodePersonReport = "J110";
+// The declaration password, answered from the company register:
+//   "J117" {djxh} with the head's "mm", the MD5 text of the declaration
+//          password (never kept or logged): data {token: a fresh random
+//          session token} when it is the company's password; refused with
+//          "申报密码不正确。" otherwise, and for a company that has none. The
+//          company must be known and the head's "nsrsbh" one of its codes.
+inline constexpr const char* kCodeDeclarePassword = "J117";
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,
@@ -175,6 +182,30 @@ inline constexpr const char* kCodeStaticIdentity = "J069";
 inline constexpr const char* kCodeAcquireQRCode = "J071";
 inline constexpr const char* kCodeQueryQRCode = "J072";
 inline constexpr const char* kQRCodePath = "/quillon/qr/";
+// The dynamic-password services, answered from the office's dynamic-password
+// store; a refusal is an answer {"errorCode": "10042" or "10043",
+// "errorMessage"}:
+//   "J040" {djxh, nsrsbh}: sends the company a new six-digit code (a line in
+//          the office's log, the code in its outbox: taxoffice --outbox
+//          NSRSBH), valid for 300 seconds and one use; another within 60
+//          seconds is refused "10042" "请勿频繁获取动态密码。";
+//   "J041" {djxh, nsrsbh, sjdtm, password, yblsh}: the latest open code and
+//          the company's filing password: data, a fresh access token; a wrong
+//          or spent code "10043" "动态密码错误或已过期。", a wrong password
+//          "10043" "网报密码错误。" (five wrong tries spend the code);
+//   "J076" {djxh, yblsh}: data "Y" while the filing password is the initial one, else "N".
+// A djxh and nsrsbh that do not name one company are refused "10043".
+inline constexpr const char* kCodeSendDynamicPassword = "J040";
+inline constexpr const char* kCodeCheckDynamicPassword = "J041";
+inline constexpr const char* kCodeInitialPassword = "J076";
+inline constexpr const char* kDynamicPasswordRefused = "10042";
+inline constexpr const char* kDynamicPasswordWrong = "10043";
+// The pass-through route of the client's HTTP client: POST kPassThroughPath +
+// code, the body the service's JSON request, the company named by the
+// headers DJXH and NSRSBH. A JSON service above answers as its JSON channel
+// would (the response text; a refusal {"success": false, "errorCode",
+// "errorMessage"}); an unknown code gives 404 with such a reason.
+inline constexpr const char* kPassThroughPath = "/quillon/api/";
 // The head value that names the company a "J" request is made for.
 inline constexpr const char* kHeadNsrsbh = "nsrsbh";
 // The file of a media file (a zip) that holds the data of a "J042" answer.

@@ -115,4 +115,12 @@ class IBaseFuncs : public virtual IInterface {
 
   // The IPv4 addresses of this machine's network interfaces, comma-separated.
   virtual QString GetIPAddress() = 0;
+
+  // Stops every process of the current user whose program file has the name
+  // (a trailing ".exe" is not part of it); the number stopped.
+  virtual int32_t KillProcess(const QString& fileName) = 0;
+  // Starts the program of a command line (the program, then its arguments,
+  // split as a command line without a shell reading it); the show mode is
+  // the window's and not used here. False with the reason in GetLastError.
+  virtual bool ExecuteCommand(const QString& commandLine, int32_t showMode) = 0;
 };

@@ -95,6 +95,9 @@ class ISDXMCodeDict : public virtual ICodeDict {
   virtual QString GetGCSDCode() = 0;
   // The code of a particular income item.
   virtual QString GetMemberCode(TSDXMMember member) = 0;
+  // The income items whose treaty matters name an income type, in order; the
+  // last is the item whose income type is fixed.
+  virtual QStringList GetXDNRItems() { return {}; }
 };
 
 // The dictionary of tax rates. Rates are in percent, written "0.00", one a line.
@@ -172,6 +175,32 @@ class IJMXXCodeDict : public virtual ICodeDict {
   BREVIK_INTERFACE(ICodeDict, "{4915430E-BFB8-4A18-865C-73C5028A9FB1}")
   // The name and article of the treaty of a treaty code; empty for an unknown code.
   virtual QString GetSSXDMCJTK(const QString& ssxddm) = 0;
+  // The treaty contents (income types) in order; the last is the default type.
+  virtual QStringList GetXDNRCodes() { return {}; }
+  // Every treaty's name and article, in the dictionary's order, and the
+  // treaty code of one of them (empty for a text that is none of them).
+  virtual QStringList GetSSXDNames() { return {}; }
+  virtual QString GetSSXDDM(const QString&) { return {}; }
+  // The reduction matters of an income item and way (0 reduction amount, 1
+  // tax-free income), and the natures under one of them: names and codes as
+  // parallel lists, in the dictionary's order.
+  virtual void GetJMSXList(int32_t, const QString&, QStringList& names, QStringList& codes) {
+    names.clear();
+    codes.clear();
+  }
+  virtual void GetJMXZList(int32_t, const QString&, const QString&, QStringList& names, QStringList& codes) {
+    names.clear();
+    codes.clear();
+  }
+  // The matters of a treaty content, and the natures under one of them.
+  virtual void GetSSXDJMSXList(const QString&, QStringList& names, QStringList& codes) {
+    names.clear();
+    codes.clear();
+  }
+  virtual void GetSSXDJMXZList(const QString&, const QString&, QStringList& names, QStringList& codes) {
+    names.clear();
+    codes.clear();
+  }
 };
 
 // The resident relief matters (the tax-free income and reduced tax of the

@@ -58,4 +58,6 @@ class IUIService : public virtual IInterface {
   virtual IntfPtr<IProgressView> NewProgressView() = 0;
   virtual IntfPtr<IMessageDialog> NewMessageDialog() = 0;
   virtual IntfPtr<IWaitView> NewWaitView() = 0;
+  // A one-line input whose text is masked (a password); false when cancelled.
+  virtual bool InputPassword(const QString& prompt, QString& value) = 0;
 };

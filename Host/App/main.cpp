@@ -9,12 +9,18 @@
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/WindowedUIService.h"
+#include "Host/Loader/ClientEntry.h"
 #include "Host/Loader/PluginHost.h"
 #include "Host/Persons/PersonViewForm.h"
+#include "Host/Services/PlatformManager.h"
 
+#include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 #include "Platform/Application.h"
@@ -32,18 +38,30 @@
 
 namespace {
 
-// BREVIK_SCREENSHOT=<file>: saves what the screen shows of the main window once it is up, then closes it.
+bool gScreenshotSaved = false;
+
+// BREVIK_SCREENSHOT=<file>: saves what the screen shows of the window in
+// front (a dialog of the start-up, else the main window) once it is up, then
+// ends the program; a run that saved its picture ends with 0.
 void ScheduleScreenshot(Tfrm_MainFrame* frame) {
   const QString file = qEnvironmentVariable("BREVIK_SCREENSHOT");
   if (file.isEmpty()) return;
   QTimer::singleShot(1000, [frame, file] {
-    QWidget* w = WidgetOf(frame);
+    QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : WidgetOf(frame);
     QPixmap shot;
     if (QScreen* screen = w->screen(); screen && QGuiApplication::platformName() != QLatin1String("offscreen"))
       shot = screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height());
     if (shot.isNull()) shot = w->grab();
-    if (!shot.save(file, "PNG")) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
-    frame->Close();
+    gScreenshotSaved = shot.save(file, "PNG");
+    if (!gScreenshotSaved) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
+    UIApplication().Terminate();
+    // The dialogs of the start-up are cancelled as they come: their loops run before the program's.
+    auto* closer = new QTimer(QCoreApplication::instance());
+    QObject::connect(closer, &QTimer::timeout, [] {
+      if (const TWidgetBridge* bridge = TWidgetBridge::Of(QApplication::activeModalWidget()))
+        if (auto* form = dynamic_cast<TCustomForm*>(bridge->Control())) form->SetModalResult(mrCancel);
+    });
+    closer->start(50);
   });
 }
 
@@ -66,6 +84,18 @@ int main(int argc, char* argv[]) {
   IntfPtr<IServiceFactory> factory;
   GetServiceFactory(factory);
   factory->RegisterService(IUIService::IID, IntfPtr<IUIService>(new TWindowedUIService()).get());
+  // The program's "key=value" arguments are the client's start parameters.
+  {
+    QString params;
+    const IntfPtr<IBaseFuncs> funcs = BaseFuncs();
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+      const qsizetype at = argument.indexOf(QLatin1Char('='));
+      if (at > 0) funcs->SetParamValue(params, argument.left(at), argument.mid(at + 1));
+    }
+    IntfPtr<IVariables> variables;
+    factory->GetVariables(variables);
+    variables->SetValue(QString::fromUtf16(kStartParamsVariable), params);
+  }
   factory = nullptr;
   // The application's own window, which the libraries take as theirs.
   const HWND appWindow = AllocateHWnd([](TMessage&) {});
@@ -79,13 +109,22 @@ int main(int argc, char* argv[]) {
   UIApplication().OnException = [](TObject*, const QString& message) { ShowMessageBox(mkError, message); };
   frame->OnInformation = [](const QString& text) { ShowMessageBox(mkInformation, text); };
 
+  // Takes everything down: the modules' forms while their code is still
+  // loaded, the frame, the deliverables and the service library.
+  const auto finish = [&](int code) {
+    UIApplication().DestroyComponents();
+    UIApplication().SetMainForm(nullptr);
+    frameMenus->FrameGone();
+    FreeObject(frame);
+    host.Shutdown();
+    Application().SetHandle(0);
+    DeallocateHWnd(appWindow);
+    return gScreenshotSaved ? 0 : code;
+  };
   for (const QString& name : TPluginHost::DeliverableNames()) {
     if (!host.LoadDeliverable(name)) {
       err << "brevik: " << name << ": " << host.LastError() << Qt::endl;
-      frameMenus->FrameGone();
-      FreeObject(frame);
-      host.Shutdown();
-      return 1;
+      return finish(1);
     }
   }
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
@@ -104,19 +143,21 @@ int main(int argc, char* argv[]) {
     form.ShowModal();
   };
 
-  frame->Show();
+  // The client starts: its start-up, the frame as its main window, the
+  // login (unless its start-up ran it in a special start mode), the home page.
+  const TClientEntry client(host);
   ScheduleScreenshot(frame);
+  if (!client.InitSubApp(appWindow)) return finish(1);
+  GetSubAppInfo()->SetMainHandle(frame->Handle());
+  if (!GetSysConfig()->GetPortalMode() && !GetSubAppInfo()->IsPortalStyle()) {
+    QString params;
+    if (!client.ExtraInit(appWindow, params)) return finish(1);
+  }
+  frame->Show();
+  client.ShowFrmView(0, QString());
   UIApplication().Run();
+  client.FreeDLLProc();
   // The automatic backup of the database, when the user set it up.
   if (!CaddowClientClosing()) err << "brevik: the database backup failed" << Qt::endl;
-
-  // The modules' forms go while their code is still loaded.
-  UIApplication().DestroyComponents();
-  UIApplication().SetMainForm(nullptr);
-  frameMenus->FrameGone();
-  FreeObject(frame);
-  host.Shutdown();
-  Application().SetHandle(0);
-  DeallocateHWnd(appWindow);
-  return 0;
+  return finish(UIApplication().ExitCode());
 }

@@ -83,10 +83,62 @@ QString NatureKey(const QString& jmfs, const QString& sdxm, const QString& jmsx,
 }  // namespace
 
 TJMXXCodeDict::TJMXXCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
+  for (const QStringList& row : file.Rows(kItems)) FXDNRCodes << row.value(0);
   for (const QStringList& row : file.Rows(QStringLiteral("SSXDDM"))) {
     CheckFields(row, 4);
-    FTreatyNames.insert(row[0], row[2] + row[3]);
+    const QString name = row[2] + row[3];
+    FTreatyNames.insert(row[0], name);
+    if (FTreatyCodes.contains(name)) continue;
+    FTreatyCodes.insert(name, row[0]);
+    FTreatyOrder << name;
   }
+  const auto add = [](QHash<QString, TChoices>& lists, const QString& key, const QString& code, const QString& name) {
+    TChoices& choices = lists[key];
+    if (choices.Codes.contains(code)) return;
+    choices.Codes << code;
+    choices.Names << name;
+  };
+  for (const QStringList& row : file.Rows(QStringLiteral("JMSX"))) {
+    CheckFields(row, 3);
+    add(FMatters, row[0], row[1], row[2]);
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("JMXZ"))) {
+    CheckFields(row, 5);
+    add(FNatures, NatureKey(row[0], row[1], row[2], QString()), row[3], row[4]);
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("XDJMSX"))) {
+    CheckFields(row, 3);
+    add(FTreatyMatters, row[0], row[1], row[2]);
+  }
+  for (const QStringList& row : file.Rows(QStringLiteral("XDJMXZ"))) {
+    CheckFields(row, 4);
+    add(FTreatyNatures, NatureKey(row[0], row[1], QString(), QString()), row[2], row[3]);
+  }
+}
+
+void TJMXXCodeDict::Take(const QHash<QString, TChoices>& lists, const QString& key, QStringList& names,
+                         QStringList& codes) {
+  const TChoices choices = lists.value(key);
+  names = choices.Names;
+  codes = choices.Codes;
+}
+
+void TJMXXCodeDict::GetJMSXList(int32_t, const QString& sdxm, QStringList& names, QStringList& codes) {
+  // A matter of an income item serves both ways.
+  Take(FMatters, sdxm, names, codes);
+}
+
+void TJMXXCodeDict::GetJMXZList(int32_t jmfs, const QString& sdxm, const QString& jmsx, QStringList& names,
+                                QStringList& codes) {
+  Take(FNatures, NatureKey(QString::number(jmfs), sdxm, jmsx, QString()), names, codes);
+}
+
+void TJMXXCodeDict::GetSSXDJMSXList(const QString& xdnr, QStringList& names, QStringList& codes) {
+  Take(FTreatyMatters, xdnr, names, codes);
+}
+
+void TJMXXCodeDict::GetSSXDJMXZList(const QString& xdnr, const QString& jmsx, QStringList& names, QStringList& codes) {
+  Take(FTreatyNatures, NatureKey(xdnr, jmsx, QString(), QString()), names, codes);
 }
 
 TTreeCodeDict::TTreeCodeDict(const TCodeDictFile& file) : TInterfaced(file) {
@@ -121,7 +173,9 @@ QString TTreeCodeDict::GetJMXZCode(int32_t jmfs, const QString& sdxm, const QStr
 // --- income items and employment types
 
 TSDXMCodeDict::TSDXMCodeDict(const TCodeDictFile& file)
-    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smNJLQ + 1>()) {}
+    : TInterfaced(file), FMemberCodes(EnumMembers<TSDXMMember, smNJLQ + 1>()) {
+  for (const QStringList& row : file.Rows(QStringLiteral("XDNRItems"))) FXDNRItems << row.value(0);
+}
 
 TRZSGCYLXCodeDict::TRZSGCYLXCodeDict(const TCodeDictFile& file)
     : TInterfaced(file), FMemberCodes(EnumMembers<TRZSGCYLXMember, rmQT + 1>()) {

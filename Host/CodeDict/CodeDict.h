@@ -68,9 +68,11 @@ class TSDXMCodeDict final : public TInterfaced<TCodeDict, ISDXMCodeDict> {
   explicit TSDXMCodeDict(const TCodeDictFile& file);
   QString GetMemberCode(TSDXMMember member) override { return FMemberCodes.at(member); }
   QString GetGCSDCode() override { return GetMemberCode(smGCSD); }
+  QStringList GetXDNRItems() override { return FXDNRItems; }
 
  private:
   std::array<QString, smNJLQ + 1> FMemberCodes;
+  QStringList FXDNRItems;  // section [XDNRItems]
 };
 
 class TRZSGCYLXCodeDict final : public TInterfaced<TCodeDict, IRZSGCYLXCodeDict> {
@@ -90,9 +92,31 @@ class TJMXXCodeDict final : public TInterfaced<TCodeDict, IJMXXCodeDict> {
  public:
   explicit TJMXXCodeDict(const TCodeDictFile& file);
   QString GetSSXDMCJTK(const QString& ssxddm) override { return FTreatyNames.value(ssxddm); }
+  QStringList GetXDNRCodes() override { return FXDNRCodes; }
+  QStringList GetSSXDNames() override { return FTreatyOrder; }
+  QString GetSSXDDM(const QString& name) override { return FTreatyCodes.value(name); }
+  void GetJMSXList(int32_t jmfs, const QString& sdxm, QStringList& names, QStringList& codes) override;
+  void GetJMXZList(int32_t jmfs, const QString& sdxm, const QString& jmsx, QStringList& names,
+                   QStringList& codes) override;
+  void GetSSXDJMSXList(const QString& xdnr, QStringList& names, QStringList& codes) override;
+  void GetSSXDJMXZList(const QString& xdnr, const QString& jmsx, QStringList& names, QStringList& codes) override;
 
  private:
+  // Names and codes in file order under a key.
+  struct TChoices {
+    QStringList Names;
+    QStringList Codes;
+  };
+  static void Take(const QHash<QString, TChoices>& lists, const QString& key, QStringList& names, QStringList& codes);
+
   QHash<QString, QString> FTreatyNames;  // treaty code -> name and article
+  QHash<QString, QString> FTreatyCodes;  // name and article -> the first treaty code of it
+  QStringList FTreatyOrder;              // the names and articles in file order, each once
+  QStringList FXDNRCodes;
+  QHash<QString, TChoices> FMatters;        // income item
+  QHash<QString, TChoices> FNatures;        // way, income item and matter
+  QHash<QString, TChoices> FTreatyMatters;  // treaty content
+  QHash<QString, TChoices> FTreatyNatures;  // treaty content and matter
 };
 
 // The reduction matters and natures of the same file: its sections [JMSX]

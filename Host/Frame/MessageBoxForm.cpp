@@ -178,7 +178,8 @@ void TProgressForm::ShowText(const QString& text) {
   Refresh();
 }
 
-TInputQueryForm::TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value) : TForm(owner) {
+TInputQueryForm::TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value, bool masked)
+    : TForm(owner) {
   SetBorderStyle(bsDialog);
   SetPosition(poMainFormCenter);
   SetColor(clWhite);
@@ -196,6 +197,7 @@ TInputQueryForm::TInputQueryForm(TComponent* owner, const QString& prompt, const
   FEdit->SetParent(this);
   FEdit->SetBounds(24, 48, 352, 28);
   FEdit->SetText(value);
+  if (masked) FEdit->SetPasswordChar(QLatin1Char('*'));
   const struct {
     const char* caption;
     TModalResult result;

@@ -43,10 +43,10 @@ TModalResult ShowMessageBox(TMessageKind kind, const QString& text, const QStrin
 // Shows a box with the button captions; the chosen one's index, or -1.
 int AskButtons(const QString& text, const QStringList& buttons, const QString& caption = {});
 
-// A one-line input with OK and Cancel.
+// A one-line input with OK and Cancel; a masked one shows its text as "*".
 class TInputQueryForm : public TForm {
  public:
-  TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value);
+  TInputQueryForm(TComponent* owner, const QString& prompt, const QString& value, bool masked = false);
   QString Value() const;
 
  private:

@@ -161,6 +161,13 @@ bool TWindowedUIService::InputQuery(const QString& prompt, QString& value) {
   return true;
 }
 
+bool TWindowedUIService::InputPassword(const QString& prompt, QString& value) {
+  std::unique_ptr<TInputQueryForm, TFormFree> form(CreateForm<TInputQueryForm>(nullptr, prompt, QString(), true));
+  if (form->ShowModal() != mrOk) return false;
+  value = form->Value();
+  return true;
+}
+
 namespace {
 
 // The layer's file dialog with the service's caption, filter and proposed name.

@@ -22,6 +22,7 @@ class TWindowedUIService final : public TInterfaced<TInterfacedObject, IUIServic
   void ShowReminder(const QString& caption, const QString& text, const QString& button) override;
   void ShowResultText(const QString& text, const QString& button, const QString& caption) override;
   bool InputQuery(const QString& prompt, QString& value) override;
+  bool InputPassword(const QString& prompt, QString& value) override;
   bool OpenFileDialog(QString& fileName, const QString& caption, const QString& filter) override;
   bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter) override;
   bool SelectDirectory(QString& folder, const QString& caption) override;

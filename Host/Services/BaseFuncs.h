@@ -61,6 +61,9 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
 
   QString GetIPAddress() override;
 
+  int32_t KillProcess(const QString& fileName) override;
+  bool ExecuteCommand(const QString& commandLine, int32_t showMode) override;
+
  private:
   using TFileCipher = bool (*)(const QString& source, const QString& target, const QString& key, bool deleteSource);
   bool RunCipher(TFileCipher cipher, const QString& source, const QString& target, int32_t mode, const QString& key,

@@ -9,6 +9,7 @@
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/Declarations/DeclarationServices.h"
 #include "Host/Excel/ExcelService.h"
+#include "HttpClient.h"
 #include "Paging.h"
 #include "PlatformManager.h"
 #include "TaxNsrManager.h"
@@ -51,4 +52,5 @@ void RegisterHostClasses() {
   RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
   RegisterDeclarationClasses();
+  RegisterHttpClientClasses();
 }

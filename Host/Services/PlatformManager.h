@@ -115,5 +115,9 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   bool RSAStringEncrypt(const QString& text, QString& base64) override;
 };
 
+// The factory variable that holds the host program's start parameters, a
+// parameter text of its "key=value" arguments.
+inline constexpr char16_t kStartParamsVariable[] = u"StartParams";
+
 // Enters the platform manager into the host class table.
 void RegisterPlatformManagerClasses();

@@ -34,10 +34,6 @@ int32_t TPlatformManager::Slot18NumberAndTwoTexts(int32_t, const QString&, const
 
 QString TPlatformManager::GetCurrentCryptType() { return QString(); }
 
-QString TPlatformManager::GetStartParams() { return QString(); }
-
-QString TPlatformManager::GetStartParam(const QString&) { return QString(); }
-
 void TPlatformManager::NotifyTableChanged(const QString&, const QString&, const QString&, const QString&,
                                           const QString&, const QString&) {}
 

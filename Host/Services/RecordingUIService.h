@@ -56,6 +56,11 @@ class TRecordingUIService final : public TInterfaced<TInterfacedObject, IUIServi
   IntfPtr<IProgressView> NewProgressView() override;
   IntfPtr<IMessageDialog> NewMessageDialog() override;
   IntfPtr<IWaitView> NewWaitView() override;
+  // The answer is given as for InputQuery; what is recorded is the prompt alone.
+  bool InputPassword(const QString& prompt, QString& value) override {
+    Record(u"InputPassword", prompt, QString());
+    return NextAnswer(value);
+  }
 
   QStringList Shown() override { return FShown; }
   void ClearShown() override { FShown.clear(); }

@@ -288,6 +288,19 @@ bool TWidgetBridge::HandleMouse(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const QPoint global = event->globalPosition().toPoint();
   NoteMessagePos({global.x(), global.y()});
+  if (const TAppMessageEvent hook = UIApplication().OnMessage) {
+    TAppMessage message{Handle(),
+                        msg,
+                        MouseKeys(event->buttons(), event->modifiers()),
+                        MakeLParam(pos.x(), pos.y()),
+                        {global.x(), global.y()}};
+    bool handled = false;
+    hook(message, handled);
+    if (handled) {
+      event->accept();
+      return true;
+    }
+  }
   Deliver(event, msg, MouseKeys(event->buttons(), event->modifiers()), MakeLParam(pos.x(), pos.y()), false);
   event->accept();
   return true;

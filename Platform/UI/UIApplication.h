@@ -36,6 +36,17 @@ struct THintInfo {
 };
 
 using TExceptionEvent = std::function<void(TObject* sender, const QString& message)>;
+// The application's message hook: sees each mouse message before the window
+// it is for (the window's handle, the message, its parameters, the pointer's
+// screen position); setting handled keeps it from the window.
+struct TAppMessage {
+  HWND Window = 0;
+  UINT Msg = 0;
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  TPoint ScreenPos;
+};
+using TAppMessageEvent = std::function<void(TAppMessage& message, bool& handled)>;
 
 class PLATFORM_API TUIApplication {
  public:
@@ -55,6 +66,12 @@ class PLATFORM_API TUIApplication {
   // Runs the main loop until Terminate; returns at once when it was already terminated.
   void Run();
   void Terminate();
+  // Ends the main loop with the code the program is to exit with.
+  void Terminate(int exitCode) {
+    FExitCode = exitCode;
+    Terminate();
+  }
+  int ExitCode() const { return FExitCode; }
   bool Terminated() const { return FTerminated; }
   // Lets a later Run start afresh (tests run many forms in one process).
   void ResetTerminated() { FTerminated = false; }
@@ -64,6 +81,7 @@ class PLATFORM_API TUIApplication {
   // An exception that reached a message handler: OnException when set, else the error output.
   void HandleException(TObject* sender, std::exception_ptr error);
   TExceptionEvent OnException;
+  TAppMessageEvent OnMessage;
 
   const QString& Title() const { return FTitle; }
   void SetTitle(const QString& title) { FTitle = title; }
@@ -97,6 +115,7 @@ class PLATFORM_API TUIApplication {
   std::unique_ptr<TComponent> FOwner;
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
+  int FExitCode = 0;
   QString FTitle;
   bool FShowHint = true;
   int FHintPause = 500;

@@ -13,6 +13,13 @@ TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name
   return button;
 }
 
+TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height) {
+  TControl* button = MakeKelButton(owner, parent, name, caption, width, {});
+  button->SetBounds(left, top, width, height);
+  return button;
+}
+
 void SetKelButtonDown(TControl* button, bool down) {
   if (auto* speed = dynamic_cast<TKelSpeedButton*>(button)) speed->SetDown(down);
 }

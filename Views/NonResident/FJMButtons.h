@@ -10,4 +10,7 @@
 // A speed button with the caption and click handler, 30 pixels high.
 TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int width,
                         TNotifyEvent onClick);
+// A speed button with the caption at the bounds.
+TControl* MakeKelButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height);
 void SetKelButtonDown(TControl* button, bool down);

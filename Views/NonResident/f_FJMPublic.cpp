@@ -5,9 +5,11 @@
 
 #include "f_FrmFJMMgr.h"
 
+#include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -80,6 +82,45 @@ QString FormatMoneyText(Currency value) {
 }
 
 TColor GetFillStatusColor(const QString&) { return static_cast<TColor>(0x333333); }
+
+QString FileNameComponent(const QString& text) {
+  QString name = text;
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  qsizetype dots = 0;
+  while (dots < name.size() && name[dots] == QLatin1Char('.')) ++dots;
+  return name.mid(dots);
+}
+
+// --- the month and its persons
+
+IntfPtr<IFJMDeclareManager> FJMDeclareManager() {
+  const IntfPtr<IKel_FJM_CategoryManager> categories = Kel_FJM_CategoryManager();
+  return categories ? categories->GetDeclareManager() : nullptr;
+}
+
+bool FJMMonthDeclared() {
+  const IntfPtr<IFJMDeclareManager> declare = FJMDeclareManager();
+  return declare && declare->IsDeclared();
+}
+
+QString PersonColumnText(INsrItem* person, int column) {
+  if (!person) return {};
+  switch (column) {
+    case 0:
+      return person->GetGH();
+    case 1:
+      return person->GetXM();
+    case 2: {
+      const IntfPtr<IZZLXCodeDict> types = GetZZLXCodeDict();
+      return types ? types->GetCaption(person->GetZZLX()) : QString();
+    }
+    case 3:
+      return person->GetZZHM();
+    default:
+      return {};
+  }
+}
 
 // --- pop menus
 

@@ -7,6 +7,7 @@
 
 #include "CONTROLS/Grid/PropValueObject.h"
 #include "CONTROLS/vxControls/f_PopMenuControl.h"
+#include "FJMButtons.h"
 
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "Common/Framework/ErrorInfo.h"
@@ -17,7 +18,12 @@
 #include <memory>
 #include <vector>
 
+class IFJMDeclareManager;
+class INsrItem;
+class TComponent;
+class TControl;
 class TForm;
+class TWinControl;
 class TPopupMenu;
 
 // Shows the result of a manager operation: a code-2 list names a result file,
@@ -31,6 +37,30 @@ QString FormatMoneyText(Currency value);
 
 // The font colour of a fill-status text: 0x333333 for every text.
 TColor GetFillStatusColor(const QString& status);
+
+// A text made one component of a file name: slashes, backslashes, ":", "*",
+// "?", double quotes, "<", ">", "|" and control characters become "_", and
+// leading dots are dropped.
+QString FileNameComponent(const QString& text);
+
+// A named control of the owner on the parent, at its bounds.
+template <class C>
+C* MakeChild(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height) {
+  auto* c = new C(owner);
+  c->SetName(QString::fromLatin1(name));
+  c->SetParent(parent);
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// The month's declaration manager; none without the report-category service.
+IntfPtr<IFJMDeclareManager> FJMDeclareManager();
+// True when the month's declaration has been sent (its views are read only).
+bool FJMMonthDeclared();
+
+// The person columns of the schedule grids: 0 GH, 1 XM, 2 the name of ZZLX,
+// 3 ZZHM; empty for another column or no person.
+QString PersonColumnText(INsrItem* person, int column);
 
 // True when the file lies under the host's work or temporary folder, where the
 // client may delete the result files it was handed.

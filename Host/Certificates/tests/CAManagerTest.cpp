@@ -39,6 +39,8 @@ TEST_F(CAManager, VerifyNeedsAnAgentWithATaxpayerNumber) {
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->GetCurrentKjywr();
   agent->SetKJYWRID(7);
   agent->SetNSRSBH(QStringLiteral("91310000MA1FL00001"));
-  EXPECT_TRUE(manager->Verify(nullptr, message));
-  EXPECT_TRUE(message.isEmpty());
+  // With an agent the declaration password is asked for; no answer cancels.
+  const QString noAgent = message;
+  EXPECT_FALSE(manager->Verify(nullptr, message));
+  EXPECT_NE(message, noAgent);
 }

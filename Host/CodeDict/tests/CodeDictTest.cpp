@@ -168,7 +168,21 @@ TEST_F(CodeDicts, CountriesTreatiesAndReductionMatters) {
   EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("840-10")),
             Utf8("中华人民共和国政府和美利坚合众国政府关于对所得避免双重征税和防止偷漏税的协定第十条"));
   EXPECT_EQ(treaties->GetSSXDMCJTK(QStringLiteral("999-10")), QString());
-  EXPECT_EQ(treaties->GetCaption(QStringLiteral("02")), Utf8("利息"));
+  EXPECT_EQ(treaties->GetCaption(QStringLiteral("11")), Utf8("利息"));
+  EXPECT_EQ(treaties->GetXDNRCodes(), (QStringList{"10", "11", "12"})) << "the last is the default type";
+  const QStringList names = treaties->GetSSXDNames();
+  ASSERT_EQ(names.size(), 15);
+  EXPECT_EQ(names.first(), treaties->GetSSXDMCJTK(QStringLiteral("840-09")));
+  EXPECT_EQ(treaties->GetSSXDDM(names.first()), QStringLiteral("840-09"));
+  EXPECT_EQ(treaties->GetSSXDDM(Utf8("中华人民共和国政府")), QString()) << "a part of a name is no name";
+  QStringList matterNames, matterCodes;
+  treaties->GetSSXDJMSXList(QStringLiteral("12"), matterNames, matterCodes);
+  EXPECT_EQ(matterCodes, QStringList{"SXA031999999"});
+  treaties->GetSSXDJMXZList(QStringLiteral("12"), QStringLiteral("SXA031999999"), matterNames, matterCodes);
+  EXPECT_EQ(matterCodes, QStringList{"XD12"});
+  const IntfPtr<ISDXMCodeDict> items = GetSDXMCodeDict();
+  EXPECT_EQ(items->GetXDNRItems().value(items->GetXDNRItems().size() - 1), items->GetMemberCode(smTXQSYFSD))
+      << "royalties, the last of the typed items";
 
   const IntfPtr<ITreeCodeDict> matters = GetTreeCodeDict();
   ASSERT_TRUE(matters);
@@ -220,6 +234,16 @@ TEST(CodeDictFiles, ReductionNaturesHangUnderWayItemAndMatter) {
   EXPECT_EQ(dict->GetJMXZCaption(1, QStringLiteral("0500"), QStringLiteral("M1"), QStringLiteral("N1")),
             QStringLiteral("tax-free one"));
   EXPECT_EQ(dict->GetJMXZCaption(0, QStringLiteral("0400"), QStringLiteral("M1"), QStringLiteral("N1")), QString());
+
+  // The same rows as lists of an income item and way.
+  const IntfPtr<IJMXXCodeDict> lists(new TJMXXCodeDict(TCodeDictFile::Load(file)));
+  QStringList names, codes;
+  lists->GetJMSXList(1, QStringLiteral("0400"), names, codes);
+  EXPECT_EQ(codes, QStringList{"M1"});
+  lists->GetJMXZList(1, QStringLiteral("0500"), QStringLiteral("M1"), names, codes);
+  EXPECT_EQ(names, QStringList{"tax-free one"});
+  lists->GetJMXZList(0, QStringLiteral("0400"), QStringLiteral("M1"), names, codes);
+  EXPECT_TRUE(codes.isEmpty());
 }
 
 TEST(CodeDictFiles, MalformedFilesAreRefusedWithTheirReason) {

@@ -71,7 +71,8 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
   EXPECT_EQ(NoticeManager(), nullptr);
   EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[NoticeManager]创建消息中心管理接口失败！")));
 
-  // Plain and named raise their text.
+  // Plain raises its text; named makes the instance "Default" once (every
+  // named service of the host is registered now).
   struct Case {
     IntfPtr<IInterface> (*call)();
     const char* text;
@@ -85,8 +86,9 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
          return IntfPtr<IInterface>(AccessService<IKel_DeclareManager>(spec, cache).get());
        },
        "创建限售股转让所得扣缴表管理接口失败！"},
-      {[] { return IntfPtr<IInterface>(HttpClient().get()); }, "创建基础网络通信组件接口失败！"},
   };
+  ASSERT_TRUE(HttpClient());
+  EXPECT_EQ(HttpClient().get(), HttpClient().get());
   for (const Case& c : cases) {
     try {
       c.call();

@@ -14,6 +14,7 @@
 #include "Platform/UI/Memo.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 
 #include <functional>
@@ -30,6 +31,12 @@ class SendTest : public CentreTest {
     const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
     app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    // The declaration password of the session passes the certificate check.
+    const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+    office->Office().AddCompany(agent->GetNSRSBH(), agent->GetDJXH(), agent->GetNSRMC());
+    office->Office().SetDeclarePassword(agent->GetDJXH(), QStringLiteral("Sb-2024"));
+    GetSessionInfo()->SetDeclarePassword(
+        QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral("Sb-2024"), QCryptographicHash::Md5).toHex()));
   }
   void TearDown() override {
     CentreTest::TearDown();

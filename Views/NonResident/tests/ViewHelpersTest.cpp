@@ -84,6 +84,21 @@ TEST_F(ViewHelpers, MoneyTextsGroupThousandsWithTwoDecimals) {
   EXPECT_EQ(GetFillStatusColor(QStringLiteral("待完善")), static_cast<TColor>(0x333333));
 }
 
+// A name the user does not control becomes one component of a file name.
+TEST_F(ViewHelpers, AFileNameComponentKeepsEverythingInsideTheChosenFolder) {
+  const struct {
+    const char* text;
+    const char* component;
+  } cases[] = {
+      {"申城/贸易", "申城_贸易"}, {"a\\b:c*d?e", "a_b_c_d_e"}, {"\"x\"<y>|z", "_x__y__z"},
+      {"..\x01/..", "__.."},      {"...hidden", "hidden"},     {"普通 公司.", "普通 公司."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FileNameComponent(QString::fromUtf8(c.text)), QString::fromUtf8(c.component));
+  }
+}
+
 // A result file of the host's temporary folder is shown and deleted; a file
 // elsewhere is shown and kept; a plain message is shown as it stands.
 TEST_F(ViewHelpers, ResultListsAreShownAndOnlyTheHostsFilesDeleted) {

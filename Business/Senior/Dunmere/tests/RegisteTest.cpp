@@ -138,11 +138,24 @@ TEST_F(Registe, SeveralDownloadedCompaniesAreOfferedToThePicker) {
 TEST_F(Registe, AFailedDeclarationPasswordCheckSavesNothingAndKeepsTheCurrentCompany) {
   GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("CheckDeclarePassword"),
                                    QStringLiteral("1"));
+  office->Office().SetDeclarePassword(QStringLiteral("10111010800000002"), QStringLiteral("Sb-7731"));
   const QString before = GetCurrentKjywr()->GetKJYWRBM();
-  EXPECT_FALSE(Register(kFirst));
-  EXPECT_EQ(Errors(), QStringLiteral("申报密码校验服务不可用。"));
+  const auto withPassword = [&](const QString& password) {
+    IntfPtr<IDKDJRegisteInfo> info;
+    manager->NewRegisteInfo(info);
+    info->SetKJYWRBM(kFirst);
+    info->SetSBMS(1);
+    info->SetPassword(password);
+    return Register(info.get());
+  };
+  EXPECT_FALSE(withPassword(QStringLiteral("wrong")));
+  EXPECT_EQ(Errors(), QStringLiteral("申报密码不正确。"));
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), before);
+  // The office's password passes the check, and the company is registered.
+  const IntfPtr<IKjywrInfo> company = withPassword(QStringLiteral("Sb-7731"));
+  ASSERT_TRUE(company) << Errors();
+  EXPECT_EQ(Rows(), 1);
 }
 
 }  // namespace
