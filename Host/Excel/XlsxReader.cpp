@@ -3,6 +3,7 @@
 #include "ExcelDates.h"
 #include "ExcelFiles.h"
 #include "ExcelReadLimits.h"
+#include "PartXmlReader.h"
 #include "Platform/XmlDocument.h"
 
 #include <QDir>
@@ -97,18 +98,7 @@ class TPartReader : public QXmlStreamReader {
   bool AtStart(QStringView localName) const { return isStartElement() && name() == localName; }
   bool AtEnd(QStringView localName) const { return isEndElement() && name() == localName; }
   QString Attr(const char* name) const { return attributes().value(QLatin1StringView(name)).toString(); }
-  // The text of all `t` elements below the current element, outside phonetic runs.
-  QString InlineText() {
-    const QString element = name().toString();
-    QString text;
-    int phonetic = 0;
-    while (Next() && !AtEnd(element)) {
-      if (AtStart(u"rPh")) ++phonetic;
-      if (AtEnd(u"rPh")) --phonetic;
-      if (AtStart(u"t") && phonetic == 0) text += readElementText(IncludeChildElements);
-    }
-    return text;
-  }
+  QString ElementText() { return readElementText(IncludeChildElements); }
   [[noreturn]] void Fail(const QString& reason) const {
     RaiseUnreadableWorkbook(FFileName, QStringLiteral("[%1] 第%2行：%3").arg(FPart).arg(lineNumber()).arg(reason));
   }
@@ -117,6 +107,38 @@ class TPartReader : public QXmlStreamReader {
   QString FFileName;
   QString FPart;
 };
+
+[[noreturn]] void FailPart(const QString& fileName, const QString& part, qint64 line, const QString& reason) {
+  RaiseUnreadableWorkbook(fileName, QStringLiteral("[%1] 第%2行：%3").arg(part).arg(line).arg(reason));
+}
+
+// Runs `read` over the part with a reader of it: the large parts in UTF-8
+// are read in place, the rest through the toolkit's stream reader. Either
+// refuses document type declarations, so that no entity of the file is
+// ever expanded.
+template <class Read>
+void ReadPart(const QByteArray& data, const QString& fileName, const QString& part, Read read) {
+  if (TPartXmlReader::Takes(data)) {
+    TPartXmlReader xml(data, [&](const QString& reason, qint64 line) { FailPart(fileName, part, line, reason); });
+    read(xml);
+  } else {
+    TPartReader xml(data, fileName, part);
+    read(xml);
+  }
+}
+
+// The text of all `t` elements below the current `element`, outside phonetic runs.
+template <class Reader>
+QString InlineText(Reader& xml, QStringView element) {
+  QString text;
+  int phonetic = 0;
+  while (xml.Next() && !xml.AtEnd(element)) {
+    if (xml.AtStart(u"rPh")) ++phonetic;
+    if (xml.AtEnd(u"rPh")) --phonetic;
+    if (xml.AtStart(u"t") && phonetic == 0) text += xml.ElementText();
+  }
+  return text;
+}
 
 QString RelsPartOf(const QString& part) {
   const qsizetype slash = part.lastIndexOf(u'/');
@@ -157,12 +179,13 @@ QStringList ReadSharedStrings(TZipArchive& zip, const QString& fileName, const Q
   if (part.isEmpty()) return strings;
   const std::optional<QByteArray> data = zip.Part(part);
   if (!data) return strings;
-  TPartReader xml(*data, fileName, part);
-  while (xml.Next())
-    if (xml.AtStart(u"si")) {
-      strings.append(xml.InlineText());
-      budget.Text(strings.back());
-    }
+  ReadPart(*data, fileName, part, [&](auto& xml) {
+    while (xml.Next())
+      if (xml.AtStart(u"si")) {
+        strings.append(InlineText(xml, u"si"));
+        budget.Text(strings.back());
+      }
+  });
   return strings;
 }
 
@@ -239,11 +262,8 @@ int RowNumber(const QString& text) {
   return ok && number >= 1 && number <= kExcelMaxRows ? static_cast<int>(number - 1) : -1;
 }
 
-void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, const TBookContext& book,
-               TExcelReadBudget& budget, TExcelSheetData& sheet) {
-  const std::optional<QByteArray> data = zip.Part(part);
-  if (!data) return;
-  TPartReader xml(*data, fileName, part);
+template <class Reader>
+void ReadSheetCells(Reader& xml, const TBookContext& book, TExcelReadBudget& budget, TExcelSheetData& sheet) {
   std::vector<TExcelArea> merges;
   int row = -1;
   int column = -1;
@@ -254,8 +274,7 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
       if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r));
       column = -1;
     } else if (xml.AtStart(u"c")) {
-      const QXmlStreamAttributes attributes = xml.attributes();
-      const QStringView ref = attributes.value(QLatin1StringView("r"));
+      const QString ref = xml.Attr("r");
       if (ref.isEmpty()) {
         if (++column >= kExcelMaxColumns)
           xml.Fail(QStringLiteral("第%1行的单元格超过%2列").arg(row + 1).arg(kExcelMaxColumns));
@@ -263,13 +282,13 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
       } else if (!ParseCellRef(ref, column, row)) {
         xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));
       }
-      const QString type = attributes.value(QLatin1StringView("t")).toString();
+      const QString type = xml.Attr("t");
       bool styled = false;
-      const int style = attributes.value(QLatin1StringView("s")).toInt(&styled);
+      const int style = xml.Attr("s").toInt(&styled);
       QString raw;
       while (xml.Next() && !xml.AtEnd(u"c")) {
-        if (xml.AtStart(u"v")) raw = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (xml.AtStart(u"is")) raw = xml.InlineText();
+        if (xml.AtStart(u"v")) raw = xml.ElementText();
+        if (xml.AtStart(u"is")) raw = InlineText(xml, u"is");
       }
       budget.Text(raw);
       budget.Cell();
@@ -287,6 +306,13 @@ void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, c
     }
   }
   sheet.AddMerges(std::move(merges));
+}
+
+void ReadSheet(TZipArchive& zip, const QString& fileName, const QString& part, const TBookContext& book,
+               TExcelReadBudget& budget, TExcelSheetData& sheet) {
+  const std::optional<QByteArray> data = zip.Part(part);
+  if (!data) return;
+  ReadPart(*data, fileName, part, [&](auto& xml) { ReadSheetCells(xml, book, budget, sheet); });
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "Platform/Exceptions.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -232,6 +235,8 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
     // The first column of a name wins, as with a field list.
     if (!FIndex.contains(column.name.toUpper())) FIndex.insert(column.name.toUpper(), c);
   }
+  // A leading byte-order mark is kept, as it is stored.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
@@ -253,12 +258,19 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
           cell.real = sqlite3_column_double(stmt, c);
           break;
         case SQLITE_TEXT: {
-          // UTF-16 straight from SQLite, appended to the one text buffer.
-          const auto* text = static_cast<const QChar*>(sqlite3_column_text16(stmt, c));
-          const qsizetype length = sqlite3_column_bytes16(stmt, c) / 2;
+          // The stored UTF-8, decoded straight into the one text buffer
+          // (far cheaper than SQLite's own conversion to UTF-16); a text
+          // never takes more characters than it has bytes.
+          const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          const qsizetype size = sqlite3_column_bytes(stmt, c);
+          const qsizetype offset = FTexts.size();
+          if (FTexts.capacity() < offset + size) FTexts.reserve(std::max(2 * FTexts.capacity(), offset + size));
+          FTexts.resize(offset + size);
+          QChar* end = utf8.appendToBuffer(FTexts.data() + offset, QByteArrayView(bytes, size));
+          const qsizetype length = end - (FTexts.constData() + offset);
+          FTexts.truncate(offset + length);
           cell.kind = ckText;
-          cell.span = {static_cast<uint32_t>(FTexts.size()), static_cast<uint32_t>(length)};
-          FTexts.append(text, length);
+          cell.span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
           break;
         }
         case SQLITE_BLOB: {

@@ -278,6 +278,19 @@ constexpr TAddedColumn kAddedColumns[] = {
     {"NSRJCXXZB", "JYBZ", "INTEGER DEFAULT 0"},
 };
 
+// Indexes made once the columns are there; a table of an older store that
+// lacks the column goes without.
+struct TColumnIndex {
+  const char* Table;
+  const char* Column;
+  const char* Statement;
+};
+
+constexpr TColumnIndex kColumnIndexes[] = {
+    // The register is read in the order of its employee numbers.
+    {"NSRJCXXZB", "GH", "CREATE INDEX IF NOT EXISTS IX_NSRJCXXZB_GH ON NSRJCXXZB (KJYWRID, GH)"},
+};
+
 bool HasColumn(TSqliteDatabase& db, const char* table, const char* column, bool& has, QString& error) {
   sqlite3* handle = db.Handle(error);
   if (!handle) return false;
@@ -299,6 +312,11 @@ bool AddMissingColumns(TSqliteDatabase& db, QString& error) {
     const QByteArray sql =
         QByteArray("ALTER TABLE ") + added.Table + " ADD COLUMN " + added.Column + ' ' + added.Definition;
     if (!db.Exec(sql.constData(), error)) return false;
+  }
+  for (const TColumnIndex& index : kColumnIndexes) {
+    bool has = false;
+    if (!HasColumn(db, index.Table, index.Column, has, error)) return false;
+    if (has && !db.Exec(index.Statement, error)) return false;
   }
   return true;
 }
