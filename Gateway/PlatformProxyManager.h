@@ -118,8 +118,8 @@ class TPlatformProxyManager final : public TInterfaced<TInterfacedObject, IPlatf
   void Slot80Notify() override {}
   int32_t Slot81Number() override { return 0; }
   void Slot82Notify() override {}
-  // The pass-through's RSA encryption is not part of this client yet.
-  bool RSAStringEncrypt(const QString&, QString&) override { return false; }
+  // The tax authority's RSA encryption (RSAOpenSSL.cpp).
+  bool RSAStringEncrypt(const QString& text, QString& output) override;
 
  private:
   QString FRootPath;

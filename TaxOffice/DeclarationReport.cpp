@@ -167,6 +167,8 @@ void ReadDetails(const TXmlNode& root, TDeclarationReport& report, TMessages& me
     if (!rateOk || !(rateValue > 0.0 && rateValue <= 1.0))
       messages.AddRow(where, xh, name, QStringLiteral("税率【%1】不正确。").arg(rate));
 
+    report.lines.push_back(
+        {ChildText(row, QStringLiteral("sdxmdm")), rate, Cents(ChildText(row, QStringLiteral("ybtse"))).value_or(0)});
     for (int a = 0; a < kAmountCount; ++a) {
       const QString text = ChildText(row, QLatin1String(kAmounts[a].field));
       const std::optional<qint64> cents = Cents(text);

@@ -30,6 +30,13 @@ struct TDeclarationReport {
   qint64 ynse = 0;
   qint64 ykjse = 0;
   qint64 ybtse = 0;
+  // Each detail row's income item, rate (as written, a fraction) and tax to pay in cents.
+  struct TLine {
+    QString sdxm;
+    QString rate;
+    qint64 ybtse = 0;
+  };
+  std::vector<TLine> lines;
   // Every rule the data breaks; empty when the declaration is accepted.
   QStringList messages;
 };

@@ -11,6 +11,7 @@
 #include "TaxOfficeError.h"
 #include "TaxOfficeProtocol.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -96,6 +97,14 @@ TTaxAnswer TTaxOffice::ResidentDeclare(const TTaxRequest& request) {
   }
   // A correction accepted replaces the month: the declaration it corrects no longer counts.
   FResidentStore.SaveDeclaration(stored, report.rows, report.bytes);
+  if (stored.accepted) {
+    // The resident report gives no rate of its rows.
+    std::vector<TAssessedRow> rows;
+    for (const TResidentRow& row : report.rows) rows.push_back({row.sdxm, QString(), row.ybtse});
+    const QDate first = QDate::fromString(report.sdyf + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    Assess(wysbh, stored.nsrsbh, first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate),
+           rows);
+  }
   TJsonValue answer = TJsonValue::Object();
   answer.Set(QStringLiteral("jywysbh"), wysbh);
   answer.Set(QStringLiteral("slzt"), QStringLiteral("已接收"));

@@ -100,8 +100,10 @@ void CheckFeedbackRequest(const TTaxRequest& request, const TStoredDeclaration& 
 TTaxOffice::TTaxOffice(const QString& dataFolder)
     : FStore(DatabasePath(dataFolder)),
       FResidentStore(DatabasePath(dataFolder)),
+      FPayments(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
-      FPersons(DatabasePath(dataFolder)) {}
+      FPersons(DatabasePath(dataFolder)),
+      FDynamicPasswords(DatabasePath(dataFolder)) {}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -121,6 +123,13 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodePreviousMonths)) return PreviousMonths(request);
     if (request.businessCode == QLatin1String(kCodeDeductions)) return Deductions(request);
     if (request.businessCode == QLatin1String(kCodeInsurance)) return InsuranceRecords(request);
+    if (request.businessCode == QLatin1String(kCodeAgreements)) return AgreementsOf(request);
+    if (request.businessCode == QLatin1String(kCodeOwedTax)) return OwedTax(request);
+    if (request.businessCode == QLatin1String(kCodePayTax)) return PayTax(request);
+    if (IsDynamicPasswordCode(request.businessCode)) {
+      std::lock_guard guard(FLock);
+      return DynamicPasswordService(request);
+    }
     if (request.businessCode.startsWith(QLatin1Char('J'))) {
       std::lock_guard guard(FLock);
       return CompanyService(request);
@@ -181,6 +190,11 @@ TTaxAnswer TTaxOffice::Declare(const TTaxRequest& request) {
   std::vector<TStoredFile> kept{{envelopeFile.name, envelopeFile.data}};
   for (const TZipEntry& file : files) kept.push_back({file.name, file.data});
   FStore.SaveDeclaration(stored, kept);
+  if (stored.sfcg == kResultAccepted) {
+    std::vector<TAssessedRow> rows;
+    for (const TDeclarationReport::TLine& line : report.lines) rows.push_back({line.sdxm, line.rate, line.ybtse});
+    Assess(wysbh, stored.nsrsbh, stored.ssqq, stored.ssqz, rows);
+  }
   return {0, {}, Json({{QStringLiteral("jywysbh"), wysbh}, {QStringLiteral("slzt"), QStringLiteral("已接收")}}), {}};
 }
 

@@ -10,6 +10,8 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
+#include "PaymentStore.h"
+#include "DynamicPasswordStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -65,6 +67,16 @@ class TTaxOffice {
   // for a text of another shape, keeping what was there.
   void SetDeductionFixture(const QString& json);
 
+  // Payment (PaymentServices.cpp): adds an agreement to the company's (the "6042" fields and "balance").
+  void AddAgreement(const QString& djxh, const TJsonValue& agreement);
+  // The levy lines of a declaration as assessed; empty when none.
+  std::vector<TLevyLine> Levies(const QString& wysbh);
+  // Every "6042", "6043" and "6044" request received, in order.
+  std::vector<TTaxRequest> PaymentRequests();
+  // The balance of the account behind a company's agreement, in cents (PaymentDeduction.cpp).
+  qint64 Balance(const QString& djxh, const QString& sfxyh);
+  void SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents);
+
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
   void AddOnlineUser(const QString& name, const QString& password, const QStringList& codes);
@@ -95,6 +107,19 @@ class TTaxOffice {
   // The phone confirms as the person whose account and password match, or cancels.
   TQRCodeAnswer AnswerQRCode(const QString& wybs, bool confirm, const QString& account, const QString& password);
 
+  // The dynamic-password services (DynamicPasswordServices.cpp).
+  // The codes sent for the taxpayer number, oldest first.
+  QStringList DynamicPasswordOutbox(const QString& nsrsbh);
+  // The company's filing password, and whether it is the initial one.
+  void SetFilingPassword(const QString& djxh, const QString& password, bool initial);
+  // How long a code holds and how long before another may be sent; 300 and 60 seconds unless set.
+  void SetDynamicPasswordTimes(int lifetimeSeconds, int intervalSeconds);
+
+  // The pass-through route (PassThroughRoute.cpp): the headers each request
+  // came with (a token masked), oldest first, with its code.
+  void KeepPassThroughHead(const QString& code, const QMap<QString, QString>& head);
+  std::vector<std::pair<QString, QMap<QString, QString>>> PassThroughHeads();
+
  private:
   struct TFailure {
     QString businessCode;
@@ -117,6 +142,21 @@ class TTaxOffice {
   TTaxAnswer PreviousMonths(const TTaxRequest& request);
   TTaxAnswer Deductions(const TTaxRequest& request);
   TTaxAnswer InsuranceRecords(const TTaxRequest& request);
+  // Payment (PaymentServices.cpp): "6042" and "6043", and the levy lines an
+  // accepted declaration with tax to pay is assessed with (under the lock).
+  TTaxAnswer AgreementsOf(const TTaxRequest& request);
+  TTaxAnswer OwedTax(const TTaxRequest& request);
+  // "6044" (PaymentDeduction.cpp).
+  TTaxAnswer PayTax(const TTaxRequest& request);
+  struct TAssessedRow {
+    QString sdxm;
+    QString rate;  // a fraction; empty when the report gives none
+    qint64 ybtse = 0;
+  };
+  void Assess(const QString& wysbh, const QString& nsrsbh, const QString& ssqq, const QString& ssqz,
+              const std::vector<TAssessedRow>& rows);
+  static bool IsDynamicPasswordCode(const QString& code);
+  TTaxAnswer DynamicPasswordService(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -130,6 +170,9 @@ class TTaxOffice {
   std::mutex FLock;
   TDeclarationStore FStore;
   TResidentStore FResidentStore;
+  TPaymentStore FPayments;
+  std::vector<TTaxRequest> FPaymentRequests;
+  int FTicketSerial = 0;
   qint64 FResidentProcessingMs = 0;
   TJsonValue FDeductions;
   TCompanyRegistry FRegistry;
@@ -140,4 +183,8 @@ class TTaxOffice {
   bool FMaintenance = false;
   int FQRCodeLifetime = 300;
   QString FConfirmationAddress;
+  TDynamicPasswordStore FDynamicPasswords;
+  int FDynamicPasswordLifetimeSeconds = 300;
+  int FDynamicPasswordIntervalSeconds = 60;
+  std::vector<std::pair<QString, QMap<QString, QString>>> FPassThroughHeads;
 };

@@ -28,7 +28,12 @@ inline constexpr const char* kCodeVoid = "6047";
 //              <MX><ROW XH ZZLX ZZHM XM SDXM SRE MSSD ZXKC QTKC ZYKCDJZE YNSE YINGKJSE YKJSE YBTSE/>...</MX>
 //            </YKYJSBB>
 //          amounts in yuan with at most two decimals; the schedules beside it
-//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows. A
+//          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows:
+//            <JMSXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SDXM JMLX JMSX JMXZ JMJE/>...</JMSXFB>
+//            <SYJKBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYSBM BDSXRQ SSQQ SSQZ NDBF YDBF BQKCJE/>...</SYJKBXFB>
+//            <SYYLBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYYLZHBH SBKCYF_Q SBKCYF_Z BSJYM NDBF YDBF BQKCJE/>...</SYYLBXFB>
+//          (JMLX 0 reduced tax, 1 tax-free income; dates "yyyy-MM-dd", months
+//          "yyyyMM"); the office keeps the main report only. A
 //          package that cannot be read is refused (kTaxOfficeRefused, nothing
 //          kept); otherwise it is kept with its rows and checked: a document
 //          number in every row, a "201" number of 18 characters with the right
@@ -79,6 +84,49 @@ inline constexpr const char* kCodeDeductions = "J102";
 //          their deductible parts, "bdsxrq": the date it took effect}.
 inline constexpr const char* kCodeInsurance = "J103";
 inline constexpr const char* kHeadPasswordDigest = "mm";
+// Payment, answered for the company the head's "nsrsbh" names:
+//   "6042" tripartite agreements: the head file and one business file
+//          <taxML><sfxyxxGrid><sfxyxxGridlb>...</sfxyxxGridlb>...</sfxyxxGrid></taxML>
+//          with an element per field of each agreement: sfxydjuuid, djxh,
+//          skssswjgDm, sfxyh, yhhbDm, yhhbMc, yhyywdDm, xzqhszDm, qsyhhh,
+//          khyhhh, jkzh, jkzhmc, sfxyztDm ("02" valid), sfxyyzxx,
+//          sfxyyztgRq (the date it was verified), pkbz, sjtbSj, skssswjgMc;
+//          a company without agreements gets the head file only. The
+//          agreements come from the register's fixture ("sfxy" of a company,
+//          each with "balance", its account's balance in yuan) or are added
+//          through the office.
+//   "6043" owed tax: head WYSBH, the declaration numbers joined by ",". An
+//          accepted declaration with tax to pay ("6012", "6013") was given
+//          an assessment-voucher number and one levy line per income item
+//          and rate of its rows (the resident report gives no rate: one line
+//          per income item, without sl1); the answer holds, for the asked
+//          numbers that are the company's, accepted and not voided, each
+//          line with tax left: <taxML><yzxxGrid><yzxxGridlb> wysbh, yzpzxh,
+//          yzpzmxxh, ybtse (the line's tax, yuan), zsswjgDm, zsxmDm "10106",
+//          zsxmMc "个人所得税", zspmDm and zspmMc (the income item's levy
+//          sub-item, codes of this stand-in), sl1 (the rate as a fraction),
+//          skssqq, skssqz (the period), jkqx (the 15th of the month after
+//          it), yjse (what is paid of it), skssswjgDm, skssswjgMc
+//          </yzxxGridlb>...</yzxxGrid></taxML> beside the head file; no line
+//          at all is refused "所查询的申报均无欠税信息。".
+inline constexpr const char* kCodeAgreements = "6042";
+inline constexpr const char* kCodeOwedTax = "6043";
+//   "6044" deduction: one upload, a zip holding kkqq.xml
+//          <kkqq><djxh/><yzpzxhGrid><yzpzxhGridlb><yzpzxh/></yzpzxhGridlb>...
+//          </yzpzxhGrid><sfxyh/><zgswjgDm/><lrrDm/></kkqq>; the agreement must
+//          be the company's and valid ("02") and every voucher the company's,
+//          else the request is refused whole ("应征凭证序号[%s]不存在或不属于该
+//          纳税人。"). The vouchers' lines are deducted one by one from the
+//          balance of the agreement's account; a line the balance does not
+//          cover is refused "账户余额不足", so a voucher can be paid in part; a
+//          line paid before is answered with its earlier deduction, never
+//          deducted twice. The answer: the head file and one business file
+//          <taxML><yzxxGrid><yzxxGridlb> kkfhDm ("000" deducted, "002" not),
+//          kkfhmc, dzsphm (the e-ticket) and sjse (the amount, yuan) of a
+//          deduction, szmxGrid/szmxGridlb with the line's yzpzxh, yzpzmxxh,
+//          ybtse, zspmDm, zspmMc, sl (percent), skssqq, skssqz
+//          </yzxxGridlb>...</yzxxGrid></taxML>, one record per line.
+inline constexpr const char* kCodePayTax = "6044";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
@@ -127,6 +175,30 @@ inline constexpr const char* kCodeStaticIdentity = "J069";
 inline constexpr const char* kCodeAcquireQRCode = "J071";
 inline constexpr const char* kCodeQueryQRCode = "J072";
 inline constexpr const char* kQRCodePath = "/quillon/qr/";
+// The dynamic-password services, answered from the office's dynamic-password
+// store; a refusal is an answer {"errorCode": "10042" or "10043",
+// "errorMessage"}:
+//   "J040" {djxh, nsrsbh}: sends the company a new six-digit code (a line in
+//          the office's log, the code in its outbox: taxoffice --outbox
+//          NSRSBH), valid for 300 seconds and one use; another within 60
+//          seconds is refused "10042" "请勿频繁获取动态密码。";
+//   "J041" {djxh, nsrsbh, sjdtm, password, yblsh}: the latest open code and
+//          the company's filing password: data, a fresh access token; a wrong
+//          or spent code "10043" "动态密码错误或已过期。", a wrong password
+//          "10043" "网报密码错误。" (five wrong tries spend the code);
+//   "J076" {djxh, yblsh}: data "Y" while the filing password is the initial one, else "N".
+// A djxh and nsrsbh that do not name one company are refused "10043".
+inline constexpr const char* kCodeSendDynamicPassword = "J040";
+inline constexpr const char* kCodeCheckDynamicPassword = "J041";
+inline constexpr const char* kCodeInitialPassword = "J076";
+inline constexpr const char* kDynamicPasswordRefused = "10042";
+inline constexpr const char* kDynamicPasswordWrong = "10043";
+// The pass-through route of the client's HTTP client: POST kPassThroughPath +
+// code, the body the service's JSON request, the company named by the
+// headers DJXH and NSRSBH. A JSON service above answers as its JSON channel
+// would (the response text; a refusal {"success": false, "errorCode",
+// "errorMessage"}); an unknown code gives 404 with such a reason.
+inline constexpr const char* kPassThroughPath = "/quillon/api/";
 // The head value that names the company a "J" request is made for.
 inline constexpr const char* kHeadNsrsbh = "nsrsbh";
 // The file of a media file (a zip) that holds the data of a "J042" answer.

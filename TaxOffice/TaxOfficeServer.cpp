@@ -1,5 +1,7 @@
 #include "TaxOfficeServer.h"
 
+#include "PassThroughRoute.h"
+
 #include "StaticPages.h"
 
 #include "TaxOfficeProtocol.h"
@@ -285,6 +287,7 @@ TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeSe
     response.set_content(AnswerBody(answer), "application/json");
   });
   AddStaticPages(*FServer);
+  AddPassThroughRoute(*FServer, FOffice);
   const std::string qrPage = std::string(kQRCodePath) + "([0-9A-F]{1,64})";
   FServer->Get(qrPage, [this](const httplib::Request& http, httplib::Response& response) {
     const bool open = FOffice.OpenQRCode(Text(http.matches[1]));

@@ -5,7 +5,9 @@
 // (TaxOffice/fixtures/deductions.json is a sample) and holding a fresh
 // resident declaration or void in processing for the seconds (0 unless given);
 //   taxoffice [--data FOLDER] --media NSRSBH FILE
-// writes the media file of the company (its assessed information) and ends.
+// writes the media file of the company (its assessed information) and ends;
+//   taxoffice [--data FOLDER] --outbox NSRSBH
+// prints the dynamic passwords sent for the taxpayer number and ends.
 
 #include "TaxOfficeServer.h"
 
@@ -25,7 +27,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS] | "
-               "[--data FOLDER] --media NSRSBH FILE\n");
+               "[--data FOLDER] --media NSRSBH FILE | [--data FOLDER] --outbox NSRSBH\n");
   return 2;
 }
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   int port = kNetDefaultPort;
   QString data;
   QString mediaCode, mediaFile;
+  QString outboxCode;
   QString deductions;
   int processing = 0;
   for (int i = 1; i < argc; ++i) {
@@ -54,11 +57,24 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--media") == 0 && i + 2 < argc) {
       mediaCode = QString::fromLocal8Bit(argv[++i]);
       mediaFile = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--outbox") == 0 && hasValue) {
+      outboxCode = QString::fromLocal8Bit(argv[++i]);
     } else {
       return Usage();
     }
   }
   if (data.isEmpty()) data = DataFolder(QStringLiteral("TaxOffice"));
+  if (!outboxCode.isEmpty()) {
+    // The dynamic passwords the office sent for the taxpayer number, one a line.
+    try {
+      for (const QString& code : TTaxOffice(data).DynamicPasswordOutbox(outboxCode))
+        std::printf("%s\n", code.toLocal8Bit().constData());
+    } catch (...) {
+      std::fprintf(stderr, "taxoffice: %s\n", ExceptionMessage(std::current_exception()).toLocal8Bit().constData());
+      return 1;
+    }
+    return 0;
+  }
   if (!mediaCode.isEmpty()) {
     try {
       const QByteArray media = TTaxOffice(data).MediaFile(mediaCode);

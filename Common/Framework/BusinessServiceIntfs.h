@@ -11,6 +11,7 @@
 #include "YKYJTaxItemManagerIntf.h"
 #include "ZXFJKCCategoryManagerIntf.h"
 #include "f_ColumnSetMgrIntf.h"
+#include "f_Kel_DeclareInfoIntf.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
@@ -21,6 +22,7 @@
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Business/Senior/Dunmere/f_IdentityVerificationIntf.h"
+#include "TaxPay/TaxPayIntf.h"
 
 #define BREVIK_BUSINESS_SERVICE(Name, guid)     \
   class Name : public virtual IBusinessObject { \
@@ -28,8 +30,6 @@
     BREVIK_INTERFACE(IBusinessObject, guid)     \
   };
 
-// The restricted-share-transfer declaration service.
-BREVIK_BUSINESS_SERVICE(IKel_XSGZR_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
 // The notice centre.
 BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 
@@ -42,4 +42,13 @@ class IKel_FLSD_CategoryManager : public virtual IBusinessObject {
   // Returns the category's report managers to their state before loading for
   // a new company; 0, or -1 after a logged failure.
   virtual int32_t ReSet() = 0;
+  // The declaration manager of the classified-income report ("SB0702").
+  virtual IntfPtr<IKel_DeclareManager> GetDeclareManager() = 0;
+};
+
+// The restricted-share-transfer declaration service: itself the declaration
+// manager of its report ("SB0636").
+class IKel_XSGZR_DeclareManager : public virtual IKel_DeclareManager, public virtual IBusinessObject {
+ public:
+  BREVIK_INTERFACE(IKel_DeclareManager, "{41D260D2-8DB8-4EE0-A282-1BB7B621013A}")
 };

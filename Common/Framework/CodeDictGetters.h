@@ -17,6 +17,7 @@
   X(GetCountCodeDict, ICountCodeDict)          \
   X(GetTreeCodeDict, ITreeCodeDict)            \
   X(GetRZSGCYLXCodeDict, IRZSGCYLXCodeDict)    \
+  X(GetJMXXYHCodeDict, IJMXXYHCodeDict)        \
   X(GetHelpTextCodeDict, IHelpTextCodeDict)
 // clang-format on
 

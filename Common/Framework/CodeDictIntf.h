@@ -174,6 +174,26 @@ class IJMXXCodeDict : public virtual ICodeDict {
   virtual QString GetSSXDMCJTK(const QString& ssxddm) = 0;
 };
 
+// The resident relief matters (the tax-free income and reduced tax of the
+// income tax law) and their natures, by kind (0 reduced tax, 1 tax-free
+// income) and the income items each matter is allowed for.
+class IJMXXYHCodeDict : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{2FA779A9-8366-48D3-854F-96A2F79F6D28}")
+  // The captions of the matters of the kind allowed for the income item, one a line.
+  virtual QString GetJMSXList(int32_t kind, const QString& sdxm) = 0;
+  // The captions of the natures of the matter, one a line; empty when the
+  // matter is not allowed for the kind and income item.
+  virtual QString GetJMXZList(int32_t kind, const QString& sdxm, const QString& jmsx) = 0;
+  // The caption of a matter; empty for an unknown code.
+  virtual QString GetJMSXCaption(const QString& jmsx) = 0;
+  virtual QString GetJMSXCode(const QString& caption) = 0;
+  // The caption of a nature; empty when the nature is unknown, is not of the
+  // matter or the matter is not allowed for the kind and income item.
+  virtual QString GetJMXZCaption(int32_t kind, const QString& sdxm, const QString& jmsx, const QString& jmxz) = 0;
+  virtual QString GetJMXZCode(int32_t kind, const QString& sdxm, const QString& jmsx, const QString& caption) = 0;
+};
+
 // The dictionary of counts.
 class ICountCodeDict : public virtual ICodeDict {
  public:
@@ -250,4 +270,6 @@ class ICodeDictManager : public virtual IInterface {
   virtual bool GetRulesInPZBNew() = 0;
   // The match dictionary of import headers; none where the host has none.
   virtual IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() { return nullptr; }
+  // The resident relief matters; none where the host has none.
+  virtual IntfPtr<IJMXXYHCodeDict> GetJMXXYHCodeDict() { return nullptr; }
 };

@@ -33,6 +33,10 @@ class IErrorInfo : public virtual IInterface {
   virtual void AddFmt(int code, const QString& format, TFormatArgs args) = 0;
   // All entries as one line for a trace: "code:text" joined by "; ".
   virtual QString GetTraceText() = 0;
+  // The list's own code and text, which GetCode and GetText answer in place
+  // of the entries' until Clear.
+  virtual void SetCode(int code) = 0;
+  virtual void SetText(const QString& text) = 0;
 };
 
 // The service library's routine "NewErrorInfo": a new, empty error list.

@@ -23,7 +23,8 @@ IntfPtr<IExcelSheet> NewExportSheet(IExcelService& excel, const QStringList& cap
     sheet->SetCellText(column, 0, captions[column]);
     progress.ProcessMessages();
   }
-  sheet->SetCellText(static_cast<int>(captions.size()) - 1, rows, QString());
+  // A sheet of headers alone (a template) keeps its last header.
+  if (rows > 0) sheet->SetCellText(static_cast<int>(captions.size()) - 1, rows, QString());
   return sheet;
 }
 

@@ -29,5 +29,6 @@ void CreateErrorInfo(IntfPtr<IErrorInfo>& errorInfo) {
 }
 
 void NewColumnInfos(IntfPtr<IColumnInfos>& columns) { CreateHostObject(kColumnInfosClass, columns); }
+void NewColumnInfo(IntfPtr<IColumnInfo>& column) { CreateHostObject(kColumnInfoClass, column); }
 void NewPageInfo(IntfPtr<IPageInfo>& pageInfo) { CreateHostObject(kPageInfoClass, pageInfo); }
 void NewPagedItems(IntfPtr<IPagedItems>& pagedItems) { CreateHostObject(kPagedItemsClass, pagedItems); }

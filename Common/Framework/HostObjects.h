@@ -18,5 +18,6 @@ inline constexpr TGUID kPagedItemsClass = IPagedItems::IID;
 void CreateErrorInfo(IntfPtr<IErrorInfo>& errorInfo);
 // Through the factory's CreateObject with the class names above.
 void NewColumnInfos(IntfPtr<IColumnInfos>& columns);
+void NewColumnInfo(IntfPtr<IColumnInfo>& column);
 void NewPageInfo(IntfPtr<IPageInfo>& pageInfo);
 void NewPagedItems(IntfPtr<IPagedItems>& pagedItems);

@@ -15,6 +15,7 @@
 #include <functional>
 
 class IStringList;
+class QIODevice;
 
 // The hosting platform: its kind, region and folders, the host's menus and
 // online help, the portal's companies and users. Every operation of the
@@ -159,10 +160,34 @@ class IPlatformManager : public virtual IInterface {
   virtual bool RSAStringEncrypt(const QString& text, QString& base64) = 0;
 };
 
-// The basic HTTP client of the gateway.
+// The basic HTTP client of the gateway (Host/Services/HttpClient.h): posts
+// to the one configured server over verified TLS (plain http only to a
+// loopback address), with the factory's identity variables as headers.
 class IHttpClient : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{B090CDDC-4970-4487-9A80-11BCEC534A97}")
+  // The server's scheme, host and port ("https://host:443").
+  virtual QString GetBaseUrl() = 0;
+  virtual QString GetLogPath() = 0;
+  virtual void SetLogPath(const QString& folder) = 0;
+  // 0 to 3; the transport never goes below TLS 1.2 whatever the number.
+  virtual void SetSSLVersion(int32_t version) = 0;
+  virtual void SetUseSSL(bool on) = 0;
+  // Header lines "Name=Value" separated by CR LF.
+  virtual void SetCustomHeaders(const QString& lines) = 0;
+  // While false, the log also keeps the bodies of each exchange (owner-only).
+  virtual void SetDeleteNetFile(bool on) = 0;
+  // (0, address ":" port, port, time-out in milliseconds, 0, 0); the address
+  // may begin with its scheme ("https://host").
+  virtual void SetServer(int32_t kind, const QString& address, int32_t port, int32_t timeoutMs, int32_t reserved1,
+                         int32_t reserved2) = 0;
+  // Kept; no request goes through a proxy.
+  virtual void SetProxy(const QString& address, int32_t port) = 0;
+  // Posts the request's bytes to the address, which must lie on the
+  // configured server, and writes the answer's bytes; false with the reason
+  // in GetLastError.
+  virtual bool Post(const QString& url, QIODevice* request, QIODevice* answer, int32_t flags) = 0;
+  virtual QString GetLastError() = 0;
 };
 
 class IDBMechanism;

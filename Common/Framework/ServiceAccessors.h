@@ -55,7 +55,8 @@ class IUIService;
   X(Kel_FJM_TaxItemManagerQNJ, IKel_FJM_TaxItemManagerQNJ, Logged, "Kel_FJM_TaxItemManagerQNJ", "创建全年一次性奖金管理接口失败！") \
   X(UIService, IUIService, Named, "", "创建通用界面管理接口失败！") \
   X(SHCAManager, ISHCAManager, Plain, "", "创建上海CA管理接口失败！") \
-  X(GatewayAccess, IGatewayAccess, Plain, "", "创建外部程序接入管理接口失败！")
+  X(GatewayAccess, IGatewayAccess, Plain, "", "创建外部程序接入管理接口失败！") \
+  X(TaxPayG3Manager, ITaxPayG3Manager, Logged, "TaxPayG3Manager", "创建税款缴纳管理接口失败！")
 // clang-format on
 
 #define BREVIK_DECLARE_ACCESSOR(name, intf, variant, tag, failureText) IntfPtr<intf> name();

@@ -7,6 +7,7 @@
 
 #include "ColumnInfo.h"
 #include "ErrorInfo.h"
+#include "ExcelColumnInfoRec.h"
 #include "PageInfo.h"
 #include "ProgressView.h"
 #include "YKYJTaxItemIntf.h"
@@ -100,6 +101,28 @@ class IKel_YKYJ_TaxItemManager : public virtual IBusinessObject {
   // workbook, or tab-separated text in UTF-8 with a byte-order mark; 0 with
   // "成功导出%d条信息。" in the error list, or -1 with the reason.
   virtual int32_t ExportObjects(IPagedItems* param, IProgressView* progress) = 0;
+  // The kind's stored totals of the current agent and month, whatever the
+  // lists hold: distinct persons and income; 0, or -1 with the reason.
+  virtual int32_t GetMonthTotals(int32_t& persons, Currency& income) = 0;
+  // Reads the sheet rows of a workbook into items of the kind through the
+  // confirmed mapping, each bound to its person by document type and number,
+  // filled from its mapped cells, its tax computed and checked. Rows that
+  // pass go to items, the others to errorItems with their messages ("RowId"
+  // the sheet row) and raw cells ("ColId" the index in the mapping). Mode 1
+  // reads again, from the edited file, only the rows of errorItems: those
+  // that pass now move to items. -1 (nothing read) for a file that cannot be
+  // read, a mapping that lacks a column the kind must import or a sheet
+  // without the header row.
+  virtual int32_t ImportExcelObjects(const QString& fileName, IKel_YKYJ_TaxItems* items, IProgressView* progress,
+                                     const TExcelColumnInfoRecs& columnMap, int32_t mode,
+                                     IKel_YKYJ_TaxItems* errorItems) = 0;
+  // Writes the request's items, error items of the last import, to an .xls
+  // workbook: their messages, then their raw cells under the sheet's headers.
+  virtual int32_t ExportErrorObjects(IPagedItems* param, IProgressView* progress) = 0;
+  // Lets the user save a copy of the kind's import template; 0 also when cancelled.
+  virtual int32_t DownLoadTemplet() = 0;
+  // The path of the kind's shipped import template, "Help/zy/<name>.xls".
+  virtual QString GetImportTemplateName() = 0;
 };
 
 // The kinds that views tell apart by asking for them.

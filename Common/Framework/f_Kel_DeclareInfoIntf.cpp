@@ -39,6 +39,22 @@ BREVIK_PROPERTIES(TKel_DeclareInfo) {
   Property("MD5BM", read(&Self::GetMD5BM), &Self::SetMD5BM);
 }
 
+QString ReportNameOfCode(const QString& reportCode) {
+  struct TReportName {
+    const char16_t* Code;
+    const char16_t* Name;
+  };
+  static constexpr TReportName kNames[] = {
+      {u"SB0701", u"综合所得预扣预缴表"},
+      {u"SB0702", u"分类所得代扣代缴表"},
+      {u"SB0703", u"非居民代扣代缴表"},
+      {u"SB0636", u"限售股转让所得扣缴表"},
+  };
+  for (const TReportName& row : kNames)
+    if (reportCode == QStringView(row.Code)) return QString::fromUtf16(row.Name);
+  return {};
+}
+
 QString DeclareActionNames(TDeclareActions actions) {
   return TypeInfoOf<TDeclareActions>().SetToString(actions.Bits());
 }

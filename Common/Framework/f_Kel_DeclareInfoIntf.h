@@ -53,6 +53,11 @@ inline constexpr int32_t KKFKBZ_Processing = 5;
 // raises an Exception.
 QString MakeWYSBH(const QString& reportCode, const QString& nsrsbh, TDateTime now, int32_t sblx, int32_t sbcs);
 
+// The name of a withholding report by its code ("SB0701" "综合所得预扣预缴表",
+// "SB0702" "分类所得代扣代缴表", "SB0703" "非居民代扣代缴表", "SB0636"
+// "限售股转让所得扣缴表"); empty text for any other code.
+QString ReportNameOfCode(const QString& reportCode);
+
 class IDBQuery;
 class IKel_DeclareInfo;
 // Reads the query's current row into the record: every column that is not

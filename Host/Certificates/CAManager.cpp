@@ -68,7 +68,8 @@ bool TCAManager::PickMediaFile(QString& path, QString& displayName, QString& mes
   return false;
 }
 
-bool TCAManager::EncryptFile(const QString&, const QString&, QString& message) {
+bool TCAManager::EncryptFile(const QString& source, const QString& target, QString& message) {
+  if (IsDynamicPasswordType()) return DynamicPasswordEncryptFile(source, target, message);
   message = QStringLiteral("文件加密服务不可用。");
   return false;
 }

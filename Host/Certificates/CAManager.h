@@ -4,7 +4,8 @@
 // certificate interface and the regional certificate interface, so that the
 // certificate type, the session and the opened certificate are kept once.
 // CAManager.cpp holds the login's side, CAManagerRegional.cpp the regional
-// certificate check.
+// certificate check, CAManagerDynamicPassword.cpp the dynamic-password
+// type's encryption through the Vessick plug-in.
 
 #include "Common/Framework/HostServiceIntfs.h"
 #include "Platform/InterfacedObject.h"
@@ -26,16 +27,16 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   int32_t CheckPasswordRule(const QString& password, QString& message) override;
   bool PickMediaFile(QString& path, QString& displayName, QString& message) override;
   bool EncryptFile(const QString& source, const QString& target, QString& message) override;
-  int32_t IsReady() override { return 0; }
+  int32_t IsReady() override;
   void SetWorkFlag(int32_t flag) override { FWorkFlag = flag; }
-  int32_t GetEncryptMode() override { return 0; }
+  int32_t GetEncryptMode() override;
   void SetWorkMode(int32_t mode) override { FWorkMode = mode; }
   TCANotice GetAfterEncryptNotice() override { return FAfterEncryptNotice; }
   TCANotice GetBeforeEncryptNotice() override { return FBeforeEncryptNotice; }
-  QString GetAccessToken() override { return FAccessToken; }
-  bool UsesAccessToken() override { return !FAccessToken.isEmpty(); }
-  void SetAccessToken(const QString& token) override { FAccessToken = token; }
-  void SetDynamicPassword(const QString& password) override { FDynamicPassword = password; }
+  QString GetAccessToken() override;
+  bool UsesAccessToken() override;
+  void SetAccessToken(const QString& token) override;
+  void SetDynamicPassword(const QString& password) override;
 
   // --- the regional certificate (ISHCAManager)
   int32_t CheckPassword(const QString& password) override;
@@ -57,11 +58,12 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   // The error list, emptied, with the code of the failure to come.
   IErrorInfo& StartCheck();
   int32_t Fail(int32_t code, const QString& text);
+  // --- the dynamic-password type (CAManagerDynamicPassword.cpp)
+  bool IsDynamicPasswordType();
+  bool DynamicPasswordEncryptFile(const QString& source, const QString& target, QString& message);
 
   // --- the login's state
   QString FSessionToken;
-  QString FAccessToken;
-  QString FDynamicPassword;
   bool FDeclarePasswordPassed = false;
   int32_t FSessionState = 0;
   int32_t FWorkFlag = 0;

@@ -1,6 +1,7 @@
 #include "CodeDictManager.h"
 
 #include "InterLigentMatchDict.h"
+#include "JMXXYHCodeDict.h"
 #include "RateTables.h"
 
 #include "Host/Services/GlobalVars.h"
@@ -78,6 +79,10 @@ IntfPtr<ITreeCodeDict> TCodeDictManager::GetTreeCodeDict() {
   return Member(FTree, FTriedTree, "JMXX.txt", Plain<TTreeCodeDict>());
 }
 
+IntfPtr<IJMXXYHCodeDict> TCodeDictManager::GetJMXXYHCodeDict() {
+  return Member(FJMXXYH, FTriedJMXXYH, "JMXX.txt", Plain<TJMXXYHCodeDict>());
+}
+
 IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTriedGJ, "GJ.txt", Plain<TCodeDict>()); }
 
 bool TCodeDictManager::GetRulesInPZBNew() {
@@ -125,6 +130,7 @@ int32_t TCodeDictManager::Refresh() {
     FYXLZJZE = nullptr, FJMXX = nullptr, FTree = nullptr, FGJ = nullptr, FHelpText = nullptr;
     FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = FTriedJMXX =
         FTriedTree = FTriedGJ = FTriedHelpText = false;
+    FJMXXYH = nullptr, FTriedJMXXYH = false;
     FLoadFailures.clear();
     GetZZLXCodeDict();
     GetSDXMCodeDict();
@@ -134,6 +140,7 @@ int32_t TCodeDictManager::Refresh() {
     GetYXLZJZECodeDict();
     GetJMXXCodeDict();
     GetTreeCodeDict();
+    GetJMXXYHCodeDict();
     GetGJCodeDict();
     GetHelpTextCodeDict();
     for (const QString& failure : FLoadFailures)

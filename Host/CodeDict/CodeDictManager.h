@@ -39,6 +39,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   bool GetRulesInPZBNew() override;
   // Loaded by its reader from the file it names.
   IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() override;
+  // The resident relief matters of the reduction file.
+  IntfPtr<IJMXXYHCodeDict> GetJMXXYHCodeDict() override;
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -60,6 +62,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<ICodeDict> FGJ;
   IntfPtr<IHelpTextCodeDict> FHelpText;
   IntfPtr<IInterLigentMatchDict> FMatchDict;
+  IntfPtr<IJMXXYHCodeDict> FJMXXYH;
+  bool FTriedJMXXYH = false;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;

@@ -4,12 +4,22 @@
 
 #include <QStringList>
 
-int TErrorList::GetCode() { return FEntries.empty() ? 0 : FEntries.front().first; }
+int TErrorList::GetCode() {
+  if (FCode) return *FCode;
+  return FEntries.empty() ? 0 : FEntries.front().first;
+}
 
 QString TErrorList::GetText() {
+  if (FText) return *FText;
   QStringList texts;
   for (const auto& entry : FEntries) texts << entry.second;
   return texts.join(QLatin1Char('\n'));
+}
+
+void TErrorList::Clear() {
+  FEntries.clear();
+  FCode.reset();
+  FText.reset();
 }
 
 int TErrorList::GetErrorCode(int index) {

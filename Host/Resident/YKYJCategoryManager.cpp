@@ -2,6 +2,8 @@
 #include "CalcColumnFiles.h"
 #include "YKYJCalcItemManager.h"
 #include "YKYJDeclareManager.h"
+#include "YKYJJMXXManager.h"
+#include "YKYJSYBXManager.h"
 #include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/HostObjects.h"
@@ -60,14 +62,24 @@ IntfPtr<IKel_YKYJ_TaxItemManager> TKel_YKYJ_CategoryManager::Manager(TYKYJKind k
   });
 }
 
-IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::NotOffered(const char* getter) {
-  LogMessage(kClassName + QLatin1String(getter) + QStringLiteral("：本客户端尚未提供该管理接口。"));
-  return nullptr;
-}
-
 IntfPtr<IKel_DeclareManager> TKel_YKYJ_CategoryManager::GetDeclareManager() {
   if (!FDeclareManager) FDeclareManager = IntfPtr<IKel_DeclareManager>(new TYKYJDeclareManager());
   return FDeclareManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetJMXXManager() {
+  if (!FJMXXManager) FJMXXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_JMXXManager());
+  return FJMXXManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetSYJKBXManager() {
+  if (!FSYJKBXManager) FSYJKBXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_SYJKBXManager());
+  return FSYJKBXManager;
+}
+
+IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetSYYLBXManager() {
+  if (!FSYYLBXManager) FSYYLBXManager = IntfPtr<IBusinessObject>(new TKel_YKYJ_SYYLBXManager());
+  return FSYYLBXManager;
 }
 
 IntfPtr<IBusinessObject> TKel_YKYJ_CategoryManager::GetCalcItemManager() {

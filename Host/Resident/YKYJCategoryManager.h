@@ -17,13 +17,14 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
   IntfPtr<IKel_YKYJ_TaxItemManager> GetLWBCManager() override { return Manager(ykLWBC); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetGCSDManager() override { return Manager(ykGCSD); }
   IntfPtr<IKel_YKYJ_TaxItemManager> GetTXQSDManager() override { return Manager(ykTXQSD); }
-  IntfPtr<IBusinessObject> GetJMXXManager() override { return NotOffered("GetJMXXManager"); }
-  IntfPtr<IBusinessObject> GetSYJKBXManager() override { return NotOffered("GetSYJKBXManager"); }
-  IntfPtr<IBusinessObject> GetSYYLBXManager() override { return NotOffered("GetSYYLBXManager"); }
+  IntfPtr<IBusinessObject> GetJMXXManager() override;
+  IntfPtr<IBusinessObject> GetSYJKBXManager() override;
+  IntfPtr<IBusinessObject> GetSYYLBXManager() override;
   // YKYJQueryManager.cpp
   IntfPtr<IBusinessObject> GetQueryManager() override;
-  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override { return NotOffered("GetZBXSYJKBXManager"); }
-  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override { return NotOffered("GetZBXSYYLBXManager"); }
+  // YKYJZBXManager.cpp
+  IntfPtr<IBusinessObject> GetZBXSYJKBXManager() override;
+  IntfPtr<IBusinessObject> GetZBXSYYLBXManager() override;
   IntfPtr<IKel_DeclareManager> GetDeclareManager() override;
   IntfPtr<IBusinessObject> GetCalcItemManager() override;
   int32_t Init() override;
@@ -37,11 +38,15 @@ class TKel_YKYJ_CategoryManager : public TInterfaced<TBusinessObject, IKel_YKYJ_
 
  private:
   IntfPtr<IKel_YKYJ_TaxItemManager> Manager(TYKYJKind kind);
-  IntfPtr<IBusinessObject> NotOffered(const char* getter);
 
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IKel_YKYJ_TaxItemManager> FManagers[ykCount];
   IntfPtr<IKel_DeclareManager> FDeclareManager;
   IntfPtr<IBusinessObject> FCalcItemManager;
   IntfPtr<IBusinessObject> FQueryManager;
+  IntfPtr<IBusinessObject> FJMXXManager;
+  IntfPtr<IBusinessObject> FSYJKBXManager;
+  IntfPtr<IBusinessObject> FSYYLBXManager;
+  IntfPtr<IBusinessObject> FZBXSYJKBXManager;
+  IntfPtr<IBusinessObject> FZBXSYYLBXManager;
 };

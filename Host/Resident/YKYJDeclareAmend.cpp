@@ -1,5 +1,5 @@
 // Corrections of an accepted resident declaration: starting one keeps the
-// month's items and computed rows in back-up tables and adds a correction
+// month's items, computed rows and schedules in back-up tables and adds a correction
 // record; revoking it puts the rows back and removes the record. Each runs
 // in one transaction.
 
@@ -16,13 +16,16 @@
 
 namespace {
 
-// The tables a correction keeps: the kinds' item tables and their calculation tables, each once.
+// The tables a correction keeps: the kinds' item tables and their
+// calculation tables, each once, and the three schedules' tables.
 QStringList MonthTables() {
   QStringList tables = YKYJItemTables();
   for (int kind = 0; kind < ykCount; ++kind) {
     const QString table = QLatin1String(YKYJKind(static_cast<TYKYJKind>(kind)).CalcTableName);
     if (!tables.contains(table)) tables << table;
   }
+  tables << QStringLiteral("Kel_YKYJ_JMSXB") << QStringLiteral("Kel_YKYJ_SYJKBXB")
+         << QStringLiteral("Kel_YKYJ_SYYLBXB");
   return tables;
 }
 

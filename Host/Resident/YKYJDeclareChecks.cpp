@@ -1,9 +1,11 @@
 // The checks before a resident declaration goes out: per income kind the
 // items that fail their checks and the persons whose tax is not computed,
 // reported by CanDeclare as a JSON object under each kind's key, and run by
-// Declare itself, so that no caller can send a month that fails them.
+// Declare itself with the schedules' checks, so that no caller can send a
+// month that fails them.
 
 #include "YKYJDeclareManager.h"
+#include "YKYJDeclarePackage.h"
 #include "YKYJManagerKind.h"
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
@@ -103,6 +105,11 @@ bool TYKYJDeclareManager::CheckBeforeDeclare(IKel_DeclareInfo& info) {
   if (!errors.isEmpty()) {
     AddReportFile(*FErrorInfo,
                   QStringLiteral("请先检查申报数据。") + kCRLF + kReportRule + kCRLF + errors.join(kCRLF) + kCRLF);
+    return false;
+  }
+  if (const QStringList schedules = YKYJScheduleProblems(info.GetSDYF()); !schedules.isEmpty()) {
+    AddReportFile(*FErrorInfo,
+                  QStringLiteral("请先完善附表数据。") + kCRLF + kReportRule + kCRLF + schedules.join(kCRLF) + kCRLF);
     return false;
   }
   if (uncalculated) {

@@ -11,6 +11,7 @@
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
@@ -242,4 +243,15 @@ bool TYKYJDeclareManager::IsDeclared() {
 bool TYKYJDeclareManager::IsAmendment() {
   const IntfPtr<IKel_DeclareInfo> info = GetDeclareInfo();
   return info && info->GetSBLX() == SBLX_Correction;
+}
+
+QString DeclaredMonthRefusal(const QString& month) {
+  const IntfPtr<IKel_YKYJ_CategoryManager> categories = Kel_YKYJ_CategoryManager();
+  const IntfPtr<IKel_DeclareManager> manager = categories ? categories->GetDeclareManager() : nullptr;
+  const IntfPtr<IYKYJDeclareManager> declare = manager.As<IYKYJDeclareManager>();
+  if (!declare) throw Exception(QStringLiteral("未能取得居民申报管理接口。"));
+  IntfPtr<IKel_DeclareInfo> info;
+  declare->LoadData(month, info);
+  if (!info || info->GetSBBZ() != SBBZ_Declared) return {};
+  return QStringLiteral("您本月[%1年%2月]数据已经申报，不能修改明细数据！").arg(month.left(4), month.mid(4, 2));
 }

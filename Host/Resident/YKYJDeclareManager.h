@@ -88,3 +88,7 @@ class TYKYJDeclareManager : public TInterfaced<TBusinessObject, IYKYJDeclareMana
   bool FInitialized = false;
   IntfPtr<IKel_DeclareInfo> FDeclareInfo;
 };
+
+// The refusal of a change of the month's data ("yyyyMM") once its record is
+// declared, as the managers word it; empty while the month is open.
+QString DeclaredMonthRefusal(const QString& month);

@@ -104,10 +104,17 @@ QString WriteYKYJPackage(IKel_DeclareInfo& info, const QString& folder) {
   if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate) || report.write(YKYJMainReport(info)) < 0)
     throw Exception(QStringLiteral("写入申报表失败：%1").arg(reportPath));
   report.close();
+  QStringList files{reportPath};
+  try {
+    files << WriteYKYJSchedules(info, folder);
+  } catch (...) {
+    for (const QString& file : files) QFile::remove(file);
+    throw;
+  }
   const QString zipPath = QDir(folder).filePath(info.GetWYSBH() + QStringLiteral(".zip"));
   QFile::remove(zipPath);
-  const bool packed = GetBaseFuncs()->CompressFile(reportPath, zipPath);
-  QFile::remove(reportPath);
+  const bool packed = GetBaseFuncs()->CompressFile(files.join(QLatin1Char('\n')), zipPath);
+  for (const QString& file : files) QFile::remove(file);
   if (!packed) throw Exception(QStringLiteral("压缩申报文件失败。"));
   return zipPath;
 }

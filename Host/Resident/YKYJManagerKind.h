@@ -80,6 +80,8 @@ struct TYKYJManagerKind {
   const char* CalcColumnFile = nullptr;
   // Zero-income items can be made for the persons the kind takes who have none in the month.
   bool ZeroRows = false;
+  // The import template's name in "Help/zy" (UTF-8, without ".xls"); none: the display name.
+  const char* TemplateName = nullptr;
 };
 
 // The row of a kind.

@@ -4,8 +4,9 @@
 // row (YKYJManagerKind.h): set-up, new items, values by path, persons and
 // totals (YKYJTaxItemManager.cpp), loads (YKYJTaxItemManagerLoad.cpp),
 // checks and saves (YKYJTaxItemManagerSave.cpp), the month's tax
-// (YKYJTaxItemManagerCalc.cpp), bulk work (YKYJTaxItemManagerBulk.cpp) and
-// exports (YKYJTaxItemManagerExport.cpp).
+// (YKYJTaxItemManagerCalc.cpp), bulk work (YKYJTaxItemManagerBulk.cpp),
+// exports and templates (YKYJTaxItemManagerExport.cpp) and the Excel import
+// (YKYJTaxItemManagerImport.cpp).
 
 #include "YKYJManagerKind.h"
 
@@ -70,6 +71,13 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   // Exports (YKYJTaxItemManagerExport.cpp).
   void NewExportParam(IntfPtr<IPagedItems>& param) override;
   int32_t ExportObjects(IPagedItems* param, IProgressView* progress) override;
+  int32_t ExportErrorObjects(IPagedItems* param, IProgressView* progress) override;
+  int32_t DownLoadTemplet() override;
+  QString GetImportTemplateName() override;
+  // The Excel import (YKYJTaxItemManagerImport.cpp).
+  int32_t ImportExcelObjects(const QString& fileName, IKel_YKYJ_TaxItems* items, IProgressView* progress,
+                             const TExcelColumnInfoRecs& columnMap, int32_t mode,
+                             IKel_YKYJ_TaxItems* errorItems) override;
 
   // The kind's display name; the income months "yyyyMM" with rows of the
   // kind, newest first, one a line.
@@ -88,6 +96,7 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   int32_t CheckItems(QStringList& problems);
   // Each item's tax by the kind's rule on the year's earlier months, in memory.
   void ComputeTax(IKel_YKYJ_TaxItems& items);
+  int32_t GetMonthTotals(int32_t& persons, Currency& income) override;
 
  protected:
   ~TKel_YKYJ_TaxItemManager() override;
@@ -143,6 +152,8 @@ class TKel_YKYJ_TaxItemManager : public TInterfaced<TBusinessObject, IKel_YKYJ_T
   QString FMonth;
   bool FReady = false;
   std::unique_ptr<TRowStatements> FStatements;
+  // The mapping of the last import, whose headers the error export writes.
+  TExcelColumnInfoRecs FImportMap;
 };
 
 // The manager of a kind that views tell apart by its interface.

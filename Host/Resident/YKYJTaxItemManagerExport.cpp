@@ -1,13 +1,17 @@
 // The export of a kind's items: the columns the kind's column file exports,
 // to an .xls workbook through the host's Excel service or to a text file of
-// tab-separated values in UTF-8 with a byte-order mark, headers first.
+// tab-separated values in UTF-8 with a byte-order mark, headers first; the
+// export of an import's failed rows, and the kind's import template.
 
 #include "YKYJTaxItemManager.h"
 
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
+#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/TemplateDownload.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
@@ -101,4 +105,39 @@ int32_t TKel_YKYJ_TaxItemManager::ExportObjects(IPagedItems* param, IProgressVie
     FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("成功导出%d条信息。"), {count});
     return 0;
   });
+}
+
+// --- Export of failed import rows
+
+int32_t TKel_YKYJ_TaxItemManager::ExportErrorObjects(IPagedItems* param, IProgressView* progress) {
+  const TLogScope scope(Method("ExportErrorObjects"));
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    FErrorInfo->Clear();
+    if (!Ready()) return -1;
+    const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
+    if (!items) return -1;
+    if (FImportMap.empty()) {
+      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有导入的列信息，请重新导入后再导出错误数据。"));
+      return -1;
+    }
+    std::vector<TImportErrorRow> rows;
+    for (int index = 0; index < items->GetCount(); ++index)
+      if (const IntfPtr<IKel_YKYJ_TaxItem> item = ItemAs<IKel_YKYJ_TaxItem>(*items, index))
+        rows.push_back({item->GetVerifyInfo(), item->GetExcelContent()});
+    return ExportImportErrors(*GetExcelService(), rows, FImportMap, param->GetFileName(),
+                              *ProgressViewOrDefault(progress), *FErrorInfo);
+  });
+}
+
+// --- Import template
+
+QString TKel_YKYJ_TaxItemManager::GetImportTemplateName() {
+  const QString name = QString::fromUtf8(FKind.TemplateName ? FKind.TemplateName : FKind.DisplayName);
+  return GetSubAppInfo()->GetHelpPath() + QStringLiteral("zy/") + name + QStringLiteral(".xls");
+}
+
+int32_t TKel_YKYJ_TaxItemManager::DownLoadTemplet() {
+  const TLogScope scope(Method("DownLoadTemplet"));
+  return Guarded(scope, FErrorInfo.get(), -1,
+                 [&] { return DownloadTemplateFile(GetImportTemplateName(), DisplayName() + QStringLiteral(".xls")); });
 }

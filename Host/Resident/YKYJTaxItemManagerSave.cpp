@@ -3,6 +3,7 @@
 // in one transaction (the caller's when one is open), followed by the
 // month's declaration totals. A list in which any item fails stores nothing.
 
+#include "YKYJDeclareManager.h"
 #include "YKYJTaxItem.h"
 #include "YKYJTaxItemManager.h"
 
@@ -51,11 +52,6 @@ QString StoredKey(int32_t agent, const QString& nsrId, const QString& month, con
   return QString::number(agent) + QLatin1Char('_') + nsrId + QLatin1Char('_') + month + QLatin1Char('_') + sdxm;
 }
 
-// "2024年03月" of "202403".
-QString MonthText(const QString& month) {
-  return month.left(4) + QStringLiteral("年") + month.mid(4, 2) + QStringLiteral("月");
-}
-
 }  // namespace
 
 const TRowStatements& TKel_YKYJ_TaxItemManager::Statements() {
@@ -79,13 +75,10 @@ IntfPtr<IYKYJDeclareManager> TKel_YKYJ_TaxItemManager::DeclareManager() {
 }
 
 bool TKel_YKYJ_TaxItemManager::CheckMonthsOpen(const QSet<QString>& months) {
-  const IntfPtr<IYKYJDeclareManager> declare = DeclareManager();
   for (const QString& month : months) {
-    IntfPtr<IKel_DeclareInfo> info;
-    declare->LoadData(month, info);
-    if (!info || info->GetSBBZ() != SBBZ_Declared) continue;
-    FErrorInfo->Add(kMessageErrorCode,
-                    QStringLiteral("您本月[%1]数据已经申报，不能修改明细数据！").arg(MonthText(month)));
+    const QString refusal = DeclaredMonthRefusal(month);
+    if (refusal.isEmpty()) continue;
+    FErrorInfo->Add(kMessageErrorCode, refusal);
     return false;
   }
   return true;

@@ -111,7 +111,9 @@ IntfPtr<ISysConfig> TGlobalVars::GetSysConfig() { return Lazy<ISysConfig, TSysCo
 IntfPtr<IUserConfig> TGlobalVars::GetUserConfig() { return Lazy<IUserConfig, TUserConfig>(FUserConfig); }
 
 IntfPtr<INetManager> TGlobalVars::GetNetManager() {
-  return Lazy<INetManager, TNetManager>(FNetManager, QString::fromLatin1(kNetChannelFile));
+  // The file channel names the company as the JSON channel does.
+  return Lazy<INetManager, TNetManager>(FNetManager, QString::fromLatin1(kNetChannelFile),
+                                        [this] { return GetCurrentKjywr()->GetKJYWRBM(); });
 }
 
 IntfPtr<INetManager> TGlobalVars::GetNetManager2() {

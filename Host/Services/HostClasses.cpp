@@ -1,6 +1,5 @@
 #include "HostClasses.h"
 
-#include "ClassifiedIncomeCategory.h"
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
@@ -8,7 +7,9 @@
 #include "GlobalVars.h"
 #include "Host/Certificates/CAManager.h"
 #include "Host/CodeDict/CodeDictManager.h"
+#include "Host/Declarations/DeclarationServices.h"
 #include "Host/Excel/ExcelService.h"
+#include "HttpClient.h"
 #include "Paging.h"
 #include "PlatformManager.h"
 #include "TaxNsrManager.h"
@@ -50,5 +51,6 @@ void RegisterHostClasses() {
   RegisterPlatformManagerClasses();
   RegisterGatewayAccessClasses();
   RegisterCAManagerClasses();
-  RegisterClassifiedIncomeClasses();
+  RegisterDeclarationClasses();
+  RegisterHttpClientClasses();
 }

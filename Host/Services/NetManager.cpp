@@ -6,6 +6,7 @@
 #include "NetProtocol.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
+#include "ZipArchive.h"
 
 #include "Common/Framework/HostObjects.h"
 #include "Platform/Exceptions.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <arpa/inet.h>
@@ -160,7 +162,18 @@ int32_t TNetManager::DoSend(TNetRequest& request) {
       if (!file.open(QIODevice::ReadOnly))
         return Fail(nrFailed, QStringLiteral("上传文件%1不存在或无法读取。").arg(item->GetLocalPath()));
       const QString name = item->GetName().isEmpty() ? QFileInfo(item->GetLocalPath()).fileName() : item->GetName();
-      items.push_back({kNetFieldFile, file.readAll().toStdString(), Utf8(name), "application/octet-stream"});
+      QByteArray data = file.readAll();
+      // An upload named as a zip whose file is none travels packed, under its own name.
+      if (name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) && !data.startsWith("PK\x03\x04")) {
+        QTemporaryDir packing;
+        QString error;
+        const QString zip = packing.filePath(QStringLiteral("upload.zip"));
+        QFile packed(zip);
+        if (!packing.isValid() || !ZipFiles({item->GetLocalPath()}, zip, error) || !packed.open(QIODevice::ReadOnly))
+          return Fail(nrFailed, QStringLiteral("上传文件%1无法压缩：%2").arg(item->GetLocalPath(), error));
+        data = packed.readAll();
+      }
+      items.push_back({kNetFieldFile, data.toStdString(), Utf8(name), "application/octet-stream"});
     }
 
     httplib::Client client(Utf8(server.host), server.port);

@@ -3,12 +3,10 @@
 // Zip packing and unpacking of the host's base functions. Packages come from
 // outside: unpacking is all or nothing and held to limits.
 
+#include "Platform/ZipWriter.h"
+
 #include <QString>
 #include <QStringList>
-
-// Packs the files, each under its own file name (names must differ), into a
-// new zip file. On failure no zip file is left and error tells why.
-bool ZipFiles(const QStringList& files, const QString& zipPath, QString& error);
 
 // What one unpacking may write at most.
 struct TUnzipLimits {

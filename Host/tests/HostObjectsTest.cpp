@@ -97,6 +97,24 @@ TEST_F(HostObjects, ErrorListAddsWalksAndTakesOverEntries) {
   EXPECT_EQ(other->GetCount(), 2);
 }
 
+TEST_F(HostObjects, AnErrorListsOwnCodeAndTextStandUntilItIsCleared) {
+  IntfPtr<IErrorInfo> errors;
+  CreateErrorInfo(errors);
+  ASSERT_TRUE(errors);
+  errors->Add(kMessageErrorCode, QStringLiteral("第一条"));
+  errors->SetCode(2002007);
+  errors->SetText(QStringLiteral("查询数据库信息失败！"));
+  EXPECT_EQ(errors->GetCode(), 2002007);
+  EXPECT_EQ(errors->GetText(), QStringLiteral("查询数据库信息失败！"));
+  EXPECT_EQ(errors->GetCount(), 1) << "the entries stay as they are";
+  EXPECT_EQ(errors->GetErrorCode(0), kMessageErrorCode);
+
+  errors->Clear();
+  errors->Add(kExceptionErrorCode, QStringLiteral("[T.Load]x"));
+  EXPECT_EQ(errors->GetCode(), kExceptionErrorCode) << "the entries' code once cleared";
+  EXPECT_EQ(errors->GetText(), QStringLiteral("[T.Load]x"));
+}
+
 TEST_F(HostObjects, CaughtFailuresAreEnteredWithTheClassAndOperationInBrackets) {
   IntfPtr<IErrorInfo> errors;
   CreateErrorInfo(errors);

@@ -7,23 +7,17 @@
 
 #include "ManagerText.h"
 
-#include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
+#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
+#include "Common/Framework/TemplateDownload.h"
 #include "Common/Framework/TraceHelpers.h"
-#include "Common/Framework/UIServiceIntf.h"
 
 #include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <vector>
 
@@ -43,16 +37,6 @@ IntfPtr<IKel_FJM_TaxItem> ItemAt(IItems* items, int index) {
   return entry.As<IKel_FJM_TaxItem>();
 }
 
-// The messages of an item's records: "1、text;2、text;".
-QString ErrorDetails(IKel_FJM_TaxItem* item) {
-  QString details;
-  int number = 0;
-  for (const QJsonValue& record : QJsonDocument::fromJson(item->GetErrorMsg().toUtf8()).array())
-    details += QString::number(++number) + QStringLiteral("、") +
-               record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
-  return details;
-}
-
 }  // namespace
 
 // --- Template
@@ -65,34 +49,9 @@ void TKel_FJM_TaxItemManager::GetTempletFile(QString& path) {
 int32_t TKel_FJM_TaxItemManager::DownLoadTemplet() {
   const TLogScope scope(ManagerMethod("DownLoadTemplet"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    const IntfPtr<IUIService> ui = UIService();
-    const QString caption = QStringLiteral("提示");
     QString templet;
     GetTempletFile(templet);
-    QString fileName = QString::fromUtf8(FKind.FullName) + QStringLiteral(".xls");
-    if (!QFileInfo::exists(templet)) {
-      ui->ShowInfo(QStringLiteral("模板文件不存在！"), caption);
-      return -1;
-    }
-    if (!ui->SaveFileDialog(fileName, QStringLiteral("保存"), QStringLiteral("导出EXCEL文件（*.xls）|*.xls"))) return 0;
-    if (!fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) fileName += QStringLiteral(".xls");
-    const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
-    if (!funcs->PrepareFilePath(fileName)) {
-      ui->ShowInfo(QStringLiteral("重命名已存在文件出错。"), caption);
-      return -1;
-    }
-    if (funcs->IsFileInUse(fileName)) {
-      ui->ShowInfo(QLatin1Char('"') + fileName + QStringLiteral("\"文件正在被使用，请先关闭该文件，再进行本操作。"),
-                   caption);
-      return -1;
-    }
-    if (QFile::exists(fileName)) QFile::remove(fileName);
-    if (!QFile::copy(templet, fileName)) {
-      ui->ShowInfo(QStringLiteral("模板下载失败：文件保存到目标路径失败。"), caption);
-      return -1;
-    }
-    ui->ShowInfo(QStringLiteral("模板下载成功"), caption);
-    return 0;
+    return DownloadTemplateFile(templet, QString::fromUtf8(FKind.FullName) + QStringLiteral(".xls"));
   });
 }
 
@@ -173,26 +132,10 @@ int32_t TKel_FJM_TaxItemManager::DoExportErrorObjects(IPagedItems* param, const 
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     const IntfPtr<IItems> items = ItemsToExport(param, *FErrorInfo, false);
     if (!items) return -1;
-    QStringList captions{QStringLiteral("错误详情")};
-    for (const TExcelColumnInfoRec& entry : columnMap) captions << entry.ExcelCaption;
-
-    const IntfPtr<IExcelService> excel = GetExcelService();
-    const int count = items->GetCount();
-    const IntfPtr<IExcelSheet> sheet = NewExportSheet(*excel, captions, count, *progress);
-    progress->Start(QString(), count, QStringLiteral("进度"));
-    for (int index = 0; index < count; ++index) {
-      ShowExportProgress(*progress, index, count);
-      const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index);
-      if (!item) continue;
-      sheet->SetCellText(0, index + 1, ErrorDetails(item.get()));
-      // The raw cells, as many as the row kept, never past the map.
-      const QJsonArray cells = QJsonDocument::fromJson(item->GetExcelContent().toUtf8()).array();
-      const qsizetype written = std::min<qsizetype>(cells.size(), static_cast<qsizetype>(columnMap.size()));
-      for (qsizetype c = 0; c < written; ++c)
-        sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
-                           cells[c].toObject().value(QStringLiteral("Value")).toString());
-    }
-    return FinishExcelExport(*excel, *sheet, 1, static_cast<int>(columnMap.size()), param->GetFileName(), count,
-                             *progress, *FErrorInfo);
+    std::vector<TImportErrorRow> rows;
+    for (int index = 0; index < items->GetCount(); ++index)
+      if (const IntfPtr<IKel_FJM_TaxItem> item = ItemAt(items.get(), index))
+        rows.push_back({item->GetErrorMsg(), item->GetExcelContent()});
+    return ExportImportErrors(*GetExcelService(), rows, columnMap, param->GetFileName(), *progress, *FErrorInfo);
   });
 }

@@ -10,25 +10,19 @@
 
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
-#include "Common/Framework/ExcelServiceIntf.h"
+#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
 
 #include <optional>
 #include <vector>
 
 namespace {
-
-const QString kZZLXCaption = QStringLiteral("证照类型");
-const QString kZZHMCaption = QStringLiteral("证照号码");
-const QString kSDXMCaption = QStringLiteral("所得项目");
 
 // The share-price fields that the stock-option kind keeps to four decimals.
 const char* const kSharePriceFields[] = {"GPQQXQGPMGJG", "GPQQZFMGSQJG", "GPZZXQRGPJG",
@@ -40,50 +34,12 @@ bool IsSharePriceField(const QString& field) {
   return false;
 }
 
-// A caption without its first "*" mark, trimmed.
-QString PlainCaption(QString caption) {
-  if (const qsizetype mark = caption.indexOf(QLatin1Char('*')); mark >= 0) caption.remove(mark, 1);
-  return caption.trimmed();
-}
-
 // The shortest decimal text of a number, without exponent.
 QString ShortestText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
 
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
-  for (const QJsonValue& record : QJsonDocument::fromJson(item->GetErrorMsg().toUtf8()).array())
-    if (record.toObject().value(QStringLiteral("PropName")).toString() == propName) return;
-  item->AddErrorInfo(propName, message, QString::number(row), 0);
-}
-
-// The row of the first error record of an earlier import; none when it has none.
-std::optional<int> FirstRowId(const QString& errorMsg) {
-  const QJsonArray records = QJsonDocument::fromJson(errorMsg.toUtf8()).array();
-  if (records.isEmpty()) return std::nullopt;
-  const QJsonValue rowId = records.first().toObject().value(QStringLiteral("RowId"));
-  if (rowId.isDouble()) return rowId.toInt();
-  int32_t row = 0;
-  return TryStrToInt(rowId.toString(), row) ? std::optional<int>(row) : std::nullopt;
-}
-
-// Appends the JSON string of text, as a compact JSON document writes it;
-// false for a text with a character that JSON escapes or a surrogate.
-bool AppendPlainJsonString(QString& json, const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
-  json.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
-  return true;
-}
-
-// Appends the decimal digits of a non-negative number.
-void AppendNumber(QString& json, qsizetype number) {
-  char digits[24];
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number > 0 && at > 0);
-  json.append(QLatin1StringView(digits + at, static_cast<qsizetype>(sizeof digits) - at));
+  if (!HasRecordOn(item->GetErrorMsg(), propName)) item->AddErrorInfo(propName, message, QString::number(row), 0);
 }
 
 // A mapped sheet column whose cells are stored into a column of the kind.
@@ -95,20 +51,6 @@ struct TImportCell {
   bool Numeric;   // read as a number and rounded to Digits
   int Digits;
 };
-
-// The refusal of a sheet without the template's header row: it names the
-// sheet read and the workbook's other sheets, where the data may lie.
-QString NoHeaderMessage(IExcelWorkBook& workBook, const QString& sheetName) {
-  QStringList others;
-  const IntfPtr<IExcelSheets> sheets = workBook.GetSheets();
-  for (int i = 0; sheets && i < sheets->GetCount(); ++i) {
-    const QString name = sheets->GetSheet(i)->GetName();
-    if (name != sheetName) others << QLatin1Char('[') + name + QLatin1Char(']');
-  }
-  QString message = QStringLiteral("工作表[%1]中未找到导入模板的表头，请确认数据所在的工作表").arg(sheetName);
-  if (!others.isEmpty()) message += QStringLiteral("（本文件还有：%1）").arg(others.join(QStringLiteral("、")));
-  return message + QStringLiteral("。");
-}
 
 // A data row: its sheet row and, when read again, the error entry it came from.
 struct TImportRow {
@@ -140,13 +82,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!items || !errorItems) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
     const IntfPtr<IExcelService> excel = GetExcelService();
-    excel->CloseFile();
-    if (!excel->OpenFile(fileName)) {
-      const QString reason = excel->GetLastError();
-      FErrorInfo->Add(kMessageErrorCode, reason.isEmpty() ? QStringLiteral("读取文件出错。") : reason);
-      return -1;
-    }
-    const IntfPtr<IExcelWorkBook> workBook = excel->GetWorkBook();
+    const IntfPtr<IExcelWorkBook> workBook = OpenImportWorkBook(*excel, fileName, *FErrorInfo);
+    if (!workBook) return -1;
     const IntfPtr<IExcelSheet> sheet = workBook->GetActiveSheet();
 
     // Every importable column that must be imported has to be in the map.
@@ -164,21 +101,11 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     }
 
     // The identity and income-item columns, and what the computation is told the user wrote.
-    int zzlxColumn = -1, zzhmColumn = -1, sdxmColumn = -1;
-    QString zzlxHeader, zzhmHeader;
+    const TImportKeyColumns keys = ImportKeyColumns(columnMap);
+    const int zzlxColumn = keys.ZZLX, zzhmColumn = keys.ZZHM, sdxmColumn = keys.SDXM;
     QString written = QStringLiteral("|");
     for (const TExcelColumnInfoRec& entry : columnMap) {
-      const QString caption = PlainCaption(entry.Caption);
-      if (caption.compare(kZZLXCaption, Qt::CaseInsensitive) == 0) {
-        zzlxColumn = entry.ExcelColumn;
-        zzlxHeader = entry.ExcelCaption;
-      } else if (caption.compare(kZZHMCaption, Qt::CaseInsensitive) == 0) {
-        zzhmColumn = entry.ExcelColumn;
-        zzhmHeader = entry.ExcelCaption;
-      } else if (caption.compare(kSDXMCaption, Qt::CaseInsensitive) == 0) {
-        sdxmColumn = entry.ExcelColumn;
-      }
-      if (const int index = FColumnInfos->IndexOfCaption(caption); index >= 0) {
+      if (const int index = FColumnInfos->IndexOfCaption(PlainImportCaption(entry.Caption)); index >= 0) {
         IntfPtr<IColumnInfo> column;
         FColumnInfos->GetItem(index, column);
         written += column->GetFieldName() + QLatin1Char('|');
@@ -187,41 +114,19 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
     QString calcParams;
     funcs->SetParamValue(calcParams, QStringLiteral("COL_USERCHANGE"), written);
-    for (const auto& [found, caption] : {std::pair{zzlxColumn, kZZLXCaption}, std::pair{zzhmColumn, kZZHMCaption}}) {
+    for (const auto& [found, caption] : {std::pair{zzlxColumn, "证照类型"}, std::pair{zzhmColumn, "证照号码"}}) {
       if (found >= 0) continue;
-      FErrorInfo->AddFmt(kMissingImportColumnErrorCode, QStringLiteral("[%s]为必导入列，请重新选择。"), {caption});
+      FErrorInfo->AddFmt(kMissingImportColumnErrorCode, QStringLiteral("[%s]为必导入列，请重新选择。"),
+                         {QString::fromUtf8(caption)});
       return -1;
     }
 
     // The data rows: after the header row of the sheet, or those of the earlier error list.
     std::vector<TImportRow> rows;
-    const int rowCount = sheet->GetRowCount();
-    const int columnCount = sheet->GetColumnCount();
     if (!fromErrorList) {
-      progress->SetMax(rowCount);
-      progress->SetPosition(0);
-      bool headerFound = false;
-      for (int row = 0; row < rowCount; ++row) {
-        progress->SetPosition(row + 1);
-        progress->ProcessMessages();
-        if (sheet->IsRowEmpty(row)) continue;
-        if (headerFound) {
-          rows.push_back({row, nullptr});
-          continue;
-        }
-        for (int column = 0; column < columnCount && !headerFound; ++column) {
-          const QString text = sheet->GetCellText(column, row);
-          headerFound = (!zzlxHeader.isEmpty() && text.contains(zzlxHeader)) ||
-                        (!zzhmHeader.isEmpty() && text.contains(zzhmHeader));
-        }
-      }
-      // A sheet that is not the data (a notes sheet saved as the active one)
-      // is refused by name rather than imported as nothing.
-      if (!headerFound) {
-        progress->Finish();
-        FErrorInfo->Add(kMessageErrorCode, NoHeaderMessage(*workBook, sheet->GetName()));
-        return -1;
-      }
+      std::vector<int> dataRows;
+      if (!ImportDataRows(*workBook, *sheet, keys, *progress, dataRows, *FErrorInfo)) return -1;
+      for (const int row : dataRows) rows.push_back({row, nullptr});
     } else {
       const int count = errorItems->GetCount();
       progress->SetMax(count);
@@ -230,7 +135,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         IntfPtr<IKel_FJM_TaxItem> entry;
         errorItems->GetTaxItem(i, entry);
         if (!entry) continue;
-        if (const std::optional<int> row = FirstRowId(entry->GetErrorMsg())) rows.push_back({*row, entry});
+        if (const std::optional<int> row = FirstRecordRow(entry->GetErrorMsg())) rows.push_back({*row, entry});
       }
     }
     progress->Finish();
@@ -245,7 +150,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     std::vector<TImportCell> stored;
     for (const TExcelColumnInfoRec& entry : columnMap) {
       int target = FColumnInfos->IndexOfCaption(entry.Caption);
-      if (target < 0) target = FColumnInfos->IndexOfCaption(PlainCaption(entry.Caption));
+      if (target < 0) target = FColumnInfos->IndexOfCaption(PlainImportCaption(entry.Caption));
       const int column = entry.ExcelColumn;
       if (target < 0 || column < 0 || column == zzlxColumn || column == zzhmColumn || column == sdxmColumn) continue;
       IntfPtr<IColumnInfo> info;
@@ -263,34 +168,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       else
         errorItems->AddTaxItem(item);
     };
-    // The raw cells of a row as compact JSON, written directly for plain
-    // texts (every row of an import keeps them), else through the document.
-    const auto rawCells = [&](int row) {
-      QString json;
-      json.reserve(static_cast<qsizetype>(columnMap.size()) * 48);
-      json.append(QLatin1Char('['));
-      bool plain = true;
-      for (size_t i = 0; i < columnMap.size() && plain; ++i) {
-        const int column = columnMap[i].ExcelColumn;
-        if (i > 0) json.append(QLatin1Char(','));
-        json.append(QLatin1StringView("{\"ColId\":"));
-        AppendNumber(json, static_cast<qsizetype>(i));
-        json.append(QLatin1StringView(",\"RowId\":"));
-        AppendNumber(json, row);
-        json.append(QLatin1StringView(",\"Value\":"));
-        plain = AppendPlainJsonString(json, column >= 0 ? sheet->GetCellText(column, row) : QString());
-        json.append(QLatin1Char('}'));
-      }
-      if (plain) return json.append(QLatin1Char(']'));
-      QJsonArray cells;
-      for (size_t i = 0; i < columnMap.size(); ++i) {
-        const int column = columnMap[i].ExcelColumn;
-        cells.append(QJsonObject{{QStringLiteral("RowId"), row},
-                                 {QStringLiteral("ColId"), static_cast<int>(i)},
-                                 {QStringLiteral("Value"), column >= 0 ? sheet->GetCellText(column, row) : QString()}});
-      }
-      return QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact));
-    };
+    const auto rawCells = [&](int row) { return ImportRowCells(*sheet, columnMap, row); };
 
     for (size_t index = 0; index < rows.size(); ++index) {
       const TImportRow& data = rows[index];

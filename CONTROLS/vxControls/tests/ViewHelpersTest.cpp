@@ -44,6 +44,8 @@ class TFixedErrors final : public TInterfaced<TInterfacedObject, IErrorInfo> {
   void Add(int, const QString&) override {}
   void AddFmt(int, const QString&, TFormatArgs) override {}
   QString GetTraceText() override { return {}; }
+  void SetCode(int) override {}
+  void SetText(const QString&) override {}
 
  private:
   int FCode;

@@ -31,6 +31,8 @@ class TEntries final : public TInterfaced<TInterfacedObject, IErrorInfo> {
   void Add(int code, const QString& text) override { Entries.emplace_back(code, text); }
   void AddFmt(int code, const QString& format, TFormatArgs) override { Add(code, format); }
   QString GetTraceText() override { return {}; }
+  void SetCode(int) override {}
+  void SetText(const QString&) override {}
 
   std::vector<std::pair<int, QString>> Entries;
 };

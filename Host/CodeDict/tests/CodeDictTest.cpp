@@ -1,6 +1,7 @@
 // The host's code dictionaries as the plug-ins reach them, and their data files.
 
 #include "Host/CodeDict/CodeDictManager.h"
+#include "Host/CodeDict/JMXXYHCodeDict.h"
 #include "Host/CodeDict/RateTables.h"
 
 #include "Common/Framework/CodeDictGetters.h"
@@ -175,6 +176,37 @@ TEST_F(CodeDicts, CountriesTreatiesAndReductionMatters) {
   EXPECT_EQ(matters->GetCaption(QStringLiteral("02")), QString()) << "the treaty contents are not matters";
   EXPECT_EQ(matters->GetJMXZCaption(0, QStringLiteral("0500"), QStringLiteral("SXA031999999"), QStringLiteral("X")),
             QString());
+}
+
+// The shipped resident relief matters: a matter by kind and the income items
+// it is allowed for, its natures under it and nowhere else.
+TEST_F(CodeDicts, ResidentReliefMattersByKindIncomeItemAndMatter) {
+  const IntfPtr<IJMXXYHCodeDict> relief = GetJMXXYHCodeDict();
+  ASSERT_TRUE(relief);
+  const QString disabled = Utf8("残疾、孤老人员和烈属的所得");
+  EXPECT_EQ(relief->GetJMSXCaption(QStringLiteral("JS05-01")), disabled);
+  EXPECT_EQ(relief->GetJMSXCode(disabled), QStringLiteral("JS05-01"));
+  EXPECT_EQ(relief->GetJMSXCaption(QStringLiteral("NONE")), QString());
+  EXPECT_TRUE(relief->GetJMSXList(0, QStringLiteral("0101")).split(QStringLiteral("\r\n")).contains(disabled));
+  EXPECT_FALSE(relief->GetJMSXList(1, QStringLiteral("0101")).contains(disabled))
+      << "a reduction is no tax-free matter";
+  EXPECT_FALSE(relief->GetJMSXList(1, QStringLiteral("0101")).contains(Utf8("国债"))) << "interest only";
+  EXPECT_EQ(relief->GetJMXZList(0, QStringLiteral("0101"), QStringLiteral("JS05-01")),
+            Utf8("残疾人员的所得\r\n孤老人员的所得\r\n烈属的所得"));
+  EXPECT_EQ(relief->GetJMXZCaption(0, QStringLiteral("0101"), QStringLiteral("JS05-01"), QStringLiteral("JS05-01-3")),
+            Utf8("烈属的所得"));
+  EXPECT_EQ(relief->GetJMXZCode(0, QStringLiteral("0101"), QStringLiteral("JS05-01"), Utf8("烈属的所得")),
+            QStringLiteral("JS05-01-3"));
+  // A nature of another matter, a matter of the other kind, an item the matter does not allow.
+  EXPECT_EQ(relief->GetJMXZCaption(0, QStringLiteral("0101"), QStringLiteral("JS05-01"), QStringLiteral("JS05-02-1")),
+            QString());
+  EXPECT_EQ(relief->GetJMXZCaption(1, QStringLiteral("0101"), QStringLiteral("JS05-01"), QStringLiteral("JS05-01-1")),
+            QString());
+  EXPECT_EQ(relief->GetJMXZCaption(1, QStringLiteral("0101"), QStringLiteral("MS04-02"), QStringLiteral("MS04-02-1")),
+            QString());
+  // "*": any income item.
+  EXPECT_EQ(relief->GetJMXZCaption(0, QStringLiteral("0111"), QStringLiteral("JS05-03"), QStringLiteral("JS05-03-1")),
+            Utf8("国务院规定的其他减税情形"));
 }
 
 TEST(CodeDictFiles, ReductionNaturesHangUnderWayItemAndMatter) {

@@ -8,6 +8,7 @@
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/YKYJDeclareStates.h"
+#include "Common/Framework/YKYJJMXXManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
@@ -300,6 +301,37 @@ TEST_F(ResidentDeclareEndToEnd, CanDeclareNamesTheKindsThatFailTheirChecks) {
   EXPECT_TRUE(problems.TextAt(QStringLiteral("qnj")).contains(QStringLiteral("非本月雇员")))
       << problems.ToJson().toStdString();
   EXPECT_EQ(problems.Find(QStringLiteral("wage")), nullptr);
+}
+
+// A relief the schedule does not account for keeps the month at home; once
+// filled, the package carries the schedule and the office accepts it.
+TEST_F(ResidentDeclareEndToEnd, TheSchedulesAreCheckedBeforeTheMonthGoesOut) {
+  AddResident(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
+  const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();
+  const IntfPtr<IKel_YKYJ_TaxItem> item = NewItem(*wages, QStringLiteral("A"), QStringLiteral("20000"));
+  item->SetValue(QStringLiteral("JMSE"), QStringLiteral("100"));
+  ASSERT_EQ(wages->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0)
+      << wages->GetErrorInfo()->GetText().toStdString();
+  Compute();
+  const std::string before = State(*Record());
+  EXPECT_EQ(Run(&IKel_DeclareManager::Declare), -1);
+  EXPECT_TRUE(Errors().contains(QStringLiteral("请先完善附表数据。"))) << Errors().toStdString();
+  EXPECT_TRUE(Errors().contains(QStringLiteral("[张三]的正常工资薪金所得尚未填写减免事项附表。")))
+      << Errors().toStdString();
+  EXPECT_EQ(State(*Record()), before);
+
+  const IntfPtr<IKel_YKYJ_JMXXManager> relief = Categories()->GetJMXXManager().As<IKel_YKYJ_JMXXManager>();
+  ASSERT_EQ(relief->LoadSummarys(kMonth, 0), 0);
+  const IntfPtr<IKel_YKYJ_JMSummary> summary = relief->NewJMSummary();
+  summary->Assign(relief->GetJMSESummarys()->GetSummary(0).get());
+  const IntfPtr<IKel_YKYJ_JMItem> matter = relief->NewJMItem();
+  matter->SetJMSX(QStringLiteral("JS05-01"));
+  matter->SetJMXZ(QStringLiteral("JS05-01-1"));
+  matter->SetJMJE(Currency(100));
+  summary->GetItems()->AddJMItem(matter.get());
+  ASSERT_EQ(relief->SaveJMSummary(summary.get(), nullptr), 0) << relief->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(Run(&IKel_DeclareManager::Declare), 0) << Errors().toStdString();
+  EXPECT_EQ(Record()->GetSBBZ(), SBBZ_Declared);
 }
 
 TEST_F(ResidentDeclareEndToEnd, TheEarlierMonthsComeFromTheDeclarationsTheOfficeAccepted) {

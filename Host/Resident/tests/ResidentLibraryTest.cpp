@@ -6,6 +6,8 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/YKYJJMXXManagerIntf.h"
+#include "Common/Framework/YKYJZBXManagerIntf.h"
 
 namespace {
 
@@ -60,8 +62,8 @@ TEST_F(ResidentLibraryTest, TheCategoryManagerHandsOutEachKindsManagerOnce) {
   EXPECT_TRUE(Offers(*categories->GetLWBCAccumulateManager(), IKel_YKYJ_TaxItemManagerLWBC::IID));
   EXPECT_FALSE(Offers(*categories->GetLWBCManager(), IKel_YKYJ_TaxItemManagerLWBCAccumulate::IID));
   EXPECT_FALSE(Offers(*categories->GetQNJManager(), IKel_YKYJ_TaxItemManagerGZXJ::IID));
-  // Managers not offered yet give none.
-  EXPECT_FALSE(categories->GetJMXXManager());
+  EXPECT_TRUE(categories->GetZBXSYJKBXManager().As<IKel_YKYJ_ZBXManager>());
+  EXPECT_TRUE(categories->GetJMXXManager().As<IKel_YKYJ_JMXXManager>());
   EXPECT_TRUE(categories->GetCalcItemManager().As<IYKYJCalcItemManager>());
   EXPECT_TRUE(categories->GetDeclareManager());
   EXPECT_EQ(categories->Init(), 0);

@@ -1,7 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
 #include "Host/Services/NetProtocol.h"
+#include "Host/Services/ZipArchive.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -138,6 +140,40 @@ TEST_F(NetManager_, ARequestReachesTheServerAndItsAnswerFilesComeBack) {
   const IntfPtr<INetRequest> j = json->NewRequest(QStringLiteral("J034"));
   EXPECT_EQ(json->Send(j.get()), 0);
   EXPECT_EQ(server.Received().path, "/quillon/json");
+}
+
+TEST_F(NetManager_, TheFileChannelNamesTheCompanyAndPacksAFileSentAsAZip) {
+  TTestServer server(Answer(0, {}));
+  PointAt(server.Port());
+  const IntfPtr<IKjywrInfo> company = GlobalVars()->NewKjywrInfo();
+  company->SetKJYWRBM(QStringLiteral("110108000000001"));
+  GlobalVars()->SetCurrentKjywr(company.get());
+  const IntfPtr<INetManager> net = GetNetManager();
+  const IntfPtr<INetRequest> request = net->NewRequest(QStringLiteral("6044"));
+  const QString zip = root.Path() + QStringLiteral("/ready.zip");
+  QString zipError;
+  ASSERT_TRUE(ZipFiles({Upload(QStringLiteral("inner.xml"), "<a/>")}, zip, zipError)) << zipError.toStdString();
+  for (const auto& [name, path] : {std::pair{"CompressedFile_1.zip", Upload(QStringLiteral("kkqq.xml"), "<kkqq/>")},
+                                   std::pair{"Packed.zip", zip}}) {
+    const IntfPtr<INetFileItem> file = request->GetUploadFiles()->NewItem();
+    file->SetName(QLatin1String(name));
+    file->SetLocalPath(path);
+    request->GetUploadFiles()->Add(file.get());
+  }
+  ASSERT_EQ(net->Send(request.get()), 0) << net->GetLastError().toStdString();
+  const TReceived got = server.Received();
+  EXPECT_EQ(got.head.value(QStringLiteral("nsrsbh")).toString(), QStringLiteral("110108000000001"));
+
+  // The plain file arrives packed under its own name; the zip as it was.
+  const QString packed = WriteFile(root.Path() + QStringLiteral("/got/packed.zip"),
+                                   QByteArray::fromStdString(got.files.at("CompressedFile_1.zip")));
+  QStringList written;
+  QString error;
+  ASSERT_TRUE(UnzipFiles(packed, root.Path() + QStringLiteral("/got/out"), written, error)) << error.toStdString();
+  ASSERT_EQ(written.size(), 1);
+  EXPECT_TRUE(written.front().endsWith(QStringLiteral("/kkqq.xml")));
+  EXPECT_EQ(Read(written.front()), QByteArrayLiteral("<kkqq/>"));
+  EXPECT_EQ(QByteArray::fromStdString(got.files.at("Packed.zip")), Read(zip));
 }
 
 TEST_F(NetManager_, FailuresGiveTheirCodeAndAClearText) {

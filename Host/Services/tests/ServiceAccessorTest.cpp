@@ -71,15 +71,24 @@ TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
   EXPECT_EQ(NoticeManager(), nullptr);
   EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[NoticeManager]创建消息中心管理接口失败！")));
 
-  // Plain and named raise their text.
+  // Plain raises its text; named makes the instance "Default" once (every
+  // named service of the host is registered now).
   struct Case {
     IntfPtr<IInterface> (*call)();
     const char* text;
   };
   const Case cases[] = {
-      {[] { return IntfPtr<IInterface>(Kel_XSGZR_DeclareManager().get()); }, "创建限售股转让所得扣缴表管理接口失败！"},
-      {[] { return IntfPtr<IInterface>(HttpClient().get()); }, "创建基础网络通信组件接口失败！"},
+      {[] {
+         // A plain accessor of a service nobody registered.
+         static constexpr TAccessorSpec spec{TGUID::Literal("{6B0C4B52-1F8E-4E55-9A0C-2C1D5E7F9A31}"),
+                                             TAccessorVariant::Plain, "", "创建限售股转让所得扣缴表管理接口失败！"};
+         static void* cache = nullptr;
+         return IntfPtr<IInterface>(AccessService<IKel_DeclareManager>(spec, cache).get());
+       },
+       "创建限售股转让所得扣缴表管理接口失败！"},
   };
+  ASSERT_TRUE(HttpClient());
+  EXPECT_EQ(HttpClient().get(), HttpClient().get());
   for (const Case& c : cases) {
     try {
       c.call();

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kWalkedFolders[] = {"CONTROLS", "Shell", "Views", "Business", "Deliverables"};
+const char* const kWalkedFolders[] = {"CONTROLS", "Shell", "Views", "Business", "Deliverables", "DynamicPassword"};
 
 const std::set<std::string> kForbiddenGui = {"QtGui",         "QPainter",
                                              "QPainterPath",  "QPaintDevice",

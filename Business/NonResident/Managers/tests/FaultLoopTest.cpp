@@ -16,6 +16,7 @@
 #include "Host/Services/NetProtocol.h"
 #include "Host/Services/tests/DatabaseFault.h"
 #include "TaxOffice/TaxOfficeServer.h"
+#include "TaxPay/TaxPayG3Manager.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ constexpr int kMaxSteps = 200;
 class FaultLoop : public BulkTest {
  public:
   using BulkTest::Exec;
+  using BulkTest::host;
   using BulkTest::TempPath;
 
   void SetUp() override {
@@ -51,6 +53,8 @@ class FaultLoop : public BulkTest {
   }
   void TearDown() override {
     ArmDatabaseFault(0);
+    batches = nullptr;
+    payments = nullptr;
     reductions = nullptr;
     schedule = nullptr;
     record = nullptr;
@@ -183,6 +187,10 @@ class FaultLoop : public BulkTest {
   IntfPtr<IKel_DeclareInfo> record;
   IntfPtr<IKel_FJM_JMSummarys> reductions;
   IntfPtr<IFJM_GQZR_Item> schedule;
+  // The tax-payment manager's own steps, on an instance of the test's.
+  IntfPtr<ITaxPayG3Manager> payments;
+  TTaxPayG3Manager* paymentSteps = nullptr;
+  IntfPtr<ITaxPayG3PCItems> batches;
 };
 
 TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
@@ -316,6 +324,49 @@ TEST_F(FaultLoop, EachAtomicOperationStoresAllOrNothing) {
                     .arg(kTestAgent));
        },
        [](FaultLoop&) { return Kel_YKYJ_CalcManager()->CalcTax(nullptr); }},
+      {"agreement download",
+       [](FaultLoop& t) {
+         ASSERT_TRUE(t.host.LoadDeliverable(QStringLiteral("Tessivar"))) << t.host.LastError().toStdString();
+         GetCurrentKjywr()->SetKJYWRBM(QStringLiteral("110108000000001"));
+         t.Exec(QStringLiteral("INSERT INTO SFXY (KJYWRID, SFXYDJUUID, SFXYH, GXSJ) VALUES (%1, 'OLD', 'X', "
+                               "'2020-01-01 00:00:00')")
+                    .arg(kTestAgent));
+       },
+       [](FaultLoop&) {
+         IntfPtr<ITaxPayG3XYItems> agreements;
+         return TaxPayG3Manager()->DownLoadXY(agreements, nullptr);
+       }},
+      {"payment batches in the caller's transaction",
+       [](FaultLoop& t) {
+         t.paymentSteps = new TTaxPayG3Manager();
+         t.payments = t.paymentSteps;
+         t.batches = t.payments->NewPCItems();
+         // One batch stored before, one new: an update and an insert, each with its lines replaced, on
+         // a root that earlier runs may have left rows in.
+         for (const char* table : {"JKZB", "JKMX"}) t.Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+         t.Exec(QStringLiteral("INSERT INTO JKZB (KJYWRID, WYSBH, SDYF) VALUES (%1, 'B1', '201903')").arg(kTestAgent));
+         t.Exec(QStringLiteral("INSERT INTO JKMX (KJYWRID, WYSBH, YZPZMXXH, YBTSE) VALUES (%1, 'B1', 9, 1)")
+                    .arg(kTestAgent));
+         for (const char* wysbh : {"B1", "B2"}) {
+           const IntfPtr<ITaxPayG3PCItem> batch = t.batches->Add();
+           batch->SetWYSBH(QLatin1String(wysbh));
+           batch->SetSDYF(QStringLiteral("201903"));
+           batch->SetJKXX(QStringLiteral("缴款成功"));
+           for (int line = 1; line <= 2; ++line) {
+             const IntfPtr<ITaxPayG3ZSPMItem> item = batch->GetZSPMItems()->Add();
+             item->SetYZPZMXXH(line);
+             item->SetYBTSE(Currency(10 * line));
+           }
+         }
+       },
+       [](FaultLoop& t) {
+         const IntfPtr<IDBMechanism> db = GetDBMechanism();
+         if (!db->BeginTransaction()) return -1;
+         const int32_t result = t.paymentSteps->UpdateJKZB(*t.batches, nullptr);
+         if (result == 0 && db->Commit()) return 0;
+         db->Rollback();
+         return -1;
+       }},
   };
   for (const TOperation& operation : operations) RunUntilItSucceeds(operation);
 }

@@ -1,0 +1,190 @@
+#include "ExcelImport.h"
+
+#include "ExcelExport.h"
+
+#include "Platform/Conversions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+const QString kZZLXCaption = QStringLiteral("证照类型");
+const QString kZZHMCaption = QStringLiteral("证照号码");
+const QString kSDXMCaption = QStringLiteral("所得项目");
+
+QJsonArray RecordsOf(const QString& records) { return QJsonDocument::fromJson(records.toUtf8()).array(); }
+
+// Appends the JSON string of text, as a compact JSON document writes it;
+// false for a text with a character that JSON escapes or a surrogate.
+bool AppendPlainJsonString(QString& json, const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
+  json.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
+  return true;
+}
+
+// Appends the decimal digits of a non-negative number.
+void AppendNumber(QString& json, qsizetype number) {
+  char digits[24];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && at > 0);
+  json.append(QLatin1StringView(digits + at, static_cast<qsizetype>(sizeof digits) - at));
+}
+
+// The refusal of a sheet without the template's header row: it names the
+// sheet read and the workbook's other sheets, where the data may lie.
+QString NoHeaderMessage(IExcelWorkBook& workBook, const QString& sheetName) {
+  QStringList others;
+  const IntfPtr<IExcelSheets> sheets = workBook.GetSheets();
+  for (int i = 0; sheets && i < sheets->GetCount(); ++i) {
+    const QString name = sheets->GetSheet(i)->GetName();
+    if (name != sheetName) others << QLatin1Char('[') + name + QLatin1Char(']');
+  }
+  QString message = QStringLiteral("工作表[%1]中未找到导入模板的表头，请确认数据所在的工作表").arg(sheetName);
+  if (!others.isEmpty()) message += QStringLiteral("（本文件还有：%1）").arg(others.join(QStringLiteral("、")));
+  return message + QStringLiteral("。");
+}
+
+}  // namespace
+
+QString PlainImportCaption(QString caption) {
+  if (const qsizetype mark = caption.indexOf(QLatin1Char('*')); mark >= 0) caption.remove(mark, 1);
+  return caption.trimmed();
+}
+
+TImportKeyColumns ImportKeyColumns(const TExcelColumnInfoRecs& map) {
+  TImportKeyColumns keys;
+  for (const TExcelColumnInfoRec& entry : map) {
+    const QString caption = PlainImportCaption(entry.Caption);
+    if (caption.compare(kZZLXCaption, Qt::CaseInsensitive) == 0) {
+      keys.ZZLX = entry.ExcelColumn;
+      keys.ZZLXHeader = entry.ExcelCaption;
+    } else if (caption.compare(kZZHMCaption, Qt::CaseInsensitive) == 0) {
+      keys.ZZHM = entry.ExcelColumn;
+      keys.ZZHMHeader = entry.ExcelCaption;
+    } else if (caption.compare(kSDXMCaption, Qt::CaseInsensitive) == 0) {
+      keys.SDXM = entry.ExcelColumn;
+    }
+  }
+  return keys;
+}
+
+IntfPtr<IExcelWorkBook> OpenImportWorkBook(IExcelService& excel, const QString& fileName, IErrorInfo& errors) {
+  excel.CloseFile();
+  if (!excel.OpenFile(fileName)) {
+    const QString reason = excel.GetLastError();
+    errors.Add(kMessageErrorCode, reason.isEmpty() ? QStringLiteral("读取文件出错。") : reason);
+    return nullptr;
+  }
+  return excel.GetWorkBook();
+}
+
+bool ImportDataRows(IExcelWorkBook& workBook, IExcelSheet& sheet, const TImportKeyColumns& keys,
+                    IProgressView& progress, std::vector<int>& rows, IErrorInfo& errors) {
+  const int rowCount = sheet.GetRowCount();
+  const int columnCount = sheet.GetColumnCount();
+  progress.SetMax(rowCount);
+  progress.SetPosition(0);
+  bool headerFound = false;
+  for (int row = 0; row < rowCount; ++row) {
+    progress.SetPosition(row + 1);
+    progress.ProcessMessages();
+    if (sheet.IsRowEmpty(row)) continue;
+    if (headerFound) {
+      rows.push_back(row);
+      continue;
+    }
+    for (int column = 0; column < columnCount && !headerFound; ++column) {
+      const QString text = sheet.GetCellText(column, row);
+      headerFound = (!keys.ZZLXHeader.isEmpty() && text.contains(keys.ZZLXHeader)) ||
+                    (!keys.ZZHMHeader.isEmpty() && text.contains(keys.ZZHMHeader));
+    }
+  }
+  // A sheet that is not the data (a notes sheet saved as the active one) is
+  // refused by name rather than imported as nothing.
+  if (headerFound) return true;
+  progress.Finish();
+  errors.Add(kMessageErrorCode, NoHeaderMessage(workBook, sheet.GetName()));
+  return false;
+}
+
+QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
+  // Written directly for plain texts (every row of an import keeps them),
+  // else through the document.
+  QString json;
+  json.reserve(static_cast<qsizetype>(map.size()) * 48);
+  json.append(QLatin1Char('['));
+  bool plain = true;
+  for (size_t i = 0; i < map.size() && plain; ++i) {
+    const int column = map[i].ExcelColumn;
+    if (i > 0) json.append(QLatin1Char(','));
+    json.append(QLatin1StringView("{\"ColId\":"));
+    AppendNumber(json, static_cast<qsizetype>(i));
+    json.append(QLatin1StringView(",\"RowId\":"));
+    AppendNumber(json, row);
+    json.append(QLatin1StringView(",\"Value\":"));
+    plain = AppendPlainJsonString(json, column >= 0 ? sheet.GetCellText(column, row) : QString());
+    json.append(QLatin1Char('}'));
+  }
+  if (plain) return json.append(QLatin1Char(']'));
+  QJsonArray cells;
+  for (size_t i = 0; i < map.size(); ++i) {
+    const int column = map[i].ExcelColumn;
+    cells.append(QJsonObject{{QStringLiteral("RowId"), row},
+                             {QStringLiteral("ColId"), static_cast<int>(i)},
+                             {QStringLiteral("Value"), column >= 0 ? sheet.GetCellText(column, row) : QString()}});
+  }
+  return QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact));
+}
+
+bool HasRecordOn(const QString& records, const QString& propName) {
+  for (const QJsonValue& record : RecordsOf(records))
+    if (record.toObject().value(QStringLiteral("PropName")).toString() == propName) return true;
+  return false;
+}
+
+std::optional<int> FirstRecordRow(const QString& records) {
+  const QJsonArray list = RecordsOf(records);
+  if (list.isEmpty()) return std::nullopt;
+  const QJsonValue rowId = list.first().toObject().value(QStringLiteral("RowId"));
+  if (rowId.isDouble()) return rowId.toInt();
+  int32_t row = 0;
+  return TryStrToInt(rowId.toString(), row) ? std::optional<int>(row) : std::nullopt;
+}
+
+QString RecordDetails(const QString& records) {
+  QString details;
+  int number = 0;
+  for (const QJsonValue& record : RecordsOf(records))
+    details += QString::number(++number) + QStringLiteral("、") +
+               record.toObject().value(QStringLiteral("ErrorMsg")).toString() + QLatin1Char(';');
+  return details;
+}
+
+int32_t ExportImportErrors(IExcelService& excel, const std::vector<TImportErrorRow>& rows,
+                           const TExcelColumnInfoRecs& map, const QString& fileName, IProgressView& progress,
+                           IErrorInfo& errors) {
+  QStringList captions{QStringLiteral("错误详情")};
+  for (const TExcelColumnInfoRec& entry : map) captions << entry.ExcelCaption;
+  const int count = static_cast<int>(rows.size());
+  const IntfPtr<IExcelSheet> sheet = NewExportSheet(excel, captions, count, progress);
+  progress.Start(QString(), count, QStringLiteral("进度"));
+  for (int index = 0; index < count; ++index) {
+    ShowExportProgress(progress, index, count);
+    const TImportErrorRow& row = rows[static_cast<size_t>(index)];
+    sheet->SetCellText(0, index + 1, RecordDetails(row.Records));
+    // The raw cells, as many as the row kept, never past the map.
+    const QJsonArray cells = QJsonDocument::fromJson(row.ExcelContent.toUtf8()).array();
+    const qsizetype written = std::min<qsizetype>(cells.size(), static_cast<qsizetype>(map.size()));
+    for (qsizetype c = 0; c < written; ++c)
+      sheet->SetCellText(static_cast<int>(c) + 1, index + 1,
+                         cells[c].toObject().value(QStringLiteral("Value")).toString());
+  }
+  return FinishExcelExport(excel, *sheet, 1, static_cast<int>(map.size()), fileName, count, progress, errors);
+}

@@ -1,0 +1,136 @@
+#include "YKYJJMXXItems.h"
+
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
+
+#include <QSet>
+
+namespace {
+
+IntfPtr<INsrItem> FindPerson(const QString& nsrId) {
+  IntfPtr<INsrItem> person;
+  if (nsrId.isEmpty()) return person;
+  if (const IntfPtr<ITaxNsrManager> store = TaxNsrManager()) store->FindNsrItem(nsrId, person);
+  return person;
+}
+
+}  // namespace
+
+// --- Relief item
+
+BREVIK_PROPERTIES(TKel_YKYJ_JMItem) {
+  Field("KJYWRID", &Self::FKJYWRID);
+  Field("SDYF", &Self::FSDYF);
+  Field("NSRID", &Self::FNSRID);
+  Field("SDXM", &Self::FSDXM);
+  Field("JMLX", &Self::FJMLX);
+  Field("JMSX", &Self::FJMSX);
+  Field("JMXZ", &Self::FJMXZ);
+  Field("JMJE", &Self::FJMJE);
+  Field("Marker", &Self::FMarker);
+}
+
+void TKel_YKYJ_JMItem::SetNSRID(const QString& value) {
+  if (value == FNSRID) return;
+  FNSRID = value;
+  FNsr = nullptr;
+  FNsrLooked = false;
+}
+
+IntfPtr<INsrItem> TKel_YKYJ_JMItem::GetNsr() {
+  if (!FNsrLooked) {
+    FNsrLooked = true;
+    FNsr = FindPerson(FNSRID);
+  }
+  return FNsr;
+}
+
+void TKel_YKYJ_JMItem::SetNsr(INsrItem* person) {
+  FNsr = IntfPtr<INsrItem>(person);
+  FNsrLooked = true;
+  if (person) FNSRID = person->GetNSRID();
+}
+
+void TKel_YKYJ_JMItem::Assign(IKel_YKYJ_JMItem* source) {
+  if (!source) return;
+  AssignFrom(source);
+  if (const IntfPtr<INsrItem> person = source->GetNsr()) SetNsr(person.get());
+}
+
+// --- Summary
+
+BREVIK_PROPERTIES(TKel_YKYJ_JMSummary) {
+  Field("KJYWRID", &Self::FKJYWRID);
+  Field("SDYF", &Self::FSDYF);
+  Field("NSRID", &Self::FNSRID);
+  Field("SDXM", &Self::FSDXM);
+  Field("JMLX", &Self::FJMLX);
+  Field("Total", &Self::FTotal);
+}
+
+TKel_YKYJ_JMSummary::TKel_YKYJ_JMSummary() : FItems(new TKel_YKYJ_JMItems()) {}
+
+TKel_YKYJ_JMSummary::TKel_YKYJ_JMSummary(int32_t agent, const QString& month, const QString& nsrId, const QString& sdxm,
+                                         int32_t kind, Currency total)
+    : FKJYWRID(agent),
+      FSDYF(month),
+      FNSRID(nsrId),
+      FSDXM(sdxm),
+      FJMLX(kind),
+      FTotal(total),
+      FItems(new TKel_YKYJ_JMItems()) {}
+
+QString TKel_YKYJ_JMSummary::KeyOf(const QString& nsrId, const QString& sdxm, int32_t kind) {
+  return nsrId + QLatin1Char('|') + sdxm + QLatin1Char('|') + QString::number(kind);
+}
+
+IntfPtr<INsrItem> TKel_YKYJ_JMSummary::GetNsr() {
+  if (!FNsrLooked) {
+    FNsrLooked = true;
+    FNsr = FindPerson(FNSRID);
+  }
+  return FNsr;
+}
+
+Currency TKel_YKYJ_JMSummary::ItemTotal() {
+  Currency total;
+  for (int i = 0; i < FItems->GetCount(); ++i)
+    if (const IntfPtr<IKel_YKYJ_JMItem> item = FItems->GetJMItem(i)) total += item->GetJMJE();
+  return total;
+}
+
+int32_t TKel_YKYJ_JMSummary::GetFillState() {
+  if (FItems->GetCount() == 0) return 1;
+  return ItemTotal() == FTotal ? 2 : 3;
+}
+
+void TKel_YKYJ_JMSummary::Assign(IKel_YKYJ_JMSummary* source) {
+  if (!source) return;
+  AssignFrom(source);
+  FNsr = source->GetNsr();
+  FNsrLooked = true;
+  FItems->Clear();
+  const IntfPtr<IKel_YKYJ_JMItems> items = source->GetItems();
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    const IntfPtr<IKel_YKYJ_JMItem> copy(new TKel_YKYJ_JMItem());
+    copy->Assign(items->GetJMItem(i).get());
+    FItems->AddJMItem(copy.get());
+  }
+}
+
+// --- Summary list
+
+int32_t TKel_YKYJ_JMSummarys::GetPersonCount() {
+  QSet<QString> persons;
+  for (int i = 0; i < GetCount(); ++i)
+    if (const IntfPtr<IKel_YKYJ_JMSummary> summary = GetSummary(i)) persons.insert(summary->GetNSRID());
+  return static_cast<int32_t>(persons.size());
+}
+
+int32_t TKel_YKYJ_JMSummarys::GetFillState() {
+  if (GetCount() == 0) return 4;
+  QSet<int32_t> states;
+  for (int i = 0; i < GetCount(); ++i)
+    if (const IntfPtr<IKel_YKYJ_JMSummary> summary = GetSummary(i)) states.insert(summary->GetFillState());
+  return states.size() == 1 && !states.contains(3) ? *states.begin() : 3;
+}

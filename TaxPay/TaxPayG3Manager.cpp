@@ -1,0 +1,63 @@
+// The tax-payment manager as a service: its registration, its error list, the
+// new records it hands out, and the operations this client does not offer yet.
+
+#include "TaxPayG3Manager.h"
+#include "TaxPayFrame.h"
+#include "TaxPayRecords.h"
+
+#include "Common/Framework/HostObjects.h"
+#include "Common/Framework/ServiceRegistry.h"
+#include "Common/Framework/TraceHelpers.h"
+
+BREVIK_PROPERTIES(TTaxPayG3Manager) {}
+
+TTaxPayG3Manager::TTaxPayG3Manager() { CreateErrorInfo(FErrorInfo); }
+
+IntfPtr<ITaxPayG3PCQueryCondition> TTaxPayG3Manager::NewPCQueryCondition() {
+  return IntfPtr<ITaxPayG3PCQueryCondition>(new TTaxPayG3PCQueryCondition());
+}
+
+IntfPtr<ITaxPayG3XYItems> TTaxPayG3Manager::NewXYItems() { return IntfPtr<ITaxPayG3XYItems>(new TTaxPayG3XYItems()); }
+
+IntfPtr<ITaxPayG3PCItems> TTaxPayG3Manager::NewPCItems() { return IntfPtr<ITaxPayG3PCItems>(new TTaxPayG3PCItems()); }
+
+IntfPtr<ITaxPayYHDJKPZItems> TTaxPayG3Manager::NewYHDJKPZItems() {
+  return IntfPtr<ITaxPayYHDJKPZItems>(new TTaxPayYHDJKPZItems());
+}
+
+// --- operations not offered yet
+
+int32_t TTaxPayG3Manager::NotOffered(const char* operation) {
+  const TLogScope scope(TaxPayFrame::StepName(operation));
+  FErrorInfo->Clear();
+  FErrorInfo->Add(kMessageErrorCode, QStringLiteral("本客户端暂不提供该缴款功能。"));
+  return -1;
+}
+
+int32_t TTaxPayG3Manager::ExprotObjects(IExportInfo*, IProgressView*) { return NotOffered("ExprotObjects"); }
+int32_t TTaxPayG3Manager::PrintYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("PrintYHJKPZ"); }
+int32_t TTaxPayG3Manager::LoadTaxPayYHDJKPZObject(ITaxPayYHDJKPZItems*) {
+  return NotOffered("LoadTaxPayYHDJKPZObject");
+}
+int32_t TTaxPayG3Manager::ExportYHJKPZ(ITaxPayYHDJKPZItems*, const QString&, IProgressView*) {
+  return NotOffered("ExportYHJKPZ");
+}
+int32_t TTaxPayG3Manager::CancelYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("CancelYHJKPZ"); }
+int32_t TTaxPayG3Manager::PayTax_YB(ITaxPayG3XYItem*, IntfPtr<ITaxPayG3PCItems>&, IProgressView*) {
+  return NotOffered("PayTax_YB");
+}
+int32_t TTaxPayG3Manager::FeedBack_YB(ITaxPayG3PCQueryCondition*, ITaxPayG3PCItems*, IProgressView*) {
+  return NotOffered("FeedBack_YB");
+}
+
+// --- registration
+
+namespace {
+
+void RegisterTaxPayG3Manager() { RegisterServiceClass(ITaxPayG3Manager::IID, BREVIK_CLASS_REF(TTaxPayG3Manager)); }
+
+void UnregisterTaxPayG3Manager() { UnregisterServiceClass(ITaxPayG3Manager::IID); }
+
+const TUnitRegistration gRegistration(&RegisterTaxPayG3Manager, &UnregisterTaxPayG3Manager);
+
+}  // namespace

@@ -1,0 +1,129 @@
+#pragma once
+
+// The tax-payment manager. Its parts:
+//   TaxPayG3Manager.cpp            the service itself: registration, the new
+//                                  records, and the frame every operation runs
+//                                  in (TaxPayFrame.h);
+//   TaxPayG3ManagerTables.cpp      batches, levy items and agreements in the
+//                                  tables JKZB, JKMX and SFXY;
+//   TaxPayG3ManagerDeclares.cpp    the declaration records of the four reports,
+//                                  the checks built on them, the agreements by
+//                                  update time and the payment mode;
+//   TaxPayG3ManagerDownloads.cpp   agreements ("6042") and owed tax ("6043")
+//                                  from the tax office;
+//   TaxPayG3ManagerPayment.cpp     paying in one exchange ("6044") and the
+//                                  deduction answer;
+//   TaxPayG3ManagerStates.cpp      the payment state of the declarations and
+//                                  their feedback.
+
+#include "TaxPayIntf.h"
+
+#include <QStringList>
+
+class TTaxPayAnswer;
+
+class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Manager> {
+  BREVIK_PUBLISHED(TTaxPayG3Manager, TBusinessObject)
+
+ public:
+  TTaxPayG3Manager();
+
+  IntfPtr<IErrorInfo> GetErrorInfo() override { return FErrorInfo; }
+  int32_t LoadObjects(ITaxPayG3PCQueryCondition* condition, IntfPtr<ITaxPayG3PCItems>& items,
+                      IProgressView* progress) override;
+  int32_t DownLoadXY(IntfPtr<ITaxPayG3XYItems>& items, IProgressView* progress) override;
+  int32_t LoadXYObjects(IntfPtr<ITaxPayG3XYItems>& items, IInterface* condition, IProgressView* progress) override;
+  int32_t DownLoadMX(IntfPtr<ITaxPayG3PCItems>& items, ITaxPayG3PCQueryCondition* condition,
+                     IProgressView* progress) override;
+  int32_t PayTax(ITaxPayG3XYItem* agreement, IntfPtr<ITaxPayG3PCItems>& items, IProgressView* progress) override;
+  int32_t FeedBack(ITaxPayG3PCQueryCondition* condition, IProgressView* progress) override;
+  bool CanFeedBack() override;
+  int32_t ExprotObjects(IExportInfo* info, IProgressView* progress) override;
+  IntfPtr<ITaxPayG3PCQueryCondition> NewPCQueryCondition() override;
+  IntfPtr<ITaxPayG3XYItems> NewXYItems() override;
+  IntfPtr<ITaxPayG3PCItems> NewPCItems() override;
+  int32_t PrintYHJKPZ(ITaxPayYHDJKPZItems* items, IProgressView* progress) override;
+  IntfPtr<ITaxPayYHDJKPZItems> NewYHDJKPZItems() override;
+  int32_t LoadTaxPayYHDJKPZObject(ITaxPayYHDJKPZItems* items) override;
+  int32_t CompareYkjseWithHisDeclareInfo(ITaxPayYHDJKPZItems* items) override;
+  int32_t AutoFeedBack(ITaxPayG3PCQueryCondition* condition, bool& needPay, IProgressView* progress) override;
+  int32_t ExportYHJKPZ(ITaxPayYHDJKPZItems* items, const QString& fileName, IProgressView* progress) override;
+  int32_t CancelYHJKPZ(ITaxPayYHDJKPZItems* items, IProgressView* progress) override;
+  int32_t PayTax_YB(ITaxPayG3XYItem* agreement, IntfPtr<ITaxPayG3PCItems>& items, IProgressView* progress) override;
+  int32_t FeedBack_YB(ITaxPayG3PCQueryCondition* condition, ITaxPayG3PCItems* items, IProgressView* progress) override;
+  int32_t LoadXYObjectsEx(const QString& kjywrid, IntfPtr<ITaxPayG3XYItems>& items, IInterface* condition,
+                          IProgressView* progress) override;
+  QString GetPayTaxModel() override;
+  void SetPayTaxModel(const QString& model) override;
+
+  // --- declaration links (TaxPayG3ManagerDeclares.cpp), used by every part
+  // The current record of every month of the four reports, in report order.
+  int32_t LoadDeclareInfos(IntfPtr<IKel_DeclareInfos>& infos);
+  // Saves the record through its report's manager; a record of another report is not saved.
+  int32_t SaveDeclareInfo(IKel_DeclareInfo* info);
+  // The feedback of every record that allows it.
+  int32_t DoFeedBack(IKel_DeclareInfos* infos);
+  // The batch's paid tax from its declaration's withheld tax.
+  int32_t GetYJSE(ITaxPayG3PCItem* batch);
+
+  // --- tables (TaxPayG3ManagerTables.cpp); the storing steps run inside the caller's transaction
+  int32_t GetZSPMs(ITaxPayG3PCItem& batch);
+  // agreement may be none: the row keeps its stored agreement number.
+  int32_t UpdateJKZB(ITaxPayG3PCItems& items, ITaxPayG3XYItem* agreement);
+  int32_t UpdateZSPM(ITaxPayG3PCItem& batch, ITaxPayG3ZSPMItems& items);
+  int32_t UpdateSFXY(ITaxPayG3XYItems& items);
+
+  // --- downloads (TaxPayG3ManagerDownloads.cpp): reading an answer's business file
+  // The agreements of a "6042" answer into the list and the table.
+  int32_t DoSaveXY(const QString& answerPath, ITaxPayG3XYItems& items);
+  // The owed-tax lines of a "6043" answer as batches of the condition's declarations.
+  int32_t DoSaveMX(ITaxPayG3PCQueryCondition& condition, const QString& answerPath, ITaxPayG3PCItems& items);
+
+  // --- payment (TaxPayG3ManagerPayment.cpp)
+  static QString GetKKQQFileName() { return QStringLiteral("kkqq.xml"); }
+  // The deduction request of the batches under the agreement, in the work folder.
+  int32_t BuildKKQQFile(QString& path, ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items);
+  // Applies a deduction answer to the batches and stores them with their
+  // declarations' states: 0 all paid, 2 partly paid, -1. The batches change
+  // only when the answer is stored.
+  int32_t DealKKFK(ITaxPayG3PCItems* items, const QString& answerPath);
+
+  // --- declaration states (TaxPayG3ManagerStates.cpp)
+  // Writes each batch's outcome into its declaration record, inside the
+  // caller's transaction; the platform hears of the changes once the caller
+  // commits (SendTableNotices) and never after a rollback (DropTableNotices).
+  int32_t UpadteJKZT(ITaxPayG3PCItems& items, int32_t unused = 0);
+  void SendTableNotices();
+  void DropTableNotices() { FTableNotices.clear(); }
+
+ private:
+  // --- tables
+  int32_t GetLoadSQL(QString& sql, ITaxPayG3PCQueryCondition* condition);
+  int32_t GetSQLCondition(ITaxPayG3PCQueryCondition* condition, QString& text);
+  // A stored batch's row into a new batch, with its levy items.
+  IntfPtr<ITaxPayG3PCItem> ReadBatchRow(IDBQuery& query);
+  // Runs a storing statement; false with 1000002 and the statement traced.
+  bool Execute(const QString& sql, const QString& label);
+
+  // --- declaration links
+  // The months' period text "yyyy年MM月" or "yyyy年MM月 至 yyyy年MM月".
+  static QString FormatPeriodText(const QString& from, const QString& to);
+
+  // --- downloads
+  int32_t DoDownLoadXY(QString& answerPath);
+  int32_t DoDownLoadMX(ITaxPayG3PCQueryCondition& condition, QString& answerPath);
+  void LoadYHDObjects(ITaxPayG3PCQueryCondition& condition, ITaxPayG3PCItems& items);
+  // The declarations the owed tax is asked for: accepted, unpaid or failed, in the condition's months.
+  IntfPtr<IKel_DeclareInfos> QualifyingDeclarations(ITaxPayG3PCQueryCondition& condition, bool& loaded);
+  void AddMonthMessage(ITaxPayG3PCQueryCondition& condition);
+
+  // An operation not offered by this client: -1 with the reason.
+  int32_t NotOffered(const char* operation);
+
+  // --- payment
+  int32_t DoPayTax(ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items, QString& answerPath);
+
+  IntfPtr<IErrorInfo> FErrorInfo;
+  // The months whose declaration table changed, told to the platform after the commit.
+  QStringList FTableNotices;
+};

@@ -1,0 +1,117 @@
+#include "ResidentViewFixture.h"
+
+#include "Views/Resident/f_YKYJViewManager.h"
+
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Host/Services/RecordingUIService.h"
+
+#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/WinUser.h"
+
+void ResidentViewTest::SetUp() {
+  TFormDriver::EnsureApplication();
+  HostTest::SetUp();
+  UseCountingFactory();
+  ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Dunmere"))) << host.LastError().toStdString();
+  const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
+  agent->SetKJYWRID(12);
+  agent->SetNSRSBH(QStringLiteral("91310000MA1FL00001"));
+  agent->SetKJYWRBM(QStringLiteral("91310000MA1FL00001"));
+  agent->SetNSRMC(QStringLiteral("申城贸易有限公司"));
+  GlobalVars()->SetCurrentKjywr(agent.get());
+  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
+  ASSERT_EQ(Kel_YKYJ_CategoryManager()->Init(), 0);
+
+  frame = CreateForm<Tfrm_MainFrame>(nullptr);
+  frame->SetBounds(0, 0, 1280, 800);
+  frameMenus = RegisterFrameMenus(frame);
+  frame->SetViewCenter([this](const QString& code, const QString& params) -> HWND {
+    asked.append({code, params});
+    const intptr_t view = Wendle::YKYJViewCenter(static_cast<int32_t>(frame->Handle()), code, params);
+    return view > 0 ? static_cast<HWND>(view) : 0;
+  });
+  TFormDriver::Show(frame);
+}
+
+void ResidentViewTest::TearDown() {
+  frameMenus->FrameGone();
+  UIApplication().DestroyComponents();
+  FreeObject(frame);
+  TFormDriver::ProcessMessages();
+  frameMenus = nullptr;
+  if (const IntfPtr<IKel_YKYJ_CategoryManager> categories = Kel_YKYJ_CategoryManager()) categories->Init();
+  HostTest::TearDown();
+}
+
+void ResidentViewTest::Exec(const QString& sql) {
+  const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+  ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString() << " " << sql.toStdString();
+}
+
+int ResidentViewTest::Count(const QString& sql) {
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  EXPECT_TRUE(query->OpenSQL(sql)) << query->GetLastError().toStdString();
+  return query->Eof() ? -1 : query->Fields(0)->AsInteger();
+}
+
+void ResidentViewTest::AddPerson(const QString& nsrid, const QString& name, int type) {
+  Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT) "
+                      "VALUES (12, '%1', '%1', '%2', '201', 'ID%1', %3, '2020-01-01', 0)")
+           .arg(nsrid, name)
+           .arg(type));
+  TaxNsrManager()->Reset();
+}
+
+void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,
+                                const QString& sdxm) {
+  ASSERT_EQ(manager->CheckDataState(), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  IntfPtr<IKel_YKYJ_TaxItems> list;
+  manager->NewTaxItems(list);
+  for (const auto& [nsrid, sre] : items) {
+    IntfPtr<IKel_YKYJ_TaxItem> item;
+    ASSERT_EQ(manager->NewTaxItem(item, sdxm), 0) << manager->GetErrorInfo()->GetText().toStdString();
+    IntfPtr<INsrItem> person;
+    TaxNsrManager()->FindNsrItem(nsrid, person);
+    ASSERT_TRUE(person) << nsrid.toStdString();
+    item->SetNsr(person.get());
+    item->SetValue(QStringLiteral("SRE"), sre);
+    list->AddTaxItem(item.get());
+  }
+  ASSERT_EQ(manager->SaveObjects(list.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
+      << manager->GetErrorInfo()->GetText().toStdString();
+}
+
+void ResidentViewTest::SetDeclareFlags(int32_t sbbz, int32_t sbfkbz, int32_t sblx) {
+  const IntfPtr<IKel_DeclareManager> declare = Kel_YKYJ_CategoryManager()->GetDeclareManager();
+  IntfPtr<IKel_DeclareInfo> info = declare->GetDeclareInfo();
+  if (!info) info = declare->NewDeclareInfo();
+  info->SetSBBZ(sbbz);
+  info->SetSBFKBZ(sbfkbz);
+  info->SetSBLX(sblx);
+  ASSERT_EQ(declare->SaveDeclareInfo(info.get()), 0) << declare->GetErrorInfo()->GetText().toStdString();
+}
+
+QStringList ResidentViewTest::Shown() {
+  const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  if (!ui) return {};
+  QStringList shown;
+  // An information message is recorded as "ShowInfo|caption|text": its text is what the user reads.
+  for (const QString& line : ui->Shown()) {
+    // The progress views of loads are no messages.
+    if (line.startsWith(QLatin1String("Progress."))) continue;
+    shown << (line.startsWith(QLatin1String("ShowInfo|")) ? line.section(QLatin1Char('|'), 2) : line);
+  }
+  ui->ClearShown();
+  return shown;
+}
+
+QStringList ResidentViewTest::Rows(TVirtualStringTree* tree) {
+  QStringList rows;
+  for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+    QStringList texts;
+    for (int c = 0; c < tree->Header()->Columns()->Count(); ++c) texts << tree->Text(node, c);
+    rows << texts.join(QLatin1Char('|'));
+  }
+  return rows;
+}
