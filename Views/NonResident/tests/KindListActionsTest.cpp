@@ -5,7 +5,9 @@
 #include "KindListFixture.h"
 
 #include "Views/NonResident/f_FrmFJMImport_Config.h"
+#include "Views/NonResident/f_FrmFJMShowExcelContent.h"
 
+#include "CONTROLS/Grid/f_ImportExcelResultVST.h"
 #include "CONTROLS/vxControls/KelRadioButton.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
@@ -188,6 +190,68 @@ TEST_F(KindListActions, ADeclaredMonthRefusesTheBatchChangeOfCheckedRows) {
   EXPECT_EQ(list->lblSRZE->Caption(), QStringLiteral("60000.00"));
   DeclareMonth(0);
   FreeObject(list);
+}
+
+TEST_F(KindListActions, TheResultViewAppliesThePageSizeFromItsEdit) {
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = ListKind("TfrmFJMListWJRZCGZXJ").Manager();
+  ASSERT_EQ(manager->Init(), 0);
+  IntfPtr<IKel_FJM_TaxItems> correct;
+  IntfPtr<IKel_FJM_TaxItems> errors;
+  manager->NewTaxItems(correct);
+  manager->NewTaxItems(errors);
+  const auto fill = [&](IKel_FJM_TaxItems* items, int count) {
+    for (int i = 0; i < count; ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      ASSERT_EQ(manager->NewTaxItem(item, QString()), 0);
+      item->SetXM(QStringLiteral("人员%1").arg(i));
+      items->AddTaxItem(item.get());
+    }
+  };
+  fill(correct.get(), 250);
+  fill(errors.get(), 300);
+  IntfPtr<IBaseVSTMgr> succ;
+  IntfPtr<IBaseVSTMgr> fail;
+  TBaseVSTMgrClass::CreateBaseVSTMgr(correct.get(), manager->GetColumnInfos().get(), succ);
+  TBaseVSTMgrClass::CreateBaseVSTMgr(errors.get(), manager->GetColumnInfos().get(), fail);
+  auto* hostForm = CreateForm<TForm>(nullptr);
+  hostForm->SetBounds(0, 0, 1000, 640);
+  TFormDriver::Show(hostForm);
+  TExcelColumnInfoRecs list;
+  int saveResult = 0;
+  TfrmFJMShowExcelContent* view =
+      f_FrmFJMShowExcelContent::ShowImportExcelResult(hostForm, QStringLiteral("book.xls"), succ.get(), fail.get(),
+                                                      &list, nullptr, nullptr, [&](IItems* rows, int& result) {
+                                                        result = saveResult;
+                                                        if (result == 0) IntfPtr<IItems>(rows)->Clear();
+                                                      });
+  TFormDriver::ProcessMessages();
+  TWinControl* bar = view->lblPageInfo->Parent();
+  for (const char* name : {"btnExportExcel", "btnReLoad", "btnSaveData"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(view->Button(QLatin1String(name))->Parent(), bar) << "the actions stand in the pager bar";
+  }
+  for (const char* name : {"btnCancel", "btnPageNum", "btnFinish"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(view->Button(QLatin1String(name))->Visible()) << "no closing buttons";
+  }
+  EXPECT_GT(view->Button(QStringLiteral("btnReLoad"))->Left(), bar->Width() / 2);
+  TFormDriver::SavePng(view, QStringLiteral("nonresident-import-result.png"));
+  // The errors show first, a page of all 300.
+  EXPECT_TRUE(view->ShowingErrors());
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/1"));
+  const QString current = view->edtPageNum->GetText();
+  view->edtPageNum->SetText(current);
+  QChar enter(13);
+  view->edtPageNum->OnKeyPress(view->edtPageNum, enter);
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/1")) << "the same size changes nothing";
+  view->edtPageNum->SetText(QStringLiteral("200"));
+  view->edtPageNum->OnExit(view->edtPageNum);
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/2"));
+  IntfPtr<IPageInfo> pager;
+  succ->GetPager(pager);
+  EXPECT_EQ(pager->GetPageSize(), 200) << "both lists take the size";
+  FreeObject(view);
+  FreeObject(hostForm);
 }
 
 }  // namespace
