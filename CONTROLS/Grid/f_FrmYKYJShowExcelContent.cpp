@@ -139,7 +139,7 @@ IntfPtr<IItems> TfrmYKYJShowExcelContent::ItemsOf(IBaseVSTMgr* manager) {
 // --- showing
 
 void TfrmYKYJShowExcelContent::ShowForm() {
-  const TLogScope scope(QStringLiteral("TfrmYKYJShowExcelContent.ShowForm"));
+  const TLogScope scope(ClassName() + QStringLiteral(".ShowForm"));
   if (SuccMgr) SuccMgr->BindGrid(FSuccViewer.get());
   if (FailMgr) FailMgr->BindGrid(FFailViewer.get());
   const IntfPtr<IItems> errors = ItemsOf(FailMgr.get());
@@ -150,7 +150,7 @@ void TfrmYKYJShowExcelContent::ShowForm() {
 }
 
 void TfrmYKYJShowExcelContent::RefreshData() {
-  const TLogScope scope(QStringLiteral("TfrmYKYJShowExcelContent.RefreshData"));
+  const TLogScope scope(ClassName() + QStringLiteral(".RefreshData"));
   if (IBaseVSTMgr* manager = Shown()) {
     if (const IntfPtr<IPageInfo> pager = PagerOf(manager)) pager->GoToPage(1);
     manager->ShowCurrentPage();
@@ -158,7 +158,7 @@ void TfrmYKYJShowExcelContent::RefreshData() {
 }
 
 void TfrmYKYJShowExcelContent::RefreshCaption() {
-  const TLogScope scope(QStringLiteral("TfrmYKYJShowExcelContent.RefreshCaption"));
+  const TLogScope scope(ClassName() + QStringLiteral(".RefreshCaption"));
   const IntfPtr<IPageInfo> succ = PagerOf(SuccMgr.get());
   const IntfPtr<IPageInfo> fail = PagerOf(FailMgr.get());
   const int correct = succ ? succ->GetRecordCount() : 0;
@@ -175,7 +175,7 @@ void TfrmYKYJShowExcelContent::RefreshCaption() {
 }
 
 void TfrmYKYJShowExcelContent::RefreshForm() {
-  const TLogScope scope(QStringLiteral("TfrmYKYJShowExcelContent.RefreshForm"));
+  const TLogScope scope(ClassName() + QStringLiteral(".RefreshForm"));
   const IntfPtr<IItems> correctItems = ItemsOf(SuccMgr.get());
   const IntfPtr<IItems> errorItems = ItemsOf(FailMgr.get());
   const int correct = correctItems ? correctItems->GetCount() : 0;
@@ -324,12 +324,9 @@ void TfrmYKYJShowExcelContent::FinishClick() {
 
 // --- the entry
 
-TfrmYKYJShowExcelContent* ShowImportExcelResult(TWinControl* callingForm, const QString& fileName, IBaseVSTMgr* succMgr,
-                                                IBaseVSTMgr* failMgr, TExcelColumnInfoRecs* list,
-                                                TExportErrorsEvent onExportErrors, TReCheckEvent onReCheck,
-                                                TSaveDataEvent onSaveData) {
-  const TLogScope scope(QStringLiteral("ShowImportExcelResult"));
-  auto* view = CreateForm<TfrmYKYJShowExcelContent>(nullptr);
+void FillImportExcelResult(TfrmYKYJShowExcelContent* view, TWinControl* callingForm, const QString& fileName,
+                           IBaseVSTMgr* succMgr, IBaseVSTMgr* failMgr, TExcelColumnInfoRecs* list,
+                           TExportErrorsEvent onExportErrors, TReCheckEvent onReCheck, TSaveDataEvent onSaveData) {
   view->SetParent(callingForm);
   view->SetAlign(alClient);
   view->FileName = fileName;
@@ -341,5 +338,15 @@ TfrmYKYJShowExcelContent* ShowImportExcelResult(TWinControl* callingForm, const 
   view->OnSaveData = std::move(onSaveData);
   view->ShowForm();
   view->Show();
+}
+
+TfrmYKYJShowExcelContent* ShowImportExcelResult(TWinControl* callingForm, const QString& fileName, IBaseVSTMgr* succMgr,
+                                                IBaseVSTMgr* failMgr, TExcelColumnInfoRecs* list,
+                                                TExportErrorsEvent onExportErrors, TReCheckEvent onReCheck,
+                                                TSaveDataEvent onSaveData) {
+  const TLogScope scope(QStringLiteral("ShowImportExcelResult"));
+  auto* view = CreateForm<TfrmYKYJShowExcelContent>(nullptr);
+  FillImportExcelResult(view, callingForm, fileName, succMgr, failMgr, list, std::move(onExportErrors),
+                        std::move(onReCheck), std::move(onSaveData));
   return view;
 }

@@ -76,22 +76,25 @@ class TfrmYKYJShowExcelContent : public Tfrm_CustomedViewer {
   TVandlePanel* pnlOver;
   TKelSpeedButton* btnFinish;
 
+ protected:
+  // What a view of the same kind with another layout reuses.
+  void RefreshCaption();
+  void PageSizeClick();
+  void LayoutGrids();
+  static IntfPtr<IPageInfo> PagerOf(IBaseVSTMgr* manager);
+
  private:
   void CreateComponents();
   void CreateButtons();
   void RefreshData();
-  void RefreshCaption();
   void RefreshForm();
   void ShowTab(bool errors);
   void PageStep(int step);
-  void PageSizeClick();
   void ExportClick();
   void ReLoadClick();
   void SaveClick();
   void FinishClick();
-  void LayoutGrids();
   IBaseVSTMgr* Shown() const { return FErrorTab ? FailMgr.get() : SuccMgr.get(); }
-  static IntfPtr<IPageInfo> PagerOf(IBaseVSTMgr* manager);
   static IntfPtr<IItems> ItemsOf(IBaseVSTMgr* manager);
 
   std::unique_ptr<TVSTGridViewer> FSuccViewer;
@@ -105,3 +108,8 @@ TfrmYKYJShowExcelContent* ShowImportExcelResult(TWinControl* callingForm, const 
                                                 IBaseVSTMgr* failMgr, TExcelColumnInfoRecs* list,
                                                 TExportErrorsEvent onExportErrors, TReCheckEvent onReCheck,
                                                 TSaveDataEvent onSaveData);
+// Binds a made view to the calling form, the file, the managers and the
+// handlers, and shows it: the entry's work, for views of the same kind.
+void FillImportExcelResult(TfrmYKYJShowExcelContent* view, TWinControl* callingForm, const QString& fileName,
+                           IBaseVSTMgr* succMgr, IBaseVSTMgr* failMgr, TExcelColumnInfoRecs* list,
+                           TExportErrorsEvent onExportErrors, TReCheckEvent onReCheck, TSaveDataEvent onSaveData);

@@ -53,6 +53,10 @@ class IUIService : public virtual IInterface {
   // False when cancelled. fileName comes in as the proposal and goes out as the full path.
   virtual bool OpenFileDialog(QString& fileName, const QString& caption, const QString& filter) = 0;
   virtual bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter) = 0;
+  // The same with the extension (without the dot) a chosen name without one
+  // gets; filterIndex goes out as the chosen filter, counted from 1.
+  virtual bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter,
+                              const QString& defaultExt, int32_t& filterIndex) = 0;
   virtual bool SelectDirectory(QString& folder, const QString& caption) = 0;
   // Successive progress views of one operation are the same visible view.
   virtual IntfPtr<IProgressView> NewProgressView() = 0;

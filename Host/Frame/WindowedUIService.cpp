@@ -194,6 +194,16 @@ bool TWindowedUIService::SaveFileDialog(QString& fileName, const QString& captio
   return ChooseFile(dialog, fileName, caption, filter);
 }
 
+bool TWindowedUIService::SaveFileDialog(QString& fileName, const QString& caption, const QString& filter,
+                                        const QString& defaultExt, int32_t& filterIndex) {
+  TSaveDialog dialog;
+  dialog.SetOptions(dialog.Options() | ofOverwritePrompt);
+  dialog.SetDefaultExt(defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt);
+  if (!ChooseFile(dialog, fileName, caption, filter)) return false;
+  filterIndex = dialog.FilterIndex();
+  return true;
+}
+
 bool TWindowedUIService::SelectDirectory(QString& folder, const QString& caption) {
   return ::SelectDirectory(caption, QString(), folder);
 }

@@ -25,6 +25,8 @@ class TWindowedUIService final : public TInterfaced<TInterfacedObject, IUIServic
   bool InputPassword(const QString& prompt, QString& value) override;
   bool OpenFileDialog(QString& fileName, const QString& caption, const QString& filter) override;
   bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter) override;
+  bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter, const QString& defaultExt,
+                      int32_t& filterIndex) override;
   bool SelectDirectory(QString& folder, const QString& caption) override;
   IntfPtr<IProgressView> NewProgressView() override;
   IntfPtr<IMessageDialog> NewMessageDialog() override;

@@ -158,6 +158,22 @@ bool TRecordingUIService::Choose(const char16_t* kind, const QString& caption, Q
   return NextAnswer(value);
 }
 
+bool TRecordingUIService::SaveFileDialog(QString& fileName, const QString& caption, const QString&, const QString&,
+                                         int32_t& filterIndex) {
+  QString answer = fileName;
+  if (!Choose(u"SaveFileDialog", caption, answer)) return false;
+  const qsizetype bar = answer.lastIndexOf(u'|');
+  filterIndex = 1;
+  if (bar >= 0) {
+    bool ok = false;
+    const int index = answer.mid(bar + 1).toInt(&ok);
+    if (ok && index > 0) filterIndex = index;
+    answer.truncate(bar);
+  }
+  fileName = answer;
+  return true;
+}
+
 IntfPtr<IProgressView> TRecordingUIService::NewProgressView() { return FProgress; }
 
 IntfPtr<IMessageDialog> TRecordingUIService::NewMessageDialog() {

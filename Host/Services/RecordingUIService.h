@@ -50,6 +50,9 @@ class TRecordingUIService final : public TInterfaced<TInterfacedObject, IUIServi
   bool SaveFileDialog(QString& fileName, const QString& caption, const QString&) override {
     return Choose(u"SaveFileDialog", caption, fileName);
   }
+  // The answer is "path|index"; a path alone chose the first filter.
+  bool SaveFileDialog(QString& fileName, const QString& caption, const QString& filter, const QString& defaultExt,
+                      int32_t& filterIndex) override;
   bool SelectDirectory(QString& folder, const QString& caption) override {
     return Choose(u"SelectDirectory", caption, folder);
   }

@@ -182,8 +182,8 @@ void TfrmFJMListBase::DoModify() {
   Logged("DoModify", [&] {
     TList* checked = Grid->GetCheckedDataList();
     if (checked->Count() > 1) {
-      // The batch change of several rows (a declared month changes nothing).
-      if (!FDeclared) RunPopEntry(QStringLiteral("M_EditCol"));
+      // The batch change of several rows; a declared month refuses it with its message.
+      DoEditColumn();
       return;
     }
     if (checked->Count() == 0) {

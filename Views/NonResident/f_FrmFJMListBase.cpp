@@ -81,6 +81,7 @@ TfrmFJMListBase::TfrmFJMListBase(TComponent* owner) : Tfrm_CustomedViewer(owner)
 TfrmFJMListBase::~TfrmFJMListBase() = default;
 
 void TfrmFJMListBase::BeforeDestruction() {
+  FreeResultView();
   FormDestroy(this);
   Grid.reset();
   Tfrm_CustomedViewer::BeforeDestruction();
@@ -398,6 +399,12 @@ void TfrmFJMListBase::RunPopEntry(const QString& key) {
   if (!entry || !entry->Enabled) return;
   if (key == QLatin1String("M_Modify")) DoModify();
   if (key == QLatin1String("M_Del")) DoDelete();
+  if (key == QLatin1String("M_ImportFile")) DoImport();
+  if (key == QLatin1String("M_ModuleDownload")) DoDownloadTemplate();
+  if (key == QLatin1String("M_ExportCurPage") || key == QLatin1String("M_ExportAll")) DoExport(key);
+  if (key == QLatin1String("M_DefCol")) DoColumnSet();
+  if (key == QLatin1String("M_EditCol")) DoEditColumn();
+  if (key == QLatin1String("M_MonthDelete")) DoMonthDelete();
 }
 
 // --- paging

@@ -7,8 +7,10 @@
 //
 // Parts: f_FrmFJMListBase.cpp (the form, the first load, paging, totals,
 // the declared state), FrmFJMListBaseGrid.cpp (the grid, its columns,
-// footer and sorting, adding, changing and deleting rows). The per-kind
-// views are rows of FJMListKinds.cpp.
+// footer and sorting, adding, changing and deleting rows),
+// FrmFJMListBaseActions.cpp (import, export, template, column set, batch
+// change, month clear, the import result's handlers). The per-kind views
+// are rows of FJMListKinds.cpp.
 
 #include "f_FJMPublic.h"
 
@@ -21,6 +23,7 @@
 #include <memory>
 
 class TfrmFJMEditBase;
+class TfrmFJMShowExcelContent;
 class TKelEdit;
 class TLabel;
 class TPanel;
@@ -91,6 +94,26 @@ class TfrmFJMListBase : public Tfrm_CustomedViewer {
   void btnPagePrevClick(TObject* sender);
   void pc_AdvancePopSelect(TObject* sender, const TPopRec* entry);
 
+  // --- the actions on many rows
+  bool DoImport();
+  bool DoImportExcel();
+  bool DoImportZeroIncome();
+  void DoDownloadTemplate();
+  void DoExport(const QString& key);
+  // The export's file: the chosen name, trimmed, with the chosen filter's
+  // extension (2 ".txt", else ".xls") unless it ends with it in any case.
+  static QString ExportFileName(const QString& chosen, int filterIndex);
+  void DoColumnSet();
+  void DoEditColumn();
+  void DoMonthDelete();
+  // The import result view's handlers.
+  void DoSaveSuccData(IItems* correct, int& result);
+  void DoReimport(const QString& fileName, IItems* correct, IItems* errors, TExcelColumnInfoRecs* list, int& result);
+  void DoExportErrorData(IItems* errors, IColumnInfos* columns, int& result);
+  // The view of the last import, or none.
+  TfrmFJMShowExcelContent* ResultView() const { return FResultView; }
+  void FreeResultView();
+
   // --- state
   IntfPtr<IKel_FJM_TaxItemManager> FTaxItemManager;
   QString FSDXM;  // the kind's income-item code
@@ -143,4 +166,8 @@ class TfrmFJMListBase : public Tfrm_CustomedViewer {
   void BuildForm();
   void CreatePopEntries();
   TfrmFJMEditBase* FEditForm = nullptr;
+  TfrmFJMShowExcelContent* FResultView = nullptr;
+  TExcelColumnInfoRecs FExcelColumns;
+  // The declared month refuses the action with the declared message.
+  bool RefusedAsDeclared();
 };

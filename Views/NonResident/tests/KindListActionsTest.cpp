@@ -1,0 +1,257 @@
+// The list views' actions on many rows, compiled into the test: the import
+// options, the zero rows, the month clear, exporting and the file names it
+// proposes, the batch change in a declared month.
+
+#include "KindListFixture.h"
+
+#include "Views/NonResident/f_FrmFJMImport_Config.h"
+#include "Views/NonResident/f_FrmFJMShowExcelContent.h"
+
+#include "CONTROLS/Grid/f_ImportExcelResultVST.h"
+#include "CONTROLS/vxControls/KelRadioButton.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Platform/UI/Timer.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using f_FrmFJMImport_Config::TFrm_ImportConfig;
+
+// The dialog's OK button as a control: the speed button's header and the grid's do not meet.
+TControl* Ok(TFrm_ImportConfig* d) { return TFormDriver::Find<TControl>(d, QStringLiteral("btnOk")); }
+
+class KindListActions : public KindLists {
+ protected:
+  // Runs the script on the options dialog once it shows; the action's outcome.
+  template <class F>
+  auto WithOptions(const std::function<void(TFrm_ImportConfig*)>& script, F action) {
+    TTimer timer(nullptr);
+    timer.SetInterval(50);
+    timer.OnTimer = [&](TObject*) {
+      TFrm_ImportConfig* d = nullptr;
+      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_ImportConfig*>(Screen().Forms(i));
+      if (!d || !d->Visible()) return;
+      timer.SetEnabled(false);
+      script(d);
+    };
+    timer.SetEnabled(true);
+    return action();
+  }
+  static int Rows(TfrmFJMListBase* list) {
+    int n = 0;
+    TVirtualStringTree* tree = list->Grid->MainTree();
+    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNextSibling(node)) ++n;
+    return n;
+  }
+  void AddThreeWageRows() {
+    for (int i = 0; i < 3; ++i)
+      AddRow(QStringLiteral("Kel_FJM_LDSDB"), QStringLiteral("E100%1").arg(i + 1), QStringLiteral("0102"),
+             10000 * (i + 1));
+    ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
+  }
+};
+
+TEST_F(KindListActions, TheOptionsAnswerTheTemplateImportOrNothing) {
+  QString month = QStringLiteral("202401");
+  uint8_t mode = 9;
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = ListKind("TfrmFJMListWJRZCGZXJ").Manager();
+  EXPECT_TRUE(WithOptions(
+      [](TFrm_ImportConfig* d) {
+        EXPECT_EQ(d->Caption(), QStringLiteral("非居民正常工资薪金所得"));
+        EXPECT_TRUE(d->RBtnImport->Checked());
+        EXPECT_EQ(Ok(d)->Caption(), QStringLiteral("导入"));
+        EXPECT_EQ(Ok(d)->Width(), 112) << "the button keeps its size";
+        TFormDriver::SavePng(d, QStringLiteral("nonresident-import-options.png"));
+        TFormDriver::Click(Ok(d));
+      },
+      [&] { return f_FrmFJMImport_Config::ShowPromtImp(month, mode, manager.get()); }));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(month, QStringLiteral("202401"));
+  EXPECT_FALSE(WithOptions(
+      [](TFrm_ImportConfig* d) { TFormDriver::Click(TFormDriver::Find<TControl>(d, QStringLiteral("btnBtnClose"))); },
+      [&] { return f_FrmFJMImport_Config::ShowPromtImp(month, mode, manager.get()); }));
+  EXPECT_EQ(mode, 0);
+}
+
+TEST_F(KindListActions, AnotherKindGoesStraightToTheFileDialog) {
+  TfrmFJMListKind* list = Open("09-02-05-00");
+  ASSERT_TRUE(list);
+  Shown();
+  list->RunPopEntry(QStringLiteral("M_ImportFile"));
+  EXPECT_TRUE(Shown().contains(QStringLiteral("OpenFileDialog|导入Excel文件|")));
+  FreeObject(list);
+}
+
+TEST_F(KindListActions, ZeroRowsAreMadeForThePersonsWithoutWages) {
+  AddThreeWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(Rows(list), 3);
+  Shown();
+  const auto zeroRows = [&] {
+    return WithOptions(
+        [](TFrm_ImportConfig* d) {
+          TFormDriver::Click(d->RBtn0GZ);
+          EXPECT_EQ(Ok(d)->Caption(), QStringLiteral("立即生成数据"));
+          TFormDriver::Click(Ok(d));
+        },
+        [&] { return list->DoImport(); });
+  };
+  EXPECT_TRUE(zeroRows());
+  EXPECT_EQ(Rows(list), 5);
+  EXPECT_EQ(list->lblRS->Caption(), QStringLiteral("5"));
+  EXPECT_TRUE(
+      Shown().contains(QStringLiteral("ShowInfo||系统已根据人员登记信息生成了[202401]月份的工资薪金数据，请检查！")));
+  EXPECT_FALSE(zeroRows());
+  EXPECT_EQ(Rows(list), 5);
+  EXPECT_TRUE(Shown().contains(QStringLiteral("ShowInfo||当月不存在没有工资信息的员工。")));
+  FreeObject(list);
+}
+
+TEST_F(KindListActions, TheMonthIsClearedOnlyAfterYes) {
+  AddThreeWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  Shown();
+  const QString question = QStringLiteral("Confirm||确定删除整月[2024年01月]的非居民正常工资薪金所得明细数据吗？");
+  Answer(QStringLiteral("0"));
+  list->RunPopEntry(QStringLiteral("M_MonthDelete"));
+  EXPECT_TRUE(Shown().contains(question));
+  EXPECT_EQ(Rows(list), 3);
+  Answer(QStringLiteral("1"));
+  list->RunPopEntry(QStringLiteral("M_MonthDelete"));
+  const QStringList shown = Shown();
+  EXPECT_TRUE(shown.contains(question));
+  EXPECT_TRUE(shown.contains(QStringLiteral("ShowInfo||2024年01月的非居民正常工资薪金所得明细数据删除成功！")))
+      << shown.join(u'\n').toStdString();
+  EXPECT_EQ(Rows(list), 0);
+  EXPECT_EQ(list->lblRS->Caption(), QStringLiteral("0"));
+  EXPECT_EQ(list->lblSRZE->Caption(), QStringLiteral("0.00"));
+  FreeObject(list);
+}
+
+TEST(KindListExport, TheChosenFilterGivesTheExtension) {
+  struct TCase {
+    const char* Chosen;
+    int Filter;
+    const char* File;
+  };
+  // The filter's extension is added unless the name ends with it, in any case.
+  const TCase cases[] = {
+      {"a.TXT", 2, "a.TXT"}, {"a", 2, "a.txt"}, {"b", 1, "b.xls"}, {" c.xls ", 1, "c.xls"}, {"d.xls", 2, "d.xls.txt"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    EXPECT_EQ(TfrmFJMListBase::ExportFileName(QLatin1String(c.Chosen), c.Filter), QLatin1String(c.File));
+  }
+}
+
+TEST_F(KindListActions, AnExcelExportWritesTheChosenFile) {
+  AddThreeWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  QTemporaryDir dir;
+  Shown();
+  Answer(dir.filePath(QStringLiteral("b|1")));
+  list->RunPopEntry(QStringLiteral("M_ExportAll"));
+  EXPECT_TRUE(
+      Shown().contains(QStringLiteral("SaveFileDialog|导出非居民正常工资薪金所得|202401_非居民正常工资薪金所得")));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("b.xls"))));
+  FreeObject(list);
+}
+
+TEST_F(KindListActions, TheErrorExportNameIsOneFileNameInTheChosenFolder) {
+  GetCurrentKjywr()->SetNSRMC(QStringLiteral("申城/贸易"));
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_FJM_TaxItems> errors;
+  list->FTaxItemManager->NewTaxItems(errors);
+  QTemporaryDir dir;
+  Shown();
+  Answer(dir.filePath(QStringLiteral("errors.xls")));
+  int result = 0;
+  list->DoExportErrorData(errors.get(), nullptr, result);
+  EXPECT_TRUE(Shown().contains(QStringLiteral(
+      "SaveFileDialog|导出Excel文件|非居民正常工资薪金所得错误数据_202401_申城_贸易(91310000MA1FL1234X)")));
+  FreeObject(list);
+}
+
+TEST_F(KindListActions, ADeclaredMonthRefusesTheBatchChangeOfCheckedRows) {
+  AddThreeWageRows();
+  DeclareMonth(2);
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  CheckRows(list, 2);
+  Shown();
+  list->DoModify();
+  EXPECT_TRUE(Shown().contains(QStringLiteral("ShowInfo||您本月[2024年01月]数据已经申报，不能修改明细数据！")));
+  EXPECT_EQ(list->lblSRZE->Caption(), QStringLiteral("60000.00"));
+  DeclareMonth(0);
+  FreeObject(list);
+}
+
+TEST_F(KindListActions, TheResultViewAppliesThePageSizeFromItsEdit) {
+  const IntfPtr<IKel_FJM_TaxItemManager> manager = ListKind("TfrmFJMListWJRZCGZXJ").Manager();
+  ASSERT_EQ(manager->Init(), 0);
+  IntfPtr<IKel_FJM_TaxItems> correct;
+  IntfPtr<IKel_FJM_TaxItems> errors;
+  manager->NewTaxItems(correct);
+  manager->NewTaxItems(errors);
+  const auto fill = [&](IKel_FJM_TaxItems* items, int count) {
+    for (int i = 0; i < count; ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      ASSERT_EQ(manager->NewTaxItem(item, QString()), 0);
+      item->SetXM(QStringLiteral("人员%1").arg(i));
+      items->AddTaxItem(item.get());
+    }
+  };
+  fill(correct.get(), 250);
+  fill(errors.get(), 300);
+  IntfPtr<IBaseVSTMgr> succ;
+  IntfPtr<IBaseVSTMgr> fail;
+  TBaseVSTMgrClass::CreateBaseVSTMgr(correct.get(), manager->GetColumnInfos().get(), succ);
+  TBaseVSTMgrClass::CreateBaseVSTMgr(errors.get(), manager->GetColumnInfos().get(), fail);
+  auto* hostForm = CreateForm<TForm>(nullptr);
+  hostForm->SetBounds(0, 0, 1000, 640);
+  TFormDriver::Show(hostForm);
+  TExcelColumnInfoRecs list;
+  int saveResult = 0;
+  TfrmFJMShowExcelContent* view =
+      f_FrmFJMShowExcelContent::ShowImportExcelResult(hostForm, QStringLiteral("book.xls"), succ.get(), fail.get(),
+                                                      &list, nullptr, nullptr, [&](IItems* rows, int& result) {
+                                                        result = saveResult;
+                                                        if (result == 0) IntfPtr<IItems>(rows)->Clear();
+                                                      });
+  TFormDriver::ProcessMessages();
+  TWinControl* bar = view->lblPageInfo->Parent();
+  for (const char* name : {"btnExportExcel", "btnReLoad", "btnSaveData"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(view->Button(QLatin1String(name))->Parent(), bar) << "the actions stand in the pager bar";
+  }
+  for (const char* name : {"btnCancel", "btnPageNum", "btnFinish"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(view->Button(QLatin1String(name))->Visible()) << "no closing buttons";
+  }
+  EXPECT_GT(view->Button(QStringLiteral("btnReLoad"))->Left(), bar->Width() / 2);
+  TFormDriver::SavePng(view, QStringLiteral("nonresident-import-result.png"));
+  // The errors show first, a page of all 300.
+  EXPECT_TRUE(view->ShowingErrors());
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/1"));
+  const QString current = view->edtPageNum->GetText();
+  view->edtPageNum->SetText(current);
+  QChar enter(13);
+  view->edtPageNum->OnKeyPress(view->edtPageNum, enter);
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/1")) << "the same size changes nothing";
+  view->edtPageNum->SetText(QStringLiteral("200"));
+  view->edtPageNum->OnExit(view->edtPageNum);
+  EXPECT_EQ(view->lblPageInfo->Caption(), QStringLiteral("1/2"));
+  IntfPtr<IPageInfo> pager;
+  succ->GetPager(pager);
+  EXPECT_EQ(pager->GetPageSize(), 200) << "both lists take the size";
+  FreeObject(view);
+  FreeObject(hostForm);
+}
+
+}  // namespace
