@@ -28,6 +28,8 @@ IntfPtr<IKel_DeclareManager> DeclareManagerOf(int64_t bblb) {
   switch (bblb) {
     case 1:
       return Kel_YKYJ_CategoryManager()->GetDeclareManager();
+    case 2:
+      return Kel_FLSD_CategoryManager()->GetDeclareManager();
     case 3: {
       const IntfPtr<IFJMDeclareManager> manager = Kel_FJM_CategoryManager()->GetDeclareManager();
       return manager ? manager.As<IKel_DeclareManager>() : nullptr;

@@ -7,6 +7,8 @@
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/f_Kel_DeclareInfoIntf.h"
 #include "Common/Framework/f_VandleDESCryptFile.h"
 #include "TaxOffice/TaxOffice.h"
 
@@ -93,6 +95,24 @@ TEST_F(PayrollDeclarations, EachCategoryAnswersItsRecordOfTheEnteredMonth) {
   while (it.hasNext()) left << it.next();
   EXPECT_TRUE(left.isEmpty()) << "the file leaves the query folder once encoded: " << left.join(u' ');
   EXPECT_EQ(Code(run.Answer(6)), QStringLiteral("10000003"));
+}
+
+TEST_F(PayrollDeclarations, AClassifiedIncomeRecordOfTheMonthGivesItsBatchNumber) {
+  const IntfPtr<IKel_DeclareManager> manager = Kel_FLSD_CategoryManager()->GetDeclareManager();
+  ASSERT_TRUE(manager);
+  const IntfPtr<IKel_DeclareInfo> info = manager->NewDeclareInfo();
+  info->SetKJYWRID(kCompanyId);
+  info->SetSDYF(QStringLiteral("202401"));
+  info->SetSBCS(1);
+  info->SetWYSBH(QStringLiteral("FLSD202401"));
+  info->SetSBBZ(SBBZ_Declared);
+  info->SetSBFKBZ(SBFKBZ_Accepted);
+  ASSERT_EQ(manager->SaveDeclareInfo(info.get()), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  GetDBMechanism()->GetConnection()->SetConnected(false);
+  const TDriverRun run = Run({Kind(6, QStringLiteral("\"bblb\":2"))});
+  ASSERT_TRUE(Success(run.Answer(0))) << run.Answers.join(u' ').toStdString();
+  EXPECT_EQ(run.Answer(0).TextAt(QStringLiteral("data.batchNumber")), QStringLiteral("FLSD202401"));
+  EXPECT_EQ(run.Answer(0).TextAt(QStringLiteral("data.declareStatus")), info->GetSBZTText());
 }
 
 TEST_F(PayrollDeclarations, DeductionsAreHandedToTheDeductionService) {
