@@ -20,6 +20,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 // The declaration manager of a report category ("bblb"); none for the
@@ -44,6 +46,25 @@ IntfPtr<IKel_DeclareManager> DeclareManagerOf(int64_t bblb) {
 bool IsEnteredMonth(const TJsonValue& request) {
   return TOptionWithDataBase::PeriodMonth(request.TextAt(QStringLiteral("sdyf"))) ==
          GetCurrentPeriod()->GetIncomeMonth();
+}
+
+// A request's frame: the body fills the answer and tells whether the request
+// was done; a failure it raises is logged under the method and answered as
+// the component's failure.
+bool GuardedAnswer(const QString& method, QString& result, const std::function<void(TJsonValue&, bool&)>& body) {
+  const TLogScope scope(method);
+  TJsonValue answer = NewKHDAnswer();
+  bool done = false;
+  Guarded(
+      scope, nullptr,
+      [&] {
+        answer = NewKHDAnswer();
+        SetKHDFailure(answer, kmComponent);
+        done = false;
+      },
+      [&] { body(answer, done); });
+  result = answer.ToJson();
+  return done;
 }
 
 }  // namespace
@@ -84,40 +105,29 @@ bool TOptionWithDataBase::GetDeclareStateInfo(const QString& request, QString& r
 }
 
 bool TOptionWithDataBase::DoGetDeclareStateInfo(QString& result) {
-  const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoGetDeclareStateInfo"));
-  TJsonValue answer = NewKHDAnswer();
-  bool done = false;
-  Guarded(
-      scope, nullptr,
-      [&] {
-        answer = NewKHDAnswer();
-        SetKHDFailure(answer, kmComponent);
-        done = false;
-      },
-      [&] {
-        const TJsonValue* bblb = FRequest.Find(QStringLiteral("bblb"));
-        const int64_t category = bblb && bblb->Kind() == TJsonValue::jkNumber ? bblb->ToInt(-1) : -1;
-        if (category < 1 || category > 3) {
-          SetKHDFailure(answer, kmParameterNamed, QStringLiteral("bblb"));
-        } else if (!IsEnteredMonth(FRequest)) {
-          SetKHDFailure(answer, kmIncomeMonth);
-        } else {
-          const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(category);
-          const IntfPtr<IKel_DeclareInfo> record = manager ? manager->GetDeclareInfo() : nullptr;
-          if (!record) {
-            SetKHDFailure(answer, kmNoDeclaration, FRequest.TextAt(QStringLiteral("sdyf")));
-          } else {
-            answer.Set(QStringLiteral("success"), true);
-            TJsonValue data = TJsonValue::Object();
-            data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
-            data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
-            answer.Set(QStringLiteral("data"), std::move(data));
-            done = true;
-          }
-        }
-      });
-  result = answer.ToJson();
-  return done;
+  return GuardedAnswer(QStringLiteral("TOptionWithDataBase.DoGetDeclareStateInfo"), result,
+                       [&](TJsonValue& answer, bool& done) {
+                         const TJsonValue* bblb = FRequest.Find(QStringLiteral("bblb"));
+                         const int64_t category = bblb && bblb->Kind() == TJsonValue::jkNumber ? bblb->ToInt(-1) : -1;
+                         if (category < 1 || category > 3) {
+                           SetKHDFailure(answer, kmParameterNamed, QStringLiteral("bblb"));
+                         } else if (!IsEnteredMonth(FRequest)) {
+                           SetKHDFailure(answer, kmIncomeMonth);
+                         } else {
+                           const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(category);
+                           const IntfPtr<IKel_DeclareInfo> record = manager ? manager->GetDeclareInfo() : nullptr;
+                           if (!record) {
+                             SetKHDFailure(answer, kmNoDeclaration, FRequest.TextAt(QStringLiteral("sdyf")));
+                           } else {
+                             answer.Set(QStringLiteral("success"), true);
+                             TJsonValue data = TJsonValue::Object();
+                             data.Set(QStringLiteral("batchNumber"), record->GetWYSBH());
+                             data.Set(QStringLiteral("declareStatus"), record->GetSBZTText());
+                             answer.Set(QStringLiteral("data"), std::move(data));
+                             done = true;
+                           }
+                         }
+                       });
 }
 
 // --- kind 9
@@ -128,17 +138,8 @@ bool TOptionWithDataBase::GetDeclareInfos(const QString& request, QString& resul
 }
 
 bool TOptionWithDataBase::DoGetDeclareInfos(QString& result) {
-  const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoGetDeclareInfos"));
-  TJsonValue answer = NewKHDAnswer();
-  bool done = false;
-  Guarded(
-      scope, nullptr,
-      [&] {
-        answer = NewKHDAnswer();
-        SetKHDFailure(answer, kmComponent);
-        done = false;
-      },
-      [&] {
+  return GuardedAnswer(
+      QStringLiteral("TOptionWithDataBase.DoGetDeclareInfos"), result, [&](TJsonValue& answer, bool& done) {
         const QString sdyf = FRequest.TextAt(QStringLiteral("sdyf"));
         const bool entered = IsEnteredMonth(FRequest);
         const IntfPtr<IKel_DeclareManager> manager = DeclareManagerOf(1);
@@ -168,8 +169,6 @@ bool TOptionWithDataBase::DoGetDeclareInfos(QString& result) {
           done = true;
         }
       });
-  result = answer.ToJson();
-  return done;
 }
 
 // --- kind 10
@@ -180,17 +179,8 @@ bool TOptionWithDataBase::UpdateDJXH(const QString& request, QString& result) {
 }
 
 bool TOptionWithDataBase::DoUpdateDJXH(QString& result) {
-  const TLogScope scope(QStringLiteral("TOptionWithDataBase.DoUpdateDJXH"));
-  TJsonValue answer = NewKHDAnswer();
-  bool done = false;
-  Guarded(
-      scope, nullptr,
-      [&] {
-        answer = NewKHDAnswer();
-        SetKHDFailure(answer, kmComponent);
-        done = false;
-      },
-      [&] {
+  const bool answered =
+      GuardedAnswer(QStringLiteral("TOptionWithDataBase.DoUpdateDJXH"), result, [&](TJsonValue& answer, bool& done) {
         const QString nsrsbh = FRequest.TextAt(QStringLiteral("nsrsbh")).trimmed();
         const IntfPtr<IKjywrInfo> entered = GetCurrentKjywr();
         // Only the company entered with its key: another would become current without one.
@@ -214,6 +204,5 @@ bool TOptionWithDataBase::DoUpdateDJXH(QString& result) {
         }
       });
   DisconnectDatabase();
-  result = answer.ToJson();
-  return done;
+  return answered;
 }
