@@ -1,18 +1,23 @@
 // The list views' actions on many rows, compiled into the test: the import
 // options, the zero rows, the month clear, exporting and the file names it
-// proposes, the batch change in a declared month.
+// proposes, the export of a page read back, the batch change of a page and in
+// a declared month, the template download, and saving imported rows.
 
 #include "KindListFixture.h"
 
 #include "Views/NonResident/f_FrmFJMImport_Config.h"
 #include "Views/NonResident/f_FrmFJMShowExcelContent.h"
 
+#include "CONTROLS/Grid/f_FrmEditCol.h"
+
 #include "CONTROLS/Grid/f_ImportExcelResultVST.h"
 #include "CONTROLS/vxControls/KelRadioButton.h"
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Platform/UI/Timer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -255,3 +260,111 @@ TEST_F(KindListActions, TheResultViewAppliesThePageSizeFromItsEdit) {
 }
 
 }  // namespace
+
+// "导出当页" on the second page writes exactly that page's rows.
+TEST_F(KindListActions, ExportingThePageWritesTheRowsOfThatPage) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("2"));
+  list->ChangePageSize();
+  list->btnPageNextClick(nullptr);
+  QTemporaryDir dir;
+  Answer(dir.filePath(QStringLiteral("page|1")));
+  list->RunPopEntry(QStringLiteral("M_ExportCurPage"));
+  FreeObject(list);
+  const IntfPtr<IExcelService> excel = GlobalVars()->GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(dir.filePath(QStringLiteral("page.xls")))) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  int number = -1;
+  for (int c = 0; c < sheet->GetColumnCount(); ++c)
+    if (sheet->GetCellText(c, 0) == QStringLiteral("工号")) number = c;
+  ASSERT_GE(number, 0);
+  QStringList numbers;
+  for (int r = 1; r < sheet->GetRowCount(); ++r)
+    if (!sheet->IsRowEmpty(r)) numbers << sheet->GetCellText(number, r);
+  excel->CloseFile();
+  EXPECT_EQ(numbers, (QStringList{"E1003", "E1004"}));
+}
+
+// The batch change with the scope of the page changes only the rows shown,
+// their tax computed again.
+TEST_F(KindListActions, TheBatchChangeOfThePageChangesOnlyItsRows) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("2"));
+  list->ChangePageSize();
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  timer.OnTimer = [&](TObject*) {
+    TFrm_EditCol* d = nullptr;
+    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
+    if (!d || !d->Visible()) return;
+    timer.SetEnabled(false);
+    d->CBoxCol->SetItemIndex(static_cast<int>(d->FieldNames().indexOf(QStringLiteral("SRE"))));
+    d->pm1->Items()->Items(1)->Click();  // ＋
+    d->EditValue->SetText(QStringLiteral("100"));
+    d->rbOnlyCurrPage->SetChecked(true);
+    TFormDriver::Click(d->OkButton());
+  };
+  timer.SetEnabled(true);
+  list->RunPopEntry(QStringLiteral("M_EditCol"));
+  timer.SetEnabled(false);
+  QStringList stored;
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT NSRID, SRE, YNSE FROM Kel_FJM_LDSDB ORDER BY NSRID")));
+  for (; !query->Eof(); query->Next())
+    stored << QStringLiteral("%1|%2").arg(query->Fields(0)->AsString()).arg(query->Fields(1)->AsFloat());
+  EXPECT_EQ(stored, (QStringList{"E1001|10100", "E1002|20100", "E1003|30000", "E1004|40000", "E1005|50000"}));
+  IntfPtr<IKel_FJM_TaxItem> first;
+  list->FTaxItemManager->GetTaxItems()->GetTaxItem(0, first);
+  EXPECT_EQ(first->GetSRE().ToFixed(2), QStringLiteral("10100.00"));
+  EXPECT_EQ(first->GetYNSE().ToFixed(2), QStringLiteral("300.00")) << "(10100 - 5000) x 10% - 210";
+  FreeObject(list);
+}
+
+// The template download copies the kind's template to the chosen target.
+TEST_F(KindListActions, TheTemplateDownloadCopiesTheKindsTemplate) {
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  QString templet;
+  list->FTaxItemManager->GetTempletFile(templet);
+  ASSERT_TRUE(QFileInfo::exists(templet)) << templet.toStdString();
+  QTemporaryDir dir;
+  Answer(dir.filePath(QStringLiteral("模板")));
+  Shown();
+  list->RunPopEntry(QStringLiteral("M_ModuleDownload"));
+  const QStringList shown = Shown();
+  EXPECT_TRUE(shown.contains(QStringLiteral("ShowInfo|提示|模板下载成功")))
+      << shown.join(QLatin1Char('\n')).toStdString();
+  QFile copy(dir.filePath(QStringLiteral("模板.xls"))), source(templet);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), source.readAll());
+  FreeObject(list);
+}
+
+// Of two imported rows of one person only the sheet's lower one is saved.
+TEST_F(KindListActions, SavingImportedRowsKeepsTheLowerOfOnePersonsTwo) {
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_FJM_TaxItems> rows;
+  list->FTaxItemManager->NewTaxItems(rows);
+  for (const int income : {12000, 18000}) {
+    IntfPtr<IKel_FJM_TaxItem> item;
+    ASSERT_EQ(list->FTaxItemManager->NewTaxItem(item, QString()), 0);
+    item->SetNsr(Person(QStringLiteral("E1001")));
+    item->SetSRE(Currency(income));
+    item->CalcTax(0);
+    rows->AddTaxItem(item.get());
+  }
+  int result = -1;
+  list->DoSaveSuccData(rows.get(), result);
+  EXPECT_EQ(result, 0);
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*), max(SRE) FROM Kel_FJM_LDSDB WHERE NSRID = 'E1001'")));
+  EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(query->Fields(1)->AsFloat(), 18000.0);
+  EXPECT_EQ(list->lblPageRecCount->Caption(), QStringLiteral("共1条记录"));
+  FreeObject(list);
+}
