@@ -117,7 +117,8 @@ TEST_F(KindLists, ThePageSizeTakesOnlyAWholeNumberAboveZero) {
   FreeObject(list);
 }
 
-// A sort on the first page orders every loaded row; on a later page only the rows shown.
+// A sort on the first page orders every loaded row; on a later page only the
+// rows shown. The footer sums the page.
 TEST_F(KindLists, SortingOnTheFirstPageOrdersAllRowsAndLaterOnlyThePage) {
   AddWageRows();
   TfrmFJMListKind* list = Open("09-02-01-00");
@@ -140,8 +141,11 @@ TEST_F(KindLists, SortingOnTheFirstPageOrdersAllRowsAndLaterOnlyThePage) {
     return texts;
   };
   EXPECT_EQ(shown(), (QStringList{"10000.00", "20000.00"}));
+  // The footer sums the rows of the page.
+  EXPECT_EQ(list->Grid->SummaryValues().value(sre).AsString(), QStringLiteral("30,000.00"));
   list->VSTSortEvent(income, false);
   EXPECT_EQ(shown(), (QStringList{"50000.00", "40000.00"})) << "all five rows sorted";
+  EXPECT_EQ(list->Grid->SummaryValues().value(sre).AsString(), QStringLiteral("90,000.00"));
   list->btnPageNextClick(nullptr);
   EXPECT_EQ(shown(), (QStringList{"30000.00", "20000.00"}));
   list->VSTSortEvent(income, true);
