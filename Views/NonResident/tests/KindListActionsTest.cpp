@@ -1,7 +1,8 @@
 // The list views' actions on many rows, compiled into the test: the import
 // options, the zero rows, the month clear, exporting and the file names it
 // proposes, the export of a page read back, the batch change of a page and in
-// a declared month, the template download, and saving imported rows.
+// a declared month, the template download, saving imported rows, and an
+// import of a workbook made from the template with its error export.
 
 #include "KindListFixture.h"
 
@@ -366,5 +367,77 @@ TEST_F(KindListActions, SavingImportedRowsKeepsTheLowerOfOnePersonsTwo) {
   EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
   EXPECT_EQ(query->Fields(1)->AsFloat(), 18000.0);
   EXPECT_EQ(list->lblPageRecCount->Caption(), QStringLiteral("共1条记录"));
+  FreeObject(list);
+}
+
+// A workbook made from the kind's template maps itself; the result view
+// holds the rows read and the row whose income is no number, and submitting
+// saves the correct rows while the view stays in the list.
+TEST_F(KindListActions, AWorkbookFromTheTemplateImportsThroughTheResultView) {
+  AddRow(QStringLiteral("Kel_FJM_LDSDB"), QStringLiteral("E1001"), QStringLiteral("0102"), 30000);
+  ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  QString templet;
+  list->FTaxItemManager->GetTempletFile(templet);
+  const IntfPtr<IExcelService> excel = GlobalVars()->GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(templet)) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  const auto column = [&](const char16_t* caption) {
+    for (int c = 0; c < sheet->GetColumnCount(); ++c)
+      if (sheet->GetCellText(c, 0).remove(QLatin1Char('*')) == QString::fromUtf16(caption)) return c;
+    return -1;
+  };
+  const int number = column(u"工号"), name = column(u"姓名"), type = column(u"证照类型"), id = column(u"证照号码"),
+            income = column(u"收入");
+  ASSERT_TRUE(number >= 0 && name >= 0 && type >= 0 && id >= 0 && income >= 0);
+  const char16_t* const rows[][3] = {
+      {u"E1002", u"测试二", u"20000"}, {u"E1003", u"测试三", u"abc"}, {u"E1004", u"a_b", u"8000"}};
+  for (int r = 0; r < 3; ++r) {
+    sheet->SetCellText(number, r + 1, QString::fromUtf16(rows[r][0]));
+    sheet->SetCellText(name, r + 1, QString::fromUtf16(rows[r][1]));
+    sheet->SetCellText(type, r + 1, QStringLiteral("外国护照"));
+    sheet->SetCellText(id, r + 1, QStringLiteral("E") + QString::fromUtf16(rows[r][0]));
+    sheet->SetCellText(income, r + 1, QString::fromUtf16(rows[r][2]));
+  }
+  QTemporaryDir dir;
+  const QString book = dir.filePath(QStringLiteral("book.xls"));
+  ASSERT_TRUE(excel->SaveFile(book)) << excel->GetLastError().toStdString();
+  excel->CloseFile();
+
+  Answer(book);
+  ASSERT_TRUE(list->DoImportExcel());
+  TfrmFJMShowExcelContent* view = list->ResultView();
+  ASSERT_TRUE(view);
+  IntfPtr<IItems> correct, failed;
+  view->SuccMgr->GetItems(correct);
+  view->FailMgr->GetItems(failed);
+  ASSERT_TRUE(correct && failed);
+  EXPECT_EQ(correct->GetCount(), 2);
+  ASSERT_EQ(failed->GetCount(), 1);
+  const IntfPtr<IKel_FJM_TaxItems> errors = failed.As<IKel_FJM_TaxItems>();
+  IntfPtr<IKel_FJM_TaxItem> wrong;
+  errors->GetTaxItem(0, wrong);
+  EXPECT_EQ(wrong->GetXM(), QStringLiteral("测试三"));
+  EXPECT_TRUE(wrong->GetErrorMsg().contains(QStringLiteral("数据格式不正确")));
+  TFormDriver::SavePng(list, QStringLiteral("nonresident-import-read.png"));
+
+  // The rows in error go to a workbook in the chosen folder, with their reasons first.
+  Answer(dir.filePath(QStringLiteral("errors.xls")));
+  int exported = 0;
+  list->DoExportErrorData(failed.get(), nullptr, exported);
+  ASSERT_TRUE(excel->OpenFile(dir.filePath(QStringLiteral("errors.xls")))) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> reasons = excel->GetWorkBook()->GetActiveSheet();
+  EXPECT_EQ(reasons->GetCellText(0, 0), QStringLiteral("错误详情"));
+  EXPECT_TRUE(reasons->GetCellText(0, 1).contains(QStringLiteral("数据格式不正确")));
+  excel->CloseFile();
+
+  TFormDriver::Click(view->Button(QStringLiteral("btnSaveData")));
+  TFormDriver::ProcessMessages();
+  EXPECT_EQ(list->ResultView(), view) << "the saved view stays until the list frees it";
+  EXPECT_EQ(list->lblSRZE->Caption(), QStringLiteral("58000.00"));
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB")));
+  EXPECT_EQ(query->Fields(0)->AsInteger(), 3);
   FreeObject(list);
 }
