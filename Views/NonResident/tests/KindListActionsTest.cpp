@@ -2,13 +2,15 @@
 // options, the zero rows, the month clear, exporting and the file names it
 // proposes, the export of a page read back, the batch change of a page and in
 // a declared month, the template download, saving imported rows, and an
-// import of a workbook made from the template with its error export.
+// import of a workbook made from the template with its error export, and the
+// column dialog.
 
 #include "KindListFixture.h"
 
 #include "Views/NonResident/f_FrmFJMImport_Config.h"
 #include "Views/NonResident/f_FrmFJMShowExcelContent.h"
 
+#include "CONTROLS/Grid/f_FrmColumnSet.h"
 #include "CONTROLS/Grid/f_FrmEditCol.h"
 
 #include "CONTROLS/Grid/f_ImportExcelResultVST.h"
@@ -439,5 +441,49 @@ TEST_F(KindListActions, AWorkbookFromTheTemplateImportsThroughTheResultView) {
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB")));
   EXPECT_EQ(query->Fields(0)->AsInteger(), 3);
+  FreeObject(list);
+}
+
+// Columns chosen and ordered in the column dialog rebuild the grid in that
+// order, and a header click then still sorts through the column's entry.
+TEST_F(KindListActions, TheColumnDialogReordersTheGridAndSortingGoesOn) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  const auto fields = [&] {
+    QStringList names;
+    for (int c = 0; c < list->Grid->Columns()->Count(); ++c) names << list->Grid->Columns()->GetColumn(c)->FieldName();
+    return names;
+  };
+  const QStringList before = fields();
+  const qsizetype sre = before.indexOf(QStringLiteral("SRE"));
+  ASSERT_GT(sre, 1);
+  const QString previous = before[sre - 1];
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  timer.OnTimer = [&](TObject*) {
+    Tfrm_ColumnSet* d = nullptr;
+    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<Tfrm_ColumnSet*>(Screen().Forms(i));
+    if (!d || !d->Visible()) return;
+    timer.SetEnabled(false);
+    int row = -1;
+    for (int i = 0; i < d->Items()->GetCount(); ++i)
+      if (d->Items()->GetColumnSetItem(i)->GetFieldName() == QLatin1String("SRE")) row = i;
+    const TRect r = d->ImageRect(row, 1);
+    TFormDriver::ClickAt(d->VSTColumnSet, {r.Left, r.Top + r.Height() / 2});
+    TFormDriver::Click(d->BtnUP);
+    TFormDriver::Click(d->OkButton());
+  };
+  timer.SetEnabled(true);
+  list->RunPopEntry(QStringLiteral("M_DefCol"));
+  timer.SetEnabled(false);
+  const QStringList after = fields();
+  ASSERT_EQ(after.indexOf(QStringLiteral("SRE")) + 1, after.indexOf(previous)) << after.join(u',').toStdString();
+  TVSTColumn* income = list->Grid->Columns()->GetColumn(static_cast<int>(after.indexOf(QStringLiteral("SRE"))));
+  ASSERT_TRUE(income->Data()) << "the rebuilt column keeps its entry";
+  list->VSTSortEvent(income, false);
+  TVirtualStringTree* tree = list->Grid->MainTree();
+  EXPECT_EQ(tree->Text(tree->GetFirst(), static_cast<int>(after.indexOf(QStringLiteral("SRE")))).remove(u','),
+            QStringLiteral("50000.00"));
   FreeObject(list);
 }
