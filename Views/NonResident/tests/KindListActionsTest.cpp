@@ -33,20 +33,25 @@ TControl* Ok(TFrm_ImportConfig* d) { return TFormDriver::Find<TControl>(d, QStri
 
 class KindListActions : public KindLists {
  protected:
-  // Runs the script on the options dialog once it shows; the action's outcome.
-  template <class F>
-  auto WithOptions(const std::function<void(TFrm_ImportConfig*)>& script, F action) {
+  // Runs the script on the dialog of class D once it shows, while the action
+  // runs; the action's outcome.
+  template <class D, class F>
+  static auto WhenShown(const std::function<void(D*)>& script, F action) {
     TTimer timer(nullptr);
     timer.SetInterval(50);
     timer.OnTimer = [&](TObject*) {
-      TFrm_ImportConfig* d = nullptr;
-      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_ImportConfig*>(Screen().Forms(i));
+      D* d = nullptr;
+      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<D*>(Screen().Forms(i));
       if (!d || !d->Visible()) return;
       timer.SetEnabled(false);
       script(d);
     };
     timer.SetEnabled(true);
     return action();
+  }
+  template <class F>
+  auto WithOptions(const std::function<void(TFrm_ImportConfig*)>& script, F action) {
+    return WhenShown<TFrm_ImportConfig>(script, action);
   }
   static int Rows(TfrmFJMListBase* list) {
     int n = 0;
@@ -298,22 +303,15 @@ TEST_F(KindListActions, TheBatchChangeOfThePageChangesOnlyItsRows) {
   ASSERT_TRUE(list);
   list->edtPageNum->SetText(QStringLiteral("2"));
   list->ChangePageSize();
-  TTimer timer(nullptr);
-  timer.SetInterval(50);
-  timer.OnTimer = [&](TObject*) {
-    TFrm_EditCol* d = nullptr;
-    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_EditCol*>(Screen().Forms(i));
-    if (!d || !d->Visible()) return;
-    timer.SetEnabled(false);
-    d->CBoxCol->SetItemIndex(static_cast<int>(d->FieldNames().indexOf(QStringLiteral("SRE"))));
-    d->pm1->Items()->Items(1)->Click();  // ＋
-    d->EditValue->SetText(QStringLiteral("100"));
-    d->rbOnlyCurrPage->SetChecked(true);
-    TFormDriver::Click(d->OkButton());
-  };
-  timer.SetEnabled(true);
-  list->RunPopEntry(QStringLiteral("M_EditCol"));
-  timer.SetEnabled(false);
+  WhenShown<TFrm_EditCol>(
+      [](TFrm_EditCol* d) {
+        d->CBoxCol->SetItemIndex(static_cast<int>(d->FieldNames().indexOf(QStringLiteral("SRE"))));
+        d->pm1->Items()->Items(1)->Click();  // ＋
+        d->EditValue->SetText(QStringLiteral("100"));
+        d->rbOnlyCurrPage->SetChecked(true);
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { list->RunPopEntry(QStringLiteral("M_EditCol")); });
   QStringList stored;
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT NSRID, SRE, YNSE FROM Kel_FJM_LDSDB ORDER BY NSRID")));
@@ -459,24 +457,17 @@ TEST_F(KindListActions, TheColumnDialogReordersTheGridAndSortingGoesOn) {
   const qsizetype sre = before.indexOf(QStringLiteral("SRE"));
   ASSERT_GT(sre, 1);
   const QString previous = before[sre - 1];
-  TTimer timer(nullptr);
-  timer.SetInterval(50);
-  timer.OnTimer = [&](TObject*) {
-    Tfrm_ColumnSet* d = nullptr;
-    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<Tfrm_ColumnSet*>(Screen().Forms(i));
-    if (!d || !d->Visible()) return;
-    timer.SetEnabled(false);
-    int row = -1;
-    for (int i = 0; i < d->Items()->GetCount(); ++i)
-      if (d->Items()->GetColumnSetItem(i)->GetFieldName() == QLatin1String("SRE")) row = i;
-    const TRect r = d->ImageRect(row, 1);
-    TFormDriver::ClickAt(d->VSTColumnSet, {r.Left, r.Top + r.Height() / 2});
-    TFormDriver::Click(d->BtnUP);
-    TFormDriver::Click(d->OkButton());
-  };
-  timer.SetEnabled(true);
-  list->RunPopEntry(QStringLiteral("M_DefCol"));
-  timer.SetEnabled(false);
+  WhenShown<Tfrm_ColumnSet>(
+      [](Tfrm_ColumnSet* d) {
+        int row = -1;
+        for (int i = 0; i < d->Items()->GetCount(); ++i)
+          if (d->Items()->GetColumnSetItem(i)->GetFieldName() == QLatin1String("SRE")) row = i;
+        const TRect r = d->ImageRect(row, 1);
+        TFormDriver::ClickAt(d->VSTColumnSet, {r.Left, r.Top + r.Height() / 2});
+        TFormDriver::Click(d->BtnUP);
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { list->RunPopEntry(QStringLiteral("M_DefCol")); });
   const QStringList after = fields();
   ASSERT_EQ(after.indexOf(QStringLiteral("SRE")) + 1, after.indexOf(previous)) << after.join(u',').toStdString();
   TVSTColumn* income = list->Grid->Columns()->GetColumn(static_cast<int>(after.indexOf(QStringLiteral("SRE"))));
