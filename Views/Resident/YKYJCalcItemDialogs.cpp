@@ -144,6 +144,7 @@ TCalcItemFieldsDlg::TCalcItemFieldsDlg(TComponent* owner, const TCalcItemDialogR
     Relayout();
   }
   if (row.RateDisabled) edtSL->SetEnabled(false);
+  FitHeight();
 }
 
 void TCalcItemFieldsDlg::AddFields(TPanel* block, const std::vector<TCalcFieldRow>& fields, int first) {

@@ -163,6 +163,13 @@ void TCalcItemDlgBase::Relayout() {
   pnlMain->Invalidate();
 }
 
+void TCalcItemDlgBase::FitHeight() {
+  int content = 0;
+  for (TPanel* block : FBlocks)
+    if (block->Visible()) content += block->Height();
+  SetClientHeight(std::min(kDialogHeight, pnl_Titile->Height() + content + pnl_Bottom->Height() + 8));
+}
+
 TVirtualStringTree* TCalcItemDlgBase::AddGrid(TPanel* block, const char* name, const std::vector<TGridColumn>& columns,
                                               int top) {
   auto* grid = Make<TVirtualStringTree>(this, block, name);

@@ -81,6 +81,8 @@ class TCalcItemDlgBase : public Tfrm_CustomedDlg {
   void BuildTaxBlock(bool cumulative);
   // Stacks the blocks from the top, after a block changed its height.
   void Relayout();
+  // A dialog whose blocks are shorter than its height shrinks to them.
+  void FitHeight();
   // A grid of a block below its title: house style, one pointer per node, flat header.
   struct TGridColumn {
     QString Caption;
