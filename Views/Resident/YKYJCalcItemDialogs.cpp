@@ -181,18 +181,8 @@ void TCalcItemFieldsDlg::LoadDetailText(const QString& text) {
 }
 
 void TCalcItemFieldsDlg::DoLoadData() {
-  if (!FRow.LoadsDetail) return;
-  Run("DoLoadData", [this] {
-    FDetail.clear();
-    const IntfPtr<IYKYJCalcItemManager> details =
-        Kel_YKYJ_CategoryManager()->GetCalcItemManager().As<IYKYJCalcItemManager>();
-    QString text;
-    if (!details || details->LoadCalcDetail(Item(), text, nullptr) != 0) {
-      GetUIService()->ShowInfo(details ? details->GetErrorInfo()->GetText() : QString(), QString());
-      return;
-    }
-    LoadDetailText(text);
-  });
+  // The equity incentive's dialog reads the item alone.
+  if (FRow.LoadsDetail) TCalcItemDlgBase::DoLoadData();
 }
 
 QString TCalcItemFieldsDlg::FieldText(int source, const char* key) const {

@@ -31,7 +31,7 @@ class TCalcItemFieldsDlg : public TCalcItemDlgBase {
   // The detail values loaded, the last object's of each key.
   const QHash<QString, Currency>& Detail() const { return FDetail; }
   // Keeps the listed keys of the detail's objects, each object's values over the one's before.
-  void LoadDetailText(const QString& text);
+  void LoadDetailText(const QString& text) override;
   // The years an early-retirement deduction of expenses covers: / 60000, truncated.
   static int Years(const Currency& jcfy);
   // The taxable income of one of those years, "0.00"; "--" for no whole year.

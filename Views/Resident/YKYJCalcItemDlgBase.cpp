@@ -7,8 +7,10 @@
 #include "CONTROLS/Grid/f_VSTPublic.h"
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TraceHelpers.h"
+#include "Common/Framework/UIServiceIntf.h"
 #include "Platform/UI/Graphic.h"
 #include "Platform/UI/ScrollBox.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
@@ -97,6 +99,19 @@ Currency TCalcItemDlgBase::ItemAmount(IYKYJCalcItem* item, const QString& name) 
   for (const TAmountRow& row : kAmounts)
     if (name == QLatin1String(row.Name)) return (item->*row.Get)();
   return Currency();
+}
+
+void TCalcItemDlgBase::DoLoadData() {
+  Run("DoLoadData", [this] {
+    const IntfPtr<IYKYJCalcItemManager> details =
+        Kel_YKYJ_CategoryManager()->GetCalcItemManager().As<IYKYJCalcItemManager>();
+    QString text;
+    if (!details || details->LoadCalcDetail(Item(), text, nullptr) != 0) {
+      GetUIService()->ShowInfo(details ? details->GetErrorInfo()->GetText() : QString(), QString());
+      return;
+    }
+    LoadDetailText(text);
+  });
 }
 
 void TCalcItemDlgBase::Run(const char* routine, const std::function<void()>& body) {

@@ -37,8 +37,11 @@ class TCalcItemDlgBase : public Tfrm_CustomedDlg {
   // Runs the dialogs modally; tests put a script of their own in.
   static std::function<TModalResult(TCustomForm*)>& ModalRunner();
 
-  // The detail of the item, before the dialog is shown.
-  virtual void DoLoadData() {}
+  // The detail of the item, before the dialog is shown: the resident
+  // services' text handed to LoadDetailText; a failure shows their reason.
+  virtual void DoLoadData();
+  // Reads the detail's JSON array.
+  virtual void LoadDetailText(const QString&) {}
   // Fills the fields when the dialog is shown.
   virtual void InitUIData() = 0;
 

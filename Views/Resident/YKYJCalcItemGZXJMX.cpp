@@ -98,20 +98,6 @@ Tfrm_CalcItem_GZXJMX::Tfrm_CalcItem_GZXJMX(TComponent* owner)
   edtLJZYKCDJZE = AddField(qtkc, "edtLJZYKCDJZE", QStringLiteral("累计准予扣除的捐赠额："), 2, 6);
 }
 
-void Tfrm_CalcItem_GZXJMX::DoLoadData() {
-  Run("DoLoadData", [this] {
-    FRows.clear();
-    const IntfPtr<IYKYJCalcItemManager> details =
-        Kel_YKYJ_CategoryManager()->GetCalcItemManager().As<IYKYJCalcItemManager>();
-    QString text;
-    if (!details || details->LoadCalcDetail(Item(), text, nullptr) != 0) {
-      GetUIService()->ShowInfo(details ? details->GetErrorInfo()->GetText() : QString(), QString());
-      return;
-    }
-    LoadDetailText(text);
-  });
-}
-
 void Tfrm_CalcItem_GZXJMX::LoadDetailText(const QString& text) {
   FRows.clear();
   const TJsonValue detail = TJsonValue::Parse(text);

@@ -22,9 +22,8 @@ class Tfrm_CalcItem_GZXJMX : public TCalcItemDlgBase {
  public:
   explicit Tfrm_CalcItem_GZXJMX(TComponent* owner);
 
-  void DoLoadData() override;
   // One row per object of the detail, in order.
-  void LoadDetailText(const QString& text);
+  void LoadDetailText(const QString& text) override;
   void InitUIData() override;
 
   const std::vector<TShowRecord>& Rows() const { return FRows; }
