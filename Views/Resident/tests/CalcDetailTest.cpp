@@ -103,6 +103,11 @@ TEST_F(CalcDetailTest, TheCumulativeLabourDetailReadsThePeriodsRow) {
     EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
     EXPECT_EQ(Field(dialog, "edtXM"), QStringLiteral("营销辛"));
     TFormDriver::SavePng(dialog, QStringLiteral("resident-calc-item-accumulate-lwbc.png"));
+    // While the detail runs, the view starts nothing else.
+    view->TabClick(ctGJXJ);
+    view->btnSearchClick(view);
+    EXPECT_EQ(view->CurrentTab(), ctLWBCAccumulate);
+    EXPECT_EQ(view->LoadedItems()->GetCount(), 1);
   });
   // The general labour tab opens the labour detail.
   OpenDetail(view, ctLWBC, [&](TCalcItemDlgBase* dialog) { EXPECT_TRUE(dynamic_cast<Tfrm_CalcItem_LWBCMX*>(dialog)); });
