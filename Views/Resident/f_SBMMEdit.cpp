@@ -10,6 +10,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <QCryptographicHash>
+
 namespace Wendle {
 
 namespace {
@@ -88,6 +90,13 @@ int ShowSBMMEdit(QString& password) {
     FreeObject(dialog);
     return result;
   });
+}
+
+QString DeclarePasswordDigest(const QString& password) {
+  QByteArray bytes = password.toUtf8();
+  const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+  bytes.fill('\0');
+  return digest;
 }
 
 }  // namespace Wendle

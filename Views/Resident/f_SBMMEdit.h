@@ -32,4 +32,8 @@ class TFrm_SBMMEdit : public Tfrm_CustomedDlg {
 // trimmed in password; any other result (2 for "取消") leaves password as it was.
 int ShowSBMMEdit(QString& password);
 
+// The password's MD5 digest as 32 lower-case hexadecimal characters: the
+// only form in which a typed declaration password leaves the view.
+QString DeclarePasswordDigest(const QString& password);
+
 }  // namespace Wendle

@@ -65,6 +65,9 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void btnPageNextClick(TObject* sender);
   void edtPageSizeChange(TObject* sender);
   void PopSelect(TObject* sender, const TPopRec* entry);
+  // "M_SYJKBX", "M_SYYLBX": the downloaded insurance lists for the kind's
+  // income item (YKYJReportFillInsurance.cpp); false for another entry.
+  bool DoInsuranceEntry(const TPopRec* entry);
 
   // --- loading and showing
   void LoadDataOnTimer();
