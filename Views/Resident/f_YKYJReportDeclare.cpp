@@ -464,27 +464,32 @@ void Tfrm_YKYJReportDeclare::DoVerifyDeclare() {
   });
 }
 
-void Tfrm_YKYJReportDeclare::ReadCanDeclare(IKel_DeclareManager& manager) {
+void ReadDeclareCheck(const QString& text, bool (&flags)[dfCount], QStringList& lines) {
   // A refused check refuses the report, whatever the text names.
-  FFlags[dfReport] = false;
-  const IntfPtr<IErrorInfo> errorInfo = manager.GetErrorInfo();
-  const QString text = errorInfo ? errorInfo->GetText() : QString();
+  flags[dfReport] = false;
   if (text.isEmpty()) {
-    AddLine(QStringLiteral("预扣预缴报告表校验不通过。"));
+    lines << QStringLiteral("预扣预缴报告表校验不通过。");
     return;
   }
   TJsonValue object;
   QString error;
   if (!TJsonValue::TryParse(text, object, error) || !object.IsObject()) {
-    AddLine(text);
+    lines << text;
     return;
   }
   for (const auto& check : kCheckKeys) {
     const QString value = object.TextAt(QLatin1String(check.Key));
     if (value.isEmpty()) continue;
-    FFlags[check.Flag] = false;
-    AddLine(value);
+    flags[check.Flag] = false;
+    lines << value;
   }
+}
+
+void Tfrm_YKYJReportDeclare::ReadCanDeclare(IKel_DeclareManager& manager) {
+  const IntfPtr<IErrorInfo> errorInfo = manager.GetErrorInfo();
+  QStringList lines;
+  ReadDeclareCheck(errorInfo ? errorInfo->GetText() : QString(), FFlags, lines);
+  for (const QString& line : lines) AddLine(line);
 }
 
 // --- the rows

@@ -16,6 +16,7 @@
 #include "Platform/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -151,6 +152,12 @@ class Tfrm_YKYJReportDeclare : public Tfrm_CustomedViewer {
   bool FBusy = false;
   std::vector<std::unique_ptr<TReportItem>> FItems;
 };
+
+// Reads the text of a refused declaration check into the flags (all True
+// before) and the memo's lines: a refused check refuses the report; each
+// kind named in the JSON object fails with its message; an empty text says
+// the report failed; a text that is no JSON object is one line.
+void ReadDeclareCheck(const QString& text, bool (&flags)[dfCount], QStringList& lines);
 
 // Frees the open declaration view, makes a new one filling parent and shows
 // it: its window handle, or -1 (logged "[ShowReportDeclare]"). The host

@@ -342,3 +342,60 @@ TEST_F(DeclareViewTest, AStoppedOfficeFailsTheSendAndLeavesTheRecord) {
                shown.filter(QStringLiteral("ShowInfo|")).isEmpty())
       << shown.join(QLatin1Char('\n')).toStdString();
 }
+
+// The text of a refused declaration check, as the declaration manager or
+// another service may word it.
+TEST(DeclareCheckText, ARefusedCheckRefusesTheReportAndNamesItsKinds) {
+  struct TCase {
+    const char* Rule;
+    QString Text;
+    QList<TDeclareFlag> Failed;  // besides the report
+    QStringList Lines;
+  };
+  const TCase cases[] = {
+      {"a kind named",
+       QStringLiteral(R"({"wage":"[工资]张三：税款未计算。"})"),
+       {dfWage},
+       {QStringLiteral("[工资]张三：税款未计算。")}},
+      {"the bonus kind fails its row",
+       QStringLiteral(R"({"qnj":"奖金有误"})"),
+       {dfBonus},
+       {QStringLiteral("奖金有误")}},
+      {"equity and both spellings of the compensation kind",
+       QStringLiteral(R"({"gqjl":"股权","JCHT":"补偿"})"),
+       {dfEquity, dfTermination},
+       {QStringLiteral("补偿"), QStringLiteral("股权")}},
+      {"no named key: still refused", QStringLiteral(R"({"foo":"其他"})"), {}, {}},
+      {"no JSON object: one line", QStringLiteral("服务端校验失败"), {}, {QStringLiteral("服务端校验失败")}},
+      {"a JSON array is no object", QStringLiteral("[1]"), {}, {QStringLiteral("[1]")}},
+      {"empty", QString(), {}, {QStringLiteral("预扣预缴报告表校验不通过。")}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    bool flags[dfCount];
+    std::fill(std::begin(flags), std::end(flags), true);
+    QStringList lines;
+    ReadDeclareCheck(c.Text, flags, lines);
+    EXPECT_EQ(lines, c.Lines);
+    for (int f = 0; f < dfCount; ++f)
+      EXPECT_EQ(flags[f], f != dfReport && !c.Failed.contains(static_cast<TDeclareFlag>(f))) << "flag " << f;
+  }
+}
+
+TEST_F(DeclareViewTest, AnUnfilledReliefScheduleFailsItsRowAndTheSend) {
+  TwoComputedWages();
+  Exec(QStringLiteral("UPDATE Kel_YKYJ_GZXJB SET JMSE = 100 WHERE NSRID = 'A'"));
+  Tfrm_YKYJReportDeclare* view = OpenDeclaration();
+  ASSERT_TRUE(view);
+  EXPECT_FALSE(view->Flag(dfRelief));
+  ASSERT_EQ(view->Items().size(), 2u);
+  EXPECT_EQ(view->Items()[1]->Name, QStringLiteral("减免事项附表"));
+  EXPECT_FALSE(view->Items()[1]->CanDeclare);
+  EXPECT_FALSE(Memo(view).isEmpty());
+  EXPECT_TRUE(Rows(view->VSTMain).contains(QStringLiteral("减免事项附表|1|--|--|--|--|")));
+  recorder->ClearShown();
+  Press(view, QStringLiteral("发送申报"));
+  EXPECT_TRUE(recorder->Shown().contains(QStringLiteral("ShowInfo||请先检查申报数据。")))
+      << recorder->Shown().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Buttons(view), QStringLiteral("-/发送申报"));
+}
