@@ -3,6 +3,7 @@
 // office on a free loopback port. Each step reads the view as a user would:
 // the head, the rows, the two buttons and the memo.
 
+#include "ResidentTestHelpers.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/f_YKYJReportDeclare.h"
@@ -55,11 +56,8 @@ class DeclareViewTest : public ResidentViewTest {
  protected:
   void SetUp() override {
     ResidentViewTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
+    office = StartResidentOffice(root.Path() + QStringLiteral("/taxoffice"));
     const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
     // The declaration password of the session passes the certificate check.
     const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
     agent->SetDJXH(QStringLiteral("10113101000000012"));

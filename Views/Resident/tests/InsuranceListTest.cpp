@@ -4,6 +4,7 @@
 // automatic deduction into the month's wages and health schedule, export
 // and print; the declaration password dialog answered as a user would.
 
+#include "ResidentTestHelpers.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/f_SBMMEdit.h"
@@ -48,31 +49,6 @@ const char kFixture[] = R"({"persons":[
   "insurance":[{"lx":"0","sysbm":"Y31000020240000789","ndbf":"1800.00","ndkdkbf":"1800.00","ydbf":"150.00",
                 "ydkdkbf":"150.00","bdsxrq":"2024-02-01"}]}]})";
 
-// Answers the first visible form of type F while the watcher runs.
-template <class F>
-class TFormAnswer {
- public:
-  explicit TFormAnswer(std::function<void(F*)> answer) : FAnswer(std::move(answer)) {
-    FTimer = std::make_unique<TTimer>(nullptr);
-    FTimer->SetInterval(30);
-    FTimer->OnTimer = [this](TObject*) {
-      for (int i = 0; i < Screen().FormCount(); ++i)
-        if (auto* form = dynamic_cast<F*>(Screen().Forms(i)); form && form->Visible()) {
-          FTimer->SetEnabled(false);
-          ++Shown;
-          FAnswer(form);
-          return;
-        }
-    };
-    FTimer->SetEnabled(true);
-  }
-  int Shown = 0;
-
- private:
-  std::function<void(F*)> FAnswer;
-  std::unique_ptr<TTimer> FTimer;
-};
-
 TControl* Part(TComponent* form, const char* name) {
   return dynamic_cast<TControl*>(form->FindComponent(QLatin1String(name)));
 }
@@ -81,11 +57,7 @@ class InsuranceListTest : public ResidentViewTest {
  protected:
   void SetUp() override {
     ResidentViewTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+    office = StartResidentOffice(root.Path() + QStringLiteral("/taxoffice"));
     office->Office().SetDeductionFixture(QString::fromUtf8(kFixture));
     recorder = GetUIService().As<IUIRecorder>();
     for (const auto& [nsrid, name, id] :

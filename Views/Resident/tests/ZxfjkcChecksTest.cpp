@@ -3,6 +3,7 @@
 // answers as each case asks; the monthly reminder and the declaration
 // password dialog answered as a user would.
 
+#include "ResidentTestHelpers.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/f_FrmZxfjkcHint.h"
@@ -70,32 +71,6 @@ class TZxfjkcDouble final : public TInterfaced<TBusinessObject, IKel_ZXFJKC_Cate
 TControl* Button(TComponent* form, const char* name) {
   return dynamic_cast<TControl*>(form->FindComponent(QLatin1String(name)));
 }
-
-// Answers the first modal form of type F shown while the watcher runs.
-template <class F>
-class TModalAnswer {
- public:
-  explicit TModalAnswer(std::function<void(F*)> answer) : FAnswer(std::move(answer)) {
-    FTimer = std::make_unique<TTimer>(nullptr);
-    FTimer->SetInterval(30);
-    FTimer->OnTimer = [this](TObject*) {
-      for (int i = 0; i < Screen().FormCount(); ++i) {
-        auto* form = dynamic_cast<F*>(Screen().Forms(i));
-        if (!form || !form->Visible()) continue;
-        FTimer->SetEnabled(false);
-        ++Shown;
-        FAnswer(form);
-        return;
-      }
-    };
-    FTimer->SetEnabled(true);
-  }
-  int Shown = 0;
-
- private:
-  std::function<void(F*)> FAnswer;
-  std::unique_ptr<TTimer> FTimer;
-};
 
 class ZxfjkcChecksTest : public ResidentViewTest {
  protected:
@@ -257,7 +232,7 @@ TEST_F(ZxfjkcChecksTest, TheReminderStaysAwayForTheMonthOnlyWhenTickedAndConfirm
   GetUserConfig()->WriteValue(QStringLiteral("ShowZxfjkcHintInZCGZXJ"), QStringLiteral("2024-03"), QStringLiteral("0"));
   {
     // Closed otherwise: shown again next time.
-    TModalAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) {
+    TFormAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) {
       EXPECT_EQ(d->lblSysTitle->Caption(), QStringLiteral("提示"));
       EXPECT_FALSE(d->pnlSysTools->Visible());
       EXPECT_FALSE(d->chk1->Checked());
@@ -272,7 +247,7 @@ TEST_F(ZxfjkcChecksTest, TheReminderStaysAwayForTheMonthOnlyWhenTickedAndConfirm
   }
   EXPECT_EQ(HintSetting(QStringLiteral("2024-03")), QStringLiteral("0"));
   {
-    TModalAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) {
+    TFormAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) {
       d->chk1->SetChecked(true);
       TFormDriver::Click(Button(d, "btnSave"));
     });
@@ -281,7 +256,7 @@ TEST_F(ZxfjkcChecksTest, TheReminderStaysAwayForTheMonthOnlyWhenTickedAndConfirm
   }
   EXPECT_EQ(HintSetting(QStringLiteral("2024-03")), QStringLiteral("1"));
   {
-    TModalAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) { TFormDriver::Click(Button(d, "btnSave")); });
+    TFormAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) { TFormDriver::Click(Button(d, "btnSave")); });
     ShowZxfjkcHintInZCGZXJ();
     TFormDriver::ProcessMessages();
     EXPECT_EQ(answer.Shown, 0) << "not again in 2024-03";
@@ -308,7 +283,7 @@ TEST_F(ZxfjkcChecksTest, ThePasswordDialogGivesTheTrimmedTextOnlyWhenConfirmed) 
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Rule);
-    TModalAnswer<TFrm_SBMMEdit> answer([&](TFrm_SBMMEdit* d) {
+    TFormAnswer<TFrm_SBMMEdit> answer([&](TFrm_SBMMEdit* d) {
       EXPECT_EQ(d->ClientWidth(), 425);
       EXPECT_EQ(d->ClientHeight(), 196);
       EXPECT_EQ(d->lblSysTitle->Caption(), QStringLiteral("请输入申报密码"));
