@@ -248,3 +248,18 @@ TEST_F(InsuranceListTest, TheOpenersShowTheListModally) {
     EXPECT_EQ(answer.Shown, 1);
   }
 }
+
+TEST_F(InsuranceListTest, TheProposedExportNameHoldsNoFolderOrControlCharacters) {
+  SetCAType(QStringLiteral("0006"));
+  GetCurrentKjywr()->SetNSRMC(QStringLiteral("..申城/贸易\\有限\x01公司"));
+  auto* form = Open<TTfrmZBXSYJKBX>();
+  Download(form);
+  CheckRow(form, 0);
+  recorder->ClearShown();
+  TFormDriver::Click(Part(form, "btnExport"));  // no answer: the dialog is cancelled
+  const QStringList dialogs = recorder->Shown().filter(QStringLiteral("SaveFileDialog|"));
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_EQ(dialogs[0].section(QLatin1Char('|'), 2),
+            QStringLiteral("申城贸易有限公司(91310000MA1FL00001)_202403_商业健康保险扣除信息"));
+  EXPECT_TRUE(Infos().isEmpty()) << "nothing exported";
+}
