@@ -8,6 +8,7 @@
 
 #include "Views/Resident/f_FrmZxfjkcHint.h"
 #include "Views/Resident/f_SBMMEdit.h"
+#include "Views/Resident/f_YKYJViewManager.h"
 #include "Views/Resident/f_ZXFJKCPublic.h"
 
 #include "CONTROLS/vxControls/KelCheckBox.h"
@@ -297,4 +298,21 @@ TEST_F(ZxfjkcChecksTest, ThePasswordDialogGivesTheTrimmedTextOnlyWhenConfirmed) 
     EXPECT_EQ(password, c.Password);
     EXPECT_EQ(answer.Shown, 1);
   }
+}
+
+TEST_F(ZxfjkcChecksTest, TheWorkspaceDownloadsOnItsFirstSecondAndTheWageListReminds) {
+  AddPersons(2);
+  EXPECT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return !manager->Calls.isEmpty(); }, 3000));
+  EXPECT_EQ(manager->Calls, QStringList{QStringLiteral("Full(QL=1;ZD=1;)")});
+
+  GetUserConfig()->WriteValue(QStringLiteral("ShowZxfjkcHintInZCGZXJ"), QStringLiteral("2024-03"), QStringLiteral("0"));
+  TFormAnswer<Tfrm_ZxfjkcHint> answer([](Tfrm_ZxfjkcHint* d) { d->Close(); });
+  EXPECT_GT(YKYJViewCenter(0, QStringLiteral("06-02-01-00"), QStringLiteral("SDXM=0101;")), 0);
+  auto* fill =
+      dynamic_cast<TCustomForm*>(UIApplication().Owner()->FindComponent(QStringLiteral("Frm_YKYJView_ReportFill")));
+  ASSERT_TRUE(fill);
+  fill->SetBounds(0, 0, 1240, 700);
+  TFormDriver::Show(fill);
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return answer.Shown == 1; }, 3000));
 }
