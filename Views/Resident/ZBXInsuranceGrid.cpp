@@ -9,6 +9,7 @@
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/UI/Panel.h"
+#include "Platform/VirtualTrees/VirtualStringTree.h"
 
 namespace Wendle {
 
@@ -103,6 +104,9 @@ void TTfrmZBXInsurance::ShowRows() {
   for (const IntfPtr<IKel_YKYJ_ZBXItem>& record : FRows) FGrid->DataList()->Add(record->GetObject());
   FGrid->ShowData();
   FGrid->EndUpdate();
+  // Back to the first row and the left end.
+  FGrid->MainTree()->SetOffsetXY(0, 0);
+  FGrid->FooterTree()->SetOffsetX(0);
 }
 
 IntfPtr<IKel_YKYJ_ZBXItems> TTfrmZBXInsurance::CheckedItems() {
