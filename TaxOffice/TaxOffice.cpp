@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 
@@ -103,7 +104,10 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
       FPayments(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
       FPersons(DatabasePath(dataFolder)),
-      FDynamicPasswords(DatabasePath(dataFolder)) {}
+      FDynamicPasswords(DatabasePath(dataFolder)) {
+  const QSettings settings(QDir(dataFolder).filePath(QStringLiteral("taxoffice.ini")), QSettings::IniFormat);
+  SetBankAnswerDelay(settings.value(QStringLiteral("Bank/AnswerDelay"), 3).toInt());
+}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -126,6 +130,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeAgreements)) return AgreementsOf(request);
     if (request.businessCode == QLatin1String(kCodeOwedTax)) return OwedTax(request);
     if (request.businessCode == QLatin1String(kCodePayTax)) return PayTax(request);
+    if (request.businessCode == QLatin1String(kCodePayTaxAsync) ||
+        request.businessCode == QLatin1String(kCodePayTaxSigned))
+      return PayTaxAsync(request);
+    if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);
