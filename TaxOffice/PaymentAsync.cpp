@@ -183,6 +183,29 @@ void TTaxOffice::SettleDuePayments() {
   }
 }
 
+std::optional<TPaymentResult> TTaxOffice::PaymentOf(const QString& wysbh) {
+  SettleDuePayments();
+  const std::vector<TLevyLine> lines = FPayments.Levies(wysbh);
+  if (lines.empty()) return std::nullopt;
+  TPaymentResult result;
+  for (const TLevyLine& line : lines) {
+    result.ykkhj += line.ybtse;
+    result.ykje += line.yjse;
+  }
+  const bool waiting = IsBeingDeducted(lines.front().yzpzxh);
+  if (!waiting && result.ykje == 0) return std::nullopt;
+  if (waiting) {
+    result.sfcg = 5;
+    result.fkxx = QStringLiteral("扣款处理中");
+  } else if (result.ykje >= result.ykkhj) {
+    result.sfcg = 1;
+    result.fkxx = QStringLiteral("扣款成功");
+  } else {
+    result.fkxx = QStringLiteral("部分扣款成功");
+  }
+  return result;
+}
+
 void TTaxOffice::SetBankAnswer(const QString& djxh, const QString& sfxyh, const TBankAnswer& answer) {
   std::lock_guard guard(FLock);
   FPayments.SetBankAnswer(djxh, sfxyh, answer);

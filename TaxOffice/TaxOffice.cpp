@@ -221,8 +221,14 @@ TTaxAnswer TTaxOffice::Feedback(const TTaxRequest& request) {
     answer.files.push_back(VoidResultPackage({wysbh, voidRequest->zfpch, voidRequest->sfcg, voidRequest->fkxx}));
   else if (declaration->voided)
     answer.files.push_back(DeclarationResultPackage({wysbh, kResultVoided, QStringLiteral("该申报已作废。")}));
-  else
-    answer.files.push_back(DeclarationResultPackage({wysbh, declaration->sfcg, declaration->fkxx}));
+  else {
+    std::optional<TPaymentResult> payment;
+    if (declaration->sfcg == kResultAccepted) {
+      std::lock_guard guard(FLock);
+      payment = PaymentOf(wysbh);
+    }
+    answer.files.push_back(DeclarationResultPackage({wysbh, declaration->sfcg, declaration->fkxx}, payment));
+  }
   answer.response = Json({{QStringLiteral("jywysbh"), wysbh}});
   return answer;
 }

@@ -11,6 +11,7 @@
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
 #include "DynamicPasswordStore.h"
+#include "FeedbackPackage.h"
 #include "PaymentStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
@@ -178,6 +179,9 @@ class TTaxOffice {
   TTaxAnswer PaymentResult(const TTaxRequest& request);
   // Every waiting payment whose bank has answered is deducted and its result kept.
   void SettleDuePayments();
+  // The payment of a declaration whose tax was paid for; none before any
+  // payment (under the lock).
+  std::optional<TPaymentResult> PaymentOf(const QString& wysbh);
   struct TAssessedRow {
     QString sdxm;
     QString rate;  // a fraction; empty when the report gives none

@@ -248,6 +248,12 @@ inline constexpr const char* kMediaHdxxFile = "hdxx.json";
 inline constexpr const char* kFeedbackHeadFile = "SB_HEAD.xml";
 inline constexpr const char* kFeedbackDeclarationFile = "SB_FK.xml";
 inline constexpr const char* kFeedbackVoidFile = "SB_ZFFK.xml";
+// Beside the declaration result of an accepted declaration whose tax was paid
+// for (deducted in whole or part, or waiting for the bank): <taxML><kkfkbody>
+// <kkfkmx> jywysbh, sfcg (0 unpaid or paid in part, 1 paid, 5 waiting), fkxx,
+// ykkhj (the tax due, yuan), ykje (the tax paid) </kkfkmx></kkfkbody></taxML>;
+// the "6023" answer holds the same as its member "kkfkbody".
+inline constexpr const char* kFeedbackPaymentFile = "KK_FK.xml";
 
 // Answer codes of the tax office besides 0: the request was refused as it
 // stands (unreadable, inconsistent, or about a declaration it does not know);

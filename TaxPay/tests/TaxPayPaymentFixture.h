@@ -15,9 +15,10 @@ class TaxPayPaymentTest : public TaxPayOfficeTest {
     agreements = nullptr;
     TaxPayOfficeTest::TearDown();
   }
-  // The month declared, the agreements and the owed tax downloaded.
-  void Prepare() {
-    wysbh = DeclareNonResident();
+  // The month declared (non-resident, or resident), the agreements and the owed tax downloaded.
+  void Prepare(bool residentMonth = false) {
+    resident = residentMonth;
+    wysbh = resident ? DeclareResident() : DeclareNonResident();
     ASSERT_EQ(Manager()->DownLoadXY(agreements, nullptr), 0) << ErrorText();
     agreement = agreements->GetItem(agreements->IndexOfSFXYH(kAgreement));
     ASSERT_TRUE(agreement);
@@ -26,7 +27,8 @@ class TaxPayPaymentTest : public TaxPayOfficeTest {
   }
   IntfPtr<IKel_DeclareInfo> Record() {
     IntfPtr<IKel_DeclareInfo> info;
-    const IntfPtr<IKel_DeclareManager> manager = ManagerOf(Kel_FJM_CategoryManager());
+    const IntfPtr<IKel_DeclareManager> manager =
+        resident ? ManagerOf(Kel_YKYJ_CategoryManager()) : ManagerOf(Kel_FJM_CategoryManager());
     manager->LoadData(kMonth, info);
     return info;
   }
@@ -34,6 +36,7 @@ class TaxPayPaymentTest : public TaxPayOfficeTest {
 
   const QString kAgreement = QStringLiteral("3201000000000001");
   QString wysbh;
+  bool resident = false;
   IntfPtr<ITaxPayG3XYItems> agreements;
   IntfPtr<ITaxPayG3XYItem> agreement;
   IntfPtr<ITaxPayG3PCItems> batches;

@@ -90,6 +90,37 @@ TEST_F(TaxPayPayment, APaymentThatDidNotLeaveStoresNothing) {
   }
 }
 
+// The bank keeps the office waiting: the deduction comes back with the declaration's feedback.
+class TaxPayBankWaits : public TaxPayPaymentTest {
+ protected:
+  void PaidThroughTheFeedback(bool residentMonth) {
+    Prepare(residentMonth);
+    if (!batches) return;
+    const qint64 before = Balance();
+    office->Office().SetBankAnswer(kAgentDjxh, kAgreement, {TBankAnswer::baTimeout, {}});
+    EXPECT_EQ(Manager()->PayTax(agreement.get(), batches, nullptr), -1);
+    EXPECT_TRUE(Errors()->GetText().contains(QStringLiteral("如上报表由于局端处理繁忙未获取到扣款成功反馈，")))
+        << ErrorText();
+    EXPECT_EQ(Record()->GetKKFKBZ(), KKFKBZ_NotDeducted);
+    EXPECT_EQ(Balance(), before);
+    // Paying again while the bank keeps the office waiting is refused.
+    EXPECT_EQ(Manager()->PayTax(agreement.get(), batches, nullptr), -1);
+    EXPECT_TRUE(Errors()->GetText().contains(QStringLiteral("该应征凭证正在扣款中"))) << ErrorText();
+
+    // The bank answers: the month's feedback brings the payment.
+    office->Office().SetBankAnswer(kAgentDjxh, kAgreement, {TBankAnswer::baSuccess, {}});
+    EXPECT_EQ(Manager()->FeedBack(Months(kMonth, kMonth).get(), nullptr), 0) << ErrorText();
+    EXPECT_EQ(Record()->GetKKFKBZ(), KKFKBZ_Deducted);
+    EXPECT_EQ(Record()->GetKKFKXX(), QStringLiteral("扣款成功"));
+    EXPECT_LT(Balance(), before);
+    EXPECT_EQ(Record()->GetYKJSE().ToDouble() * 100, static_cast<double>(before - Balance()));
+  }
+};
+
+TEST_F(TaxPayBankWaits, ANonResidentDeductionComesBackWithTheFeedback) { PaidThroughTheFeedback(false); }
+
+TEST_F(TaxPayBankWaits, AResidentDeductionComesBackWithTheFeedback) { PaidThroughTheFeedback(true); }
+
 TEST_F(TaxPayPayment, FeedbackNeedsADeclaredMonthInTheRange) {
   EXPECT_EQ(Manager()->FeedBack(Months(QStringLiteral("202403"), QString()).get(), nullptr), -1);
   ASSERT_EQ(Errors()->GetCount(), 1);
