@@ -128,6 +128,19 @@ TEST_F(TaxPayAsync, ASerialTheOfficeDoesNotHaveFailsTheBatchAndClearsItsSerial) 
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM JKZB WHERE WYSBH = '%1' AND YBLSH = ''").arg(wysbh)), 1);
 }
 
+TEST_F(TaxPayAsync, ABankThatRefusesFailsThePaymentWithItsReason) {
+  Prepare();
+  const qint64 before = Balance();
+  SetBank(TBankAnswer::baRefuse, QStringLiteral("账户已冻结"));
+  ASSERT_EQ(Manager()->PayTax_YB(agreement.get(), batches, nullptr), 0) << ErrorText();
+  EXPECT_EQ(Manager()->FeedBack_YB(nullptr, batches.get(), nullptr), -1);
+  EXPECT_TRUE(Errors()->GetErrorText(Errors()->GetCount() - 1).startsWith(QStringLiteral("缴款失败！"))) << ErrorText();
+  EXPECT_EQ(batches->GetItem(0)->GetKKFHDM(), QStringLiteral("002"));
+  EXPECT_EQ(Record()->GetKKFKBZ(), KKFKBZ_Failed);
+  EXPECT_EQ(Record()->GetKKFKXX(), QStringLiteral("缴款失败，失败原因[账户已冻结]！"));
+  EXPECT_EQ(Balance(), before);
+}
+
 TEST_F(TaxPayAsync, ARequestThatDidNotLeaveLeavesNothingWaitingAndAnUnknownFateKeepsTheMarks) {
   Prepare();
   struct TCase {
