@@ -72,6 +72,8 @@ class TTaxOffice {
   void AddAgreement(const QString& djxh, const TJsonValue& agreement);
   // The levy lines of a declaration as assessed; empty when none.
   std::vector<TLevyLine> Levies(const QString& wysbh);
+  // The declaration's lines as given, paid as far as they say (a test pays a month again).
+  void SetLevies(const QString& wysbh, const std::vector<TLevyLine>& lines);
   // Every "6042", "6043" and "6044" request received, in order.
   std::vector<TTaxRequest> PaymentRequests();
   // The balance of the account behind a company's agreement, in cents (PaymentDeduction.cpp).

@@ -48,3 +48,7 @@ extern "C" __attribute__((visibility("default"))) int32_t BrevikHostServicesTabl
   }
   return AddTableChangedListener(*listener);
 }
+// Test hook: arms the end of the process at a later database step (FaultCountdown.h).
+extern "C" __attribute__((visibility("default"))) void BrevikHostServicesKillCountdown(int32_t step) {
+  ArmKillCountdown(step);
+}

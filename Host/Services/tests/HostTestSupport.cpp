@@ -83,6 +83,12 @@ void ArmDatabaseFault(int32_t step) {
   arm(step);
 }
 
+void ArmDatabaseKill(int32_t step) {
+  const auto arm = reinterpret_cast<void (*)(int32_t)>(HostServicesExport("BrevikHostServicesKillCountdown"));
+  ASSERT_TRUE(arm) << "the host services are not loaded";
+  arm(step);
+}
+
 int32_t DatabaseFaultSteps() {
   const auto steps = reinterpret_cast<int32_t (*)()>(HostServicesExport("BrevikHostServicesFaultSteps"));
   return steps ? steps() : -1;
