@@ -1,5 +1,6 @@
 #include "FeedbackPackage.h"
 
+#include "PaymentStore.h"
 #include "TaxOfficeProtocol.h"
 
 #include "Platform/XmlDocument.h"
@@ -10,13 +11,6 @@
 namespace {
 
 void AddText(TXmlNode parent, const QString& name, const QString& text) { parent.AddChild(name).SetText(text); }
-
-QString Yuan(qint64 cents) {
-  return QStringLiteral("%1%2.%3")
-      .arg(cents < 0 ? QStringLiteral("-") : QString())
-      .arg(std::llabs(cents) / 100)
-      .arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
-}
 
 // The package of its business files, named after the digest of its bytes.
 TZipEntry Package(const QString& wysbh, const std::vector<TZipEntry>& files) {
@@ -52,8 +46,8 @@ TZipEntry DeclarationResultPackage(const TDeclarationResult& result, const std::
     AddText(line, QStringLiteral("jywysbh"), result.wysbh);
     AddText(line, QStringLiteral("sfcg"), QString::number(payment->sfcg));
     AddText(line, QStringLiteral("fkxx"), payment->fkxx);
-    AddText(line, QStringLiteral("ykkhj"), Yuan(payment->ykkhj));
-    AddText(line, QStringLiteral("ykje"), Yuan(payment->ykje));
+    AddText(line, QStringLiteral("ykkhj"), PaymentYuan(payment->ykkhj));
+    AddText(line, QStringLiteral("ykje"), PaymentYuan(payment->ykje));
     files.push_back({QLatin1String(kFeedbackPaymentFile), paid.SaveToBuffer()});
   }
   return Package(result.wysbh, files);
