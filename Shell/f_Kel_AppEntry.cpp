@@ -9,10 +9,10 @@
 #include "HostGlue.h"
 #include "LoginViewer.h"
 #include "ParamTextWriters.h"
-#include "RegisteCompanyView.h"
 #include "SelectBM.h"
 #include "SelectQYXX.h"
 #include "ShellFormThreads.h"
+#include "f_FrmRegisterCompany.h"
 #include "f_Kel_HomePage.h"
 
 #include "CONTROLS/vxControls/f_FrmSHCAPrivateKeyInput.h"
