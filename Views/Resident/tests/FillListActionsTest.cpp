@@ -10,11 +10,14 @@
 #include "Views/Resident/f_YKYJViewManager.h"
 #include "Views/Resident/f_YKYJView_ReportFill.h"
 
+#include "CONTROLS/Grid/f_FrmColumnSet.h"
+#include "CONTROLS/Grid/f_FrmEditCol.h"
 #include "CONTROLS/Grid/f_FrmYKYJShowExcelContent.h"
 #include "CONTROLS/Grid/f_ImportExcelResultVST.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "CONTROLS/Grid/f_frmImportExcelRole.h"
 #include "CONTROLS/vxControls/KelCheckBox.h"
+#include "CONTROLS/vxControls/KelComboBox.h"
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "CONTROLS/vxControls/KelRadioButton.h"
 #include "Common/Framework/CodeDictGetters.h"
@@ -267,6 +270,86 @@ TEST_F(FillListActions, TheInsuranceEntriesOpenTheirListsWithTheKindsItemAndRelo
   view->RunPopEntry(QStringLiteral("M_SYJKBX"));
   EXPECT_TRUE(gInsuranceOpened.isEmpty());
   EXPECT_TRUE(Logged().join(u'\n').contains(QStringLiteral("该项目不能进行自动抵扣！")));
+}
+
+// "×" 1.1 on the income of all loaded items reaches the rows of other pages, their tax computed again.
+TEST_F(FillListActions, TheBatchChangeOfAllRowsReachesEveryPage) {
+  AddWages(5);
+  TFrm_YKYJView_ReportFill* view = Open();
+  ASSERT_TRUE(view);
+  view->edtPageSize->SetText(QStringLiteral("2"));
+  view->DoSetNewPageSize();
+  Shown();
+  WithDialog<TFrm_EditCol>(
+      [](TFrm_EditCol* d) {
+        const int index = static_cast<int>(d->FieldNames().indexOf(QStringLiteral("SRE")));
+        EXPECT_GE(index, 0);
+        if (index < 0) {
+          TFormDriver::Click(d->CancelButton());
+          return;
+        }
+        d->CBoxCol->SetItemIndex(index);
+        if (d->CBoxCol->OnChange) d->CBoxCol->OnChange(d->CBoxCol);
+        d->pm1->Items()->Items(3)->Click();  // ×
+        d->EditValue->SetText(QStringLiteral("1.1"));
+        TFormDriver::Click(d->rbOnlyAllPage);
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { view->RunPopEntry(QStringLiteral("M_EditCol")); });
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403' AND NSRID = 'P5' AND "
+                                 "ABS(SRE - 1105.5) < 0.001")),
+            1)
+      << Shown().join(u'\n').toStdString();
+  EXPECT_EQ(view->lblSRE->Caption(), QStringLiteral("收入总额：5516.50 元"));
+}
+
+// A column hidden and one moved in the layout dialog give the grid in that order; the header still sorts.
+TEST_F(FillListActions, TheColumnLayoutRebuildsTheGrid) {
+  AddWages(3);
+  TFrm_YKYJView_ReportFill* view = Open();
+  ASSERT_TRUE(view);
+  const auto fields = [&] {
+    QStringList list;
+    TVSTColumns* columns = view->Grid()->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+      if (columns->GetColumn(i)->Visible()) list << columns->GetColumn(i)->FieldName();
+    return list;
+  };
+  const QStringList before = fields();
+  ASSERT_TRUE(before.contains(QStringLiteral("ZZHM")));
+  QStringList chosen;
+  WithDialog<Tfrm_ColumnSet>(
+      [&](Tfrm_ColumnSet* d) {
+        const auto row = [&](const char* field) {
+          for (int i = 0; i < d->Items()->GetCount(); ++i)
+            if (d->Items()->GetColumnSetItem(i)->GetFieldName() == QLatin1String(field)) return i;
+          return -1;
+        };
+        // The eye of 证照号码 hides it; 收入额 moves up one place.
+        TRect r = d->ImageRect(row("ZZHM"), 2);
+        TFormDriver::ClickAt(d->VSTColumnSet, {r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+        r = d->ImageRect(row("SRE"), 1);
+        TFormDriver::ClickAt(d->VSTColumnSet, {r.Left, r.Top + r.Height() / 2});
+        TFormDriver::Click(d->BtnUP);
+        for (int i = 0; i < d->Items()->GetCount(); ++i)
+          if (d->Items()->GetColumnSetItem(i)->GetIsVisible())
+            chosen << d->Items()->GetColumnSetItem(i)->GetFieldName();
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { view->RunPopEntry(QStringLiteral("M_DefCol")); });
+  QStringList after = fields();
+  after.removeAll(QString());
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, chosen) << "the grid in the dialog's order";
+  // The header sorts by the rebuilt columns.
+  TVirtualStringTree* tree = view->Grid()->MainTree();
+  TVSTColumns* columns = view->Grid()->Columns();
+  int gh = -1;
+  for (int i = 0; i < columns->Count(); ++i)
+    if (columns->GetColumn(i)->FieldName() == QLatin1String("GH")) gh = i;
+  tree->OnHeaderClick(tree->Header(), gh, mbLeft, {}, 0, 0);
+  tree->OnHeaderClick(tree->Header(), gh, mbLeft, {}, 0, 0);
+  EXPECT_EQ(tree->Text(tree->GetFirst(), gh), QStringLiteral("P3"));
 }
 
 // --- zero-income rows and the offer of an empty month
