@@ -159,6 +159,41 @@ TEST_F(FillListActions, TheMonthIsClearedAfterYes) {
   EXPECT_EQ(view->lblSRE->Caption(), QStringLiteral("收入总额：0.00 元"));
 }
 
+// A delete the database refuses for one row deletes nothing: grid and table stay as they were.
+TEST_F(FillListActions, ARefusedDeleteKeepsTheGridAndTheTable) {
+  AddWages(3);
+  Exec(
+      QStringLiteral("CREATE TRIGGER KeepP2 BEFORE DELETE ON Kel_YKYJ_GZXJB WHEN OLD.NSRID = 'P2' "
+                     "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  TFrm_YKYJView_ReportFill* view = Open();
+  ASSERT_TRUE(view);
+  CheckRows(view, 2);
+  Answer(QStringLiteral("1"));
+  view->RunPopEntry(QStringLiteral("M_Del"));
+  EXPECT_EQ(WageRows(), 3);
+  EXPECT_EQ(GridRows(view), 3);
+  EXPECT_EQ(view->lblRS->Caption(), QStringLiteral("申报总人数：3 人"));
+  Exec(QStringLiteral("DROP TRIGGER KeepP2"));
+}
+
+// Copying an earlier month over a filled one asks first; yes copies and the view stays on its month.
+TEST_F(FillListActions, CopyingAnEarlierMonthAsksAndKeepsTheViewsMonth) {
+  AddWages(2);
+  Exec(
+      QStringLiteral("INSERT INTO Kel_YKYJ_GZXJB (KJYWRID, NSRID, SDYF, SDXM, SRE) VALUES "
+                     "(12, 'P1', '202402', '0101', 3000), (12, 'P2', '202402', '0101', 4000)"));
+  TFrm_YKYJView_ReportFill* view = Open();
+  ASSERT_TRUE(view);
+  Shown();
+  Answer(QStringLiteral("1"));
+  EXPECT_TRUE(view->DoImportFromPreMonth(QStringLiteral("202402")));
+  const QStringList shown = Shown();
+  EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("复制结果"))) << shown.join(u'\n').toStdString();
+  EXPECT_EQ(view->lblSDYF->Caption(), QStringLiteral("2024年03月"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT CAST(SUM(SRE) AS INTEGER) FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403'")), 7000);
+  EXPECT_EQ(GridRows(view), 2);
+}
+
 // In a declared month the actions reached by their keys stop at the lock text.
 TEST_F(FillListActions, ADeclaredMonthRefusesTheActionsReachedByTheirKeys) {
   AddWages(2);
