@@ -3,6 +3,7 @@
 #include "YKYJPrefillSelect.h"
 
 #include "YKYJViewParts.h"
+#include "f_ZXFJKCPublic.h"
 
 #include "CONTROLS/vxControls/KelCheckBox.h"
 #include "CONTROLS/vxControls/KelRadioButton.h"
@@ -15,9 +16,6 @@
 #include <memory>
 
 namespace Wendle {
-
-// The download of the special additional deductions from the tax office.
-int32_t ShowXiaZZxfjkc();
 
 namespace {
 

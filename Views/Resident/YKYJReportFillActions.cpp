@@ -5,6 +5,7 @@
 // the outcome, then refreshes the grid and the totals.
 
 #include "f_YKYJView_ReportFill.h"
+#include "f_ZBXInsurance.h"
 
 #include "CONTROLS/Grid/f_FrmColumnSet.h"
 #include "CONTROLS/Grid/f_FrmEditCol.h"
@@ -20,10 +21,6 @@
 #include "Platform/Exceptions.h"
 
 namespace Wendle {
-
-// The downloaded insurance lists, opened with the income item the deductions go into.
-int32_t ShowSYJKBX(const QString& sdxm);
-int32_t ShowSYYLBX(const QString& sdxm);
 
 namespace {
 

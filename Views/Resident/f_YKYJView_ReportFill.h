@@ -82,7 +82,7 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   // The header's sort of a column: saved with the column set, then the rows sorted.
   void VSTSortEvent(TVSTColumn* column, bool ascending);
   // The monthly special-deduction reminder of the wage kind.
-  virtual void ShowZxfjkcHintInZCGZXJ() {}
+  virtual void ShowZxfjkcHintInZCGZXJ();
 
   // --- the actions on the loaded items (YKYJReportFillActions.cpp)
   // Runs the pop-menu entry of the key; false for a key of no action here.

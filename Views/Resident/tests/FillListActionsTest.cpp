@@ -9,6 +9,7 @@
 #include "Views/Resident/YKYJPrefillSelect.h"
 #include "Views/Resident/f_YKYJViewManager.h"
 #include "Views/Resident/f_YKYJView_ReportFill.h"
+#include "Views/Resident/f_ZBXInsurance.h"
 
 #include "CONTROLS/Grid/f_FrmColumnSet.h"
 #include "CONTROLS/Grid/f_FrmEditCol.h"
@@ -42,24 +43,6 @@
 #include <sys/file.h>
 
 using namespace Wendle;
-
-namespace {
-
-// The lists the insurance entries open, seen by the test.
-QStringList gInsuranceOpened;
-
-}  // namespace
-
-namespace Wendle {
-int32_t ShowSYJKBX(const QString& sdxm) {
-  gInsuranceOpened << QStringLiteral("SYJKBX|") + sdxm;
-  return 0;
-}
-int32_t ShowSYYLBX(const QString& sdxm) {
-  gInsuranceOpened << QStringLiteral("SYYLBX|") + sdxm;
-  return 0;
-}
-}  // namespace Wendle
 
 namespace {
 
@@ -284,26 +267,35 @@ TEST_F(FillListActions, TheErrorExportNameIsOneFileNameAndAHeldFileIsRefused) {
 
 TEST_F(FillListActions, TheInsuranceEntriesOpenTheirListsWithTheKindsItemAndReload) {
   AddWages(1);
+  // Each entry's list, with the income item it was opened for; closed at once.
+  QStringList opened;
+  const auto openEntry = [&](TFrm_YKYJView_ReportFill* view, const char* key) {
+    WithDialog<TTfrmZBXInsurance>(
+        [&](TTfrmZBXInsurance* d) {
+          opened << QLatin1String(key) + QLatin1Char('|') + d->SDXM();
+          d->SetModalResult(mrCancel);
+        },
+        [&] { view->RunPopEntry(QLatin1String(key)); });
+  };
   TFrm_YKYJView_ReportFill* view = Open();
   ASSERT_TRUE(view);
-  gInsuranceOpened.clear();
-  view->RunPopEntry(QStringLiteral("M_SYJKBX"));
-  EXPECT_EQ(gInsuranceOpened, QStringList{QStringLiteral("SYJKBX|0101")});
+  openEntry(view, "M_SYJKBX");
+  EXPECT_EQ(opened, QStringList{QStringLiteral("M_SYJKBX|0101")});
   EXPECT_EQ(GridRows(view), 1);
   FreeObject(view);
 
+  opened.clear();
   view = Open(QStringLiteral("06-02-02-00"), QStringLiteral("SDXM=0400;NbFuncCode=06-02-02-00;"));
   ASSERT_TRUE(view);
-  gInsuranceOpened.clear();
-  view->RunPopEntry(QStringLiteral("M_SYYLBX"));
-  EXPECT_EQ(gInsuranceOpened, QStringList{QStringLiteral("SYYLBX|0401")});
+  openEntry(view, "M_SYYLBX");
+  EXPECT_EQ(opened, QStringList{QStringLiteral("M_SYYLBX|0401")}) << "the first general labour item";
   FreeObject(view);
 
+  opened.clear();
   view = Open(QStringLiteral("06-02-03-00"), QStringLiteral("SDXM=0500;"));
   ASSERT_TRUE(view);
-  gInsuranceOpened.clear();
-  view->RunPopEntry(QStringLiteral("M_SYJKBX"));
-  EXPECT_TRUE(gInsuranceOpened.isEmpty());
+  view->DoAutoDeduct(QStringLiteral("M_SYJKBX"));
+  EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(Logged().join(u'\n').contains(QStringLiteral("该项目不能进行自动抵扣！")));
 }
 
