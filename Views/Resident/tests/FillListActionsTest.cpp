@@ -2,6 +2,7 @@
 // exporting, the batch change, the insurance entries, zero-income rows, the
 // offer of an empty month, the error list and the prefill's dialogs.
 
+#include "FillListSupport.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/YKYJErrorTaxItemList.h"
@@ -45,22 +46,6 @@
 using namespace Wendle;
 
 namespace {
-
-// Runs the script on the first shown form of the type, once, while the action runs.
-template <class D, class A>
-auto WithDialog(const std::function<void(D*)>& script, A action) {
-  TTimer timer(nullptr);
-  timer.SetInterval(50);
-  timer.OnTimer = [&](TObject*) {
-    D* d = nullptr;
-    for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<D*>(Screen().Forms(i));
-    if (!d || !d->Visible()) return;
-    timer.SetEnabled(false);
-    script(d);
-  };
-  timer.SetEnabled(true);
-  return action();
-}
 
 class FillListActions : public ResidentViewTest {
  protected:
@@ -425,33 +410,14 @@ TEST_F(FillListActions, AnEmptyMonthOffersTheImportAndCopyingAsksFirst) {
 
 // --- the workbook
 
-// A workbook headed as the kind's template: a title row, the header, the rows (name, number, income).
-QString WriteWorkbook(const QString& file, const QList<QStringList>& rows) {
-  const IntfPtr<IExcelService> excel = GetExcelService();
-  excel->NewWorkBook();
-  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
-  sheet->SetCellText(0, 0, QStringLiteral("正常工资薪金所得"));
-  const QStringList header{QStringLiteral("工号"), QStringLiteral("*姓名"), QStringLiteral("*证照类型"),
-                           QStringLiteral("*证照号码"), QStringLiteral("收入额")};
-  for (int c = 0; c < header.size(); ++c) sheet->SetCellText(c, 1, header[c]);
-  const QString identity = GetZZLXCodeDict()->GetCaption(QStringLiteral("201"));
-  for (int i = 0; i < rows.size(); ++i) {
-    const QStringList cells{rows[i][0], rows[i][0], identity, rows[i][1], rows[i][2]};
-    for (int c = 0; c < cells.size(); ++c) sheet->SetCellText(c, 2 + i, cells[c]);
-  }
-  EXPECT_TRUE(excel->SaveFile(file)) << excel->GetLastError().toStdString();
-  excel->CloseFile();
-  return file;
-}
-
 TEST_F(FillListActions, AWorkbookIsImportedThroughItsResultView) {
   AddWages(1);
   for (const char* id : {"P2", "P3", "P4"}) AddPerson(QLatin1String(id), QLatin1String(id));
   TFrm_YKYJView_ReportFill* view = Open();
   ASSERT_TRUE(view);
   QTemporaryDir dir;
-  const QString file = WriteWorkbook(dir.filePath(QStringLiteral("wages.xls")),
-                                     {{"P2", "IDP2", "10000"}, {"P3", "IDP3", "abc"}, {"P4", "IDP4", "8000"}});
+  const QString file = dir.filePath(QStringLiteral("wages.xls"));
+  WriteWageWorkbook(file, {{"P2", "P2", "IDP2", "10000"}, {"P3", "P3", "IDP3", "abc"}, {"P4", "P4", "IDP4", "8000"}});
   Shown();
   Answer(file);
   // The mapping the dialog proposes is confirmed as it stands.

@@ -3,6 +3,7 @@
 // corrected, the special additional deductions prefilled after the check of
 // twice-collected ones, and back to the workspace.
 
+#include "FillListSupport.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/YKYJPrefillCheckRes.h"
@@ -39,29 +40,6 @@ using namespace Wendle;
 
 namespace {
 
-// Runs the script once on the first shown form of the type, while the object lives.
-template <class D>
-class TDialogScript {
- public:
-  explicit TDialogScript(std::function<void(D*)> script) : FScript(std::move(script)) {
-    FTimer.SetInterval(50);
-    FTimer.OnTimer = [this](TObject*) {
-      D* d = nullptr;
-      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<D*>(Screen().Forms(i));
-      if (!d || !d->Visible()) return;
-      FTimer.SetEnabled(false);
-      Ran = true;
-      FScript(d);
-    };
-    FTimer.SetEnabled(true);
-  }
-  bool Ran = false;
-
- private:
-  TTimer FTimer{nullptr};
-  std::function<void(D*)> FScript;
-};
-
 class FillListRoad : public ResidentViewTest {
  protected:
   void SetUp() override {
@@ -86,22 +64,6 @@ class FillListRoad : public ResidentViewTest {
                         "RZZT) VALUES (12, '%1', '%1', '%2', '201', '%3', 10, '2020-01-01', 0, '1', '1')")
              .arg(nsrId, name, id));
     TaxNsrManager()->Reset();
-  }
-  static void WriteWorkbook(const QString& file, const QList<QStringList>& rows) {
-    const IntfPtr<IExcelService> excel = GetExcelService();
-    excel->NewWorkBook();
-    const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
-    sheet->SetCellText(0, 0, QStringLiteral("正常工资薪金所得"));
-    const QStringList header{QStringLiteral("工号"), QStringLiteral("*姓名"), QStringLiteral("*证照类型"),
-                             QStringLiteral("*证照号码"), QStringLiteral("收入额")};
-    for (int c = 0; c < header.size(); ++c) sheet->SetCellText(c, 1, header[c]);
-    const QString identity = GetZZLXCodeDict()->GetCaption(QStringLiteral("201"));
-    for (int i = 0; i < rows.size(); ++i) {
-      const QStringList cells{rows[i][0], rows[i][1], identity, rows[i][2], rows[i][3]};
-      for (int c = 0; c < cells.size(); ++c) sheet->SetCellText(c, 2 + i, cells[c]);
-    }
-    ASSERT_TRUE(excel->SaveFile(file)) << excel->GetLastError().toStdString();
-    excel->CloseFile();
   }
   QString Stored(const QString& nsrId, const QString& column) {
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
@@ -160,7 +122,7 @@ TEST_F(FillListRoad, AMonthIsImportedCorrectedPrefilledAndSummed) {
   // A workbook with one income that is no number; corrected in the file and checked again.
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("wages.xls"));
-  WriteWorkbook(
+  WriteWageWorkbook(
       file, {{"B", "李四", "310101198506123456", "10000"}, {"P3", "P3", "IDP3", "abc"}, {"P4", "P4", "IDP4", "8000"}});
   Shown();
   Answer(file);
@@ -171,7 +133,7 @@ TEST_F(FillListRoad, AMonthIsImportedCorrectedPrefilledAndSummed) {
   TfrmYKYJShowExcelContent* result = view->ImportResultView();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->lblTitle->Caption(), QStringLiteral("共读取【3】条信息,其中【2】信息正确,【1】条信息有误。"));
-  WriteWorkbook(
+  WriteWageWorkbook(
       file,
       {{"B", "李四", "310101198506123456", "10000"}, {"P3", "P3", "IDP3", "12000"}, {"P4", "P4", "IDP4", "8000"}});
   TFormDriver::Click(result->Button(QStringLiteral("btnReLoad")));
