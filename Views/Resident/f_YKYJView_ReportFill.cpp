@@ -161,6 +161,7 @@ void TFrm_YKYJView_ReportFill::CreateGrid() {
     VSTSortEvent(c, ascending);
     tree->Invalidate();
   };
+  HookEditing();
 }
 
 // --- loading
@@ -347,8 +348,9 @@ void TFrm_YKYJView_ReportFill::btnSearchToggleClick(TObject*) {
   SizeOperatePanel();
 }
 
-void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec*) {
+void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec* entry) {
   // The entries' actions come with the editing, import and export of the kind's items.
+  if (entry && entry->Key == QLatin1String("M_Modify")) DoModify();
 }
 
 // --- closing
