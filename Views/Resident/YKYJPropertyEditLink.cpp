@@ -16,7 +16,6 @@ namespace Wendle {
 
 namespace {
 
-// The tree is told how far the rows moved sideways.
 constexpr UINT kHorizontalMoveMessage = 1803;
 
 IKel_YKYJ_TaxItem* RowItem(TVirtualStringTree* tree, TVirtualNode* node) {
@@ -186,50 +185,22 @@ void TPropertyEditLink_TaxBase::EditKeyDown(uint16_t& key, TShiftState shift) {
   }
 }
 
-void TPropertyEditLink_TaxBase::ScrollIntoView(int column) {
-  TVirtualTreeColumns* columns = FTree->Header()->Columns();
-  int fixed = 0, before = 0;
-  for (int c = 0; c < columns->Count(); ++c) {
-    if (!columns->Items(c)->Visible()) continue;
-    if (columns->IsFixed(c))
-      fixed += columns->Items(c)->Width();
-    else if (c < column)
-      before += columns->Items(c)->Width();
-  }
-  int left = 0, right = 0;
-  if (!columns->GetColumnBounds(column, left, right)) return;
-  const int shownLeft = left + FTree->OffsetX();
-  const int shownRight = right + FTree->OffsetX();
-  if (shownRight <= FTree->ClientWidth() && shownLeft >= fixed) return;
-  // The column follows the fixed ones.
-  FTree->SetOffsetX(-before);
-  PostMessage(FTree->Handle(), kHorizontalMoveMessage, static_cast<WPARAM>(before), 0);
-}
-
 void TPropertyEditLink_TaxBase::EditNextCell() {
   TVirtualStringTree* tree = FTree;
   TVirtualNode* node = FNode;
-  if (!tree || !node) return;
-  TVirtualTreeColumns* columns = tree->Header()->Columns();
+  const int column = FColumn;
+  TVirtualTreeColumns* columns = tree ? tree->Header()->Columns() : nullptr;
+  // The check-box column has no caption and no description.
   const auto editable = [&](int c) {
-    if (!columns->Items(c)->Visible() || columns->Items(c)->Text().isEmpty()) return false;
+    if (columns->Items(c)->Text().isEmpty()) return false;
     const IntfPtr<IColumnInfo> info = ColumnInfoOf(c);
     return info && info->GetFlag(TColumnFlag::Editable);
   };
-  const auto edit = [&](TVirtualNode* target, int c) {
-    ScrollIntoView(c);
-    tree->SetFocusedColumn(c);
-    tree->EditNode(target, c);
+  // The tree is told how far the rows moved sideways.
+  const auto scrolled = [tree](int width) {
+    PostMessage(tree->Handle(), kHorizontalMoveMessage, static_cast<WPARAM>(width), 0);
   };
-  for (int c = FColumn + 1; c < columns->Count(); ++c)
-    if (editable(c)) return edit(node, c);
-  tree->SetSelected(node, false);
-  TVirtualNode* next = tree->GetNextSibling(node);
-  if (!next) return;
-  tree->SetSelected(next, true);
-  tree->SetFocusedNode(next);
-  for (int c = 0; c < columns->Count(); ++c)
-    if (editable(c)) return edit(next, c);
+  if (tree) EditNextEditableCell(tree, node, column, editable, scrolled);
 }
 
 TRect TPropertyEditLink_TaxBase::GetBounds() { return FEdit ? FEdit->BoundsRect() : TRect(); }

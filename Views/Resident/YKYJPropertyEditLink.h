@@ -41,7 +41,6 @@ class TPropertyEditLink_TaxBase final : public f_VstEditor::TPropertyEditLink {
   void EditKeyDown(uint16_t& key, TShiftState shift);
   // Moves to the next editable cell of the row, else to the next row's first.
   void EditNextCell();
-  void ScrollIntoView(int column);
   void KeepOpen();
   void FreeEdit();
 
