@@ -354,6 +354,25 @@ TEST_F(ReportEditTest, AnErrorOfTheServicesBlocksTheSaveOnItsField) {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJB")), 0);
 }
 
+// A salesperson's commission is the salesperson's item, a broker's the broker's; the choice is then fixed.
+TEST_F(ReportEditTest, TheEmploymentTypeChoosesTheCumulativeLabourItem) {
+  AddPerson(QStringLiteral("S1"), QStringLiteral("营销员"), 11);
+  AddPerson(QStringLiteral("B1"), QStringLiteral("经纪人"), 12);
+  const IntfPtr<ISDXMCodeDict> items = GetSDXMCodeDict();
+  for (const auto& [person, member] : {std::pair{"S1", smLWBC2}, std::pair{"B1", smLWBC3}}) {
+    SCOPED_TRACE(person);
+    Drive([&](TFrm_YJYKReportEdit* form) {
+      EXPECT_TRUE(form->cbxSDXM->Enabled());
+      ChoosePerson(form->edtGH, QString::fromLatin1(person));
+      EXPECT_EQ(form->SDXM(), items->GetMemberCode(member));
+      EXPECT_EQ(form->cbxSDXM->GetText(), items->GetCaption(items->GetMemberCode(member)));
+      EXPECT_FALSE(form->cbxSDXM->Enabled());
+      Recorder()->QueueAnswer(QStringLiteral("2"));
+    });
+    ShowYKYJReportEdit(ManagerOf(vkLWBCAccumulate).get(), nullptr, 0, FuncCode(vkLWBCAccumulate), {});
+  }
+}
+
 // --- the rules of two kinds
 
 TEST_F(ReportEditTest, AuthorsTaxFreeIncomeIsRaisedToTheComputedOne) {
