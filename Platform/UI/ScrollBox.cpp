@@ -1,88 +1,92 @@
+// The scroll box and its vertical bar.
+
 #include "ScrollBox.h"
 
 #include "Canvas.h"
 #include "Messages.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr TColor kTrackColor = 0xF0F0F0;
+constexpr TColor kTrackColor = 0xF5F5F5;
 constexpr TColor kThumbColor = 0xC8C8C8;
 
 }  // namespace
 
-TScrollBox::TScrollBox(TComponent* owner) : TCustomControl(owner) {
+// --- the bar
+
+int TControlScrollBar::Range() const {
+  int bottom = 0;
+  for (int i = 0; i < FBox->ControlCount(); ++i) {
+    const TControl* c = FBox->Controls(i);
+    if (c->Visible()) bottom = std::max(bottom, c->Top() + c->Height() + FPosition);
+  }
+  return bottom;
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const { return Range() > FBox->ClientHeight(); }
+
+void TControlScrollBar::SetPosition(int position) {
+  position = std::clamp(position, 0, std::max(0, Range() - FBox->ClientHeight()));
+  if (position == FPosition) return;
+  const int delta = position - FPosition;
+  FPosition = position;
+  FBox->ScrollChildren(delta);
+}
+
+// --- the box
+
+TScrollBox::TScrollBox(TComponent* owner) : TCustomControl(owner), FVertScrollBar(this) {
   FControlStyle |= csAcceptsControls | csOpaque;
   SetColor(clWhite);
   SetParentColor(false);
   SetBoundsFields(0, 0, 185, 41);
 }
 
-int TScrollBox::Range() const {
-  int bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    const TControl* c = Controls(i);
-    if (c->Visible()) bottom = std::max(bottom, c->Top() + c->Height() + FPosition);
-  }
-  return bottom;
-}
-
-bool TScrollBox::VertScrollBarVisible() const { return Range() > ClientHeight(); }
-
-void TScrollBox::SetVertPosition(int position) {
-  const int limit = std::max(0, Range() - ClientHeight());
-  position = std::clamp(position, 0, limit);
-  const int delta = FPosition - position;
-  if (delta == 0) return;
-  FPosition = position;
+void TScrollBox::ScrollChildren(int delta) {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    c->SetTop(c->Top() + delta);
+    c->SetTop(c->Top() - delta);
   }
   Invalidate();
 }
 
-void TScrollBox::ScrollLine(bool down) { SetVertPosition(FPosition + (down ? FLineSize : -FLineSize)); }
-
-void TScrollBox::ThumbBounds(int& top, int& height) const {
-  const int range = std::max(1, Range());
-  const int track = ClientHeight();
-  height = std::max(20, track * track / range);
-  const int travel = std::max(1, range - track);
-  top = (track - height) * FPosition / travel;
-}
-
 void TScrollBox::Paint() {
   TCanvas* canvas = Canvas();
+  const TRect client = ClientRect();
+  canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(Color());
-  canvas->FillRect(ClientRect());
-  if (!VertScrollBarVisible()) return;
-  const TRect track(ClientWidth() - kBarWidth, 0, ClientWidth(), ClientHeight());
+  canvas->FillRect(client);
+  const int range = FVertScrollBar.Range();
+  if (range <= client.Height() || range <= 0) return;
+  const TRect track(client.Right - kBarWidth, 0, client.Right, client.Bottom);
   canvas->Brush()->SetColor(kTrackColor);
   canvas->FillRect(track);
-  int top = 0, height = 0;
-  ThumbBounds(top, height);
+  const int thumbHeight = std::max(20, client.Height() * client.Height() / range);
+  const int travel = client.Height() - thumbHeight;
+  const int maxPosition = range - client.Height();
+  const int top = maxPosition > 0 ? travel * FVertScrollBar.Position() / maxPosition : 0;
   canvas->Brush()->SetColor(kThumbColor);
-  canvas->FillRect(Rect(track.Left + 2, top + 2, track.Right - 2, top + height - 2));
-}
-
-void TScrollBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !VertScrollBarVisible() || x < ClientWidth() - kBarWidth) return;
-  int top = 0, height = 0;
-  ThumbBounds(top, height);
-  if (y < top) SetVertPosition(FPosition - ClientHeight());
-  if (y >= top + height) SetVertPosition(FPosition + ClientHeight());
+  canvas->FillRect(TRect(track.Left + 1, top, track.Right - 1, top + thumbHeight));
 }
 
 void TScrollBox::Dispatch(TMessage& message) {
-  if (message.Msg == WM_MOUSEWHEEL) {
-    const int delta = static_cast<int16_t>(static_cast<uint16_t>(message.WParam >> 16));
-    if (OnMouseWheel)
-      OnMouseWheel(delta);
-    else if (VertScrollBarVisible())
-      ScrollLine(delta < 0);
-    message.Result = 1;
-    return;
+  switch (message.Msg) {
+    case WM_MOUSEWHEEL: {
+      const int delta = static_cast<int16_t>(HiWord(message.WParam));
+      bool handled = false;
+      if (OnMouseWheel) OnMouseWheel(this, delta, handled);
+      if (!handled) FVertScrollBar.SetPosition(FVertScrollBar.Position() - delta / 3);
+      message.Result = 1;
+      return;
+    }
+    case WM_SIZE:
+      TCustomControl::Dispatch(message);
+      // A taller box may show the children's end: the position stays in range.
+      FVertScrollBar.SetPosition(FVertScrollBar.Position());
+      return;
+    default:
+      TCustomControl::Dispatch(message);
   }
-  TCustomControl::Dispatch(message);
 }

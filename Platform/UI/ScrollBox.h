@@ -1,44 +1,55 @@
 #pragma once
 
-// The scrolling container: its children stand on a content area as tall as
-// the lowest of them; a vertical bar at the right edge appears only when
-// that content is taller than the box, and scrolling moves the children.
-// The bar is drawn by the box itself; the wheel scrolls by lines, a click
-// on the track above or below the thumb by a page.
+// The scroll box: a container whose children may reach below its client
+// area. A thin bar on the right shows which part is in view; the position
+// moves the children up by as many pixels; the range is the bottom of the
+// lowest child. A wheel over the box moves it by a third of the wheel's
+// delta, unless OnMouseWheel takes the wheel.
 
 #include "WinControl.h"
 
-#include <functional>
+class TScrollBox;
+
+// The vertical bar of a scroll box.
+class PLATFORM_API TControlScrollBar {
+ public:
+  explicit TControlScrollBar(TScrollBox* box) : FBox(box) {}
+  int Position() const { return FPosition; }
+  // Clamped to 0 .. Range - the box's client height.
+  void SetPosition(int position);
+  // The height of the children, from the top of the first to the bottom of the lowest.
+  int Range() const;
+  // Whether the children reach below the client area.
+  bool IsScrollBarVisible() const;
+
+ private:
+  friend class TScrollBox;
+  TScrollBox* FBox;
+  int FPosition = 0;
+};
+
+// The wheel over a scroll box: handled stops the box's own move.
+using TScrollBoxWheelEvent = std::function<void(TObject* sender, int delta, bool& handled)>;
 
 class PLATFORM_API TScrollBox : public TCustomControl {
  public:
   explicit TScrollBox(TComponent* owner);
 
-  // The content's height at position 0: the lowest bottom of the visible children.
-  int Range() const;
-  // True when the content is taller than the box.
-  bool VertScrollBarVisible() const;
-  int VertPosition() const { return FPosition; }
-  // Held inside [0, Range - ClientHeight]; moves the children by the change.
-  void SetVertPosition(int position);
-  // One line up or down.
-  void ScrollLine(bool down);
-  int LineSize() const { return FLineSize; }
-  void SetLineSize(int size) { FLineSize = std::max(1, size); }
-  static constexpr int kBarWidth = 12;
+  TControlScrollBar* VertScrollBar() { return &FVertScrollBar; }
 
-  // The wheel over the box (delta as the message gives it); without a
-  // handler the box scrolls one line, down for a negative delta.
-  std::function<void(int delta)> OnMouseWheel;
+  TScrollBoxWheelEvent OnMouseWheel;
+
+  // The width of the bar on the right.
+  static constexpr int kBarWidth = 8;
 
  protected:
   void Paint() override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void Dispatch(TMessage& message) override;
 
  private:
-  void ThumbBounds(int& top, int& height) const;
+  friend class TControlScrollBar;
+  // Moves every child by the difference of the positions.
+  void ScrollChildren(int delta);
 
-  int FPosition = 0;
-  int FLineSize = 20;
+  TControlScrollBar FVertScrollBar;
 };

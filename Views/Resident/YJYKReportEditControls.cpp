@@ -139,7 +139,10 @@ void TFrm_YJYKReportEdit::BuildForm() {
   BuildPersonGroup();
   jspMain = MakeNamed<TScrollBox>(this, this, QStringLiteral("jspMain"));
   jspMain->SetAlign(alClient);
-  jspMain->OnMouseWheel = [this](int delta) { FormMouseWheel(delta); };
+  jspMain->OnMouseWheel = [this](TObject*, int delta, bool& handled) {
+    FormMouseWheel(delta);
+    handled = true;
+  };
   BuildGroups();
   const auto button = [this](const char* name, const char16_t* caption, const std::function<void()>& click) {
     auto* b = MakeNamed<TKelSpeedButton>(this, pnl_Bottom, QString::fromLatin1(name));

@@ -329,7 +329,8 @@ void TFrm_YJYKReportEdit::btnBtnPrevClick(TObject*) { Navigate(false); }
 void TFrm_YJYKReportEdit::btnBtnNextClick(TObject*) { Navigate(true); }
 
 void TFrm_YJYKReportEdit::FormMouseWheel(int wheelDelta) {
-  if (jspMain->VertScrollBarVisible()) jspMain->ScrollLine(wheelDelta < 0);
+  TControlScrollBar* bar = jspMain->VertScrollBar();
+  if (bar->IsScrollBarVisible()) bar->SetPosition(bar->Position() + (wheelDelta < 0 ? kWheelLine : -kWheelLine));
 }
 
 }  // namespace Wendle

@@ -193,7 +193,7 @@ bool TFrm_YJYKReportEdit::InitForm() {
     lblSysTitle->SetCaption(name + suffix);
     lblSysTitle->SetWidth(std::max(lblSysTitle->Width(), 400));
     if (FMode == 0) FillPersons();
-    jspMain->SetVertPosition(0);
+    jspMain->VertScrollBar()->SetPosition(0);
     ApplyLayout();
     edtQSRQ->SetEnabled(false);
     edtZZRQ->SetEnabled(false);

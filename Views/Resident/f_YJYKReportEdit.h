@@ -89,7 +89,9 @@ class TFrm_YJYKReportEdit : public Tfrm_CustomedDlg {
   void btnBtnPrevClick(TObject* sender);
   void btnBtnNextClick(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
+  // The wheel scrolls the groups by one line, down for a negative delta.
   void FormMouseWheel(int wheelDelta);
+  static constexpr int kWheelLine = 20;
   void TakeSnapshot();
 
   // --- what the editor holds

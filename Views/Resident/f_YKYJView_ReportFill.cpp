@@ -350,6 +350,7 @@ void TFrm_YKYJView_ReportFill::btnSearchToggleClick(TObject*) {
 
 void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec* entry) {
   // The entries' actions come with the editing, import and export of the kind's items.
+  if (DoInsuranceEntry(entry)) return;
   if (entry && entry->Key == QLatin1String("M_Modify")) DoModify();
 }
 

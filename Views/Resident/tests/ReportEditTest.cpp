@@ -198,8 +198,8 @@ TEST_F(ReportEditTest, AWageItemIsEnteredFromTheFillViewWithLiveSubtotals) {
     ran = true;
     EXPECT_EQ(form->lblSysTitle->Caption(), QStringLiteral("正常工资薪金所得 新增"));
     EXPECT_EQ(form->Height(), 560);
-    EXPECT_TRUE(form->jspMain->VertScrollBarVisible());
-    EXPECT_GE(form->jspMain->Range(), 570);
+    EXPECT_TRUE(form->jspMain->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_GE(form->jspMain->VertScrollBar()->Range(), 570);
     QStringList offered;
     ChoosePerson(form->edtGH, QStringLiteral("E10"), &offered);
     EXPECT_EQ(offered, QStringList{QStringLiteral("E1001[测试一]")});
@@ -524,11 +524,11 @@ TEST_F(ReportEditTest, AStoredDeductionStandardIsShownAndSavedUnchanged) {
 
 TEST_F(ReportEditTest, TheWheelScrollsTheGroupsByALine) {
   Drive([&](TFrm_YJYKReportEdit* form) {
-    ASSERT_TRUE(form->jspMain->VertScrollBarVisible());
+    ASSERT_TRUE(form->jspMain->VertScrollBar()->IsScrollBarVisible());
     TFormDriver::MouseWheel(form->jspMain, {100, 100}, -120);
-    EXPECT_EQ(form->jspMain->VertPosition(), form->jspMain->LineSize());
+    EXPECT_EQ(form->jspMain->VertScrollBar()->Position(), TFrm_YJYKReportEdit::kWheelLine);
     TFormDriver::MouseWheel(form->jspMain, {100, 100}, 120);
-    EXPECT_EQ(form->jspMain->VertPosition(), 0);
+    EXPECT_EQ(form->jspMain->VertScrollBar()->Position(), 0);
   });
   ShowYKYJReportEdit(ManagerOf(vkGZXJ).get(), nullptr, 0, FuncCode(vkGZXJ), {});
 }
