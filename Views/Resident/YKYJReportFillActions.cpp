@@ -52,6 +52,7 @@ struct TPopActionRow {
 
 // clang-format off
 const TPopActionRow kPopActions[] = {
+    {"M_Modify",         [](TFrm_YKYJView_ReportFill& v, const QString&) { v.DoModify(); }},
     {"M_ImportFile",     [](TFrm_YKYJView_ReportFill& v, const QString&) { v.DoImport(); }},
     {"M_ModuleDownload", [](TFrm_YKYJView_ReportFill& v, const QString&) { v.DoDownloadTemplate(); }},
     {"M_ExportCurPage",  [](TFrm_YKYJView_ReportFill& v, const QString& key) { v.DoExport(key); }},

@@ -163,6 +163,7 @@ void TFrm_YKYJView_ReportFill::CreateGrid() {
     VSTSortEvent(c, ascending);
     tree->Invalidate();
   };
+  HookEditing();
 }
 
 // --- loading

@@ -7,7 +7,8 @@
 //
 // Parts: f_YKYJView_ReportFill.cpp (the form, loading, paging, closing),
 // YKYJReportFillLayout.cpp (components and pop-menu entries),
-// YKYJReportFillColumns.cpp (columns, footer, sorting, totals, the declared month).
+// YKYJReportFillColumns.cpp (columns, footer, sorting, totals, the declared month),
+// YKYJReportFillEdit.cpp (adding and changing through the report editor, the in-cell editor).
 
 #include "YKYJViewKinds.h"
 
@@ -119,6 +120,12 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void btnZXFJKCYTClick(TObject* sender);
   TfrmYKYJShowExcelContent* ImportResultView() const { return FResultView; }
 
+  // --- adding and changing items (YKYJReportFillEdit.cpp)
+  void DoAddData();
+  // More than one checked row: the batch change of a column.
+  void DoModify();
+  void GridDblClick(TObject* data, int level);
+
   // A button as a control, for the units that do not see the kit's buttons.
   static TControl* Control(TKelSpeedButton* button);
   // Enables or disables a pop-menu entry by its key.
@@ -163,6 +170,11 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   bool CloseQuery() override;
 
  private:
+  void HookEditing();
+  void DoEditSaved(IKel_YKYJ_TaxItem* item, bool update);
+  void DoEditNavigate(bool next, IntfPtr<IKel_YKYJ_TaxItem>& item, bool& atEnd, bool& atStart);
+  void DoCellSaved(int flag);
+  void ShowCurrentPage();
   void BuildLayout();
   void BuildPopEntries();
   void SizeOperatePanel();
