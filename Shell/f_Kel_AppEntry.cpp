@@ -8,6 +8,7 @@
 #include "ParamTextWriters.h"
 #include "RegisteCompanyView.h"
 #include "ShellFormThreads.h"
+#include "f_FrmCompanyMgrView.h"
 #include "f_Kel_HomePage.h"
 
 #include "CONTROLS/vxControls/f_FrmSHCAPrivateKeyInput.h"
@@ -134,6 +135,9 @@ class TKeyInputHolder : public TComponent {
 // The views of the login road, each handed to the company manager.
 void HandOverViews(IDKDJCompanyManager& manager) {
   TComponent* owner = UIApplication().Owner();
+  auto* companies = CreateForm<TFrmCompanyMgrView>(owner);
+  gHandedOver << companies;
+  manager.SetMutilSelector(companies);
   auto* registe = CreateForm<TFrmRegisteCompany>(owner);
   gHandedOver << registe;
   manager.SetRegisteView(registe);
@@ -174,6 +178,9 @@ void ForgetLoginView(TComponent* view) {
       manager->SetRegisteView(nullptr);
     if (auto* login = dynamic_cast<IDKDJLoginView*>(view); login && manager->GetLoginView().get() == login)
       manager->SetLoginView(nullptr);
+    if (auto* selector = dynamic_cast<IDKDJMutilSelector*>(view);
+        selector && manager->GetMutilSelector().get() == selector)
+      manager->SetMutilSelector(nullptr);
   } catch (...) {
     LogMessage(FailureText(QStringLiteral("ForgetLoginView"), std::current_exception()));
   }
