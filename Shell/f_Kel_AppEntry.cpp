@@ -170,6 +170,15 @@ void WriteBuffer(char** buffer, const QString& text) {
 
 }  // namespace
 
+QString ReadAppEntryBuffer(char** buffer) { return ReadBuffer(buffer); }
+
+void WriteAppEntryBuffer(char** buffer, const QString& text) { WriteBuffer(buffer, text); }
+
+void AnswerChannelVisible(char** buffer, bool visible) {
+  WriteBuffer(buffer, SetParamText(ReadBuffer(buffer), QStringLiteral("ChannelCanVisible"),
+                                   visible ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
 void ForgetLoginView(TComponent* view) {
   if (gHandedOver.removeAll(view) == 0) return;
   try {
