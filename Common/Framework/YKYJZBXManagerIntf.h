@@ -79,4 +79,10 @@ class IKel_YKYJ_ZBXManager : public virtual IBusinessObject {
   virtual int32_t AutoDeduct(IKel_YKYJ_ZBXItems* items, const QString& sdxm, IProgressView* progress) = 0;
   // Every record of the agent's last download.
   virtual int32_t GetDownloadedItems(IntfPtr<IKel_YKYJ_ZBXItems>& items, IProgressView* progress) = 0;
+  // Writes the records to an .xls workbook, a row each with the list's
+  // columns; 0 with "成功导出%d条信息。". The last argument is unused.
+  virtual int32_t ExportObjects(IKel_YKYJ_ZBXItems* items, const QString& fileName, IInterface* reserved) = 0;
+  // Prints the records through the platform's report printing; -1 with the
+  // reason. The last argument is unused.
+  virtual int32_t PrintObjects(IKel_YKYJ_ZBXItems* items, int32_t reserved) = 0;
 };

@@ -23,6 +23,9 @@ class TKel_YKYJ_ZBXManager final : public TInterfaced<TBusinessObject, IKel_YKYJ
   QString GetDKZTText(const QString& dkzt) override;
   int32_t AutoDeduct(IKel_YKYJ_ZBXItems* items, const QString& sdxm, IProgressView* progress) override;
   int32_t GetDownloadedItems(IntfPtr<IKel_YKYJ_ZBXItems>& items, IProgressView* progress) override;
+  // YKYJZBXManagerExport.cpp
+  int32_t ExportObjects(IKel_YKYJ_ZBXItems* items, const QString& fileName, IInterface* reserved) override;
+  int32_t PrintObjects(IKel_YKYJ_ZBXItems* items, int32_t reserved) override;
 
  private:
   QString Method(const char* name) const;

@@ -20,3 +20,42 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, int 
 }
 
 }  // namespace Wendle
+
+#include "CONTROLS/vxControls/KelSpeedButton.h"
+#include "CONTROLS/vxControls/f_VandleImageButton.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/SubAppInfoIntf.h"
+
+#include <QFileInfo>
+
+namespace Wendle {
+
+TKelSpeedButton* MakeViewButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                                int left, int width, TModalButtonKind kind) {
+  auto* button = Make<TKelSpeedButton>(owner, parent, name);
+  button->SetButtonKind(kind);
+  button->SetCaption(caption);
+  button->SetBounds(left, 9, width, 32);
+  button->SetCursor(crHandPoint);
+  return button;
+}
+
+TControl* MakeViewCloseButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                              int left, int width) {
+  return MakeViewButton(owner, parent, name, caption, left, width, mbkClose);
+}
+
+TPNGImageButton* MakeViewPageButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture) {
+  auto* button = Make<TPNGImageButton>(owner, parent, name);
+  button->SetBounds(0, 8, 24, 24);
+  button->SetCursor(crHandPoint);
+  const QString file = GetSubAppInfo()->GetImagePath() + QString::fromLatin1(picture);
+  if (QFileInfo::exists(file)) {
+    TPNGObject png;
+    png.LoadFromFile(file);
+    button->SetPngImg(&png);
+  }
+  return button;
+}
+
+}  // namespace Wendle

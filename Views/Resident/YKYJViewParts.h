@@ -21,3 +21,20 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, int 
                   bool bold = false);
 
 }  // namespace Wendle
+
+class TKelSpeedButton;
+class TPNGImageButton;
+enum class TModalButtonKind;
+
+namespace Wendle {
+
+// A speed button of the kind at (left, 9), hand cursor.
+TKelSpeedButton* MakeViewButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                                int left, int width, TModalButtonKind kind);
+// A "关闭" kind of speed button at (left, 9), as a control.
+TControl* MakeViewCloseButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                              int left, int width);
+// A 24-pixel page button with the picture of the images folder, when it is there.
+TPNGImageButton* MakeViewPageButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture);
+
+}  // namespace Wendle

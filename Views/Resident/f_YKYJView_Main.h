@@ -54,7 +54,7 @@ class Tfrm_YKYJView_Main : public Tfrm_CustomedViewer {
   // The second lines of the steps from the flags.
   void ShowFlags();
   // The special-deduction download check after the first second.
-  virtual void CheckZxfjkcXiazStatus() {}
+  virtual void CheckZxfjkcXiazStatus();
 
   // --- components
   TPanel* pnlTop = nullptr;

@@ -347,8 +347,9 @@ void TFrm_YKYJView_ReportFill::btnSearchToggleClick(TObject*) {
   SizeOperatePanel();
 }
 
-void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec*) {
+void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec* entry) {
   // The entries' actions come with the editing, import and export of the kind's items.
+  if (DoInsuranceEntry(entry)) return;
 }
 
 // --- closing

@@ -65,6 +65,9 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void btnPageNextClick(TObject* sender);
   void edtPageSizeChange(TObject* sender);
   void PopSelect(TObject* sender, const TPopRec* entry);
+  // "M_SYJKBX", "M_SYYLBX": the downloaded insurance lists for the kind's
+  // income item (YKYJReportFillInsurance.cpp); false for another entry.
+  bool DoInsuranceEntry(const TPopRec* entry);
 
   // --- loading and showing
   void LoadDataOnTimer();
@@ -80,7 +83,7 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   // The header's sort of a column: saved with the column set, then the rows sorted.
   void VSTSortEvent(TVSTColumn* column, bool ascending);
   // The monthly special-deduction reminder of the wage kind.
-  virtual void ShowZxfjkcHintInZCGZXJ() {}
+  virtual void ShowZxfjkcHintInZCGZXJ();
 
   // A button as a control, for the units that do not see the kit's buttons.
   static TControl* Control(TKelSpeedButton* button);

@@ -28,20 +28,12 @@ using namespace Wendle;
 
 namespace {
 
-// What the declaration step would have been given.
-QStringList gDeclarationParams;
-const TYKYJFunctionRow kDeclarationRow("06-05-00-00", [](int32_t, TWinControl*, const QString& params) {
-  gDeclarationParams << params;
-  return intptr_t(-1);
-});
-
 class MainViewTest : public ResidentViewTest {
  protected:
   void SetUp() override {
     ResidentViewTest::SetUp();
     AddPerson(QStringLiteral("E1001"), QStringLiteral("测试一"));
     AddPerson(QStringLiteral("P2"), QStringLiteral("测试二"));
-    gDeclarationParams.clear();
   }
   void TearDown() override {
     SetYKYJScheduleSource({});
@@ -259,12 +251,14 @@ TEST_F(MainViewTest, TheDeclarationStepWaitsForTheEndOfItsMonth) {
   TFormDriver::Click(main->btnSBBBS);
   EXPECT_TRUE(main->btnSBBBS->Down());
   EXPECT_FALSE(main->btnTXBB->Down());
-  EXPECT_EQ(gDeclarationParams, QStringList{QStringLiteral("Code=06-05-00-00;")});
+  // The declaration view is embedded in the client panel.
+  auto* declaration = dynamic_cast<TControl*>(main->pnlClient->FindComponent(QStringLiteral("frm_YKYJReportDeclare")));
+  ASSERT_TRUE(declaration);
+  declaration->SetTag(7);
 
   const QString today = FormatDateTime(u"yyyymm", Now());
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(today, 0, nullptr));
   TFormDriver::Click(main->btnTXBB);
-  gDeclarationParams.clear();
   Shown();
   TFormDriver::Click(main->btnSBBBS);
   EXPECT_EQ(Shown(),
@@ -273,7 +267,8 @@ TEST_F(MainViewTest, TheDeclarationStepWaitsForTheEndOfItsMonth) {
                             .arg(today.left(4), today.mid(4, 2))});
   EXPECT_TRUE(main->btnTXBB->Down());
   EXPECT_FALSE(main->btnSBBBS->Down());
-  EXPECT_TRUE(gDeclarationParams.isEmpty());
+  declaration = dynamic_cast<TControl*>(main->pnlClient->FindComponent(QStringLiteral("frm_YKYJReportDeclare")));
+  EXPECT_TRUE(declaration && declaration->Tag() == 7) << "no new declaration view";
 
   frame->Menu().Add({QStringLiteral("22"), QStringLiteral("选项"), QString()});
   frame->MenuChanged();

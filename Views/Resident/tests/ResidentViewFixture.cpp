@@ -3,6 +3,7 @@
 #include "Views/Resident/f_YKYJViewManager.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/SysConfigIntf.h"
 #include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/TestDriver/FormDriver.h"
@@ -22,6 +23,8 @@ void ResidentViewTest::SetUp() {
   GlobalVars()->SetCurrentKjywr(agent.get());
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
   ASSERT_EQ(Kel_YKYJ_CategoryManager()->Init(), 0);
+  // The monthly special-deduction reminder of the wage view stays off unless a test asks for it.
+  GetUserConfig()->WriteValue(QStringLiteral("ShowZxfjkcHintInZCGZXJ"), QStringLiteral("2024-03"), QStringLiteral("1"));
 
   frame = CreateForm<Tfrm_MainFrame>(nullptr);
   frame->SetBounds(0, 0, 1280, 800);

@@ -9,6 +9,7 @@
 #include "Host/Frame/MainFrame.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
+#include "Platform/UI/Label.h"
 #include "Platform/UI/MessageQueue.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
@@ -60,6 +61,11 @@ class WorkspaceTest : public HostTest {
   void Exec(const QString& sql) {
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
     ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString();
+  }
+  int Scalar(const QString& sql) {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(query->OpenSQL(sql)) << query->GetLastError().toStdString();
+    return query->Eof() ? -1 : query->Fields(0)->AsInteger();
   }
   static TComponent* Find(TComponent* owner, const char* name) {
     return owner ? owner->FindComponent(QString::fromLatin1(name)) : nullptr;
@@ -122,4 +128,21 @@ TEST_F(WorkspaceTest, TheMenuOpensTheWorkspaceAndItsKindsOpenTheirFillViews) {
   rows = Rows(KindList());
   ASSERT_EQ(rows.size(), 11);
   EXPECT_EQ(rows[5], QStringLiteral("劳务报酬所得(保险营销员、证券经纪人)|1|8000.00|已填写|填写"));
+}
+
+TEST_F(WorkspaceTest, TheCalculationStepComputesTheMonthInsideTheWorkspace) {
+  ASSERT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
+  TFormDriver::ProcessMessages();
+  auto* main = dynamic_cast<TCustomForm*>(Main());
+  ASSERT_TRUE(main);
+  TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
+  TFormDriver::ProcessMessages();
+  TComponent* view = Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  ASSERT_TRUE(view);
+  // Two wage persons in March, nothing before: 20,000 less three months' 5,000 at 3 %.
+  EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblRS"))->Caption(), QStringLiteral("2 人"));
+  EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblYBTSE"))->Caption(), QStringLiteral("150.00 元"));
+  // The computation told the workspace, which no longer asks for one.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJJSB WHERE SDYF = '202403'")), 2);
+  TFormDriver::SavePng(frame, QStringLiteral("resident-workspace-calc-tax.png"));
 }
