@@ -1,6 +1,10 @@
 #include "NewCompanyDialog.h"
 
 #include "ShellComponents.h"
+#include "f_FrmNewCompany_SBMM.h"
+#include "f_FrmNewCompany_SH.h"
+#include "f_FrmNewCompany_STD.h"
+#include "f_FrmNewCompany_ZJ.h"
 
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Common/Framework/ErrorInfo.h"
@@ -9,6 +13,7 @@
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
+#include "Platform/UI/UIApplication.h"
 
 namespace {
 
@@ -139,4 +144,34 @@ void TNewCompanyDialog::btnSaveClick(TObject*) {
   if (done || !row.ClearsOnFailure) return;
   FFields->Clear({row.Cleared[0], row.Cleared[1]});
   FFields->Focus(row.Cleared[0]);
+}
+
+TModalResult ShowNewCompanyDialog(TRegisteVariant variant) {
+  TComponent* owner = UIApplication().Owner();
+  TNewCompanyDialog* dialog = nullptr;
+  switch (variant) {
+    case rvSBMM:
+      dialog = CreateForm<Tfrm_NewCompany_SBMM>(owner);
+      break;
+    case rvSH:
+      dialog = CreateForm<Tfrm_NewCompany_SH>(owner);
+      break;
+    case rvZJ:
+      dialog = CreateForm<Tfrm_NewCompany_ZJ>(owner);
+      break;
+    case rvSTD:
+      dialog = CreateForm<Tfrm_NewCompany_STD>(owner);
+      break;
+  }
+  if (!dialog) return mrCancel;
+  TModalResult result = mrCancel;
+  try {
+    dialog->SetPosition(poScreenCenter);
+    result = dialog->ShowModal();
+  } catch (...) {
+    FreeObject(dialog);
+    throw;
+  }
+  FreeObject(dialog);
+  return result;
 }

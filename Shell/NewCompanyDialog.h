@@ -47,3 +47,7 @@ class TNewCompanyDialog : public Tfrm_CustomDlgNew {
   IntfPtr<IKjywrInfo> FRegistered;
   bool FHeightFixed = false;
 };
+
+// Creates the variant's dialog, centres it on the screen, shows it modally and
+// frees it: its modal result.
+TModalResult ShowNewCompanyDialog(TRegisteVariant variant);

@@ -141,12 +141,15 @@ const TVariantRow kVariants[] = {
 
 }  // namespace
 
-TRegisteVariant InstalledRegisteVariant() {
-  if (GetSysConfig()->GetUseDeclarePassword()) return rvSBMM;
-  const QString region = GetPlatform()->GetCurrentXZQHDM();
+TRegisteVariant RegisteVariantOf(bool useDeclarePassword, const QString& region) {
+  if (useDeclarePassword) return rvSBMM;
   if (region == QLatin1String("31") || region == QLatin1String("3100")) return rvSH;
   if (region == QLatin1String("33") || region == QLatin1String("3300")) return rvZJ;
   return rvSTD;
+}
+
+TRegisteVariant InstalledRegisteVariant() {
+  return RegisteVariantOf(GetSysConfig()->GetUseDeclarePassword(), GetPlatform()->GetCurrentXZQHDM());
 }
 
 std::optional<TRegisteRefusal> CheckRegisteInput(TRegisteVariant variant, TRegisteCaller caller,

@@ -54,6 +54,9 @@ enum TRegisteCaller : uint8_t { rcWizard, rcDialog };
 // The variant of this installation: the declaration password when the
 // system configuration asks for it, else by the region code.
 TRegisteVariant InstalledRegisteVariant();
+// The rule behind it: the declaration-password setting first, then the region
+// ("31"/"3100" Shanghai's way, "33"/"3300" Zhejiang's, any other the standard).
+TRegisteVariant RegisteVariantOf(bool useDeclarePassword, const QString& regionCode);
 
 // The variant's checks, in their order; nothing when the input passes. The
 // region-31 certificate mode ends with the certificate check, which asks

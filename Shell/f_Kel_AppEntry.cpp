@@ -13,6 +13,7 @@
 #include "SelectQYXX.h"
 #include "ShellFormThreads.h"
 #include "f_FrmRegisterCompany.h"
+#include "f_FrmCompanyMgrView.h"
 #include "f_Kel_HomePage.h"
 
 #include "CONTROLS/vxControls/f_FrmSHCAPrivateKeyInput.h"
@@ -139,6 +140,9 @@ class TKeyInputHolder : public TComponent {
 // The views of the login road, each handed to the company manager.
 void HandOverViews(IDKDJCompanyManager& manager) {
   TComponent* owner = UIApplication().Owner();
+  auto* companies = CreateForm<TFrmCompanyMgrView>(owner);
+  gHandedOver << companies;
+  manager.SetMutilSelector(companies);
   auto* registe = CreateForm<TFrmRegisteCompany>(owner);
   gHandedOver << registe;
   manager.SetRegisteView(registe);
@@ -186,6 +190,15 @@ void WriteBuffer(char** buffer, const QString& text) {
 
 }  // namespace
 
+QString ReadAppEntryBuffer(char** buffer) { return ReadBuffer(buffer); }
+
+void WriteAppEntryBuffer(char** buffer, const QString& text) { WriteBuffer(buffer, text); }
+
+void AnswerChannelVisible(char** buffer, bool visible) {
+  WriteBuffer(buffer, SetParamText(ReadBuffer(buffer), QStringLiteral("ChannelCanVisible"),
+                                   visible ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
 void ForgetLoginView(TComponent* view) {
   if (gHandedOver.removeAll(view) == 0) return;
   try {
@@ -206,6 +219,9 @@ void ForgetLoginView(TComponent* view) {
     if (auto* collector = dynamic_cast<IDKDJOperatorCollector*>(view);
         collector && manager->GetOperatorCollector().get() == collector)
       manager->SetOperatorCollector(nullptr);
+    if (auto* selector = dynamic_cast<IDKDJMutilSelector*>(view);
+        selector && manager->GetMutilSelector().get() == selector)
+      manager->SetMutilSelector(nullptr);
   } catch (...) {
     LogMessage(FailureText(QStringLiteral("ForgetLoginView"), std::current_exception()));
   }

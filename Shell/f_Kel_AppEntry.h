@@ -24,6 +24,24 @@ KEL_APPENTRY_API bool ShowFrmView(HWND window, intptr_t value, char** buffer);
 KEL_APPENTRY_API bool FreeDLLProc(int32_t reserved1, int32_t reserved2);
 KEL_APPENTRY_API void AirInit(int32_t reserved1, int32_t reserved2, int32_t reserved3);
 
+// The channel exports of the host's navigator (f_Kel_AppEntrySBFSB.cpp):
+// the business-income channel's visibility, and the social-insurance-fee
+// module's visibility and click. A visibility export sets
+// "ChannelCanVisible" in the buffer and keeps the caller's other pairs.
+KEL_APPENTRY_API void ShowSCJY_CL(HWND window, int32_t reserved, char** buffer);
+KEL_APPENTRY_API void IsShowSBFSB_CL(HWND window, int32_t reserved, char** buffer);
+KEL_APPENTRY_API void DoSBFSBClick(HWND window, int32_t reserved, char** buffer);
+
+// The three-argument shape of the channel and tool-set exports.
+using TChannelExportProc = void (*)(HWND, int32_t, char**);
+
+// The buffer of an export: its text (at most kAppEntryBufferSize - 1 bytes),
+// and a text written back in its place, cut on a whole character.
+QString ReadAppEntryBuffer(char** buffer);
+void WriteAppEntryBuffer(char** buffer, const QString& text);
+// Answers a visibility export: "ChannelCanVisible" set in the buffer's text.
+void AnswerChannelVisible(char** buffer, bool visible);
+
 using TInitSubAppProc = bool (*)(HWND, int32_t);
 using TExtraInitProc = void (*)(HWND, int32_t, char**);
 using TShowFrmViewProc = bool (*)(HWND, intptr_t, char**);

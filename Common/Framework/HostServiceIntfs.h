@@ -160,6 +160,20 @@ class IPlatformManager : public virtual IInterface {
   virtual void Slot82Notify() = 0;
   // Enciphers a text with the platform's public key, as base64.
   virtual bool RSAStringEncrypt(const QString& text, QString& base64) = 0;
+
+  // Operations the system calls beyond the slots above; a platform that
+  // does not offer one answers these defaults.
+  // Switches the host to another edition of the client ("93": the previous generation).
+  virtual void SwitchVersion(const QString& /*editionCode*/, const QString& /*nsrsbh*/) {}
+  // The platform's current sub-application.
+  virtual QString GetCurrentSubApp() { return {}; }
+  // Updates the portal's tax-officer user (id, mobile, 0, name, role user,
+  // address, option text); the result is not examined.
+  virtual int32_t UpdateBsyUser(const QString& /*userId*/, const QString& /*mobile*/, int32_t /*flag*/,
+                                const QString& /*name*/, const QString& /*roleUser*/, const QString& /*address*/,
+                                QString& /*options*/) {
+    return 0;
+  }
 };
 
 // The basic HTTP client of the gateway (Host/Services/HttpClient.h): posts

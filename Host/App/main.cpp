@@ -129,6 +129,7 @@ int main(int argc, char* argv[]) {
   }
   frame->SetStatus(QStringLiteral("已加载 %1 个业务组件").arg(host.Deliverables().size()));
   SetLibraryViewCenter(frame, host);
+  SetLibraryExports(frame, host);
 
   // The person collection is the host's own view.
   RegisterPersonView(frame);

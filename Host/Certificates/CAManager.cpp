@@ -5,13 +5,17 @@
 #include "CAManager.h"
 
 #include "Common/Framework/ErrorInfo.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/UIServiceIntf.h"
 #include "Host/Services/GlobalVars.h"
 #include "Host/Services/HostClasses.h"
 #include "Host/Services/HostSingleton.h"
 #include "Host/Services/SubAppInfo.h"
 #include "Host/Services/SysConfig.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -40,7 +44,14 @@ bool TCAManager::PickMediaFile(QString& path, QString& displayName, QString& mes
   path.clear();
   displayName.clear();
   message.clear();
-  return false;
+  // The host's file dialog for the tax office's media packages; a cancel is no message.
+  QString fileName;
+  if (!GetUIService()->OpenFileDialog(fileName, QStringLiteral("选择介质文件"),
+                                      QStringLiteral("介质文件（*.zip）|*.zip")))
+    return false;
+  path = QFileInfo(fileName).absoluteFilePath();
+  displayName = QFileInfo(fileName).fileName();
+  return true;
 }
 
 bool TCAManager::EncryptFile(const QString& source, const QString& target, QString& message) {

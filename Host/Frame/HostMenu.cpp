@@ -25,6 +25,31 @@ THostMenu THostMenu::Default() {
   THostMenu menu;
   for (const TEntry& e : kEntries)
     menu.Add({SubAppCode() + QString::fromLatin1(e.suffix), QString::fromUtf8(e.caption), QString::fromUtf8(e.group)});
+  // The client's channels, under navigation keys of their own; an entry with
+  // a visibility export stays hidden until the client says it shows.
+  struct TChannel {
+    const char* key;
+    const char* caption;
+    const char* visibleExport;
+    const char* clickExport;
+  };
+  // clang-format off
+  static const TChannel kChannels[] = {
+      {"ERVNU-SCJY",  "经营所得",   "ShowSCJY_CL",             ""},
+      {"ERVNU-SBFSB", "社保费",     "IsShowSBFSB_CL",          "DoSBFSBClick"},
+      {"ERVNU-DQY",   "多企业管理", "IsShowMutiCompany",       "ShowMutilCompanyViewer"},
+      {"ERVNU-BBQH",  "版本切换",   "CanSwitchVersionVisible", "SwitchVersion"},
+      {"ERVNU-CZSC",  "用户手册",   "",                        "OperationClick"},
+      {"ERVNU-XTSZ",  "系统设置",   "",                        "ShowSystemSetting"},
+  };
+  // clang-format on
+  for (const TChannel& c : kChannels) {
+    THostMenuItem item{QString::fromLatin1(c.key), QString::fromUtf8(c.caption), QStringLiteral("常用工具")};
+    item.VisibleExport = QString::fromLatin1(c.visibleExport);
+    item.ClickExport = QString::fromLatin1(c.clickExport);
+    item.Visible = item.VisibleExport.isEmpty();
+    menu.Add(item);
+  }
   return menu;
 }
 

@@ -17,6 +17,10 @@ struct THostMenuItem {
   QString NormalIcon = {};
   QString FocusIcon = {};
   QString SelectedIcon = {};
+  // A channel of the client: the client's export that tells whether the
+  // entry shows (none: always) and the one a click runs (none: no function).
+  QString VisibleExport = {};
+  QString ClickExport = {};
 };
 
 class THostMenu {

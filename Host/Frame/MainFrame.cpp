@@ -24,9 +24,20 @@ C* Make(TComponent* owner, TWinControl* parent, const QString& name) {
 // The frame the navigation style export works on.
 Tfrm_MainFrame* gFrame = nullptr;
 
-// The value of a key in a style text, unescaped.
-QString StyleValue(const QString& style, const QString& key) {
-  for (const QString& pair : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+// A picture of a style: a file under the sub-application's "Images/", or a
+// path from the sub-application's folder that starts with it.
+QString StylePicture(const QString& folder, QString file) {
+  if (file.isEmpty()) return {};
+  file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  while (file.startsWith(QLatin1Char('/'))) file.remove(0, 1);
+  if (file.startsWith(QLatin1String("Images/"), Qt::CaseInsensitive)) return QDir(folder).filePath(file);
+  return QDir(folder + QStringLiteral("Images")).filePath(file);
+}
+
+}  // namespace
+
+QString ParamTextValue(const QString& text, const QString& key) {
+  for (const QString& pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const qsizetype eq = pair.indexOf(QLatin1Char('='));
     if (eq > 0 && pair.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
       return pair.mid(eq + 1)
@@ -36,8 +47,6 @@ QString StyleValue(const QString& style, const QString& key) {
   return {};
 }
 
-}  // namespace
-
 bool SetCustomNavMenuStyle(const char* key, const char* style) {
   THostMenuItem* item = gFrame && key ? gFrame->Menu().Find(QString::fromLocal8Bit(key)) : nullptr;
   if (!item) return false;
@@ -45,8 +54,7 @@ bool SetCustomNavMenuStyle(const char* key, const char* style) {
   GetSubAppPath(THostMenu::SubAppCode(), folder);
   const QString text = QString::fromLocal8Bit(style ? style : "");
   const auto picture = [&](const char* name) {
-    const QString file = StyleValue(text, QString::fromLatin1(name));
-    return file.isEmpty() ? QString() : QDir(folder + QStringLiteral("Images")).filePath(file);
+    return StylePicture(folder, ParamTextValue(text, QString::fromLatin1(name)));
   };
   item->NormalIcon = picture("NormalIcoImg");
   item->FocusIcon = picture("FocusIcoImg");
@@ -227,6 +235,16 @@ bool Tfrm_MainFrame::OpenFunction(const QString& functionCode, const QString& pa
     if (OnGatewayAccess) OnGatewayAccess();
     return true;
   }
+  if (functionCode == QString::fromUtf16(kSystemSettingsCode)) {
+    if (!OnSystemSettings) return false;
+    OnSystemSettings(params);
+    return true;
+  }
+  if (item && !item->ClickExport.isEmpty()) {
+    // A channel: the client's export does what the entry is for.
+    QString text;
+    return FChannelCall && FChannelCall(item->ClickExport, text);
+  }
   refusal = QStringLiteral("【%1】暂不可用。").arg(caption);
   if (viewCode.isEmpty()) {
     if (inFront) return false;
@@ -276,8 +294,47 @@ bool Tfrm_MainFrame::HasFunction(const QString& functionCode) const {
   return false;
 }
 
+void Tfrm_MainFrame::RefreshChannels() {
+  bool changed = false;
+  // The client may restyle an entry while it answers: the entries are looked up afresh.
+  const QList<THostMenuItem> items = FMenu.Items();
+  for (const THostMenuItem& item : items) {
+    if (item.VisibleExport.isEmpty()) continue;
+    QString answer;
+    const bool visible = FChannelCall && FChannelCall(item.VisibleExport, answer) &&
+                         ParamTextValue(answer, QStringLiteral("ChannelCanVisible")) == QLatin1String("1");
+    if (THostMenuItem* entry = FMenu.Find(item.Code); entry && entry->Visible != visible) {
+      entry->Visible = visible;
+      changed = true;
+    }
+  }
+  if (changed) MenuChanged();
+}
+
+void Tfrm_MainFrame::DoShow() {
+  RefreshChannels();
+  TForm::DoShow();
+}
+
+LRESULT Tfrm_MainFrame::BeforeSwitch() {
+  const HWND view = FContainer->CurrentView();
+  if (!view) return 0;
+  FContainer->CloseCurrent();
+  if (IsWindow(view) && IsWindowVisible(view)) {
+    // The view would not close (unsaved work it asked about): it stays.
+    FContainer->Embed(view, FNavigator->SelectedCode());
+    return HM_REFUSESWITCH;
+  }
+  ShowHome(true);
+  FNavigator->SetSelectedCode(QString());
+  return 0;
+}
+
 void Tfrm_MainFrame::WndProc(TMessage& message) {
   switch (message.Msg) {
+    case HM_BEFORESWITCH:
+      message.Result = BeforeSwitch();
+      return;
     case HM_RUNONUITHREAD: {
       const auto routine = reinterpret_cast<TUIThreadRoutine>(message.WParam);
       message.Result = -1;

@@ -30,6 +30,25 @@ using TViewCenter = std::function<HWND(const QString& viewCode, const QString& p
 // The notices of the modules (copy-data kinds) the frame reacts to.
 inline constexpr uintptr_t HN_FORMDESTROYED = 1302;  // "code|identity": forget the page
 inline constexpr uintptr_t HN_PAGESTATE = 1329;      // "max": the page fills the window; "reset": back
+// Told before the client opens its settings or switches company; it changes nothing in the frame.
+inline constexpr uintptr_t HN_BEFORESETTINGS = 1316;
+
+// Asked by the client before it switches company: the frame closes the open
+// function view and answers 0, or 999 when the view stays open.
+inline constexpr UINT HM_BEFORESWITCH = 1330;
+inline constexpr LRESULT HM_REFUSESWITCH = 999;
+
+// The host function of the system settings; its parameter text names the
+// window's caption ("FunTitle") and the codes left out ("NoVisibleMenus").
+inline constexpr char16_t kSystemSettingsCode[] = u"01010-01-09";
+
+// A client's export of the channel shape called with a text in a buffer of
+// its own: false when the client has no such export; the text as the
+// client left it.
+using TChannelCall = std::function<bool(const QString& exportName, QString& text)>;
+
+// The value of a key in a ";"-separated parameter text, its escapes undone.
+QString ParamTextValue(const QString& text, const QString& key);
 
 // The host program's navigation style export: the entry's pictures from a
 // parameter text (NormalIcoImg, FocusIcoImg, SelectedIcoImg: files under the
@@ -67,6 +86,14 @@ class Tfrm_MainFrame : public TForm {
   bool HasFunction(const QString& functionCode) const;
   // Opens the pairing-key dialog of the current company (menu "外部程序接入…").
   std::function<void()> OnGatewayAccess;
+  // Opens the system-settings window with the function's parameter text.
+  std::function<void(const QString& params)> OnSystemSettings;
+  // How the frame reaches the client's channel exports.
+  void SetChannelCall(TChannelCall call) { FChannelCall = std::move(call); }
+  const TChannelCall& ChannelCall() const { return FChannelCall; }
+  // Asks each channel's visibility export and shows the entry exactly when
+  // the answer is "ChannelCanVisible=1"; run before the frame shows.
+  void RefreshChannels();
   void SetStatus(const QString& text);
   void SetCompany(const QString& text);
 
@@ -87,8 +114,10 @@ class Tfrm_MainFrame : public TForm {
 
  protected:
   void WndProc(TMessage& message) override;
+  void DoShow() override;
 
  private:
+  LRESULT BeforeSwitch();
   void Inform(const QString& text);
   // Opens a function's view in the container; the refusal's text when it cannot.
   bool OpenFunction(const QString& functionCode, const QString& params, bool inFront, QString& refusal);
@@ -99,6 +128,7 @@ class Tfrm_MainFrame : public TForm {
 
   THostMenu FMenu;
   TViewCenter FViewCenter;
+  TChannelCall FChannelCall;
   TPanel* FTitleBar = nullptr;
   TLabel* FCompany = nullptr;
   THostNavigator* FNavigator = nullptr;

@@ -32,6 +32,14 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   QString GetCurrentCompanyID() override;
   bool WriteCompanyInfo(const QString& companyId, int32_t kind, QString& json) override;
   bool GetCurrentVOParam(const QString& key, QString& value) override;
+  // The portal's tax-officer user, kept in the user configuration
+  // ("[PortalUser]"): its id (empty when none), mobile, name and address
+  // (PlatformManagerUsers.cpp).
+  int32_t GetBsyUser(QString& userId, QString& mobile, QString& name, QString& address, QString& options) override;
+  int32_t UpdateBsyUser(const QString& userId, const QString& mobile, int32_t flag, const QString& name,
+                        const QString& roleUser, const QString& address, QString& options) override;
+  // The client's own sub-application.
+  QString GetCurrentSubApp() override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
@@ -77,7 +85,6 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void SelectCompany(const QString& companyId, int32_t flag) override;
   void GetSubAppList(IStringList* subApps) override;
   bool ChangeCompanyCode(const QString& oldCode, const QString& newCode, QString& buffer) override;
-  int32_t GetBsyUser(QString& userId, QString& second, QString& third, QString& fourth, QString& options) override;
   int32_t AddBsyUser(const QString& mobile, const QString& text, const QString& role, const QString& userName,
                      int32_t flag, const QString& value, QString& userId, QString& params) override;
   int32_t AddCompany(int32_t flag, const QString& user, const QString& code, const QString& name,

@@ -75,8 +75,6 @@ void TPlatformManager::GetSubAppList(IStringList*) {}
 
 bool TPlatformManager::ChangeCompanyCode(const QString&, const QString&, QString&) { return false; }
 
-int32_t TPlatformManager::GetBsyUser(QString&, QString&, QString&, QString&, QString&) { return 0; }
-
 int32_t TPlatformManager::AddBsyUser(const QString&, const QString&, const QString&, const QString&, int32_t,
                                      const QString&, QString& userId, QString&) {
   userId = QStringLiteral("0");

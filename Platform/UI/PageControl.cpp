@@ -32,6 +32,13 @@ void TTabSheet::SetTabVisible(bool visible) {
   if (FPageControl) FPageControl->TabsChanged();
 }
 
+void TTabSheet::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(ClientRect());
+}
+
 int TTabSheet::PageIndex() const { return FPageControl ? FPageControl->FPages.indexOf(this) : -1; }
 
 // --- the control

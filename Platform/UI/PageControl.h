@@ -22,6 +22,10 @@ class PLATFORM_API TTabSheet : public TCustomPanel {
   void SetTabVisible(bool visible);
   int PageIndex() const;
 
+ protected:
+  // A sheet's caption is its tab's: the sheet draws only its background.
+  void Paint() override;
+
  private:
   friend class TPageControl;
   TPageControl* FPageControl = nullptr;

@@ -2,6 +2,8 @@
 // them: the eight libraries loaded, the host's frame, the tax office on a
 // free port and a fresh data root.
 
+#include "Business/Senior/Dunmere/CZYManagerIntf.h"
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -11,7 +13,9 @@
 #include "Host/Frame/FrameMenus.h"
 #include "Host/Frame/LibraryViewCenter.h"
 #include "Host/Frame/MainFrame.h"
+#include "Host/Frame/SystemSettingsWindow.h"
 #include "Host/Loader/ClientEntry.h"
+#include "Host/Loader/PluginLibrary.h"
 #include "Host/Services/RecordingUIService.h"
 #include "Host/Services/tests/HostTestSupport.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -20,12 +24,18 @@
 #include "Platform/Fennick/FennickGridPanel.h"
 #include "Platform/UI/Edit.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/UIApplication.h"
+#include "Platform/VirtualTrees/VirtualStringTree.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QThread>
 
 #include <cstring>
 #include <functional>
@@ -202,6 +212,299 @@ TEST_F(AppEntry, APublicComputerIsRemindedOnClose) {
   Shown();
   EXPECT_TRUE(client->FreeDLLProc());
   EXPECT_TRUE(Shown().join(u'\n').contains(QStringLiteral("ShowReminder|提醒|为了保证数据的安全")));
+}
+
+// --- the channels, the settings window and its pages
+
+class AppChannels : public AppEntry {
+ protected:
+  void SetUp() override {
+    AppEntry::SetUp();
+    SetLibraryExports(frame, host);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
+    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
+    GetSubAppInfo()->SetMainHandle(frame->Handle());
+    RegisterWhenAsked(kCode);
+    QString params;
+    ASSERT_TRUE(client->ExtraInit(0, params));
+    Shown();
+  }
+  void TearDown() override {
+    if (!moduleFolder.isEmpty()) {
+      QDir(moduleFolder + QStringLiteral("/Startup/SBFSB")).removeRecursively();
+      QDir(moduleFolder).rmdir(QStringLiteral("Startup"));
+    }
+    AppEntry::TearDown();
+  }
+  QString Call(const char* exportName, const QString& text) {
+    QString buffer = text;
+    EXPECT_TRUE(frame->ChannelCall()(QString::fromLatin1(exportName), buffer));
+    return buffer;
+  }
+  const THostMenuItem& Entry(const char* key) { return *frame->Menu().Find(QString::fromLatin1(key)); }
+  // The module is installed in the installation's module folder for the test, and removed after it.
+  QString UseModuleFolder() {
+    moduleFolder = QDir(GetSubAppInfo()->GetModulePath()).absolutePath();
+    QDir().mkpath(moduleFolder + QStringLiteral("/Startup/SBFSB"));
+    return moduleFolder;
+  }
+  static void WriteProgram(const QString& path, const QString& record) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\n").arg(record).toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // The section of the company logged in: its taxpayer number.
+  static void WriteStatus(const QString& folder, const QString& fileName) {
+    const QString section = GlobalVars()->GetCurrentKjywr()->GetNSRSBH();
+    QSettings status(folder + QStringLiteral("/Startup/SBFSB/status.ini"), QSettings::IniFormat);
+    status.setValue(section + QStringLiteral("/Enable"), QStringLiteral("1"));
+    status.setValue(section + QStringLiteral("/Filename"), fileName);
+  }
+  QString moduleFolder;
+};
+
+TEST_F(AppChannels, TheNavigatorShowsTheChannelsTheirExportsAllow) {
+  // A visibility answer keeps the caller's pairs and ends every pair with ";".
+  EXPECT_EQ(Call("IsShowMutiCompany", QStringLiteral("a=1;ChannelCanVisible=0;")),
+            QStringLiteral("a=1;ChannelCanVisible=1;"));
+  TFormDriver::Show(frame);
+  EXPECT_TRUE(Entry("ERVNU-DQY").Visible);
+  EXPECT_FALSE(Entry("ERVNU-BBQH").Visible);
+  // Without the social-insurance-fee module the company has no section: hidden, not-installed pictures.
+  EXPECT_FALSE(Entry("ERVNU-SBFSB").Visible);
+  EXPECT_TRUE(Entry("ERVNU-SBFSB").NormalIcon.endsWith(QStringLiteral("Images/Navbar/SBFSBNotInstall/btn_SBFSB1.png")))
+      << Entry("ERVNU-SBFSB").NormalIcon.toStdString();
+  EXPECT_TRUE(Entry("ERVNU-CZSC").Visible);
+}
+
+TEST_F(AppChannels, TheModuleProgramStartsOnlyFromTheModuleFolder) {
+  const QString folder = UseModuleFolder();
+  const QString record = root.Path() + QStringLiteral("/arguments.txt");
+  WriteProgram(folder + QStringLiteral("/Startup/SBFSB/sbfsb.sh"), record);
+  WriteStatus(folder, QStringLiteral("sbfsb.sh"));
+  frame->RefreshChannels();
+  EXPECT_TRUE(Entry("ERVNU-SBFSB").Visible);
+  EXPECT_TRUE(Entry("ERVNU-SBFSB").NormalIcon.contains(QStringLiteral("SBFSBInstalled")));
+  EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-SBFSB")));
+  ASSERT_TRUE(TFormDriver::WaitFor([&] { return QFile::exists(record); }, 5000));
+  TFormDriver::WaitFor([&] { return QFileInfo(record).size() > 0; }, 2000);
+  EXPECT_EQ(QString::fromUtf8(ReadFile(record)), QStringLiteral("Areacode=1100\n"));
+
+  // A status file that names a program elsewhere is not followed.
+  const QString outside = root.Path() + QStringLiteral("/outside.txt");
+  const QString elsewhere = root.Path() + QStringLiteral("/elsewhere.sh");
+  WriteProgram(elsewhere, outside);
+  for (const QString& name : {QStringLiteral("../../") + QFileInfo(elsewhere).fileName(), elsewhere}) {
+    WriteStatus(folder, name);
+    EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-SBFSB")));
+  }
+  TFormDriver::ProcessMessages();
+  QThread::msleep(300);
+  EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(AppChannels, TheSettingsWindowListsTheExportedPagesLessTheHiddenOnes) {
+  // The window with every page offered: the hidden codes are left out.
+  const auto any = [](const QString&) -> TSettingsPageProc {
+    return [](HWND, HWND, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {};
+  };
+  THostSettingsWindow all(nullptr, any,
+                          QStringLiteral("FunTitle=设置;NoVisibleMenus=01003-01-02-00-00|M9301-04-06-00-00|"));
+  QStringList captions;
+  for (const THostSettingsPage& page : all.Listed()) captions << page.Caption;
+  EXPECT_EQ(captions.size(), 7);
+  EXPECT_FALSE(captions.contains(QStringLiteral("登录密码设置")));
+  EXPECT_EQ(all.Caption(), QStringLiteral("设置"));
+
+  // The client's export opens the host's window with the client's pages.
+  TFormDriver::Show(frame);
+  QStringList listed;
+  QString caption;
+  WhenShown(QStringLiteral("lstPages"), [&](TCustomForm* form) {
+    auto* window = dynamic_cast<THostSettingsWindow*>(form);
+    caption = form->Caption();
+    for (const THostSettingsPage& page : window->Listed()) listed << page.Caption;
+    TFormDriver::ProcessMessages();
+    TFormDriver::SavePng(form, QStringLiteral("Host-SettingsCompanyInfo.png"));
+    window->ShowPage(2);
+    TFormDriver::ProcessMessages();
+    TFormDriver::SavePng(form, QStringLiteral("Host-SettingsTaxInfo.png"));
+    form->Close();
+  });
+  EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-XTSZ")));
+  EXPECT_EQ(caption, QStringLiteral("系统设置"));
+  EXPECT_EQ(listed.mid(0, 3),
+            QStringList({QStringLiteral("单位信息"), QStringLiteral("办税人员信息"), QStringLiteral("办税信息")}));
+}
+
+class SettingsPages : public AppChannels {
+ protected:
+  void SetUp() override {
+    AppChannels::SetUp();
+    host_ = CreateForm<TForm>(nullptr);
+    host_->SetBounds(0, 0, 900, 600);
+    parent = new TPanel(host_);
+    parent->SetParent(host_);
+    parent->SetAlign(alClient);
+    TFormDriver::Show(host_);
+  }
+  void TearDown() override {
+    FreeObject(host_);
+    AppChannels::TearDown();
+  }
+  // The page an export built in the parent panel, found by one of its components.
+  TCustomForm* Open(const char* exportName, const QString& component) {
+    TPluginLibrary* shell = nullptr;
+    for (const auto& library : host.Deliverables())
+      if (QFileInfo(library->Path()).completeBaseName() == QLatin1String("Ostrel")) shell = library.get();
+    const auto show = reinterpret_cast<TSettingsPageProc>(shell->Symbol(exportName));
+    EXPECT_TRUE(show);
+    if (!show) return nullptr;
+    show(UIApplication().Handle(), parent->Handle(), 0, 0, 0, 0, 0, 0, 0);
+    TFormDriver::ProcessMessages();
+    return FormWith(component);
+  }
+  static TControl* Part(TCustomForm* page, const char* name) {
+    return TFormDriver::Find<TControl>(page, QString::fromLatin1(name));
+  }
+  QString CompanyColumn(const char* column) {
+    return Scalar(QStringLiteral("SELECT %1 FROM KJYWRXXBMFB WHERE KJYWRID = %2")
+                      .arg(QString::fromLatin1(column))
+                      .arg(GlobalVars()->GetCurrentKjywr()->GetKJYWRID()));
+  }
+  QString Scalar(const QString& sql) {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(query->OpenSQL(sql));
+    return query->IsEmpty() ? QString() : query->Fields(0)->AsString();
+  }
+  TForm* host_ = nullptr;
+  TPanel* parent = nullptr;
+};
+
+TEST_F(SettingsPages, TheCompanyPageStoresTheDepartmentCodeOfAFiledCompany) {
+  TCustomForm* page = Open("ShowCompanyInfo", QStringLiteral("edtBMBH"));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Part(page, "edtBMBH")->Visible());
+  Part(page, "edtBMBH")->SetText(QStringLiteral("7"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown(), QStringList({QStringLiteral("ShowInfo||保存成功。")}));
+  EXPECT_EQ(CompanyColumn("BMBH"), QStringLiteral("7"));
+  EXPECT_EQ(CompanyColumn("BMMC"), QStringLiteral("7"));
+  EXPECT_EQ(CompanyColumn("FBMSBSFQY"), QStringLiteral("1"));
+  page->Close();
+  TFormDriver::ProcessMessages();
+
+  // A company without department filing has no department field, and saving asks for the code.
+  GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("FBMSBBABZ"), QStringLiteral("0"));
+  GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("BMBH"), QString());
+  page = Open("ShowCompanyInfo", QStringLiteral("edtBMBH"));
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(Part(page, "edtBMBH")->Visible());
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown(), QStringList({QStringLiteral("ShowInfo||请输入部门编号。")}));
+}
+
+TEST_F(SettingsPages, TheTaxOfficerPageSavesRealChangesAndHandsThemToThePlatform) {
+  const IntfPtr<ICZYManager> operators = CZYManager();
+  operators->SetXM(QStringLiteral("Alice"));
+  operators->SetSJ(QStringLiteral("13800000000"));
+  operators->SetGW(operators->GetGWNameList().section(QLatin1Char('\n'), 0, 0).trimmed());
+  ASSERT_EQ(operators->SaveUserInfo(), 0);
+  TCustomForm* page = Open("ShowTaxorInfo", QStringLiteral("edtMobilePhone"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Part(page, "edtName")->GetText(), QStringLiteral("Alice"));
+
+  // Only the letter case changed: nothing is saved, nothing handed over.
+  Part(page, "edtName")->SetText(QStringLiteral("ALICE"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_TRUE(Shown().isEmpty());
+  QString id, mobile, name, address, options;
+  PlatformManager()->GetBsyUser(id, mobile, name, address, options);
+  EXPECT_TRUE(address.isEmpty());
+
+  Part(page, "edtAddress")->SetText(QStringLiteral("上海路1号"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown(), QStringList({QStringLiteral("ShowInfo||保存成功。")}));
+  EXPECT_EQ(operators->GetLXDZ(), QStringLiteral("上海路1号"));
+  PlatformManager()->GetBsyUser(id, mobile, name, address, options);
+  EXPECT_EQ(address, QStringLiteral("上海路1号"));
+  EXPECT_EQ(mobile, QStringLiteral("13800000000"));
+}
+
+TEST_F(SettingsPages, TheTaxInformationPageListsEachDownloadsTimes) {
+  TCustomForm* page = Open("ShowTaxInfoMgr", QStringLiteral("btnDownLoad"));
+  ASSERT_TRUE(page);
+  auto* grid = TFormDriver::Find<TVirtualStringTree>(page, QStringLiteral("VSTGrid"));
+  EXPECT_EQ(grid->RootNodeCount(), 0u);
+  TFormDriver::Click(Part(page, "btnDownLoad"));
+  EXPECT_EQ(Shown().filter(QStringLiteral("办税信息下载成功！")).size(), 1);
+  ASSERT_EQ(grid->RootNodeCount(), 9u);
+  const QString first = grid->Text(grid->GetFirst(), 3);
+  EXPECT_FALSE(first.isEmpty());
+  TFormDriver::Click(Part(page, "btnDownLoad"));
+  Shown();
+  for (TVirtualNode* node = grid->GetFirst(); node; node = grid->GetNext(node)) EXPECT_EQ(grid->Text(node, 2), first);
+  EXPECT_EQ(grid->Text(grid->GetFirst(), 1), QStringLiteral("所得信息"));
+  TFormDriver::SavePng(page, QStringLiteral("Shell-TaxInfoMgr.png"));
+
+  // A changed department filing is told.
+  bool hinted = false;
+  GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("FBMSBBABZ"), QStringLiteral("0"));
+  WhenShown(QStringLiteral("pnl1"), [&](TCustomForm* form) {
+    hinted = true;
+    form->SetModalResult(mrOk);
+  });
+  TFormDriver::Click(Part(page, "btnDownLoad"));
+  EXPECT_TRUE(hinted);
+  Shown();
+
+  // With the tax office gone the company keeps its time and the grid its rows.
+  const QString kept = GlobalVars()->GetCurrentKjywr()->GetValue(QStringLiteral("GXSJ"));
+  const QString shownLatest = grid->Text(grid->GetFirst(), 3);
+  office->Stop();
+  TFormDriver::Click(Part(page, "btnDownLoad"));
+  // The manager's text is shown, and nothing else.
+  const QStringList failure = Shown().filter(QStringLiteral("ShowInfo|"));
+  ASSERT_EQ(failure.size(), 1);
+  EXPECT_FALSE(failure.at(0).endsWith(QStringLiteral("|"))) << failure.at(0).toStdString();
+  EXPECT_FALSE(failure.at(0).contains(QStringLiteral("办税信息下载成功！")));
+  EXPECT_EQ(GlobalVars()->GetCurrentKjywr()->GetValue(QStringLiteral("GXSJ")), kept);
+  EXPECT_EQ(grid->Text(grid->GetFirst(), 3), shownLatest);
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(root.Path() + QStringLiteral("/logs/operation.log")))
+                  .contains(QStringLiteral("通过网络下载更新办税信息。")));
+}
+
+TEST_F(SettingsPages, TheImportFileIsResolvedBeforeTheUpdate) {
+  TCustomForm* page = Open("ShowTaxInfoMgr", QStringLiteral("btnDownLoad"));
+  ASSERT_TRUE(page);
+  const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  const QString dat = root.Path() + QStringLiteral("/x.dat");
+  QFile(dat).open(QIODevice::WriteOnly);
+  const struct {
+    QString picked;
+    QString shown;
+  } cases[] = {
+      // Nothing chosen.
+      {QString(), QStringLiteral("ShowInfo||您没有选择导入文件！")},
+      // A file that is not there.
+      {root.Path() + QStringLiteral("/none.zip"),
+       QStringLiteral("ShowInfo||您输入的文件名称不存在或者文件类型不匹配！")},
+      // Another extension: its ".zip" twin is needed.
+      {dat, QStringLiteral("ShowInfo||选定文件【%1.zip】不存在。").arg(dat)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.toStdString());
+    if (!c.picked.isEmpty()) {
+      ui->QueueAnswer(c.picked);
+      TFormDriver::Click(Part(page, "sBtnSelectPzbFile"));
+      EXPECT_EQ(Part(page, "edtPZBFileName")->GetText(), QFileInfo(c.picked).fileName());
+    }
+    Shown();
+    TFormDriver::Click(Part(page, "btnSave"));
+    EXPECT_EQ(Shown(), QStringList({c.shown}));
+  }
 }
 
 }  // namespace

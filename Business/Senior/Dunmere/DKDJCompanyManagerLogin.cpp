@@ -9,6 +9,7 @@
 #include "f_DKDJSystemLoginHelper.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/BusinessIncomeTypes.h"
 #include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const QString kSystemFailure = QStringLiteral("系统异常，请联系服务商。");
-// The registration types of businesses whose owners earn business income.
-const QString kBusinessIncomeTypes = QStringLiteral(",410,411,412,413,171,523,420,421,422,423,522,172,290,390,");
 
 // A service the login cannot do without; its accessor has logged why it is missing.
 template <class I>
@@ -262,7 +261,7 @@ bool TDKDJCompanyManager::IsMutilSubAppExist() {
     GetValidCompanies(valid);
     for (int32_t i = 0; valid && i < valid->GetCount(); ++i) {
       const QString type = valid->GetKjywrInfo(i)->GetValue(QStringLiteral("JJLX"));
-      if (!type.isEmpty() && kBusinessIncomeTypes.contains(QLatin1Char(',') + type + QLatin1Char(','))) {
+      if (HasBusinessIncome(type)) {
         ++count;
         break;
       }
