@@ -6,6 +6,7 @@
 // host function is TFrmFJMMgr::CallFunc (f_FrmFJMMgr.h), kept here too.
 
 #include "CONTROLS/Grid/PropValueObject.h"
+#include "CONTROLS/vxControls/f_DKDJPublics.h"
 #include "CONTROLS/vxControls/f_PopMenuControl.h"
 #include "FJMButtons.h"
 
@@ -14,6 +15,8 @@
 #include "Platform/Currency.h"
 #include "Platform/InterfacedObject.h"
 #include "Platform/UI/Colors.h"
+
+#include <QHash>
 
 #include <memory>
 #include <vector>
@@ -37,11 +40,6 @@ QString FormatMoneyText(Currency value);
 
 // The font colour of a fill-status text: 0x333333 for every text.
 TColor GetFillStatusColor(const QString& status);
-
-// A text made one component of a file name: slashes, backslashes, ":", "*",
-// "?", double quotes, "<", ">", "|" and control characters become "_", and
-// leading dots are dropped.
-QString FileNameComponent(const QString& text);
 
 // A named control of the owner on the parent, at its bounds.
 template <class C>
@@ -86,6 +84,8 @@ class TKel_FJM_TaxItemValueObject final : public TInterfaced<TInterfacedObject, 
  private:
   QString DisplayText(TObject* obj, const QString& propName);
   IntfPtr<IKel_FJM_TaxItemManager> FManager;
+  // By name asked: the column of that caption and the column of that field, -1 for none.
+  QHash<QString, std::pair<int, int>> FColumns;
 };
 
 // The error list's view of tax items: the readable error texts, the income
