@@ -287,7 +287,8 @@ void Tfrm_YKYJFuBFill_SYBX::DoDownloadTemplate() {
                                         QStringLiteral("导出EXCEL文件（*.xls）|*.xls")))
       return;
     fileName = WithXlsExtension(fileName.trimmed());
-    if (!GetBaseFuncs()->PrepareFilePath(fileName) || ShowFileInUse(fileName)) return;
+    // In use first: the save check would otherwise refuse the file without saying why.
+    if (ShowFileInUse(fileName) || !GetBaseFuncs()->ConfirmSaveFile(fileName)) return;
     QFile::remove(fileName);
     QFile copy(source);
     if (!copy.copy(fileName)) {
