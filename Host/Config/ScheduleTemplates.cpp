@@ -86,11 +86,31 @@ struct TLayout {
   void (*Fill)(TExcelSheetData&);
 };
 
+// The insurance schedules' import sheets: row 0 holds the captions the
+// schedule managers' import looks for (the person's, then the kind's fields).
+void HealthImport(TExcelSheetData& sheet) {
+  Row(sheet, 0,
+      {"工号", "*姓名", "*证照类型", "*证照号码", "*税优识别码", "*保单生效日期", "年度保费", "月度保费",
+       "*本期扣除金额"});
+  FitColumns(sheet, 9);
+}
+
+void PensionImport(TExcelSheetData& sheet) {
+  Row(sheet, 0,
+      {"工号", "*姓名", "*证照类型", "*证照号码", "*税延养老账号编号", "*申报扣除月份", "*报税校验码", "年度保费",
+       "月度保费", "*本期扣除金额"});
+  FitColumns(sheet, 10);
+}
+
+// clang-format off
 const TLayout kLayouts[] = {
     {"JMImport", &ReductionImport},
     {"JMExport", &ReductionExport},
     {"GQZRExport", &EquityTransferExport},
+    {"SYJKBXImport", &HealthImport},
+    {"SYYLBXImport", &PensionImport},
 };
+// clang-format on
 
 }  // namespace
 

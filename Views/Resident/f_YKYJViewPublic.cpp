@@ -2,7 +2,7 @@
 
 #include "f_YKYJViewPublic.h"
 
-#include "YKYJReliefSummaryIntf.h"
+#include "Common/Framework/YKYJJMXXManagerIntf.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -85,7 +85,7 @@ Variant TTaxItemBaseErrorValueObject::GetPropValue(TObject* obj, const QString& 
 // --- relief summaries in error
 
 Variant TJMSXItemBaseErrorValueObject::GetPropValue(TObject* obj, const QString& propName) {
-  auto* summary = dynamic_cast<IKel_YKYJ_JMSummary*>(obj);
+  auto* summary = dynamic_cast<::IKel_YKYJ_JMSummary*>(obj);
   if (!summary) return Variant::Null();
   QString text;
   Guarded(TFailureSite(QStringLiteral("TJMSXItemBaseErrorValueObject.GetValue")), nullptr, [&] {
@@ -96,7 +96,7 @@ Variant TJMSXItemBaseErrorValueObject::GetPropValue(TObject* obj, const QString&
         text = QStringLiteral("无此人信息:NSRID[%1]").arg(summary->GetNSRID());
         return;
       }
-      switch (summary->GetErrorType()) {
+      switch (summary->GetJMLX()) {
         case 0:
           text = QStringLiteral("未填写减税收入，无需填写减免事项附表");
           break;

@@ -8,9 +8,11 @@
 
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
 #include "Common/Framework/YKYJZBXManagerIntf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -264,6 +266,42 @@ TEST_F(ResidentInsuranceTest, TheItemsGoOutToAWorkbookAndComeBackIntoTheMonth) {
   EXPECT_TRUE(text.contains(Utf8("第3行：[乙]本月的所得没有商业健康保险扣除，无需填写。"))) << text.toStdString();
   EXPECT_EQ(health->SaveSummaryItems(read.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
       << health->GetErrorInfo()->GetText().toStdString();
+}
+
+// The shipped import templates, filled in as a user would, import into the month.
+TEST_F(ResidentInsuranceTest, TheShippedTemplatesImportOnceFilledIn) {
+  StoreWage("A", "200", "600");
+  struct TCase {
+    const char* Template;
+    IKel_YKYJ_BXManager* Manager;
+    std::vector<const char*> Cells;  // from column 4 on
+  };
+  const TCase cases[] = {
+      {"商业健康保险税前扣除情况明细表", health.get(), {"SY001", "2024-01-01", "2400", "200", "200"}},
+      {"税延型商业养老保险税前扣除明细表", pension.get(), {"ZH001", "202403", "JY001", "7200", "600", "600"}},
+  };
+  QTemporaryDir folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Template);
+    const QString templet = QDir(GetSubAppInfo()->GetHelpPath()).filePath(Utf8("zy/") + Utf8(c.Template) + ".xls");
+    const IntfPtr<IExcelService> excel = GetExcelService();
+    ASSERT_TRUE(excel->OpenFile(templet)) << templet.toStdString();
+    const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+    EXPECT_EQ(sheet->GetCellText(1, 0), Utf8("*姓名"));
+    for (const auto& [column, text] : {std::pair{1, "甲"}, {2, "居民身份证"}, {3, "IDA"}})
+      sheet->SetCellText(column, 1, Utf8(text));
+    for (size_t i = 0; i < c.Cells.size(); ++i) sheet->SetCellText(static_cast<int>(4 + i), 1, Utf8(c.Cells[i]));
+    const QString filled = folder.filePath(QStringLiteral("filled.xls"));
+    ASSERT_TRUE(excel->SaveFile(filled));
+    excel->CloseFile();
+    const IntfPtr<IKel_YKYJ_BXSummarys> read = c.Manager->NewSummaryItems();
+    ASSERT_EQ(c.Manager->ImportFromFile(filled, read.get(), nullptr), 0)
+        << c.Manager->GetErrorInfo()->GetText().toStdString();
+    ASSERT_EQ(read->GetCount(), 1);
+    EXPECT_EQ(read->GetSummary(0)->GetItems()->GetBXItem(0)->GetBQKCJE(), Currency::Parse(Utf8(c.Cells.back())));
+    EXPECT_EQ(c.Manager->SaveSummaryItems(read.get(), QStringLiteral("SAVETYPE=INSERT;"), nullptr), 0)
+        << c.Manager->GetErrorInfo()->GetText().toStdString();
+  }
 }
 
 }  // namespace

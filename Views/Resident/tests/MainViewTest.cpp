@@ -348,7 +348,7 @@ TEST_F(MainViewTest, TheScheduleListShowsEachScheduleAndItsState) {
   Shown();
   TFormDriver::ClickAt(select->vstMain, Cell(select->vstMain, 0, 4));
   TFormDriver::ProcessMessages();
-  EXPECT_EQ(Shown(), QStringList{QStringLiteral("【个人所得税减免事项报告表】暂不可用。")});
+  EXPECT_EQ(Shown(), QStringList()) << "the host opens the relief schedule";
   ASSERT_FALSE(asked.isEmpty());
   EXPECT_EQ(asked.last().first, QStringLiteral("06-03-01-00"));
 }

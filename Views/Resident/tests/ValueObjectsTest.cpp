@@ -2,7 +2,7 @@
 
 #include "ResidentViewFixture.h"
 
-#include "Views/Resident/YKYJReliefSummaryIntf.h"
+#include "Common/Framework/YKYJJMXXManagerIntf.h"
 #include "Views/Resident/f_YKYJViewPublic.h"
 
 #include "Common/Framework/YKYJCalcManagerIntf.h"
@@ -15,9 +15,16 @@ namespace {
 class TSummaryDouble final : public TInterfaced<TBusinessObject, IKel_YKYJ_JMSummary> {
  public:
   TSummaryDouble(QString nsrid, int32_t errorType) : FNSRID(std::move(nsrid)), FErrorType(errorType) {}
+  int32_t GetKJYWRID() override { return 12; }
+  QString GetSDYF() override { return QStringLiteral("202403"); }
   QString GetNSRID() override { return FNSRID; }
+  QString GetSDXM() override { return QStringLiteral("0101"); }
+  int32_t GetJMLX() override { return FErrorType; }
   IntfPtr<INsrItem> GetNsr() override { return nullptr; }
-  int32_t GetErrorType() override { return FErrorType; }
+  Currency GetTotal() override { return {}; }
+  int32_t GetFillState() override { return 1; }
+  IntfPtr<IKel_YKYJ_JMItems> GetItems() override { return nullptr; }
+  void Assign(IKel_YKYJ_JMSummary*) override {}
 
  private:
   QString FNSRID;

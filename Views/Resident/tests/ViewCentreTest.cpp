@@ -75,13 +75,13 @@ TEST_F(ResidentViewTest, TheDispatcherNeedsAParentAndAKnownCode) {
   EXPECT_EQ(ShowYKYJFunction(0, frame, QString()), -1);
 }
 
-// A function the host does not offer shows the host's reason; one it offers opens.
-TEST_F(ResidentViewTest, AFunctionHandedToTheHostShowsItsRefusal) {
+// A function handed to the host opens through the host's view centre.
+TEST_F(ResidentViewTest, AFunctionHandedToTheHostOpensThroughIt) {
   Shown();
   EXPECT_EQ(ShowYKYJFunction(0, frame, QStringLiteral("Code=06-03-01-00;")), -1);
   ASSERT_FALSE(asked.isEmpty()) << "the host asked the views for the relief schedule";
   EXPECT_EQ(asked.last().first, QStringLiteral("06-03-01-00"));
-  EXPECT_EQ(Shown(), QStringList{QStringLiteral("【个人所得税减免事项报告表】暂不可用。")});
+  EXPECT_EQ(Shown(), QStringList()) << "the host has the relief schedule";
   EXPECT_EQ(YKYJWindowOfText(QStringLiteral("abc")), 0u);
   EXPECT_EQ(YKYJWindowOfText(QStringLiteral("987654")), 0u);
   EXPECT_EQ(YKYJWindowOfText(QString::number(frame->Handle())), frame->Handle());
