@@ -61,6 +61,7 @@ void TfrmFJMListBase::FreeResultView() {
   TfrmFJMShowExcelContent* view = FResultView;
   FResultView = nullptr;
   FreeObject(view);
+  pnlPage->SetVisible(true);
 }
 
 // --- importing
@@ -127,8 +128,11 @@ bool TfrmFJMListBase::DoImportExcel() {
     IntfPtr<IBaseVSTMgr> fail;
     TBaseVSTMgrClass::CreateBaseVSTMgr(correct.get(), importColumns.get(), succ);
     TBaseVSTMgrClass::CreateBaseVSTMgr(errors.get(), importColumns.get(), fail);
+    // The view takes the grid's place and brings its own pager; the head with
+    // its buttons and totals stays, so the user can go on or go back.
+    pnlPage->SetVisible(false);
     FResultView = f_FrmFJMShowExcelContent::ShowImportExcelResult(
-        this, fileName, succ.get(), fail.get(), &FExcelColumns,
+        pnlClientPanel, fileName, succ.get(), fail.get(), &FExcelColumns,
         [this](IItems* e, IColumnInfos* c, int& r) { DoExportErrorData(e, c, r); },
         [this](const QString& f, IItems* c, IItems* e, TExcelColumnInfoRecs* l, int& r) { DoReimport(f, c, e, l, r); },
         [this](IItems* c, int& r) { DoSaveSuccData(c, r); });

@@ -5,12 +5,17 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Host/Frame/LibraryViewCenter.h"
+#include "Host/Services/NetProtocol.h"
 #include "Host/Services/RecordingUIService.h"
 
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Edit.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +68,7 @@ void CentreTest::TearDown() {
   TFormDriver::ProcessMessages();
   frameMenus = nullptr;
   HostTest::TearDown();
+  if (office) office->Stop();
 }
 
 void CentreTest::Exec(const QString& sql, const QVariantList& values) {
@@ -158,4 +164,125 @@ QStringList CentreTest::Shown() {
 
 void CentreTest::Answer(const QString& answer) {
   if (const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>()) ui->QueueAnswer(answer);
+}
+
+void CentreTest::StartOffice() {
+  office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
+  const int port = office->Start(0);
+  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+  app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
+  app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
+  // The declaration password of the session passes the certificate check.
+  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
+  office->Office().AddCompany(agent->GetNSRSBH(), agent->GetDJXH(), agent->GetNSRMC());
+  office->Office().SetDeclarePassword(agent->GetDJXH(), QStringLiteral("Sb-2024"));
+  GetSessionInfo()->SetDeclarePassword(
+      QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral("Sb-2024"), QCryptographicHash::Md5).toHex()));
+}
+
+void CentreTest::ClickFill(const QString& kind) {
+  auto* grid = Part<TVirtualStringTree>(QStringLiteral("VSTFLSDGrid"));
+  ASSERT_TRUE(grid);
+  TVirtualNode* node = NodeNamed(grid, kind);
+  ASSERT_TRUE(node);
+  int left = 0, right = 0;
+  ASSERT_TRUE(grid->Header()->Columns()->GetColumnBounds(6, left, right));
+  TCanvas* canvas = grid->Canvas();
+  canvas->Font()->Assign(grid->Font());
+  const QString text = grid->Text(node, 6);
+  const int x = left + (right - left - canvas->TextWidth(text)) / 2 + canvas->TextWidth(QStringLiteral("填写")) / 2;
+  const TRect r = grid->GetDisplayRect(node, 0, false);
+  TFormDriver::ClickAt(grid, {x, (r.Top + r.Bottom) / 2});
+  TFormDriver::ProcessMessages();
+}
+
+TCustomForm* CentreTest::OpenList(const QString& name) {
+  TCustomForm* list = nullptr;
+  EXPECT_TRUE(TFormDriver::WaitFor([&] {
+    list = dynamic_cast<TCustomForm*>(UIApplication().Owner()->FindComponent(name));
+    return list && PartOf<TControl>(list, QStringLiteral("lblSDYF"))->Caption() != QString() && list->Enabled();
+  }));
+  return list;
+}
+
+QStringList CentreTest::Buttons() {
+  QStringList captions;
+  auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
+  for (int i = 0; panel && i < panel->ControlCount(); ++i) captions << panel->Controls(i)->Caption();
+  return captions;
+}
+
+TControl* CentreTest::Button(const QString& caption) {
+  auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
+  for (int i = 0; panel && i < panel->ControlCount(); ++i)
+    if (panel->Controls(i)->Caption() == caption) return panel->Controls(i);
+  return nullptr;
+}
+
+void CentreTest::Press(const QString& caption) {
+  TControl* button = Button(caption);
+  ASSERT_TRUE(button) << caption.toStdString();
+  TFormDriver::Click(button);
+  TFormDriver::ProcessMessages();
+}
+
+TVirtualNode* CentreTest::NodeNamed(TVirtualStringTree* tree, const QString& name) {
+  for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node))
+    if (tree->Text(node, 0) == name) return node;
+  return nullptr;
+}
+
+TCustomForm* CentreTest::FormNamed(const QString& name) {
+  for (int i = 0; i < Screen().FormCount(); ++i)
+    if (TCustomForm* form = Screen().Forms(i); form && form->Name() == name) return form;
+  return nullptr;
+}
+
+TControl* CentreTest::Captioned(TWinControl* parent, const QString& caption) {
+  for (int i = 0; parent && i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    if (!control->Visible()) continue;
+    if (control->Caption() == caption) return control;
+    if (TControl* inner = Captioned(dynamic_cast<TWinControl*>(control), caption)) return inner;
+  }
+  return nullptr;
+}
+
+void CentreTest::ChoosePerson(TControl* box, const QString& typed) {
+  TFormDriver::Click(box);
+  // The box's drop-down: the visible form with the search edit and the candidates.
+  TCustomForm* pop = nullptr;
+  ASSERT_TRUE(TFormDriver::WaitFor([&] {
+    for (int i = 0; i < Screen().FormCount(); ++i)
+      if (TCustomForm* f = Screen().Forms(i); f->Visible() && f->FindComponent(QStringLiteral("lstListView"))) pop = f;
+    return pop != nullptr;
+  }));
+  PartOf<TEdit>(pop, QStringLiteral("Edit"))->SetText(typed);
+  TFormDriver::ProcessMessages();
+  TFormDriver::ClickAt(PartOf<TControl>(pop, QStringLiteral("lstListView")), {10, 8});
+  TFormDriver::ProcessMessages();
+}
+
+void CentreTest::WhenOpen(const QString& name, const std::function<void(TCustomForm*)>& script) {
+  WhenFound([name] { return FormNamed(name); }, script);
+}
+
+void CentreTest::WhenFound(const std::function<TCustomForm*()>& find, const std::function<void(TCustomForm*)>& script,
+                           int tries) {
+  QTimer::singleShot(tries == 200 ? 0 : 20, [find, script, tries] {
+    TCustomForm* form = find();
+    if (!form || !form->Visible()) {
+      if (tries > 0) WhenFound(find, script, tries - 1);
+      return;
+    }
+    TFormDriver::ProcessMessages();
+    script(form);
+    if (form->Visible() && form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
+  });
+}
+
+TCustomForm* CentreTest::FormWith(const QString& component) {
+  for (int i = 0; i < Screen().FormCount(); ++i)
+    if (TCustomForm* form = Screen().Forms(i); form && form->Visible() && form->FindComponent(component)) return form;
+  return nullptr;
 }

@@ -3,13 +3,19 @@
 // The declaration centre as the host opens it: the host's services, Dunmere,
 // Quarrin and Tolvane loaded, the main frame with its menus and the view
 // centre of the libraries, a withholding agent in month 202401 with one wage
-// row and one incidental row.
+// row and one incidental row; the tax office stand-in on a free port when a
+// test starts it, and the clicks a user makes on the centre, its lists and
+// their dialogs.
 
 #include "Host/Frame/FrameMenus.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
 #include "Platform/VirtualTrees/VirtualStringTree.h"
+#include "TaxOffice/TaxOfficeServer.h"
+
+#include <functional>
+#include <memory>
 
 class CentreTest : public HostTest {
  protected:
@@ -44,8 +50,41 @@ class CentreTest : public HostTest {
   QStringList Shown();
   void Answer(const QString& answer);
 
+  // The tax office stand-in on a free port, knowing the withholding agent,
+  // whose declaration password the session holds.
+  void StartOffice();
+
+  // The fill step's "填写" of a kind in the centre's grid.
+  void ClickFill(const QString& kind);
+  // The list view the host shows in front, once its first load ran.
+  TCustomForm* OpenList(const QString& name);
+  // The sending step's operation buttons, left to right, and pressing one.
+  QStringList Buttons();
+  TControl* Button(const QString& caption);
+  void Press(const QString& caption);
+
+  static TVirtualNode* NodeNamed(TVirtualStringTree* tree, const QString& name);
+  static TCustomForm* FormNamed(const QString& name);
+  template <class T>
+  static T* PartOf(TComponent* form, const QString& name) {
+    return form ? dynamic_cast<T*>(form->FindComponent(name)) : nullptr;
+  }
+  // The visible control showing a caption, searched from a parent down.
+  static TControl* Captioned(TWinControl* parent, const QString& caption);
+  // Chooses a person in a search box by typed text and the first candidate.
+  static void ChoosePerson(TControl* box, const QString& typed);
+  // Runs the script once the named form is shown modally; the form is closed
+  // afterwards if the script left it open.
+  static void WhenOpen(const QString& name, const std::function<void(TCustomForm*)>& script);
+  // The same for the form the finder answers.
+  static void WhenFound(const std::function<TCustomForm*()>& find, const std::function<void(TCustomForm*)>& script,
+                        int tries = 200);
+  // The visible form owning a component of that name.
+  static TCustomForm* FormWith(const QString& component);
+
   Tfrm_MainFrame* frame = nullptr;
   IntfPtr<TFrameMenus> frameMenus;
   // The view codes and parameter texts the frame asked the libraries for.
   QList<QPair<QString, QString>> asked;
+  std::unique_ptr<TTaxOfficeServer> office;
 };

@@ -22,12 +22,6 @@ TPoint CellPoint(TVirtualStringTree* tree, TVirtualNode* node, int x) {
   return {x, (r.Top + r.Bottom) / 2};
 }
 
-TVirtualNode* NodeNamed(TVirtualStringTree* tree, const QString& name) {
-  for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node))
-    if (tree->Text(node, 0) == name) return node;
-  return nullptr;
-}
-
 }  // namespace
 
 TEST_F(CentreTest, TheNavigatorOpensTheCentreWithTheMonthsKinds) {

@@ -8,17 +8,13 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/NetProtocol.h"
-#include "TaxOffice/TaxOfficeServer.h"
 
 #include "Platform/UI/Memo.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -26,21 +22,7 @@ class SendTest : public CentreTest {
  protected:
   void SetUp() override {
     CentreTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    const int port = office->Start(0);
-    const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Port"), QString::number(port));
-    app->WriteConfigText(QLatin1String(kNetConfigSection), QStringLiteral("Timeout"), QStringLiteral("5"));
-    // The declaration password of the session passes the certificate check.
-    const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-    office->Office().AddCompany(agent->GetNSRSBH(), agent->GetDJXH(), agent->GetNSRMC());
-    office->Office().SetDeclarePassword(agent->GetDJXH(), QStringLiteral("Sb-2024"));
-    GetSessionInfo()->SetDeclarePassword(
-        QString::fromLatin1(QCryptographicHash::hash(QByteArrayLiteral("Sb-2024"), QCryptographicHash::Md5).toHex()));
-  }
-  void TearDown() override {
-    CentreTest::TearDown();
-    if (office) office->Stop();
+    StartOffice();
   }
 
   // Opens the centre and goes to its sending step.
@@ -50,29 +32,8 @@ class SendTest : public CentreTest {
     TFormDriver::Click(Part<TControl>(QStringLiteral("btnSBBBS")));
     TFormDriver::ProcessMessages();
   }
-  // The captions of the operation buttons, left to right.
-  QStringList Buttons() {
-    QStringList captions;
-    auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
-    for (int i = 0; panel && i < panel->ControlCount(); ++i) captions << panel->Controls(i)->Caption();
-    return captions;
-  }
-  TControl* Button(const QString& caption) {
-    auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
-    for (int i = 0; panel && i < panel->ControlCount(); ++i)
-      if (panel->Controls(i)->Caption() == caption) return panel->Controls(i);
-    return nullptr;
-  }
-  void Press(const QString& caption) {
-    TControl* button = Button(caption);
-    ASSERT_TRUE(button) << caption.toStdString();
-    TFormDriver::Click(button);
-    TFormDriver::ProcessMessages();
-  }
   QString Memo() { return Part<TMemo>(QStringLiteral("mmoInfo"))->Lines()->Text().trimmed(); }
   QString Caption(const char* name) { return Part<TControl>(QString::fromLatin1(name))->Caption(); }
-
-  std::unique_ptr<TTaxOfficeServer> office;
 };
 
 }  // namespace

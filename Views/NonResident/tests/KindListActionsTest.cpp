@@ -409,6 +409,9 @@ TEST_F(KindListActions, AWorkbookFromTheTemplateImportsThroughTheResultView) {
   ASSERT_TRUE(list->DoImportExcel());
   TfrmFJMShowExcelContent* view = list->ResultView();
   ASSERT_TRUE(view);
+  // The view takes the grid's place below the head, whose buttons stay in reach.
+  EXPECT_GE(view->ClientToScreen({0, 0}).Y, list->btnBack->ClientToScreen({0, list->btnBack->Height()}).Y);
+  EXPECT_FALSE(list->pnlPage->Visible()) << "one pager: the view's";
   IntfPtr<IItems> correct, failed;
   view->SuccMgr->GetItems(correct);
   view->FailMgr->GetItems(failed);
@@ -439,6 +442,8 @@ TEST_F(KindListActions, AWorkbookFromTheTemplateImportsThroughTheResultView) {
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB")));
   EXPECT_EQ(query->Fields(0)->AsInteger(), 3);
+  list->FreeResultView();
+  EXPECT_TRUE(list->pnlPage->Visible()) << "the list's pager is back";
   FreeObject(list);
 }
 

@@ -7,50 +7,14 @@
 #include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
-#include "Platform/UI/Canvas.h"
-#include "Platform/UI/Edit.h"
 #include "Platform/UI/ListBox.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/WindowHandles.h"
 
-#include <QTimer>
-
 namespace {
 
 const QString kCentreCode = QStringLiteral("M9300-09-01-00-00");
-
-TVirtualNode* NodeNamed(TVirtualStringTree* tree, const QString& name) {
-  for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node))
-    if (tree->Text(node, 0) == name) return node;
-  return nullptr;
-}
-
-TCustomForm* FormNamed(const QString& name) {
-  for (int i = 0; i < Screen().FormCount(); ++i)
-    if (TCustomForm* form = Screen().Forms(i); form && form->Name() == name) return form;
-  return nullptr;
-}
-
-template <class T>
-T* PartOf(TComponent* form, const QString& name) {
-  return form ? dynamic_cast<T*>(form->FindComponent(name)) : nullptr;
-}
-
-// Runs the script once the named form is shown modally; the form is closed
-// afterwards if the script left it open.
-void WhenShown(const QString& name, const std::function<void(TCustomForm*)>& script, int tries = 200) {
-  QTimer::singleShot(tries == 200 ? 0 : 20, [name, script, tries] {
-    TCustomForm* form = FormNamed(name);
-    if (!form || !form->Visible()) {
-      if (tries > 0) WhenShown(name, script, tries - 1);
-      return;
-    }
-    TFormDriver::ProcessMessages();
-    script(form);
-    if (form->Visible()) form->SetModalResult(mrCancel);
-  });
-}
 
 class KindListTest : public CentreTest {
  protected:
@@ -61,49 +25,6 @@ class KindListTest : public CentreTest {
     AddPerson(QStringLiteral("E1001"), QStringLiteral("测试一"));
     Exec(QStringLiteral("UPDATE NSRJCXXZB SET GH = 'E1001' WHERE NSRID = 'E1001'"));
     TaxNsrManager()->Reset();
-  }
-
-  // The list view the host shows in front, once its first load ran.
-  TCustomForm* OpenList(const QString& name) {
-    TCustomForm* list = nullptr;
-    EXPECT_TRUE(TFormDriver::WaitFor([&] {
-      list = dynamic_cast<TCustomForm*>(UIApplication().Owner()->FindComponent(name));
-      return list && PartOf<TControl>(list, QStringLiteral("lblSDYF"))->Caption() != QString() && list->Enabled();
-    }));
-    return list;
-  }
-
-  void ClickFill(const QString& kind) {
-    auto* grid = Part<TVirtualStringTree>(QStringLiteral("VSTFLSDGrid"));
-    ASSERT_TRUE(grid);
-    TVirtualNode* node = NodeNamed(grid, kind);
-    ASSERT_TRUE(node);
-    int left = 0, right = 0;
-    ASSERT_TRUE(grid->Header()->Columns()->GetColumnBounds(6, left, right));
-    TCanvas* canvas = grid->Canvas();
-    canvas->Font()->Assign(grid->Font());
-    const QString text = grid->Text(node, 6);
-    const int x = left + (right - left - canvas->TextWidth(text)) / 2 + canvas->TextWidth(QStringLiteral("填写")) / 2;
-    const TRect r = grid->GetDisplayRect(node, 0, false);
-    TFormDriver::ClickAt(grid, {x, (r.Top + r.Bottom) / 2});
-    TFormDriver::ProcessMessages();
-  }
-
-  // Chooses a person in a search box by typed text and the first candidate.
-  static void ChoosePerson(TControl* box, const QString& typed) {
-    TFormDriver::Click(box);
-    // The box's drop-down: the visible form with the search edit and the candidates.
-    TCustomForm* pop = nullptr;
-    ASSERT_TRUE(TFormDriver::WaitFor([&] {
-      for (int i = 0; i < Screen().FormCount(); ++i)
-        if (TCustomForm* f = Screen().Forms(i); f->Visible() && f->FindComponent(QStringLiteral("lstListView")))
-          pop = f;
-      return pop != nullptr;
-    }));
-    PartOf<TEdit>(pop, QStringLiteral("Edit"))->SetText(typed);
-    TFormDriver::ProcessMessages();
-    TFormDriver::ClickAt(PartOf<TControl>(pop, QStringLiteral("lstListView")), {10, 8});
-    TFormDriver::ProcessMessages();
   }
 };
 
@@ -121,7 +42,7 @@ TEST_F(KindListTest, TheWageRowIsEnteredFromTheCentreAndTheCentreShowsItBack) {
   Shown();
 
   QStringList seen;
-  WhenShown(QStringLiteral("frmEditWJRZCGZXJ"), [&](TCustomForm* dialog) {
+  WhenOpen(QStringLiteral("frmEditWJRZCGZXJ"), [&](TCustomForm* dialog) {
     seen << PartOf<TControl>(dialog, QStringLiteral("lblSysTitle"))->Caption();
     ChoosePerson(PartOf<TControl>(dialog, QStringLiteral("edtGH")), QStringLiteral("E1001"));
     seen << PartOf<TControl>(dialog, QStringLiteral("edtEdtZZLX"))->GetText();
