@@ -7,10 +7,6 @@
 namespace {
 
 TServiceFactory* gFactory = nullptr;  // one counted reference while the factory is up
-// Every start is paired with a stop: the factory of a client that a payroll
-// program started outlives a pass-through request that starts and stops the
-// library inside it.
-int gStarts = 0;
 
 void GetFactoryInstance(IntfPtr<IServiceFactory>& factory) { factory = gFactory; }
 void ReleaseFactoryInstance() {}
@@ -21,14 +17,10 @@ const TServiceFactoryEntry gEntry{&GetFactoryInstance, &ReleaseFactoryInstance};
 
 bool InitServiceFactory(const QString& appCode) {
   try {
-    if (gFactory) {
-      ++gStarts;
-      return true;
-    }
+    if (gFactory) return true;
     gFactory = new TServiceFactory(appCode);
     gFactory->_AddRef();
     RegisterWindowClass(QString::fromUtf16(kServiceFactoryClassName), reinterpret_cast<LONG_PTR>(&gEntry));
-    gStarts = 1;
     return true;
   } catch (...) {
     return false;
@@ -38,7 +30,6 @@ bool InitServiceFactory(const QString& appCode) {
 void UnServiceFactory() {
   try {
     if (!gFactory) return;
-    if (--gStarts > 0) return;
     TServiceFactory* factory = gFactory;
     // The services go first, then the service libraries that made them (last
     // first), while they can still find the factory.

@@ -12,13 +12,10 @@
 
 #define HOLLIN_API extern "C" __attribute__((visibility("default")))
 
-// Creates the factory for the application code and publishes it through the
-// window class; a factory already up is kept (its application too) and the
-// start is counted.
+// Creates the factory for the application code and publishes it through the window class.
 HOLLIN_API bool InitServiceFactory(const QString& appCode);
-// At the stop of the last start: releases every service (emptying the caches
-// the factory knows), unloads the service libraries of the configuration,
-// last first, and withdraws the window class. Earlier stops only count.
+// Releases every service (emptying the caches the factory knows), unloads the
+// service libraries of the configuration, last first, and withdraws the window class.
 HOLLIN_API void UnServiceFactory();
 
 // A loaded plug-in whose GetServiceClass_50F165E61988 the factory may ask.

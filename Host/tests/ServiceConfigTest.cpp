@@ -1,7 +1,6 @@
 // The service configuration as the factory reads it: what it refuses, and
 // that selecting an application loads each of its libraries once.
 
-#include "Host/Hollin/Hollin.h"
 #include "Host/Services/tests/HostTestSupport.h"
 #include "plugins/TestService.h"
 
@@ -110,34 +109,6 @@ TEST_F(ServiceConfig, SelectingTheApplicationLoadsItsLibrariesOnceAndSetsItsVari
   ASSERT_TRUE(factory->LoadConfig(file, 0));
   EXPECT_TRUE(factory->SetCurrentApp(QStringLiteral("Other")));
   EXPECT_EQ(variables->GetValue(QStringLiteral("logA")), once);
-}
-
-TEST_F(ServiceConfig, ALaterStartKeepsTheFactoryAndOnlyTheLastStopTearsItDown) {
-  const auto init = hollin.Proc<TInitServiceFactoryProc>("InitServiceFactory");
-  const auto un = hollin.Proc<TUnServiceFactoryProc>("UnServiceFactory");
-  variables->SetValue(QStringLiteral("Mark"), QStringLiteral("1"));
-  ASSERT_TRUE(init(QString()));
-  ASSERT_TRUE(init(QStringLiteral("Other")));
-  un();
-  un();
-  IntfPtr<IServiceFactory> still;
-  GetServiceFactory(still);
-  EXPECT_EQ(still.get(), factory.get()) << "two stops of three starts";
-  EXPECT_EQ(variables->GetValue(QStringLiteral("Mark")), QStringLiteral("1"));
-  still = nullptr;
-
-  variables = nullptr;
-  factory = nullptr;
-  un();
-  IntfPtr<IServiceFactory> gone;
-  GetServiceFactory(gone);
-  EXPECT_FALSE(gone) << "the last stop";
-  // A start after it makes a fresh factory (and gives the fixture its stop).
-  ASSERT_TRUE(init(QStringLiteral("KelKHD")));
-  GetServiceFactory(factory);
-  ASSERT_TRUE(factory);
-  factory->GetVariables(variables);
-  EXPECT_TRUE(variables->GetValue(QStringLiteral("Mark")).isEmpty());
 }
 
 }  // namespace
