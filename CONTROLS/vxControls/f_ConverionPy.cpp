@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <mutex>
+
 #include <array>
 
 namespace {
@@ -68,9 +70,13 @@ QString LookUpCharInitials(QStringView character) {
 }  // namespace
 
 QString GetCharInitials(QStringView character) {
-  // Each character is converted to GBK once per thread: candidates repeat their characters often.
-  thread_local QHash<QString, QString> known;
+  // Each character is converted to GBK once: candidates repeat their characters often. One guarded
+  // cache, not one per thread: a thread-local with a destructor would keep the library that holds it
+  // loaded after it is closed, and a library opened again would then find its state of before.
+  static std::mutex guard;
+  static QHash<QString, QString> known;
   const QString key = character.toString();
+  const std::lock_guard lock(guard);
   auto found = known.constFind(key);
   if (found == known.constEnd()) found = known.insert(key, LookUpCharInitials(character));
   return *found;

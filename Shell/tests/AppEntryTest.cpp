@@ -87,12 +87,26 @@ class AppEntry : public HostTest {
     };
     poll->SetEnabled(true);
   }
-  // The registration: the code typed and the button pressed.
+  // The first-run wizard: the code typed twice on the standard page, then
+  // each set-up page passed (the tax officer given, no login password).
   static void RegisterWhenAsked(const QString& code) {
-    WhenShown(QStringLiteral("edtNSRSBH"), [code](TCustomForm* form) {
-      TFormDriver::Find<TControl>(form, QStringLiteral("edtNSRSBH"))->SetText(code);
-      TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnRegiste")));
-      // A refused registration keeps the dialog open: the test goes on to report it.
+    WhenShown(QStringLiteral("edtQRNSRSBH"), [code](TCustomForm* form) {
+      const auto edit = [form](const char* name) { return TFormDriver::Find<TControl>(form, QLatin1String(name)); };
+      edit("edtNSRSBH")->SetText(code);
+      edit("edtQRNSRSBH")->SetText(code);
+      TControl* next = edit("btnNext");
+      TFormDriver::Click(next);
+      // A refused registration keeps the first page: the test goes on to report it.
+      if (edit("TFrameBaseInfo_STD")->Visible()) {
+        form->SetModalResult(mrCancel);
+        return;
+      }
+      TFormDriver::Click(next);
+      edit("edt_XM")->SetText(QStringLiteral("张三"));
+      edit("edt_SJ")->SetText(QStringLiteral("13800138000"));
+      TFormDriver::Click(next);
+      TFormDriver::Click(edit("chkQDDLMM"));
+      for (int page = 0; page < 2 && form->ModalResult() == mrNone; ++page) TFormDriver::Click(next);
       if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
     });
   }

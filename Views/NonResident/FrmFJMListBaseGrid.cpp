@@ -32,6 +32,9 @@ void TfrmFJMListBase::CreateGrid() {
   events->SetOnCreateEditor(
       [this](TObject* data, int column, IntfPtr<IVTEditLink>& link) { CreateEditLink(data, column, link); });
   events->OnSort = [this](TVSTColumn* column, bool ascending) { VSTSortEvent(column, ascending); };
+  events->OnSummary = [this](TVSTFooterColumn* footer, Variant& value, bool& handled) {
+    handled = SumFooterColumn(footer, value);
+  };
   // A header click leaves the shown order alone: the manager sorts the rows.
   Grid->MainTree()->OnCompareNodes = [](TVirtualStringTree*, TVirtualNode*, TVirtualNode*, int, int& result) {
     result = 0;
@@ -100,6 +103,27 @@ void TfrmFJMListBase::SetColumnFooter(IColumnInfo* info, TVSTColumn* column) {
     footer->SetDisplayFormat(QStringLiteral("#,##0.00;-#,##0.00"));
     footer->SetAlignment(1);
   }
+}
+
+// The sum of an amount column over the rows shown, read from the rows' values
+// and added exactly; false leaves the footer to the grid's own sum (another
+// summary, or a value that is no amount).
+bool TfrmFJMListBase::SumFooterColumn(TVSTFooterColumn* footer, Variant& value) {
+  if (!footer || footer->SummaryKind() != skSum || !footer->Column()) return false;
+  const QString field = footer->Column()->FieldName();
+  TList* rows = Grid->DataList();
+  Currency sum;
+  for (int i = 0; i < rows->Count(); ++i) {
+    auto* row = dynamic_cast<IBusinessObject*>(static_cast<TObject*>(rows->Get(i)));
+    if (!row) return false;
+    const QString text = row->GetValue(field);
+    if (text.isEmpty()) continue;
+    Currency amount;
+    if (!Currency::TryParse(text, amount)) return false;
+    sum += amount;
+  }
+  value = Variant(sum.ToDouble());
+  return true;
 }
 
 // --- sorting

@@ -158,9 +158,19 @@ void RunPopMenuItem(TForm* form, const TPopRec* record) {
 QString TKel_FJM_TaxItemValueObject::DisplayText(TObject* obj, const QString& propName) {
   auto* item = dynamic_cast<IKel_FJM_TaxItem*>(obj);
   QString text;
-  if (item && FManager) FManager->GetDisplayValueByCaption(item, propName, text);
+  if (!item || !FManager) return text;
+  // The columns a name stands for are looked up once: the footer asks every
+  // row of a page for each summed column.
+  auto found = FColumns.constFind(propName);
+  if (found == FColumns.constEnd()) {
+    const IntfPtr<IColumnInfos> infos = FManager->GetColumnInfos();
+    found =
+        FColumns.insert(propName, infos ? std::pair{infos->IndexOfCaption(propName), infos->IndexOfFieldName(propName)}
+                                        : std::pair{-1, -1});
+  }
+  if (found->first >= 0) FManager->GetDisplayValueByIndex(item, found->first, text);
   // The list grids name their columns by field.
-  if (item && FManager && text.isEmpty()) FManager->GetDisplayValueByName(item, propName, text);
+  if (text.isEmpty() && found->second >= 0) FManager->GetDisplayValueByIndex(item, found->second, text);
   return text;
 }
 

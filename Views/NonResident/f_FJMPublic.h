@@ -15,6 +15,8 @@
 #include "Platform/InterfacedObject.h"
 #include "Platform/UI/Colors.h"
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -86,6 +88,8 @@ class TKel_FJM_TaxItemValueObject final : public TInterfaced<TInterfacedObject, 
  private:
   QString DisplayText(TObject* obj, const QString& propName);
   IntfPtr<IKel_FJM_TaxItemManager> FManager;
+  // By name asked: the column of that caption and the column of that field, -1 for none.
+  QHash<QString, std::pair<int, int>> FColumns;
 };
 
 // The error list's view of tax items: the readable error texts, the income

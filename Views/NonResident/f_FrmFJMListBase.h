@@ -30,6 +30,7 @@ class TPanel;
 class TPopControl;
 class TTimer;
 class TVSTColumn;
+class TVSTFooterColumn;
 class TVSTGridViewer;
 
 class TfrmFJMListBase : public Tfrm_CustomedViewer {
@@ -64,6 +65,7 @@ class TfrmFJMListBase : public Tfrm_CustomedViewer {
   void ShowTSLHZInfo();
   void UpdateActionStates();
   void ApplySortColumn(IKel_FJM_TaxItems* items);
+  bool SumFooterColumn(TVSTFooterColumn* footer, Variant& value);
   void RemoveFromQueryItems(IKel_FJM_TaxItems* items);
   void ChangePageSize();
   void DoEditSaved(bool update);

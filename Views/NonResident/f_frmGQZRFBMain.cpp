@@ -6,6 +6,7 @@
 
 #include "FJMViewCenter.h"
 #include "f_FJMPublic.h"
+#include "f_FrmFJMMgr.h"
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "CONTROLS/Grid/f_VSTPublic.h"
@@ -305,6 +306,11 @@ void Tfrm_GQZRFBMain::btnExportClick(TObject*) {
 
 void Tfrm_GQZRFBMain::WndProc(TMessage& message) {
   Tfrm_CustomedViewer::WndProc(message);
+  // The editor has gone: its saves show in the fill states, the filter kept.
+  if (message.Msg == CONST_UI_MSG_FJMDataChanged) {
+    Filter();
+    return;
+  }
   if (message.Msg != WM_GQZRShowErrorList || FErrorListShown) return;
   IntfPtr<IFJM_GQZR_Items> invalid;
   FJM_GQZRFB_Manager()->GetInvalidItems(invalid);

@@ -69,12 +69,12 @@ BREVIK_PROPERTIES(TFJM_GQZR_Item) {
 namespace {
 
 // The published properties of two records, position by position as text,
-// without regard to letter case.
+// exactly: a corrected letter case is a change to be saved.
 bool SameProperties(IBusinessObject& a, IBusinessObject& b) {
   const int32_t count = a.GetPropCount();
   if (b.GetPropCount() != count) return false;
   for (int32_t i = 0; i < count; ++i)
-    if (a.GetPropValue(i).compare(b.GetPropValue(i), Qt::CaseInsensitive) != 0) return false;
+    if (a.GetPropValue(i) != b.GetPropValue(i)) return false;
   return true;
 }
 

@@ -36,7 +36,7 @@ class IFJM_GQZR_TRANSFEROR_Item : public virtual IBusinessObject {
   virtual QString GetBABH() = 0;
   virtual QString GetBZ() = 0;
   virtual bool Verify(const QString& params, QString& error) = 0;
-  // The published properties compared as text without regard to letter case.
+  // The published properties compared exactly as text.
   virtual bool IsEqual(IFJM_GQZR_TRANSFEROR_Item* other) = 0;
   virtual void SetKJYWRID(int32_t value) = 0;
   virtual void SetSDYF(const QString& value) = 0;
@@ -156,7 +156,7 @@ class IFJM_GQZR_Item : public virtual IBusinessObject {
   // the terms without a transferee of their contract.
   virtual bool Verify(const QString& params, QString& error) = 0;
   virtual void Clone(IntfPtr<IFJM_GQZR_Item>& copy) = 0;
-  // The published properties as text without regard to letter case, then both lists.
+  // The published properties exactly as text, then both lists.
   virtual bool IsEqual(IFJM_GQZR_Item* other) = 0;
   // The source's properties (NSRID linking the person anew) and copies of its lists.
   virtual void CopyFrom(IFJM_GQZR_Item* source) = 0;

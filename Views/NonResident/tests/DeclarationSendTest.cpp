@@ -109,6 +109,7 @@ TEST_F(SendTest, SendFollowAndVoidTheMonthByClicks) {
   Press(QStringLiteral("获取反馈"));
   EXPECT_EQ(Caption("lblStatus"), QStringLiteral("申报成功,未扣款"));
   EXPECT_TRUE(Buttons().contains(QStringLiteral("作废申报"))) << Buttons().join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(Kel_FJM_CategoryManager()->GetDeclareManager()->IsDeclared()) << "the month's lists only show";
   // The buttons stand at the panel's right, 88 wide and 12 apart.
   auto* panel = Part<TWinControl>(QStringLiteral("pnlOperaterRight"));
   const int count = panel->ControlCount();
@@ -128,6 +129,7 @@ TEST_F(SendTest, SendFollowAndVoidTheMonthByClicks) {
   EXPECT_NE(info->GetZFBZ(), ZFBZ_NotVoided) << "the void was sent";
   Press(QStringLiteral("获取反馈"));
   EXPECT_TRUE(Buttons().contains(QStringLiteral("发送申报"))) << Buttons().join(QLatin1Char(',')).toStdString();
+  EXPECT_FALSE(Kel_FJM_CategoryManager()->GetDeclareManager()->IsDeclared()) << "the lists are editable again";
 }
 
 TEST_F(SendTest, AFailedSendLeavesTheRecordAndPostsNothing) {

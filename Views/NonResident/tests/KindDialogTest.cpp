@@ -244,27 +244,105 @@ TEST_F(KindDialogs, LabourRemunerationOffersTheItemsOfTheEmploymentType) {
   struct {
     const char* Person;
     QStringList Items;
+    bool Enabled;
     bool FeesEditable;
   } cases[] = {
-      {"Q1", {name(smLWBC1), name(smLWBC4)}, false},
-      {"B1", {name(smLWBC2)}, true},
+      {"Q1", {name(smLWBC1), name(smLWBC4)}, true, false},
+      {"B1", {name(smLWBC2)}, true, true},
+      // An employee chooses nothing: the written view shows the general items, disabled.
+      {"E1001", {name(smLWBC1), name(smLWBC4)}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Person);
     auto* dialog = NewDialog<TfrmEditLWBC>(labour.get());
     QStringList items;
     QString chosen;
-    bool editable = false;
+    bool editable = false, enabled = false;
     RunDialog(dialog, 0, [&] {
       Choose(dialog, Person(QLatin1String(c.Person)).get());
       auto* combo = PartOf<TKelComboBox>(dialog, "cbbEdtSDXM");
       items = Items(combo);
       chosen = combo->GetText();
+      enabled = combo->Enabled();
       editable = !PartOf<TKelEdit>(dialog, "edtYXKCDSF")->ReadOnly();
       if (c.FeesEditable) TFormDriver::SavePng(dialog, QStringLiteral("nonresident-labour-edit.png"));
     });
     EXPECT_EQ(items, c.Items);
     EXPECT_EQ(chosen, c.Items.value(0));
+    EXPECT_EQ(enabled, c.Enabled);
     EXPECT_EQ(editable, c.FeesEditable);
   }
+}
+
+// Another income item of the person's that has a row this month: its amounts
+// replace what was typed, and the save becomes that row's update.
+TEST_F(KindDialogs, SwitchingTheIncomeItemLoadsThePersonsRowOfIt) {
+  const auto codes = CodeDictManager()->GetRZSGCYLXCodeDict();
+  AddPerson(QStringLiteral("Q1"), QStringLiteral("其他甲"), codes->GetMemberCode(rmQT).toInt());
+  const auto names = CodeDictManager()->GetSDXMCodeDict();
+  AddRow(QStringLiteral("Kel_FJM_LDSDB"), QStringLiteral("Q1"), names->GetMemberCode(smLWBC4), 7000);
+  const auto labour = Manager(Kel_FJM_TaxItemManagerLWBC());
+  auto* dialog = NewDialog<TfrmEditLWBC>(labour.get());
+  QStringList seen;
+  RunDialog(dialog, 0, [&] {
+    Choose(dialog, Person(QStringLiteral("Q1")).get());
+    Type(dialog->edtEdtSRE, QStringLiteral("300"));
+    seen << TagOf(dialog->FTaxItem.get(), "SAVETYPE");
+    auto* combo = PartOf<TKelComboBox>(dialog, "cbbEdtSDXM");
+    combo->SetItemIndex(combo->Items()->IndexOf(names->GetCaption(names->GetMemberCode(smLWBC4))));
+    dialog->DoDataChangeEvent(combo);
+    dialog->SetViewToData();
+    seen << dialog->FTaxItem->GetSDXM() << dialog->edtEdtSRE->GetText() << TagOf(dialog->FTaxItem.get(), "SAVETYPE");
+  });
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("INSERT"), names->GetMemberCode(smLWBC4), QStringLiteral("7000.00"),
+                               QStringLiteral("UPDATE")}));
+}
+
+// Interest and dividends: the reduced ratio of a stored row is chosen among
+// the item's ratios, and a row without a treaty rate shows "不享受".
+TEST_F(KindDialogs, InterestShowsTheStoredRatioAndNoTreatyRate) {
+  const auto interest = Manager(Kel_FJM_TaxItemManagerLGH());
+  IntfPtr<IKel_FJM_TaxItem> row;
+  ASSERT_EQ(interest->NewTaxItem(row, QString()), 0);
+  row->SetNsr(Person(QStringLiteral("E1001")));
+  row->SetValue(QStringLiteral("JJBL"), QStringLiteral("50"));
+  auto* dialog = NewDialog<TfrmEditLGH>(interest.get(), row.get());
+  QStringList ratios;
+  QString ratio, treaty;
+  bool ratioEnabled = false;
+  RunDialog(dialog, 1, [&] {
+    auto* jjbl = PartOf<TKelComboBox>(dialog, "cbbEdtJJBL");
+    ratios = Items(jjbl);
+    ratio = jjbl->GetText();
+    ratioEnabled = jjbl->Enabled();
+    treaty = PartOf<TKelComboBox>(dialog, "cbbXDSL")->GetText();
+  });
+  EXPECT_EQ(ratios, (QStringList{"0", "50", "100"}));
+  EXPECT_EQ(ratio, QStringLiteral("50"));
+  EXPECT_TRUE(ratioEnabled);
+  EXPECT_EQ(treaty, QStringLiteral("不享受"));
+}
+
+// The checks' result: hints alone let the save through; an error goes as a
+// balloon to its control and saves nothing.
+TEST_F(KindDialogs, HintsAloneSaveAndAnErrorIsABalloonOnItsControl) {
+  const auto wages = Manager(Kel_FJM_TaxItemManagerWJRZCGZXJ());
+  auto* dialog = NewDialog<TfrmEditWJRZCGZXJ>(wages.get());
+  int hintsOnly = -1;
+  bool saved = true;
+  QString balloon;
+  RunDialog(dialog, 0, [&] {
+    Choose(dialog, Person(QStringLiteral("E1001")).get());
+    dialog->FTaxItem->SetErrorMsg(QStringLiteral(R"([{"PropName":"SRE","ErrorMsg":"请注意","Type":"Hint"}])"));
+    hintsOnly = dialog->DoSetVerifyInfos();
+    Type(dialog->edtEdtSRE, QStringLiteral("-100"));
+    saved = dialog->DoSave();
+    balloon = dialog->edtEdtSRE->CustomedHintText();
+  });
+  EXPECT_EQ(hintsOnly, 0);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(balloon.contains(QStringLiteral("不能小于零"))) << balloon.toStdString();
+  const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(rows->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB")));
+  EXPECT_EQ(rows->Fields(0)->AsInteger(), 0);
 }

@@ -1,18 +1,26 @@
 // The list views' actions on many rows, compiled into the test: the import
 // options, the zero rows, the month clear, exporting and the file names it
-// proposes, the batch change in a declared month.
+// proposes, the export of a page read back, the batch change of a page and in
+// a declared month, the template download, saving imported rows, and an
+// import of a workbook made from the template with its error export, and the
+// column dialog.
 
 #include "KindListFixture.h"
 
 #include "Views/NonResident/f_FrmFJMImport_Config.h"
 #include "Views/NonResident/f_FrmFJMShowExcelContent.h"
 
+#include "CONTROLS/Grid/f_FrmColumnSet.h"
+#include "CONTROLS/Grid/f_FrmEditCol.h"
+
 #include "CONTROLS/Grid/f_ImportExcelResultVST.h"
 #include "CONTROLS/vxControls/KelRadioButton.h"
+#include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Platform/UI/Timer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -25,20 +33,25 @@ TControl* Ok(TFrm_ImportConfig* d) { return TFormDriver::Find<TControl>(d, QStri
 
 class KindListActions : public KindLists {
  protected:
-  // Runs the script on the options dialog once it shows; the action's outcome.
-  template <class F>
-  auto WithOptions(const std::function<void(TFrm_ImportConfig*)>& script, F action) {
+  // Runs the script on the dialog of class D once it shows, while the action
+  // runs; the action's outcome.
+  template <class D, class F>
+  static auto WhenShown(const std::function<void(D*)>& script, F action) {
     TTimer timer(nullptr);
     timer.SetInterval(50);
     timer.OnTimer = [&](TObject*) {
-      TFrm_ImportConfig* d = nullptr;
-      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<TFrm_ImportConfig*>(Screen().Forms(i));
+      D* d = nullptr;
+      for (int i = 0; i < Screen().FormCount() && !d; ++i) d = dynamic_cast<D*>(Screen().Forms(i));
       if (!d || !d->Visible()) return;
       timer.SetEnabled(false);
       script(d);
     };
     timer.SetEnabled(true);
     return action();
+  }
+  template <class F>
+  auto WithOptions(const std::function<void(TFrm_ImportConfig*)>& script, F action) {
+    return WhenShown<TFrm_ImportConfig>(script, action);
   }
   static int Rows(TfrmFJMListBase* list) {
     int n = 0;
@@ -255,3 +268,213 @@ TEST_F(KindListActions, TheResultViewAppliesThePageSizeFromItsEdit) {
 }
 
 }  // namespace
+
+// "导出当页" on the second page writes exactly that page's rows.
+TEST_F(KindListActions, ExportingThePageWritesTheRowsOfThatPage) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("2"));
+  list->ChangePageSize();
+  list->btnPageNextClick(nullptr);
+  QTemporaryDir dir;
+  Answer(dir.filePath(QStringLiteral("page|1")));
+  list->RunPopEntry(QStringLiteral("M_ExportCurPage"));
+  FreeObject(list);
+  const IntfPtr<IExcelService> excel = GlobalVars()->GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(dir.filePath(QStringLiteral("page.xls")))) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  int number = -1;
+  for (int c = 0; c < sheet->GetColumnCount(); ++c)
+    if (sheet->GetCellText(c, 0) == QStringLiteral("工号")) number = c;
+  ASSERT_GE(number, 0);
+  QStringList numbers;
+  for (int r = 1; r < sheet->GetRowCount(); ++r)
+    if (!sheet->IsRowEmpty(r)) numbers << sheet->GetCellText(number, r);
+  excel->CloseFile();
+  EXPECT_EQ(numbers, (QStringList{"E1003", "E1004"}));
+}
+
+// The batch change with the scope of the page changes only the rows shown,
+// their tax computed again.
+TEST_F(KindListActions, TheBatchChangeOfThePageChangesOnlyItsRows) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("2"));
+  list->ChangePageSize();
+  WhenShown<TFrm_EditCol>(
+      [](TFrm_EditCol* d) {
+        d->CBoxCol->SetItemIndex(static_cast<int>(d->FieldNames().indexOf(QStringLiteral("SRE"))));
+        d->pm1->Items()->Items(1)->Click();  // ＋
+        d->EditValue->SetText(QStringLiteral("100"));
+        d->rbOnlyCurrPage->SetChecked(true);
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { list->RunPopEntry(QStringLiteral("M_EditCol")); });
+  QStringList stored;
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT NSRID, SRE, YNSE FROM Kel_FJM_LDSDB ORDER BY NSRID")));
+  for (; !query->Eof(); query->Next())
+    stored << QStringLiteral("%1|%2").arg(query->Fields(0)->AsString()).arg(query->Fields(1)->AsFloat());
+  EXPECT_EQ(stored, (QStringList{"E1001|10100", "E1002|20100", "E1003|30000", "E1004|40000", "E1005|50000"}));
+  IntfPtr<IKel_FJM_TaxItem> first;
+  list->FTaxItemManager->GetTaxItems()->GetTaxItem(0, first);
+  EXPECT_EQ(first->GetSRE().ToFixed(2), QStringLiteral("10100.00"));
+  EXPECT_EQ(first->GetYNSE().ToFixed(2), QStringLiteral("300.00")) << "(10100 - 5000) x 10% - 210";
+  FreeObject(list);
+}
+
+// The template download copies the kind's template to the chosen target.
+TEST_F(KindListActions, TheTemplateDownloadCopiesTheKindsTemplate) {
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  QString templet;
+  list->FTaxItemManager->GetTempletFile(templet);
+  ASSERT_TRUE(QFileInfo::exists(templet)) << templet.toStdString();
+  QTemporaryDir dir;
+  Answer(dir.filePath(QStringLiteral("模板")));
+  Shown();
+  list->RunPopEntry(QStringLiteral("M_ModuleDownload"));
+  const QStringList shown = Shown();
+  EXPECT_TRUE(shown.contains(QStringLiteral("ShowInfo|提示|模板下载成功")))
+      << shown.join(QLatin1Char('\n')).toStdString();
+  QFile copy(dir.filePath(QStringLiteral("模板.xls"))), source(templet);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), source.readAll());
+  FreeObject(list);
+}
+
+// Of two imported rows of one person only the sheet's lower one is saved.
+TEST_F(KindListActions, SavingImportedRowsKeepsTheLowerOfOnePersonsTwo) {
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_FJM_TaxItems> rows;
+  list->FTaxItemManager->NewTaxItems(rows);
+  for (const int income : {12000, 18000}) {
+    IntfPtr<IKel_FJM_TaxItem> item;
+    ASSERT_EQ(list->FTaxItemManager->NewTaxItem(item, QString()), 0);
+    item->SetNsr(Person(QStringLiteral("E1001")));
+    item->SetSRE(Currency(income));
+    item->CalcTax(0);
+    rows->AddTaxItem(item.get());
+  }
+  int result = -1;
+  list->DoSaveSuccData(rows.get(), result);
+  EXPECT_EQ(result, 0);
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*), max(SRE) FROM Kel_FJM_LDSDB WHERE NSRID = 'E1001'")));
+  EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(query->Fields(1)->AsFloat(), 18000.0);
+  EXPECT_EQ(list->lblPageRecCount->Caption(), QStringLiteral("共1条记录"));
+  FreeObject(list);
+}
+
+// A workbook made from the kind's template maps itself; the result view
+// holds the rows read and the row whose income is no number, and submitting
+// saves the correct rows while the view stays in the list.
+TEST_F(KindListActions, AWorkbookFromTheTemplateImportsThroughTheResultView) {
+  AddRow(QStringLiteral("Kel_FJM_LDSDB"), QStringLiteral("E1001"), QStringLiteral("0102"), 30000);
+  ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  QString templet;
+  list->FTaxItemManager->GetTempletFile(templet);
+  const IntfPtr<IExcelService> excel = GlobalVars()->GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(templet)) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  const auto column = [&](const char16_t* caption) {
+    for (int c = 0; c < sheet->GetColumnCount(); ++c)
+      if (sheet->GetCellText(c, 0).remove(QLatin1Char('*')) == QString::fromUtf16(caption)) return c;
+    return -1;
+  };
+  const int number = column(u"工号"), name = column(u"姓名"), type = column(u"证照类型"), id = column(u"证照号码"),
+            income = column(u"收入");
+  ASSERT_TRUE(number >= 0 && name >= 0 && type >= 0 && id >= 0 && income >= 0);
+  const char16_t* const rows[][3] = {
+      {u"E1002", u"测试二", u"20000"}, {u"E1003", u"测试三", u"abc"}, {u"E1004", u"a_b", u"8000"}};
+  for (int r = 0; r < 3; ++r) {
+    sheet->SetCellText(number, r + 1, QString::fromUtf16(rows[r][0]));
+    sheet->SetCellText(name, r + 1, QString::fromUtf16(rows[r][1]));
+    sheet->SetCellText(type, r + 1, QStringLiteral("外国护照"));
+    sheet->SetCellText(id, r + 1, QStringLiteral("E") + QString::fromUtf16(rows[r][0]));
+    sheet->SetCellText(income, r + 1, QString::fromUtf16(rows[r][2]));
+  }
+  QTemporaryDir dir;
+  const QString book = dir.filePath(QStringLiteral("book.xls"));
+  ASSERT_TRUE(excel->SaveFile(book)) << excel->GetLastError().toStdString();
+  excel->CloseFile();
+
+  Answer(book);
+  ASSERT_TRUE(list->DoImportExcel());
+  TfrmFJMShowExcelContent* view = list->ResultView();
+  ASSERT_TRUE(view);
+  IntfPtr<IItems> correct, failed;
+  view->SuccMgr->GetItems(correct);
+  view->FailMgr->GetItems(failed);
+  ASSERT_TRUE(correct && failed);
+  EXPECT_EQ(correct->GetCount(), 2);
+  ASSERT_EQ(failed->GetCount(), 1);
+  const IntfPtr<IKel_FJM_TaxItems> errors = failed.As<IKel_FJM_TaxItems>();
+  IntfPtr<IKel_FJM_TaxItem> wrong;
+  errors->GetTaxItem(0, wrong);
+  EXPECT_EQ(wrong->GetXM(), QStringLiteral("测试三"));
+  EXPECT_TRUE(wrong->GetErrorMsg().contains(QStringLiteral("数据格式不正确")));
+  TFormDriver::SavePng(list, QStringLiteral("nonresident-import-read.png"));
+
+  // The rows in error go to a workbook in the chosen folder, with their reasons first.
+  Answer(dir.filePath(QStringLiteral("errors.xls")));
+  int exported = 0;
+  list->DoExportErrorData(failed.get(), nullptr, exported);
+  ASSERT_TRUE(excel->OpenFile(dir.filePath(QStringLiteral("errors.xls")))) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> reasons = excel->GetWorkBook()->GetActiveSheet();
+  EXPECT_EQ(reasons->GetCellText(0, 0), QStringLiteral("错误详情"));
+  EXPECT_TRUE(reasons->GetCellText(0, 1).contains(QStringLiteral("数据格式不正确")));
+  excel->CloseFile();
+
+  TFormDriver::Click(view->Button(QStringLiteral("btnSaveData")));
+  TFormDriver::ProcessMessages();
+  EXPECT_EQ(list->ResultView(), view) << "the saved view stays until the list frees it";
+  EXPECT_EQ(list->lblSRZE->Caption(), QStringLiteral("58000.00"));
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  ASSERT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB")));
+  EXPECT_EQ(query->Fields(0)->AsInteger(), 3);
+  FreeObject(list);
+}
+
+// Columns chosen and ordered in the column dialog rebuild the grid in that
+// order, and a header click then still sorts through the column's entry.
+TEST_F(KindListActions, TheColumnDialogReordersTheGridAndSortingGoesOn) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  const auto fields = [&] {
+    QStringList names;
+    for (int c = 0; c < list->Grid->Columns()->Count(); ++c) names << list->Grid->Columns()->GetColumn(c)->FieldName();
+    return names;
+  };
+  const QStringList before = fields();
+  const qsizetype sre = before.indexOf(QStringLiteral("SRE"));
+  ASSERT_GT(sre, 1);
+  const QString previous = before[sre - 1];
+  WhenShown<Tfrm_ColumnSet>(
+      [](Tfrm_ColumnSet* d) {
+        int row = -1;
+        for (int i = 0; i < d->Items()->GetCount(); ++i)
+          if (d->Items()->GetColumnSetItem(i)->GetFieldName() == QLatin1String("SRE")) row = i;
+        const TRect r = d->ImageRect(row, 1);
+        TFormDriver::ClickAt(d->VSTColumnSet, {r.Left, r.Top + r.Height() / 2});
+        TFormDriver::Click(d->BtnUP);
+        TFormDriver::Click(d->OkButton());
+      },
+      [&] { list->RunPopEntry(QStringLiteral("M_DefCol")); });
+  const QStringList after = fields();
+  ASSERT_EQ(after.indexOf(QStringLiteral("SRE")) + 1, after.indexOf(previous)) << after.join(u',').toStdString();
+  TVSTColumn* income = list->Grid->Columns()->GetColumn(static_cast<int>(after.indexOf(QStringLiteral("SRE"))));
+  ASSERT_TRUE(income->Data()) << "the rebuilt column keeps its entry";
+  list->VSTSortEvent(income, false);
+  TVirtualStringTree* tree = list->Grid->MainTree();
+  EXPECT_EQ(tree->Text(tree->GetFirst(), static_cast<int>(after.indexOf(QStringLiteral("SRE")))).remove(u','),
+            QStringLiteral("50000.00"));
+  FreeObject(list);
+}

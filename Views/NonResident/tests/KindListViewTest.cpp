@@ -117,6 +117,44 @@ TEST_F(KindLists, ThePageSizeTakesOnlyAWholeNumberAboveZero) {
   FreeObject(list);
 }
 
+// A sort on the first page orders every loaded row; on a later page only the
+// rows shown. The footer sums the page.
+TEST_F(KindLists, SortingOnTheFirstPageOrdersAllRowsAndLaterOnlyThePage) {
+  AddWageRows();
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  ASSERT_TRUE(list);
+  list->edtPageNum->SetText(QStringLiteral("2"));
+  list->ChangePageSize();
+  TVSTColumn* income = nullptr;
+  int sre = -1;
+  for (int c = 0; c < list->Grid->Columns()->Count(); ++c)
+    if (list->Grid->Columns()->GetColumn(c)->FieldName() == QLatin1String("SRE")) {
+      income = list->Grid->Columns()->GetColumn(c);
+      sre = c;
+    }
+  ASSERT_TRUE(income);
+  const auto shown = [&] {
+    QStringList texts;
+    TVirtualStringTree* tree = list->Grid->MainTree();
+    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNextSibling(node))
+      texts << tree->Text(node, sre).remove(QLatin1Char(','));
+    return texts;
+  };
+  EXPECT_EQ(shown(), (QStringList{"10000.00", "20000.00"}));
+  // The footer sums the rows of the page.
+  EXPECT_EQ(list->Grid->SummaryValues().value(sre).AsString(), QStringLiteral("30,000.00"));
+  list->VSTSortEvent(income, false);
+  EXPECT_EQ(shown(), (QStringList{"50000.00", "40000.00"})) << "all five rows sorted";
+  EXPECT_EQ(list->Grid->SummaryValues().value(sre).AsString(), QStringLiteral("90,000.00"));
+  list->btnPageNextClick(nullptr);
+  EXPECT_EQ(shown(), (QStringList{"30000.00", "20000.00"}));
+  list->VSTSortEvent(income, true);
+  EXPECT_EQ(shown(), (QStringList{"20000.00", "30000.00"})) << "only the second page";
+  list->btnPageNextClick(nullptr);
+  EXPECT_EQ(shown(), QStringList{"10000.00"});
+  FreeObject(list);
+}
+
 TEST_F(KindLists, ADeclaredMonthIsReadOnly) {
   AddWageRows();
   DeclareMonth(2);
@@ -181,7 +219,27 @@ TEST_F(KindLists, ACellEditIsRecalculatedAndSaved) {
   list->FTaxItemManager->GetTaxItems()->GetTaxItem(0, row);
   EXPECT_EQ(row->GetSRE().ToFixed(2), QStringLiteral("40000.00"));
   EXPECT_EQ(row->GetYNSE().ToFixed(2), QStringLiteral("6090.00"));
+  // Enter moved the editor on to the next editable cell of the row.
+  EXPECT_TRUE(tree->IsEditing());
+  EXPECT_NE(tree->FocusedColumn(), sre);
   if (tree->IsEditing()) tree->CancelEditNode();
+  const auto storedIncome = [&] {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(
+        query->OpenSQL(QStringLiteral("SELECT SRE FROM Kel_FJM_LDSDB WHERE NSRID = '%1'").arg(row->GetNSRID())));
+    return query->Fields(0)->AsString();
+  };
+  // The same text again saves nothing: the row changed behind the list stays.
+  Exec(QStringLiteral("UPDATE Kel_FJM_LDSDB SET SRE = 1 WHERE NSRID = :P0"), {row->GetNSRID()});
+  edit(sre, tree->Text(first, sre));
+  if (tree->IsEditing()) tree->CancelEditNode();
+  EXPECT_EQ(storedIncome().toDouble(), 1.0);
+  // A text the checks refuse keeps the editor open on its cell.
+  edit(sre, QStringLiteral("-100"));
+  EXPECT_TRUE(tree->IsEditing());
+  EXPECT_EQ(tree->FocusedColumn(), sre);
+  if (tree->IsEditing()) tree->CancelEditNode();
+  EXPECT_EQ(storedIncome().toDouble(), 1.0);
   if (bz >= 0) {
     edit(bz, QStringLiteral("abc"));
     if (tree->IsEditing()) tree->CancelEditNode();
@@ -191,6 +249,43 @@ TEST_F(KindLists, ACellEditIsRecalculatedAndSaved) {
   }
   EXPECT_EQ(TaxCellDecimals(3, QStringLiteral("MGJSJG")), 4);
   EXPECT_EQ(TaxCellDecimals(3, QStringLiteral("SRE")), 2);
+  FreeObject(list);
+}
+
+// Rows whose person the register lacks are offered once the list has loaded;
+// "清除" deletes them only after the question, and the list shows what is left.
+TEST_F(KindLists, TheFirstLoadOffersRowsOfUnknownPersonsForDeletion) {
+  AddWageRows();
+  AddRow(QStringLiteral("Kel_FJM_LDSDB"), QStringLiteral("ZZ9"), QStringLiteral("0102"), 9000);
+  ASSERT_EQ(Kel_FJM_TaxItemManagerWJRZCGZXJ()->UpdateSBCB(), 0);
+  const auto stored = [&] {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(query->OpenSQL(QStringLiteral("SELECT count(*) FROM Kel_FJM_LDSDB WHERE NSRID = 'ZZ9'")));
+    return query->Fields(0)->AsInteger();
+  };
+  QString caption;
+  unsigned rows = 0;
+  int keptAfterNo = -1;
+  Tfrm_ErrorTaxItemList::ModalRunner() = [&](TCustomForm* form) {
+    return TFormDriver::RunModal(form, [&] {
+      auto* dialog = dynamic_cast<Tfrm_ErrorTaxItemList*>(form);
+      caption = dialog->Caption();
+      rows = dialog->Grid->MainTree()->RootNodeCount();
+      Answer(QStringLiteral("0"));
+      TFormDriver::Click(dialog->btnClear);
+      keptAfterNo = stored();
+      Answer(QStringLiteral("1"));
+      TFormDriver::Click(dialog->btnClear);
+    });
+  };
+  TfrmFJMListKind* list = Open("09-02-01-00");
+  Tfrm_ErrorTaxItemList::ModalRunner() = [](TCustomForm* form) { return form->ShowModal(); };
+  ASSERT_TRUE(list);
+  EXPECT_EQ(caption, QStringLiteral("非居民正常工资薪金所得_纳税基础信息校验结果"));
+  EXPECT_EQ(rows, 1u);
+  EXPECT_EQ(keptAfterNo, 1) << "No keeps the row";
+  EXPECT_EQ(stored(), 0);
+  EXPECT_EQ(list->lblPageRecCount->Caption(), QStringLiteral("共5条记录"));
   FreeObject(list);
 }
 

@@ -123,6 +123,18 @@ TEST(GQZRRecords, ClonesCompareEqualUntilOneChanges) {
   source->GetTransfereeItems(own);
   EXPECT_EQ(own->GetItem(0)->GetBZ(), QString());
   EXPECT_FALSE(source->IsEqual(nullptr));
+
+  // Letter case counts, on the schedule and on its rows.
+  IntfPtr<IFJM_GQZR_Item> cased;
+  source->Clone(cased);
+  cased->SetBTZQYKJYWRBM(source->GetBTZQYKJYWRBM().toLower());
+  EXPECT_NE(cased->GetBTZQYKJYWRBM(), source->GetBTZQYKJYWRBM());
+  EXPECT_FALSE(source->IsEqual(cased.get()));
+  source->Clone(cased);
+  cased->GetTransfereeItems(transferees);
+  transferees->GetItem(0)->SetKJYWRMC(own->GetItem(0)->GetKJYWRMC() + QStringLiteral("x"));
+  own->GetItem(0)->SetKJYWRMC(own->GetItem(0)->GetKJYWRMC() + QStringLiteral("X"));
+  EXPECT_FALSE(source->IsEqual(cased.get()));
 }
 
 TEST(GQZRRecords, FillStateAndPersonCount) {
