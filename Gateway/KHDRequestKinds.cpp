@@ -1,6 +1,7 @@
 #include "KHDRequestKinds.h"
 
 #include "OptionWithDataBase.h"
+#include "OptionWithNoDataBase.h"
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -27,6 +28,8 @@ const std::vector<TKHDRequestKind>& Kinds() {
     {8, koDatabase, u"写入工资明细", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.AddGZXJInfos(request, result); }},
     {9, koDatabase, u"获取申报报文", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.GetDeclareInfos(request, result); }},
     {10, koDatabase, u"更新登记序号", [](TOptionWithDataBase& db, const QString& request, QString& result) { return db.UpdateDJXH(request, result); }},
+    // The pass-through starts and stops the service library on its own.
+    {20, koHttp, u"转发网络请求", [](TOptionWithDataBase&, const QString& request, QString& result) { return TOptionWithNoDataBase::HttpPost(request, result); }},
   };
   return kinds;
 }

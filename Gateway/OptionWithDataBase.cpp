@@ -38,13 +38,6 @@ QString OwnLibraryFolder() {
   return QFileInfo(file).absolutePath() + QLatin1Char('/');
 }
 
-QString RootOf(const QString& libraryFolder) {
-  // An installation in one folder (ours) has no sub-application folder: the
-  // root is then the library's folder, never the caller's current folder.
-  const qsizetype at = libraryFolder.indexOf(kSubAppFolder);
-  return at < 0 ? libraryFolder : libraryFolder.left(at);
-}
-
 IntfPtr<IServiceFactory> Factory() {
   IntfPtr<IServiceFactory> factory;
   GetServiceFactory(factory);
@@ -52,6 +45,13 @@ IntfPtr<IServiceFactory> Factory() {
 }
 
 }  // namespace
+
+QString GatewayClientRoot(const QString& libraryFolder) {
+  // An installation in one folder (ours) has no sub-application folder: the
+  // root is then the library's folder, never the caller's current folder.
+  const qsizetype at = libraryFolder.indexOf(kSubAppFolder);
+  return at < 0 ? libraryFolder : libraryFolder.left(at);
+}
 
 QString PelmoraStaticFile(const QString& clientRoot) {
   return clientRoot + QStringLiteral("AppComs/Main/PelmoraStatic.cfg");
@@ -61,7 +61,7 @@ TOptionWithDataBase::TOptionWithDataBase() : TOptionWithDataBase(OwnLibraryFolde
 
 TOptionWithDataBase::TOptionWithDataBase(QString libraryFolder, QString clientRoot)
     : FClientRoot(std::move(clientRoot)), FLibraryFolder(std::move(libraryFolder)) {
-  if (FClientRoot.isEmpty()) FClientRoot = RootOf(FLibraryFolder);
+  if (FClientRoot.isEmpty()) FClientRoot = GatewayClientRoot(FLibraryFolder);
 }
 
 // --- parsing and answers
@@ -125,7 +125,7 @@ bool TOptionWithDataBase::InitDKDJEnvironment(const QString& request, QString& r
 bool TOptionWithDataBase::LoadHollin() {
   try {
     const QString path = FLibraryFolder + QStringLiteral("Common/Hollin.so");
-    if (QFileInfo(path).isFile()) FServiceLibrary = LoadLibrary(path);
+    if (!FServiceLibrary && QFileInfo(path).isFile()) FServiceLibrary = LoadLibrary(path);
     if (!FServiceLibrary) {
       FLastError = QStringLiteral("加载服务组件失败，请检查代扣代缴系统是否正确安装。");
       return false;
@@ -139,7 +139,9 @@ bool TOptionWithDataBase::LoadHollin() {
       FLastError = QStringLiteral("初始化服务组件失败，请检查代扣代缴系统是否正确安装。");
       return false;
     }
-    init(QString::fromLatin1(buffer.data()));
+    // A start that failed later is retried on the factory it made: the
+    // library counts its starts, and this object stops it once.
+    if (!FFactoryStarted) FFactoryStarted = init(QString::fromLatin1(buffer.data()));
     const IntfPtr<IServiceFactory> factory = Factory();
     if (!factory) {
       FLastError = QStringLiteral("初始化服务组件失败，请检查代扣代缴系统是否正确安装。");
@@ -205,7 +207,8 @@ bool TOptionWithDataBase::UpgradeDatabase() {
 
 bool TOptionWithDataBase::FinalDKDJEnvironment() {
   try {
-    if (!FServiceLibrary) return false;
+    if (!FServiceLibrary || !FFactoryStarted) return false;
+    FFactoryStarted = false;
     const auto final = reinterpret_cast<THollinFinalProc>(GetProcAddress(FServiceLibrary, "UnServiceFactory"));
     if (!final) return false;
     final();

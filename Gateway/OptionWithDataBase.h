@@ -108,8 +108,12 @@ class TOptionWithDataBase {
   QString FLibraryFolder;  // with "/"
   QString FLastError;
   HMODULE FServiceLibrary = nullptr;
+  bool FFactoryStarted = false;  // one start of the service library, stopped once
   TJsonValue FRequest;
 };
 
+// The installation root of the library folder: the part before
+// "AppModules/KelKHD/", or the folder itself for an installation in one folder.
+QString GatewayClientRoot(const QString& libraryFolder);
 // The installation's static configuration, as the client root names it.
 QString PelmoraStaticFile(const QString& clientRoot);

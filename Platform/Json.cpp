@@ -35,7 +35,7 @@ bool IsJsonNumber(const QString& text) {
   return i == n;
 }
 
-void AppendQuoted(QString& out, const QString& text) {
+void AppendQuoted(QString& out, const QString& text, bool asciiOnly) {
   out += u'"';
   for (const QChar c : text) {
     switch (c.unicode()) {
@@ -61,7 +61,9 @@ void AppendQuoted(QString& out, const QString& text) {
         out += QLatin1String("\\t");
         break;
       default:
-        if (c.unicode() < 0x20)
+        // A character above U+FFFF is two UTF-16 units: escaped one by one,
+        // they are its surrogate pair.
+        if (c.unicode() < 0x20 || (asciiOnly && c.unicode() > 0x7F))
           out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
           out += c;
@@ -385,11 +387,17 @@ TJsonValue& TJsonValue::Append(TJsonValue value) {
 
 QString TJsonValue::ToJson() const {
   QString out;
-  AppendJson(out);
+  AppendJson(out, false);
   return out;
 }
 
-void TJsonValue::AppendJson(QString& out) const {
+QString TJsonValue::ToAsciiJson() const {
+  QString out;
+  AppendJson(out, true);
+  return out;
+}
+
+void TJsonValue::AppendJson(QString& out, bool asciiOnly) const {
   switch (FKind) {
     case jkNull:
       out += QLatin1String("null");
@@ -401,13 +409,13 @@ void TJsonValue::AppendJson(QString& out) const {
       out += FText;
       break;
     case jkString:
-      AppendQuoted(out, FText);
+      AppendQuoted(out, FText, asciiOnly);
       break;
     case jkArray:
       out += u'[';
       for (size_t i = 0; i < FElements.size(); ++i) {
         if (i) out += u',';
-        FElements[i].AppendJson(out);
+        FElements[i].AppendJson(out, asciiOnly);
       }
       out += u']';
       break;
@@ -415,9 +423,9 @@ void TJsonValue::AppendJson(QString& out) const {
       out += u'{';
       for (size_t i = 0; i < FMembers.size(); ++i) {
         if (i) out += u',';
-        AppendQuoted(out, FMembers[i].first);
+        AppendQuoted(out, FMembers[i].first, asciiOnly);
         out += u':';
-        FMembers[i].second.AppendJson(out);
+        FMembers[i].second.AppendJson(out, asciiOnly);
       }
       out += u'}';
       break;

@@ -73,9 +73,12 @@ class PLATFORM_API TJsonValue {
   // The compact JSON text: no blanks, members in their order, characters
   // outside ASCII as they are.
   QString ToJson() const;
+  // The same with every character outside ASCII as "\uXXXX"
+  // (lower-case hex; a character above U+FFFF as its surrogate pair).
+  QString ToAsciiJson() const;
 
  private:
-  void AppendJson(QString& out) const;
+  void AppendJson(QString& out, bool asciiOnly) const;
 
   TKind FKind = jkNull;
   bool FBoolean = false;

@@ -3,3 +3,6 @@
 ServiceLibraries=Common/BrevikHostServices.so,Common/BrevikResident.so
 ; A payroll program that drives the client without the host loads these after them.
 GatewayLibraries=Dunmere.so,Quarrin.so
+; What a payroll program's pass-through request needs of the host: its HTTP client.
+[Default]
+ServiceLibraries=Common/BrevikHostServices.so

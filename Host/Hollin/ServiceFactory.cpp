@@ -212,6 +212,8 @@ bool TServiceFactory::SetCurrentApp(const QString& appCode) {
     return false;
   }
   FAppCode = app->Code;
+  // Who selects another application for a while can put this one back.
+  FVariables->SetValue(QStringLiteral("CurrentApp"), FAppCode);
   FVariables->SetValue(QStringLiteral("InstallDir"), FConfig.Folder());
   for (const auto& [name, value] : app->Variables) FVariables->SetValue(name, value);
   for (const QString& library : app->Libraries)

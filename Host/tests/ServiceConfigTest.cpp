@@ -97,6 +97,7 @@ TEST_F(ServiceConfig, SelectingTheApplicationLoadsItsLibrariesOnceAndSetsItsVari
   const QString once = variables->GetValue(QStringLiteral("logA"));
   EXPECT_EQ(once, QStringLiteral("init1 initFailing init2 "));
   EXPECT_EQ(variables->GetValue(QStringLiteral("PageSize")), QStringLiteral("50"));
+  EXPECT_EQ(variables->GetValue(QStringLiteral("CurrentApp")), QStringLiteral("KelKHD"));
   EXPECT_EQ(variables->GetValue(QStringLiteral("InstallDir")), QDir(Install()).canonicalPath() + QLatin1Char('/'));
   IntfPtr<ITestServiceA> service;
   ASSERT_TRUE(factory->CreateObject(GUIDToString(ITestServiceA::IID), ITestServiceA::IID, service.put_void()));

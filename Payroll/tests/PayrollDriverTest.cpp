@@ -41,7 +41,7 @@ TEST_F(PayrollDriverTest, AFailedEntryIsRetriedAndAnEnteredClientAnswersUnserved
     EXPECT_TRUE(answer.Find(QStringLiteral("data"))->IsObject());
     EXPECT_FALSE(answer.Find(QStringLiteral("success"))->ToBool());
   }
-  // khdId 20 goes to the pass-through, which answers the parameter error until it is built.
+  // khdId 20 goes to the pass-through, which answers the parameter error without a url.
   EXPECT_EQ(Code(run.Answer(3)), QStringLiteral("10000001"));
   EXPECT_TRUE(run.Errors.contains(QStringLiteral("service factory: started"))) << run.Errors;
 }

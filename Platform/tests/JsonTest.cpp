@@ -54,6 +54,15 @@ TEST(Json, EscapesReadAsTheCharactersTheyStandFor) {
   EXPECT_EQ(value.ToJson(), QStringLiteral(R"(["中文","😀","a/b\t","\u0001"])"));
 }
 
+TEST(Json, TheAsciiWriterEscapesEveryCharacterOutsideAsciiAndReadsBackTheSame) {
+  TJsonValue value = TJsonValue::Object();
+  value.Set(QStringLiteral("名称"), QStringLiteral("中文 ABC 😀 é\n"));
+  const QString text = value.ToAsciiJson();
+  EXPECT_EQ(text, QStringLiteral(R"({"\u540d\u79f0":"\u4e2d\u6587 ABC \ud83d\ude00 \u00e9\n"})"));
+  for (const QChar c : text) EXPECT_LT(c.unicode(), 0x80);
+  EXPECT_EQ(TJsonValue::Parse(text).ToJson(), value.ToJson());
+}
+
 TEST(Json, ABrokenTextNamesWhereItStops) {
   struct TCase {
     const char* text;
