@@ -1,13 +1,15 @@
-// The schedule saves with the database failing at their first write
-// statement or commit, then at the second, and so on until they succeed:
-// after every failure every table is as before, what the caller holds is as
-// before, and the database's integrity check answers ok.
+// The schedule saves and the deduction of downloaded policies with the
+// database failing at their first write statement or commit, then at the
+// second, and so on until they succeed: after every failure every table is
+// as before, what the caller holds is as before, and the database's
+// integrity check answers ok.
 
 #include "ResidentTestSupport.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/YKYJJMXXManagerIntf.h"
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
+#include "Common/Framework/YKYJZBXManagerIntf.h"
 #include "Host/Services/tests/DatabaseFault.h"
 
 #include <functional>
@@ -235,6 +237,36 @@ TEST_F(ResidentFaultLoop, TheReliefScheduleIsSavedWholeAtEveryFailure) {
   RunUntilItSucceeds(
       "ClearInvalidSummarys", [&] { return relief->ClearInvalidSummarys(); },
       [&] { return QString::number(relief->GetInvalidSummarys()->GetCount()); }, errors);
+}
+
+TEST_F(ResidentFaultLoop, DownloadedPoliciesAreDeductedWholeAtEveryFailure) {
+  // A's summary is loaded in the schedule before the deduction fills it.
+  StoreWage("A", "30000", {{"BQQTKC.SYJKBX", "100"}});
+  StoreWage("B", "30000", {});
+  Execute(QStringLiteral(
+      "INSERT INTO Kel_YKYJ_ZBXSYJKBX (KJYWRID, NSRID, XM, ZZLX, ZZHM, SYSBM, NDBF, NDKDKBF, YDBF, YDKDKBF, BDSXRQ, "
+      "DKZT) VALUES (12, 'A', 'A', '201', 'IDA', 'SY0001', 3600, 2400, 300, 200, '2024-01-01', '0'), "
+      "(12, 'B', 'B', '201', 'IDB', 'SY0002', 1800, 1800, 150, 150, '2024-02-01', '0')"));
+  const IntfPtr<IKel_YKYJ_ZBXManager> list = Categories()->GetZBXSYJKBXManager().As<IKel_YKYJ_ZBXManager>();
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_YKYJ_ZBXItems> records;
+  ASSERT_EQ(list->LoadObjects(records, list->GetQueryCondition().get(), nullptr), 0)
+      << list->GetErrorInfo()->GetText().toStdString();
+  ASSERT_EQ(records->GetCount(), 2);
+  const IntfPtr<IKel_YKYJ_SYJKBXManager> health = Categories()->GetSYJKBXManager().As<IKel_YKYJ_SYJKBXManager>();
+  ASSERT_EQ(health->LoadSummaryItems(QString(), 0, false), 0);
+  ASSERT_EQ(health->GetSummaryItems()->GetCount(), 1);
+  RunUntilItSucceeds(
+      "AutoDeduct", [&] { return list->AutoDeduct(records.get(), QStringLiteral("0101"), nullptr); },
+      [&] {
+        QStringList states;
+        for (int i = 0; i < records->GetCount(); ++i) states << records->GetZBXItem(i)->GetDKZT();
+        return states.join(QLatin1Char(',')) + QLatin1Char(';') +
+               Policies(health->GetSummaryItems()->GetSummary(0).get());
+      },
+      [&] { return list->GetErrorInfo()->GetText(); });
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX WHERE DKZT = '1'")), QStringLiteral("2"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_SYJKBXB")), QStringLiteral("2"));
 }
 
 }  // namespace
