@@ -18,3 +18,45 @@ TRect CellEditorBounds(TVirtualStringTree* tree, int column, const TRect& r, int
   tree->Header()->Columns()->GetColumnBounds(column, left, right);
   return Rect(left, r.Top, right - narrower, r.Bottom);
 }
+
+int ScrollColumnAfterFixed(TVirtualStringTree* tree, int column) {
+  TVirtualTreeColumns* columns = tree->Header()->Columns();
+  int fixed = 0, before = 0;
+  for (int c = 0; c < columns->Count(); ++c) {
+    if (!columns->Items(c)->Visible()) continue;
+    if (columns->IsFixed(c))
+      fixed += columns->Items(c)->Width();
+    else if (c < column)
+      before += columns->Items(c)->Width();
+  }
+  int left = 0, right = 0;
+  if (!columns->GetColumnBounds(column, left, right)) return -1;
+  if (right + tree->OffsetX() <= tree->ClientWidth() && left + tree->OffsetX() >= fixed) return -1;
+  tree->SetOffsetX(-before);
+  return before;
+}
+
+bool EditNextEditableCell(TVirtualStringTree* tree, TVirtualNode* node, int column,
+                          const std::function<bool(int column)>& editable,
+                          const std::function<void(int width)>& scrolled) {
+  if (!tree || !node) return false;
+  TVirtualTreeColumns* columns = tree->Header()->Columns();
+  const auto shown = [&](int c) { return columns->Items(c)->Visible() && editable(c); };
+  const auto edit = [&](TVirtualNode* target, int c) {
+    const int width = ScrollColumnAfterFixed(tree, c);
+    if (width >= 0 && scrolled) scrolled(width);
+    tree->SetFocusedColumn(c);
+    tree->EditNode(target, c);
+    return true;
+  };
+  for (int c = column + 1; c < columns->Count(); ++c)
+    if (shown(c)) return edit(node, c);
+  tree->SetSelected(node, false);
+  TVirtualNode* next = tree->GetNextSibling(node);
+  if (!next) return false;
+  tree->SetSelected(next, true);
+  tree->SetFocusedNode(next);
+  for (int c = 0; c < columns->Count(); ++c)
+    if (shown(c)) return edit(next, c);
+  return false;
+}

@@ -43,16 +43,6 @@ bool LiesInside(const QString& canonicalFile, const QString& folder) {
   return !root.isEmpty() && canonicalFile.startsWith(QDir(root).absolutePath() + QLatin1Char('/'));
 }
 
-// Deletes a shown result file only where the client writes its own: the
-// temporary and work folders. A file elsewhere is kept.
-void DeleteShownResultFile(const QString& fileName) {
-  const QString canonical = QFileInfo(fileName).canonicalFilePath();
-  if (canonical.isEmpty()) return;
-  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
-  if (!app) return;
-  if (LiesInside(canonical, app->GetTempPath()) || LiesInside(canonical, app->GetWorkPath())) QFile::remove(canonical);
-}
-
 // --- snapshot
 
 QString DateText(TvxXPCustomDateEdit* edit) { return FormatDateTime(u"yyyymmdd", edit->Date()); }
@@ -110,6 +100,24 @@ bool SelectSibling(TVirtualStringTree* tree, TVirtualNode* (TVirtualStringTree::
 }
 
 }  // namespace
+
+bool DeleteShownResultFile(const QString& fileName) {
+  const QString canonical = QFileInfo(fileName).canonicalFilePath();
+  if (canonical.isEmpty()) return false;
+  const IntfPtr<ISubAppInfo> app = GetSubAppInfo();
+  if (!app) return false;
+  if (!LiesInside(canonical, app->GetTempPath()) && !LiesInside(canonical, app->GetWorkPath())) return false;
+  return QFile::remove(canonical);
+}
+
+QString FileNameComponent(const QString& text) {
+  QString name = text;
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  qsizetype dots = 0;
+  while (dots < name.size() && name[dots] == QLatin1Char('.')) ++dots;
+  return name.mid(dots);
+}
 
 QString GetComboItemsWithPrompt(const QString& items) {
   if (items.trimmed().isEmpty()) return kSelectPrompt;

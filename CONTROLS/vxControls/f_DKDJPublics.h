@@ -21,6 +21,16 @@ QString GetComboItemsWithPrompt(const QString& items);
 // non-empty result goes to the information box.
 void ShowResultInfo(const QString& caption, IErrorInfo* result, const QString& buttonCaption);
 
+// Deletes a result file only where the client writes its own (the
+// sub-application's temporary and work folders); true when it was deleted.
+// A file elsewhere is kept.
+bool DeleteShownResultFile(const QString& fileName);
+
+// A text made one component of a file name: slashes, backslashes, ":", "*",
+// "?", double quotes, "<", ">", "|" and control characters become "_", and
+// leading dots are dropped.
+QString FileNameComponent(const QString& text);
+
 // The values of the form's visible input controls, in the order of its
 // components: "name=value" each, closed by U+001F, so that two snapshots are
 // equal only when every value is.

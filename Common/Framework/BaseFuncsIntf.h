@@ -100,6 +100,11 @@ class IBaseFuncs : public virtual IInterface {
   // read-only, or the file is read-only or no file. A file another program
   // holds is not refused here: callers ask IsFileInUse first and say so.
   virtual bool CanWriteFile(const QString& fileName) = 0;
+  // True when the file may be written under its name: its folder exists and
+  // can be written, and an existing file of the name is moved aside (or the
+  // name becomes the first free "name(n).ext", as PrepareFilePath does), so
+  // that nothing is overwritten. False with the reason in GetLastError.
+  virtual bool ConfirmSaveFile(QString& fileName) = 0;
 
   // An ini value; the default when the file, section or key is missing.
   virtual QString ReadIniValue(const QString& fileName, const QString& section, const QString& key,

@@ -68,11 +68,41 @@ class IKel_YKYJ_TaxItem : public virtual IBusinessObject {
 BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemGZXJ, "{574CF7D2-6403-4DA9-BC63-7CF21A47E825}")
 BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemQNJ, "{EF49FDDD-DE2D-4151-8101-A7560726573A}")
 BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemLWBC, "{3D475958-8D5F-4227-9D52-FC6FA9A47032}")
-BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemGCSD, "{1C2E05CA-AD65-486D-AF48-4995E79065F8}")
-BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemGQJL, "{61B94478-39AD-4069-BE2B-A46D6EA7646B}")
-BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemJCHT, "{AA453642-FC13-4234-A896-9AADA5C962C1}")
-BREVIK_YKYJ_ITEM_KIND(IKel_YKYJ_TaxItemTQTX, "{1598BDA3-2EFA-4DEE-85D1-5747EDB928D6}")
 #undef BREVIK_YKYJ_ITEM_KIND
+
+// Author's remuneration and contract termination: the tax-free income the
+// item derives from its income.
+class IKel_YKYJ_TaxItemGCSD : public virtual IKel_YKYJ_TaxItem {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItem, "{1C2E05CA-AD65-486D-AF48-4995E79065F8}")
+  virtual Currency CalcMSSD() = 0;
+};
+class IKel_YKYJ_TaxItemJCHT : public virtual IKel_YKYJ_TaxItem {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItem, "{AA453642-FC13-4234-A896-9AADA5C962C1}")
+  virtual Currency CalcMSSD() = 0;
+};
+
+// Early retirement: the yearly expense deduction, the years to the legal
+// age and the deduction over them, kept in the other deductions.
+class IKel_YKYJ_TaxItemTQTX : public virtual IKel_YKYJ_TaxItem {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItem, "{1598BDA3-2EFA-4DEE-85D1-5747EDB928D6}")
+  virtual Currency GetNJJCFY() = 0;
+  virtual int32_t GetYEARNUM() = 0;
+  virtual Currency GetJCFY() = 0;
+  virtual void SetJCFY(Currency value) = 0;
+  // The other deductions' subtotal.
+  virtual Currency GetBQQTKCHJ() = 0;
+};
+
+// Equity incentive: a fresh item of a person takes the year's earlier
+// months (income, tax-free income, other deductions, donations, withheld tax).
+class IKel_YKYJ_TaxItemGQJL : public virtual IKel_YKYJ_TaxItem {
+ public:
+  BREVIK_INTERFACE(IKel_YKYJ_TaxItem, "{61B94478-39AD-4069-BE2B-A46D6EA7646B}")
+  virtual int32_t InitGQJLData() = 0;
+};
 
 class IKel_YKYJ_TaxItems : public virtual IItems {
  public:

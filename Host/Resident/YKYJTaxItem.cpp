@@ -3,6 +3,7 @@
 // are in YKYJTaxItemChecks.cpp.
 
 #include "YKYJTaxItem.h"
+#include "YKYJTaxRules.h"
 
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/ServiceRegistry.h"
@@ -60,6 +61,8 @@ BREVIK_PROPERTIES(TKel_YKYJ_TaxItem) {
   Field("SDYF", &Self::FSDYF);
   Field("KJYF", &Self::FKJYF);
   Field("SDXM", &Self::FSDXM);
+  ReadOnly("SDQJQ", &Self::SDQJQ);
+  ReadOnly("SDQJZ", &Self::SDQJZ);
   Field("SJLY", &Self::FSJLY);
   Field("SRE", &Self::FSRE);
   Field("MSSD", &Self::FMSSD);
@@ -129,6 +132,26 @@ TKel_YKYJ_TaxItem::TKel_YKYJ_TaxItem(const TYKYJManagerKind& kind)
 
 QString TKel_YKYJ_TaxItem::GetKey() {
   return QString::number(FKJYWRID) + QLatin1Char('_') + FNSRID + QLatin1Char('_') + FSDYF + QLatin1Char('_') + FSDXM;
+}
+
+TDate TKel_YKYJ_TaxItem::SDQJQ() const {
+  const int year = FSDYF.left(4).toInt(), month = FSDYF.mid(4, 2).toInt();
+  TDateTime date;
+  return TryEncodeDate(year, month, 1, date) ? TDate(date) : TDate(TDateTime());
+}
+
+TDate TKel_YKYJ_TaxItem::SDQJZ() const {
+  const int year = FSDYF.left(4).toInt(), month = FSDYF.mid(4, 2).toInt();
+  TDateTime date;
+  if (month < 1 || month > 12 || !TryEncodeDate(year, month, DaysInAMonth(year, month), date))
+    return TDate(TDateTime());
+  return TDate(date);
+}
+
+Currency TKel_YKYJ_TaxItem::KindCalcMSSD() { return TYKYJTaxRules::CalcMSSD(*this); }
+
+TKel_YKYJ_TaxItemOf<IKel_YKYJ_TaxItemTQTX>::TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind) : TInterfaced(kind) {
+  SetNJJCFY(TYKYJTaxRules::YearlyRetirementExpense());
 }
 
 void TKel_YKYJ_TaxItem::SetNSRID(const QString& value) {

@@ -101,6 +101,21 @@ class TKel_YKYJ_TaxItem : public TInterfaced<TBusinessObject, IKel_YKYJ_TaxItem>
   IntfPtr<IBusinessObject> BQQTKC() const { return IntfPtr<IBusinessObject>(FBQQTKC.get()); }
   IntfPtr<IBusinessObject> LJZXFJKC() const { return IntfPtr<IBusinessObject>(FLJZXFJKC.get()); }
 
+  // The income period: the first and the last day of the income month.
+  TDate SDQJQ() const;
+  TDate SDQJZ() const;
+
+  // --- what the kinds' own interfaces read and write (TKel_YKYJ_TaxItemOf)
+  Currency KindCalcMSSD();
+  Currency NJJCFY() const { return FNJJCFY; }
+  void SetNJJCFY(Currency value) { FNJJCFY = value; }
+  int32_t YEARNUM() const { return FYEARNUM; }
+  Currency JCFY() const { return FBQQTKC->FJCFY; }
+  void SetJCFY(Currency value) { FBQQTKC->FJCFY = value; }
+  Currency BQQTKCHJ() const { return FBQQTKC->FBQQTKCHJ; }
+  // A fresh equity item starts its year at nothing: the computation takes the earlier months.
+  void ClearYearData() { FLJSRE = FYKJSE = Currency(); }
+
  private:
   friend struct TYKYJTaxRules;
   friend class TYKYJCalcItem;
@@ -161,6 +176,42 @@ template <class IKind>
 class TKel_YKYJ_TaxItemOf final : public TInterfaced<TKel_YKYJ_TaxItem, IKind> {
  public:
   explicit TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind) : TInterfaced<TKel_YKYJ_TaxItem, IKind>(kind) {}
+};
+
+template <>
+class TKel_YKYJ_TaxItemOf<IKel_YKYJ_TaxItemGCSD> final : public TInterfaced<TKel_YKYJ_TaxItem, IKel_YKYJ_TaxItemGCSD> {
+ public:
+  explicit TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind) : TInterfaced(kind) {}
+  Currency CalcMSSD() override { return KindCalcMSSD(); }
+};
+
+template <>
+class TKel_YKYJ_TaxItemOf<IKel_YKYJ_TaxItemJCHT> final : public TInterfaced<TKel_YKYJ_TaxItem, IKel_YKYJ_TaxItemJCHT> {
+ public:
+  explicit TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind) : TInterfaced(kind) {}
+  Currency CalcMSSD() override { return KindCalcMSSD(); }
+};
+
+// The yearly expense deduction is the law's, known before any computation.
+template <>
+class TKel_YKYJ_TaxItemOf<IKel_YKYJ_TaxItemTQTX> final : public TInterfaced<TKel_YKYJ_TaxItem, IKel_YKYJ_TaxItemTQTX> {
+ public:
+  explicit TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind);
+  Currency GetNJJCFY() override { return NJJCFY(); }
+  int32_t GetYEARNUM() override { return YEARNUM(); }
+  Currency GetJCFY() override { return JCFY(); }
+  void SetJCFY(Currency value) override { TKel_YKYJ_TaxItem::SetJCFY(value); }
+  Currency GetBQQTKCHJ() override { return BQQTKCHJ(); }
+};
+
+template <>
+class TKel_YKYJ_TaxItemOf<IKel_YKYJ_TaxItemGQJL> final : public TInterfaced<TKel_YKYJ_TaxItem, IKel_YKYJ_TaxItemGQJL> {
+ public:
+  explicit TKel_YKYJ_TaxItemOf(const TYKYJManagerKind& kind) : TInterfaced(kind) {}
+  int32_t InitGQJLData() override {
+    ClearYearData();
+    return 0;
+  }
 };
 
 class TKel_YKYJ_TaxItems : public TInterfaced<TItems, IKel_YKYJ_TaxItems> {

@@ -17,6 +17,7 @@
 #include "Common/Framework/TraceHelpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 BREVIK_PROPERTIES(TKel_YKYJ_TaxItemManager) {}
 
@@ -199,7 +200,12 @@ int32_t TKel_YKYJ_TaxItemManager::GetPersons(const QString& searchKey, IntfPtr<I
       if (!person || person->IsAbnormal()) continue;
       const QString text = person->GetGH() + QLatin1Char(' ') + person->GetXM() + QLatin1Char(' ') + person->GetZZHM();
       if (!key.isEmpty() && !text.contains(key, Qt::CaseInsensitive)) continue;
-      if (!PersonRefusal(FKind, *person, GetSDXM(), FMonth).isEmpty()) continue;
+      // A person any of the kind's income items takes is offered (a salesperson
+      // and a broker for the two items of cumulative labour).
+      const bool taken = std::any_of(FCodes.begin(), FCodes.end(), [&](const QString& code) {
+        return PersonRefusal(FKind, *person, code, FMonth).isEmpty();
+      });
+      if (!taken) continue;
       persons->Add(person.get());
     }
     return 0;

@@ -101,6 +101,8 @@ void TYKYJTaxRules::LabourByTable(TKel_YKYJ_TaxItem& item, const TYKYJCalcInput&
   BREVIK_YKYJ_TAIL(item, tax);
 }
 
+Currency TYKYJTaxRules::YearlyRetirementExpense() { return kEarlyRetirementYearlyExpense; }
+
 Currency TYKYJTaxRules::CalcMSSD(TKel_YKYJ_TaxItem& item) {
   if (item.Kind().Kind == ykJCHT) {
     const Currency limit = GetAmountCodeDict()->GetCompensationBase() * 3;

@@ -56,4 +56,6 @@ struct TYKYJTaxRules {
   // The author's tax-free 30 % of the income after expenses; the
   // termination's tax-free part up to three times the compensation base.
   static Currency CalcMSSD(TKel_YKYJ_TaxItem& item);
+  // The yearly expense deduction of an early retirement.
+  static Currency YearlyRetirementExpense();
 };

@@ -319,6 +319,24 @@ bool TBaseFuncs::CanWriteFile(const QString& fileName) {
   return file.isFile() && file.isWritable();
 }
 
+bool TBaseFuncs::ConfirmSaveFile(QString& fileName) {
+  FLastError.clear();
+  const QFileInfo folder(QFileInfo(fileName).absolutePath());
+  if (fileName.trimmed().isEmpty() || !folder.isDir()) {
+    FLastError = QStringLiteral("文件夹%1不存在").arg(folder.absoluteFilePath());
+    return false;
+  }
+  if (!folder.isWritable()) {
+    FLastError = QStringLiteral("文件夹%1不能写入").arg(folder.absoluteFilePath());
+    return false;
+  }
+  if (QFileInfo(fileName).isDir()) {
+    FLastError = QStringLiteral("%1是文件夹").arg(fileName);
+    return false;
+  }
+  return PrepareFilePath(fileName);
+}
+
 QString TBaseFuncs::ReadIniValue(const QString& fileName, const QString& section, const QString& key,
                                  const QString& defaultValue) {
   return ReadIniText(fileName, section, key, defaultValue);

@@ -49,6 +49,7 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   bool PrepareFilePath(QString& fileName) override;
   bool IsFileInUse(const QString& fileName) override;
   bool CanWriteFile(const QString& fileName) override;
+  bool ConfirmSaveFile(QString& fileName) override;
 
   QString ReadIniValue(const QString& fileName, const QString& section, const QString& key,
                        const QString& defaultValue) override;

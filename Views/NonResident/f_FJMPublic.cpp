@@ -83,15 +83,6 @@ QString FormatMoneyText(Currency value) {
 
 TColor GetFillStatusColor(const QString&) { return static_cast<TColor>(0x333333); }
 
-QString FileNameComponent(const QString& text) {
-  QString name = text;
-  for (QChar& c : name)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
-  qsizetype dots = 0;
-  while (dots < name.size() && name[dots] == QLatin1Char('.')) ++dots;
-  return name.mid(dots);
-}
-
 // --- the month and its persons
 
 IntfPtr<IFJMDeclareManager> FJMDeclareManager() {

@@ -6,6 +6,7 @@
 // host function is TFrmFJMMgr::CallFunc (f_FrmFJMMgr.h), kept here too.
 
 #include "CONTROLS/Grid/PropValueObject.h"
+#include "CONTROLS/vxControls/f_DKDJPublics.h"
 #include "CONTROLS/vxControls/f_PopMenuControl.h"
 #include "FJMButtons.h"
 
@@ -39,11 +40,6 @@ QString FormatMoneyText(Currency value);
 
 // The font colour of a fill-status text: 0x333333 for every text.
 TColor GetFillStatusColor(const QString& status);
-
-// A text made one component of a file name: slashes, backslashes, ":", "*",
-// "?", double quotes, "<", ">", "|" and control characters become "_", and
-// leading dots are dropped.
-QString FileNameComponent(const QString& text);
 
 // A named control of the owner on the parent, at its bounds.
 template <class C>

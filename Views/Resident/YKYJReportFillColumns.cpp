@@ -68,39 +68,43 @@ void TFrm_YKYJView_ReportFill::InitColumns() {
     const IntfPtr<IColumnSetManager> columnSets = ColumnSetManager();
     columnSets->ApplyColumnSet(Caption(), FColumnInfos);
     FColumnSetItems = columnSets->GetColumnSetItems();
-
-    TVstUtils::InitVstHeader(FGrid.get(), FColumnInfos.get(), [&](IColumnInfo* info, TVSTColumn* column, int) {
-      const QString field = info->GetFieldName();
-      column->SetReadOnly(!info->GetFlag(TColumnFlag::Editable));
-      column->SetEditable(info->GetFlag(TColumnFlag::EditOnClick));
-      if (field.compare(QLatin1String("GH"), Qt::CaseInsensitive) == 0) column->SetSortType(stCompareEvent);
-      column->SetData(FColumnSetItems ? FColumnSetItems->GetItemByFieldName(field).get() : nullptr);
-      TVSTFooterColumn* footer = column->FooterColumn();
-      if (field == QLatin1String("GH")) {
-        footer->SetAlignment(0);
-      } else if (field == QLatin1String("XM")) {
-        footer->SetSummaryKind(skCount);
-        footer->SetDisplayFormat(QStringLiteral("记录数：0"));
-      } else if (IsDecimalColumn(info->GetDataType()) && !NeverSummed(field) && info->GetSumSetting() == 1) {
-        footer->SetSummaryKind(skSum);
-        footer->SetAlignment(1);
-        footer->SetDisplayFormat(kSumFormat);
-      }
-    });
-    // The sums read the stored amounts, not the texts the cells show.
-    FGrid->Events()->OnSummary = [this](TVSTFooterColumn* footer, Variant& value, bool& handled) {
-      if (footer->SummaryKind() != skSum) return;
-      const QString field = footer->Column()->FieldName();
-      Currency total;
-      TList* rows = FGrid->DataList();
-      for (int i = 0; i < rows->Count(); ++i)
-        if (auto* item = dynamic_cast<IKel_YKYJ_TaxItem*>(static_cast<TObject*>(rows->Get(i))))
-          total += AmountOf(*FManager, item, field);
-      value = Variant(total);
-      handled = true;
-    };
-    FGrid->InitColumns();
+    BuildGridColumns();
   });
+}
+
+void TFrm_YKYJView_ReportFill::BuildGridColumns() {
+  if (!FGrid || !FColumnInfos) return;
+  TVstUtils::InitVstHeader(FGrid.get(), FColumnInfos.get(), [&](IColumnInfo* info, TVSTColumn* column, int) {
+    const QString field = info->GetFieldName();
+    column->SetReadOnly(!info->GetFlag(TColumnFlag::Editable));
+    column->SetEditable(info->GetFlag(TColumnFlag::EditOnClick));
+    if (field.compare(QLatin1String("GH"), Qt::CaseInsensitive) == 0) column->SetSortType(stCompareEvent);
+    column->SetData(FColumnSetItems ? FColumnSetItems->GetItemByFieldName(field).get() : nullptr);
+    TVSTFooterColumn* footer = column->FooterColumn();
+    if (field == QLatin1String("GH")) {
+      footer->SetAlignment(0);
+    } else if (field == QLatin1String("XM")) {
+      footer->SetSummaryKind(skCount);
+      footer->SetDisplayFormat(QStringLiteral("记录数：0"));
+    } else if (IsDecimalColumn(info->GetDataType()) && !NeverSummed(field) && info->GetSumSetting() == 1) {
+      footer->SetSummaryKind(skSum);
+      footer->SetAlignment(1);
+      footer->SetDisplayFormat(kSumFormat);
+    }
+  });
+  // The sums read the stored amounts, not the texts the cells show.
+  FGrid->Events()->OnSummary = [this](TVSTFooterColumn* footer, Variant& value, bool& handled) {
+    if (footer->SummaryKind() != skSum) return;
+    const QString field = footer->Column()->FieldName();
+    Currency total;
+    TList* rows = FGrid->DataList();
+    for (int i = 0; i < rows->Count(); ++i)
+      if (auto* item = dynamic_cast<IKel_YKYJ_TaxItem*>(static_cast<TObject*>(rows->Get(i))))
+        total += AmountOf(*FManager, item, field);
+    value = Variant(total);
+    handled = true;
+  };
+  FGrid->InitColumns();
 }
 
 void TFrm_YKYJView_ReportFill::ApplyFooterTexts() {

@@ -151,6 +151,7 @@ void TFrm_YKYJView_ReportFill::BuildLayout() {
   tmrLoad->SetInterval(10);
 
   btnReturn->OnClick = [this](TObject* sender) { btnReturnClick(sender); };
+  btnZXFJKCYT->OnClick = [this](TObject* sender) { btnZXFJKCYTClick(sender); };
   btnQuery->OnClick = [this](TObject* sender) { btnQueryClick(sender); };
   btnReset->OnClick = [this](TObject* sender) { btnResetClick(sender); };
   btnSearchToggle->OnClick = [this](TObject* sender) { btnSearchToggleClick(sender); };

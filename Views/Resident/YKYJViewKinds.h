@@ -12,7 +12,10 @@
 //     interfaces in Common/Framework/YKYJTaxItemManagerIntf.h);
 //   - its column file (Host/Config, "Kel_YKYJ_*.dat");
 //   - its fill view: TFrm_YKYJView_ReportFill, made for the kind by the view
-//     centre (f_YKYJViewManager.cpp).
+//     centre (f_YKYJViewManager.cpp);
+//   - its report editor's layout and binding: YKYJReportEditKinds.cpp.
+
+#include "YKYJReportEditKinds.h"
 
 #include "Common/Framework/CodeDictIntf.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
@@ -72,6 +75,8 @@ struct TYKYJViewKindRow {
   bool InsuranceEntries = false;  // "商业健康保险扣除", "税延养老保险扣除"
   TYKYJImportRoad Import = TYKYJImportRoad::Excel;
   bool AfterLoadOffer = false;  // the import offer of an empty month
+  // --- the report editor: the kind's layout and binding (YKYJReportEditKinds.cpp)
+  const TYKYJEditLayout* Edit = nullptr;
 };
 
 const TYKYJViewKindRow& YKYJViewKind(TYKYJViewKind kind);

@@ -2,6 +2,8 @@
 
 #include "YKYJViewParts.h"
 
+#include "CONTROLS/vxControls/KelSpeedButton.h"
+
 namespace Wendle {
 
 TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
@@ -17,6 +19,17 @@ TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, int 
   SetHouseFont(label->Font(), -height, color, bold ? TFontStyles(fsBold) : TFontStyles());
   label->SetTransparent(true);
   return label;
+}
+
+TControl* MakeDialogButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                           const TRect& bounds, TNotifyEvent onClick, bool ok) {
+  auto* button = Make<TKelSpeedButton>(owner, parent, name);
+  button->SetButtonKind(ok ? mbkOK : mbkNormal);
+  button->SetCaption(caption);
+  button->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+  button->SetCursor(crHandPoint);
+  button->OnClick = std::move(onClick);
+  return button;
 }
 
 }  // namespace Wendle

@@ -5,10 +5,16 @@
 
 #include "Shell/ShellComponents.h"
 
+#include "Platform/UI/Classes.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Panel.h"
 
 namespace Wendle {
+
+// A form made for one use, freed as a component when it goes.
+struct TFreeForm {
+  void operator()(TObject* form) const { FreeObject(form); }
+};
 
 template <class C>
 C* Make(TComponent* owner, TWinControl* parent, const char* name) {
@@ -19,6 +25,11 @@ TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAli
 // A transparent label of the house font at the pixel height.
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, int height, TColor color,
                   bool bold = false);
+// A speed button of the kit at the bounds, as a control (for the units that
+// also see the grid, whose glyph names the button's header shares); the OK
+// kind when ok.
+TControl* MakeDialogButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                           const TRect& bounds, TNotifyEvent onClick, bool ok = false);
 
 }  // namespace Wendle
 

@@ -3,6 +3,7 @@
 
 #include "f_YKYJView_ReportFill.h"
 
+#include "YKYJErrorTaxItemList.h"
 #include "f_YKYJViewManager.h"
 #include "f_YKYJViewPublic.h"
 #include "f_YKYJView_Main.h"
@@ -89,6 +90,7 @@ TFrm_YKYJView_ReportFill::~TFrm_YKYJView_ReportFill() = default;
 void TFrm_YKYJView_ReportFill::BeforeDestruction() {
   // The grid goes while the panel it stands on is still there.
   FGrid.reset();
+  FreeResultView();
   Tfrm_CustomedViewer::BeforeDestruction();
 }
 
@@ -161,6 +163,7 @@ void TFrm_YKYJView_ReportFill::CreateGrid() {
     VSTSortEvent(c, ascending);
     tree->Invalidate();
   };
+  HookEditing();
 }
 
 // --- loading
@@ -206,6 +209,10 @@ void TFrm_YKYJView_ReportFill::LoadDataOnTimer() {
     FManager->NewTaxItems(invalid);
     LoadData(invalid.get(), nullptr);
     if (!FDeclared && prefill) ShowZxfjkcHintInZCGZXJ();
+    if (!FDeclared) {
+      LoadDataAfterProcess();
+      ShowErrorTaxItemList(FManager->GetSDXMName(), FManager.get(), invalid.get());
+    }
   });
   FLoading = false;
   SetEnabled(true);
@@ -348,8 +355,7 @@ void TFrm_YKYJView_ReportFill::btnSearchToggleClick(TObject*) {
 }
 
 void TFrm_YKYJView_ReportFill::PopSelect(TObject*, const TPopRec* entry) {
-  // The entries' actions come with the editing, import and export of the kind's items.
-  if (DoInsuranceEntry(entry)) return;
+  if (entry) RunPopEntry(entry->Key);
 }
 
 // --- closing

@@ -7,13 +7,15 @@
 //
 // Parts: f_YKYJView_ReportFill.cpp (the form, loading, paging, closing),
 // YKYJReportFillLayout.cpp (components and pop-menu entries),
-// YKYJReportFillColumns.cpp (columns, footer, sorting, totals, the declared month).
+// YKYJReportFillColumns.cpp (columns, footer, sorting, totals, the declared month),
+// YKYJReportFillEdit.cpp (adding and changing through the report editor, the in-cell editor).
 
 #include "YKYJViewKinds.h"
 
 #include "CONTROLS/vxControls/f_PopMenuControl.h"
 #include "CONTROLS/vxControls/f_frmCustomedView.h"
 #include "Common/Framework/ColumnInfo.h"
+#include "Common/Framework/ExcelColumnInfoRec.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
 #include "Common/Framework/f_ColumnSetMgrIntf.h"
 
@@ -30,6 +32,7 @@ class TPanel;
 class TTimer;
 class TVSTColumn;
 class TVSTGridViewer;
+class TfrmYKYJShowExcelContent;
 
 namespace Wendle {
 
@@ -65,9 +68,6 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void btnPageNextClick(TObject* sender);
   void edtPageSizeChange(TObject* sender);
   void PopSelect(TObject* sender, const TPopRec* entry);
-  // "M_SYJKBX", "M_SYYLBX": the downloaded insurance lists for the kind's
-  // income item (YKYJReportFillInsurance.cpp); false for another entry.
-  bool DoInsuranceEntry(const TPopRec* entry);
 
   // --- loading and showing
   void LoadDataOnTimer();
@@ -84,6 +84,47 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void VSTSortEvent(TVSTColumn* column, bool ascending);
   // The monthly special-deduction reminder of the wage kind.
   virtual void ShowZxfjkcHintInZCGZXJ();
+
+  // --- the actions on the loaded items (YKYJReportFillActions.cpp)
+  // Runs the pop-menu entry of the key; false for a key of no action here.
+  bool RunPopEntry(const QString& key);
+  // In a declared month: shows the lock text and answers true.
+  bool RefusedAsDeclared();
+  void DoDelete();
+  // Takes the rows the manager deleted ("SAVERESULT" "1") out of the loaded items.
+  void RemoveFromQueryItems(IKel_YKYJ_TaxItems* items);
+  void DoMonthDelete();
+  // The chosen name with the filter's extension (".txt" for the second, else
+  // ".xls") unless it ends with it in any letter case.
+  static QString ExportFileName(const QString& chosen, int filterIndex);
+  void DoExport(const QString& key);
+  void DoDownloadTemplate();
+  void DoEditColumn();
+  void DoColumnSet();
+  void DoAutoDeduct(const QString& key);
+  // The month as "yyyy年MM月" and the kind's name, as the messages give them.
+  QString MonthText() const;
+  QString KindName() const;
+
+  // --- bringing items in (YKYJReportFillImport.cpp)
+  bool DoImport();
+  bool DoImportFromPreMonth(const QString& month);
+  bool DoImportExcel();
+  void DoSaveSuccData(IItems* correct, int& result);
+  void DoReimport(const QString& fileName, IItems* correct, IItems* errors, TExcelColumnInfoRecs* list, int& result);
+  void DoExportErrorData(IItems* errors, IColumnInfos* columns, int& result);
+  bool DoImportZeroIncome();
+  bool DoImportZeroAccuLaborIncome();
+  // After the first load of an empty month: the offer to import.
+  void LoadDataAfterProcess();
+  void btnZXFJKCYTClick(TObject* sender);
+  TfrmYKYJShowExcelContent* ImportResultView() const { return FResultView; }
+
+  // --- adding and changing items (YKYJReportFillEdit.cpp)
+  void DoAddData();
+  // More than one checked row: the batch change of a column.
+  void DoModify();
+  void GridDblClick(TObject* data, int level);
 
   // A button as a control, for the units that do not see the kit's buttons.
   static TControl* Control(TKelSpeedButton* button);
@@ -129,6 +170,11 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   bool CloseQuery() override;
 
  private:
+  void HookEditing();
+  void DoEditSaved(IKel_YKYJ_TaxItem* item, bool update);
+  void DoEditNavigate(bool next, IntfPtr<IKel_YKYJ_TaxItem>& item, bool& atEnd, bool& atStart);
+  void DoCellSaved(int flag);
+  void ShowCurrentPage();
   void BuildLayout();
   void BuildPopEntries();
   void SizeOperatePanel();
@@ -139,6 +185,14 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   void ApplyMenuState();
   void UpdatePageBar(bool firstPage);
   void ApplyFooterTexts();
+  // The grid's columns of the view's column list, with their footers and sorting.
+  void BuildGridColumns();
+  // The items of the checked rows; a row of no item raises missing.
+  IntfPtr<IKel_YKYJ_TaxItems> CheckedItems(const char16_t* missing);
+  void FreeResultView();
+  // The zero-income rows of the persons without an item: the kind's two texts.
+  bool MakeZeroRows(const char16_t* noPersons, const char16_t* made);
+  void PrefillZXFJKC();
   // The saved sort of the view's column set: direction (sdNull: none) and field.
   void SavedSort(TColSortDirection& direction, QString& field) const;
   void SortBySaved(IKel_YKYJ_TaxItems* items) const;
@@ -161,6 +215,9 @@ class TFrm_YKYJView_ReportFill : public Tfrm_CustomedViewer {
   bool FShown = false;
   bool FLoading = false;
   bool FCloseWanted = false;
+  // The last import's column mapping and its result view (the view frees it).
+  TExcelColumnInfoRecs FExcelColumns;
+  TfrmYKYJShowExcelContent* FResultView = nullptr;
 };
 
 }  // namespace Wendle

@@ -77,6 +77,7 @@ class TTfrmZBXInsurance : public Tfrm_CustomedDlg {
 
   const TZBXListKind& Kind() const { return FKind; }
   void SetSDXM(const QString& sdxm) { FSDXM = sdxm; }
+  const QString& SDXM() const { return FSDXM; }
   int Filter() const { return FFilter; }
   IKel_YKYJ_ZBXItems* LoadedItems() const { return FItems.get(); }
   TVSTGridViewer* Grid() const { return FGrid.get(); }

@@ -231,3 +231,30 @@ TEST_F(BaseFuncs_, AFileInUseIsToldApartFromOneThatCannotBeWritten) {
   ::close(fd);
   EXPECT_FALSE(funcs->IsFileInUse(held)) << "closed by the other program";
 }
+
+// A save goes ahead only into a folder that exists, and never over a file:
+// the old one moves aside (or the new one takes a free name).
+TEST_F(BaseFuncs_, ASaveIsConfirmedWithoutOverwritingAFile) {
+  const QString kept = Write(QStringLiteral("kept.xls"), "old");
+  QString fileName = kept;
+  ASSERT_TRUE(funcs->ConfirmSaveFile(fileName)) << funcs->GetLastError().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fileName) && fileName == kept) << "the name is free to write";
+  const QStringList files = QDir(root.Path()).entryList({QStringLiteral("kept*.xls")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  QFile aside(root.Path() + QLatin1Char('/') + files.first());
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), QByteArray("old")) << "the old file is kept aside";
+
+  QString fresh = root.Path() + QStringLiteral("/fresh.xls");
+  EXPECT_TRUE(funcs->ConfirmSaveFile(fresh));
+  EXPECT_EQ(fresh, root.Path() + QStringLiteral("/fresh.xls"));
+
+  QDir().mkpath(root.Path() + QStringLiteral("/folder.xls"));
+  for (const QString& refused :
+       {root.Path() + QStringLiteral("/missing/new.xls"), root.Path() + QStringLiteral("/folder.xls"), QString()}) {
+    SCOPED_TRACE(refused.toStdString());
+    QString name = refused;
+    EXPECT_FALSE(funcs->ConfirmSaveFile(name));
+    EXPECT_FALSE(funcs->GetLastError().isEmpty());
+  }
+}
