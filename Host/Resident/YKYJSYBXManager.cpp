@@ -405,6 +405,19 @@ void TKel_YKYJ_BXManager::Reflect(IKel_YKYJ_BXSummary& saved) {
     }
 }
 
+TSaveUndo TKel_YKYJ_BXManager::KeepLoaded() const {
+  std::vector<std::pair<IntfPtr<IKel_YKYJ_BXSummary>, IntfPtr<IKel_YKYJ_BXSummary>>> before;
+  for (int i = 0; i < FSummarys->GetCount(); ++i)
+    if (const IntfPtr<IKel_YKYJ_BXSummary> summary = FSummarys->GetSummary(i)) {
+      const IntfPtr<IKel_YKYJ_BXSummary> copy(new TKel_YKYJ_BXSummary(FKind.NewItem));
+      copy->Assign(summary.get());
+      before.emplace_back(summary, copy);
+    }
+  return [before = std::move(before)] {
+    for (const auto& [summary, copy] : before) summary->Assign(copy.get());
+  };
+}
+
 int32_t TKel_YKYJ_BXManager::SaveOne(IKel_YKYJ_BXSummary* summary) {
   const TLogScope scope(Method("SaveSummaryItem"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {

@@ -6,6 +6,7 @@
 // kind's table, their checks and saves, refused once the month is declared
 // (YKYJSYBXManager.cpp); the schedule in Excel (YKYJSYBXManagerExcel.cpp).
 
+#include "Common/Framework/SaveTransaction.h"
 #include "YKYJSYBXItems.h"
 
 #include <vector>
@@ -56,6 +57,9 @@ class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXMana
   QString Caption() const;
   // The field names of the kind's items, in their table's order.
   QStringList ItemFields() const;
+  // Gives the loaded summaries back their present state: for a caller whose
+  // transaction, holding a save of this schedule, stores nothing.
+  TSaveUndo KeepLoaded() const;
 
  protected:
   int32_t Load(const QString& month, bool collectInvalid);

@@ -311,7 +311,9 @@ int32_t TKel_YKYJ_ZBXManager::AutoDeduct(IKel_YKYJ_ZBXItems* records, const QStr
             }
             return 0;
           },
-          [] { return TSaveUndo([] {}); });
+          // The schedule's save shows its rows in the loaded list at once,
+          // before this transaction commits.
+          [&] { return schedule->KeepLoaded(); });
       if (stored != 0) return -1;
     }
     FErrorInfo->Add(kMessageErrorCode, lines.join(kCRLF));
