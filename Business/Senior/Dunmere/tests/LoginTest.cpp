@@ -5,6 +5,7 @@
 #include "DunmereTestSupport.h"
 #include "RecordingPlatformManager.h"
 
+#include "Business/Senior/Dunmere/DKDJCompanyDownLoader.h"
 #include "Business/Senior/Dunmere/f_CZYXXMgrImpl.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
 #include "Business/Senior/Dunmere/f_DKDJSystemLoginHelper.h"
@@ -219,6 +220,34 @@ TEST_F(Login, ALaterLoginSelectsTheCompanyInThePortalWhenOtherSubApplicationsSha
     EXPECT_EQ(portal->Calls.filter(QStringLiteral("SelectCompany|")).size(), row.selects ? 1 : 0)
         << portal->Calls.join(u'\n');
   }
+}
+
+TEST_F(Login, ATicketStartRegistersTheTicketsCompanyAndKeepsItsSession) {
+  portal->Region = QStringLiteral("1100");
+  const auto choose = [&](const QString& ticket, QString& errors) {
+    portal->StartParams = QStringLiteral("ticket=%1;").arg(ticket);
+    const IntfPtr<TDKDJPreLoginThird> preLogin(new TDKDJPreLoginThird(*manager));
+    IntfPtr<IKjywrInfo> company;
+    preLogin->PreLoginProcess(nullptr, company);
+    errors = preLogin->GetLastError()->GetText();
+    return company;
+  };
+  QString errors;
+  EXPECT_FALSE(choose(QStringLiteral("unknown-ticket"), errors));
+  EXPECT_EQ(errors, QStringLiteral("票据无效或已过期。"));
+
+  const IntfPtr<IKjywrInfo> company = choose(office->Office().IssueTicket(kSecond), errors);
+  ASSERT_TRUE(company) << errors;
+  EXPECT_EQ(company->GetKJYWRBM(), kSecond);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kSecond);
+  EXPECT_FALSE(GetCAManager()->GetSessionToken().isEmpty());
+  EXPECT_EQ(GetCAManager()->GetSessionToken(), DKDJSessionToken());
+
+  // The session belongs to the ticket's company only.
+  GetUserConfig()->WriteValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"), kFirst);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_TRUE(GetCAManager()->GetSessionToken().isEmpty());
 }
 
 // The registration wizard of a start without companies: it registers the
