@@ -97,7 +97,10 @@ IntfPtr<IPlatformManager> TGlobalVars::GetPlatform() {
 
 IntfPtr<ICAManager> TGlobalVars::GetCAManager() {
   // The factory's instance under both certificate interfaces is the same object.
-  return HostCAManager();
+  // It is kept here for the process: the session token and the checks passed
+  // would go with the last reference otherwise.
+  if (!FCAManager) FCAManager = HostCAManager();
+  return FCAManager;
 }
 
 IntfPtr<IKjywrInfo> TGlobalVars::GetCurrentKjywr() { return Lazy<IKjywrInfo, TKjywrInfo>(FCurrentKjywr); }

@@ -66,6 +66,7 @@ class TGlobalVars final : public TInterfaced<TInterfacedObject, IGlobalVars> {
   IntfPtr<ICurrentPeriod> FCurrentPeriod;
   IntfPtr<ISessionInfo> FSessionInfo;
   IntfPtr<IKjywrInfo> FCurrentKjywr;
+  IntfPtr<ICAManager> FCAManager;
   IntfPtr<IDBQuery> FDBQuery;
   IntfPtr<IErrorInfo> FErrorInfo;
   QString FStartFlag = QStringLiteral("0");

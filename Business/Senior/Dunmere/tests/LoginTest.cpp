@@ -5,12 +5,16 @@
 #include "DunmereTestSupport.h"
 #include "RecordingPlatformManager.h"
 
+#include "Business/Senior/Dunmere/DKDJCompanyDownLoader.h"
 #include "Business/Senior/Dunmere/f_CZYXXMgrImpl.h"
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrImpl.h"
+#include "Business/Senior/Dunmere/f_DKDJSystemLoginHelper.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "TaxOffice/TaxOfficeServer.h"
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +154,128 @@ TEST_F(Login, ADesktopStartClearsTheCertificateSession) {
   GetCAManager()->SetSessionToken(QStringLiteral("token of another start"));
   ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
   EXPECT_TRUE(GetCAManager()->GetSessionToken().isEmpty());
+}
+
+TEST_F(Login, AFailedRegistrationNumberCheckStopsTheLoginAndTellsThePortal) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("UpdateDJXH"), QStringLiteral("1"));
+  // A number the office does not know: "J116" is refused.
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, QStringLiteral("99999999999999999"));
+  EXPECT_FALSE(manager->Login(company.get(), nullptr));
+  EXPECT_EQ(Errors(), QStringLiteral("单位登记信息更新失败，请检查网络并重新登录系统进行重试。"));
+  EXPECT_EQ(portal->Calls.filter(QStringLiteral("NotifyLoginFailed|")).size(), 1) << portal->Calls.join(u'\n');
+  EXPECT_EQ(resident->Inits, 0);
+  EXPECT_NE(GetCurrentKjywr()->GetKJYWRBM(), kFirst);
+}
+
+TEST_F(Login, AFailedUpdateGoesOnWithTheStoredInformationAndStopsWithoutAny) {
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  // The office stopped: the update fails and the stored assessment serves.
+  office.reset();
+  manager->GetLastError()->Clear();
+  EXPECT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(resident->Inits, 2);
+  // Nothing stored either: the update answers 3 and there is no login.
+  Exec(QStringLiteral("DELETE FROM PZB_NEW; DELETE FROM PZB;"));
+  EXPECT_FALSE(manager->Login(company.get(), nullptr));
+  EXPECT_EQ(resident->Inits, 2);
+}
+
+TEST_F(Login, ALaterLoginSelectsTheCompanyInThePortalWhenOtherSubApplicationsShareIt) {
+  struct TCase {
+    const char* name;
+    QStringList subApps;
+    const char* companions;
+    const char* otherType;  // the registration type of another valid company
+    const char* platform;
+    bool selects;
+  };
+  const QString self = QStringLiteral("DKDJ");
+  const QString other = QStringLiteral("GTSD");
+  // clang-format off
+  const TCase cases[] = {
+      {"this client alone",          {self},        "",     "",    "M9", false},
+      {"a second sub-application",   {self, other}, "",     "",    "M9", true},
+      {"a companion is not counted", {self, other}, "GTSD", "",    "M9", false},
+      {"a business-income company",  {self},        "",     "410", "M9", true},
+      {"another registration type",  {self},        "",     "110", "M9", false},
+      {"platform 13 selects itself", {self, other}, "",     "",    "13", false},
+  };
+  // clang-format on
+  AddCompany(1, kFirst, kFirstDjxh);
+  const IntfPtr<IKjywrInfo> second = AddCompany(2, kSecond, kSecondDjxh);
+  IntfPtr<IKjywrInfos> all;
+  manager->GetAllCompanies(all);
+  const IntfPtr<IKjywrInfo> company = all->GetKjywrInfo(all->IndexOfKJYWRID(1));
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    portal->SubApps = row.subApps;
+    portal->PlatformType = QLatin1String(row.platform);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Login"), QStringLiteral("CompanionSubApps"),
+                                     QLatin1String(row.companions));
+    second->SetValue(QStringLiteral("JJLX"), QLatin1String(row.otherType));
+    portal->Calls.clear();
+    ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+    EXPECT_EQ(portal->Calls.filter(QStringLiteral("SelectCompany|")).size(), row.selects ? 1 : 0)
+        << portal->Calls.join(u'\n');
+  }
+}
+
+TEST_F(Login, ATicketStartRegistersTheTicketsCompanyAndKeepsItsSession) {
+  portal->Region = QStringLiteral("1100");
+  const auto choose = [&](const QString& ticket, QString& errors) {
+    portal->StartParams = QStringLiteral("ticket=%1;").arg(ticket);
+    const IntfPtr<TDKDJPreLoginThird> preLogin(new TDKDJPreLoginThird(*manager));
+    IntfPtr<IKjywrInfo> company;
+    preLogin->PreLoginProcess(nullptr, company);
+    errors = preLogin->GetLastError()->GetText();
+    return company;
+  };
+  QString errors;
+  EXPECT_FALSE(choose(QStringLiteral("unknown-ticket"), errors));
+  EXPECT_EQ(errors, QStringLiteral("票据无效或已过期。"));
+
+  const IntfPtr<IKjywrInfo> company = choose(office->Office().IssueTicket(kSecond), errors);
+  ASSERT_TRUE(company) << errors;
+  EXPECT_EQ(company->GetKJYWRBM(), kSecond);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kSecond);
+  EXPECT_FALSE(GetCAManager()->GetSessionToken().isEmpty());
+  EXPECT_EQ(GetCAManager()->GetSessionToken(), DKDJSessionToken());
+
+  // The session belongs to the ticket's company only.
+  GetUserConfig()->WriteValue(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"), kFirst);
+  ASSERT_TRUE(manager->Login(company.get(), nullptr)) << Errors();
+  EXPECT_TRUE(GetCAManager()->GetSessionToken().isEmpty());
+}
+
+// The registration wizard of a start without companies: it registers the
+// company and logs it in itself, as the shell's does.
+class TLoggingInWizard final : public TInterfaced<TInterfacedObject, IDKDJRegisteView> {
+ public:
+  std::function<IntfPtr<IKjywrInfo>()> Register;
+  int32_t ShowRegiste(IDKDJRegisteInfo*, IntfPtr<IKjywrInfo>& company) override {
+    company = Register();
+    return company ? 0 : 3;
+  }
+};
+
+TEST_F(Login, TheWizardsOwnLoginIsTheStartsLogin) {
+  const IntfPtr<TLoggingInWizard> wizard(new TLoggingInWizard());
+  bool wizardLoggedIn = false;
+  wizard->Register = [&] {
+    const IntfPtr<IKjywrInfo> company = AddCompany(1, kFirst, kFirstDjxh);
+    FactoryVariables()->SetValue(kSystemLoginedName, company->GetKJYWRBM());
+    wizardLoggedIn = manager->Login(company.get(), nullptr);
+    return company;
+  };
+  manager->SetRegisteView(wizard.get());
+  ASSERT_TRUE(manager->SystemLogin(nullptr)) << Errors();
+  EXPECT_TRUE(wizardLoggedIn);
+  EXPECT_EQ(resident->Inits, 1);
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kFirst);
+  EXPECT_LT(FactoryVariables()->IndexOf(kSystemLoginedName), 0);
 }
 
 }  // namespace

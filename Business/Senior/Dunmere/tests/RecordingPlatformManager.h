@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformManager> {
  public:
   explicit TRecordingPlatformManager(IntfPtr<IPlatformManager> inner) : FInner(std::move(inner)) {}
@@ -29,6 +31,7 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
   QString StartParams;  // "key=value;" pairs of the start
   bool TVR2 = false;    // a declaration edition of the host
   int32_t InnerVerType = 0;
+  std::optional<QStringList> SubApps;  // the host's sub-applications when set
   // What the client asked, in order.
   QStringList Calls;
 
@@ -153,8 +156,14 @@ class TRecordingPlatformManager final : public TInterfaced<TInterfacedObject, IP
     Calls << QStringLiteral("NotifyLoginFailed|") + text;
     return FInner->NotifyLoginFailed(text);
   }
-  void SelectCompany(const QString& companyId, int32_t flag) override { FInner->SelectCompany(companyId, flag); }
-  void GetSubAppList(IStringList* subApps) override { FInner->GetSubAppList(subApps); }
+  void SelectCompany(const QString& companyId, int32_t flag) override {
+    Calls << QStringLiteral("SelectCompany|%1|%2").arg(companyId).arg(flag);
+    FInner->SelectCompany(companyId, flag);
+  }
+  void GetSubAppList(IStringList* subApps) override {
+    if (!SubApps) return FInner->GetSubAppList(subApps);
+    for (const QString& code : *SubApps) subApps->Add(code);
+  }
   int32_t Slot55Number() override { return FInner->Slot55Number(); }
   int32_t Slot56Number() override { return FInner->Slot56Number(); }
   void Slot57TwoArguments(const QString& first, const QString& second) override {

@@ -18,6 +18,7 @@ namespace {
 const QString kFirst = QStringLiteral("110108000000002");
 const QString kFirstDjxh = QStringLiteral("10111010800000002");
 const QString kSecond = QStringLiteral("110108000000003");
+const QString kSecondDjxh = QStringLiteral("10111010800000003");
 
 // The picker of several downloaded companies: the one at Choice, or none.
 class TPicker final : public TInterfaced<TInterfacedObject, IDKDJCompanyPicker> {
@@ -27,6 +28,19 @@ class TPicker final : public TInterfaced<TInterfacedObject, IDKDJCompanyPicker> 
   void Pick(IKjywrInfos* companies, IntfPtr<IKjywrInfo>& company) override {
     Offered = companies->GetCount();
     company = Choice >= 0 ? companies->GetKjywrInfo(Choice) : nullptr;
+  }
+};
+
+// The branch selector of a start into a company with several departments:
+// the department of id Choice.
+class TBranchSelector final : public TInterfaced<TInterfacedObject, IDKDJBranchSelector> {
+ public:
+  int32_t Choice = -1;
+  int32_t Offered = 0;
+  void Select(IKjywrInfos* departments, IntfPtr<IKjywrInfo>& company) override {
+    Offered = departments->GetCount();
+    const int32_t index = departments->IndexOfKJYWRID(Choice);
+    company = index >= 0 ? departments->GetKjywrInfo(index) : nullptr;
   }
 };
 
@@ -156,6 +170,32 @@ TEST_F(Registe, AFailedDeclarationPasswordCheckSavesNothingAndKeepsTheCurrentCom
   const IntfPtr<IKjywrInfo> company = withPassword(QStringLiteral("Sb-7731"));
   ASSERT_TRUE(company) << Errors();
   EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(Registe, APortalStartEntersTheKnownCompanyUnsavedOrTheChosenDepartment) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PortalMode"), QStringLiteral("1"));
+  const IntfPtr<IKjywrInfo> company = AddCompany(1, kSecond, kSecondDjxh);
+  const auto byTicket = [&] {
+    IntfPtr<IDKDJRegisteInfo> info;
+    manager->NewRegisteInfo(info);
+    info->SetRegisteType(rtByStartParam);
+    info->SetAccount(office->Office().IssueTicket(kSecond));
+    return Register(info.get());
+  };
+  const QStringList log = OperationLog();
+  EXPECT_EQ(byTicket().get(), company.get()) << Errors();
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(OperationLog(), log);
+
+  // A second department of the company: the branch selector chooses.
+  const IntfPtr<TBranchSelector> selector(new TBranchSelector());
+  manager->SetBranchSelector(selector.get());
+  const IntfPtr<IKjywrInfo> department = AddCompany(2, kSecond, kSecondDjxh);
+  selector->Choice = 2;
+  EXPECT_EQ(byTicket().get(), department.get()) << Errors();
+  EXPECT_EQ(selector->Offered, 2);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(OperationLog(), log);
 }
 
 }  // namespace
