@@ -8,7 +8,9 @@
 
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
@@ -110,6 +112,8 @@ void TFrmRegisteCompany::btnRegisteClick(TObject*) {
       GetUIService()->ShowInfo(reason.isEmpty() ? QStringLiteral("注册失败。") : reason, QString());
       return;
     }
+    // A company registered with its declaration password declares under that type.
+    GetSubAppInfo()->WriteConfigText(company->GetNSRSBH(), QStringLiteral("cryptType"), QStringLiteral("0006"));
     FCompany = company;
     SetModalResult(mrOk);
   });
