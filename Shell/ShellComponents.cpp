@@ -1,5 +1,7 @@
 #include "ShellComponents.h"
 
+#include "CONTROLS/vxControls/KelSpeedButton.h"
+
 #include "Platform/Fennick/PNGObject.h"
 #include "Platform/UI/Resources.h"
 
@@ -31,5 +33,14 @@ TPNGImageButtonEx* ShellPictureButton(TComponent* owner, TWinControl* parent, co
   LoadPicture(button, &TPNGImageButton::SetPngImg, picture);
   LoadPicture(button, &TPNGImageButton::SetPngOver, hover);
   button->SetCursor(crHandPoint);
+  return button;
+}
+
+TWinControl* ShellModalButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, bool ok,
+                              TNotifyEvent onClick) {
+  auto* button = ShellComponent<TKelSpeedButton>(owner, parent, name);
+  button->SetButtonKind(ok ? TModalButtonKind::mbkOK : TModalButtonKind::mbkCancel);
+  button->SetCaption(caption);
+  button->OnClick = std::move(onClick);
   return button;
 }

@@ -15,6 +15,10 @@ T* ShellComponent(TComponent* owner, TWinControl* parent, const char* name) {
   return c;
 }
 
+// The kit's OK or Cancel button with its caption, for units that cannot
+// include the kit's button beside the tree grid (their layout enums clash).
+TWinControl* ShellModalButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, bool ok,
+                              TNotifyEvent onClick);
 // A white panel without bevels.
 TVandlePanel* ShellPanel(TComponent* owner, TWinControl* parent, const char* name);
 // A picture button with the kit's pictures (normal and under the mouse; "DLGMAX", "DLGMAXHOVER").

@@ -14,6 +14,7 @@
 #include "Common/Framework/UIServiceIntf.h"
 
 #include "Platform/Exceptions.h"
+#include "Platform/UI/UIApplication.h"
 #include "Platform/XmlDocument.h"
 
 #include <QDir>
@@ -146,7 +147,7 @@ void Tfrm_CustomDlgSelectCA::btnSaveClick(TObject*) {
 void CheckCertificateType() {
   const TLogScope scope(QStringLiteral("CheckCertificateType"));
   Guarded(scope, nullptr, [&] {
-    auto* dialog = CreateShellForm<Tfrm_CustomDlgSelectCA>(nullptr);
+    auto* dialog = CreateShellForm<Tfrm_CustomDlgSelectCA>(UIApplication().Owner());
     if (!dialog) return;
     struct TFree {
       Tfrm_CustomDlgSelectCA* form;

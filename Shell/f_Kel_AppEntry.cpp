@@ -2,12 +2,17 @@
 
 #include "f_Kel_AppEntry.h"
 
+#include "AddCompanyBMXX.h"
+#include "CZYDataCollect.h"
 #include "DataBaseTransfer.h"
+#include "DkdjWelcome.h"
 #include "HostGlue.h"
 #include "LoginViewer.h"
 #include "ParamTextWriters.h"
-#include "RegisteCompanyView.h"
+#include "SelectBM.h"
+#include "SelectQYXX.h"
 #include "ShellFormThreads.h"
+#include "f_FrmRegisterCompany.h"
 #include "f_Kel_HomePage.h"
 
 #include "CONTROLS/vxControls/f_FrmSHCAPrivateKeyInput.h"
@@ -140,6 +145,21 @@ void HandOverViews(IDKDJCompanyManager& manager) {
   auto* login = CreateShellForm<Tfrm_LoginViewer>(owner);
   if (login) gHandedOver << login;
   manager.SetLoginView(login);
+  auto* picker = CreateForm<TfrmSelectQYXX>(owner);
+  gHandedOver << picker;
+  manager.SetCompanyPicker(picker);
+  auto* branches = CreateForm<TFrmAddCompanyBMXX>(owner);
+  gHandedOver << branches;
+  manager.SetBranchSetter(branches);
+  auto* departments = CreateForm<Tfrm_SelectBM>(owner);
+  gHandedOver << departments;
+  manager.SetBranchSelector(departments);
+  auto* welcome = CreateForm<TfrmDkdjWelcome>(owner);
+  gHandedOver << welcome;
+  manager.SetWelcomeView(welcome);
+  auto* collector = CreateForm<Tfrm_CZYDataCollect>(owner);
+  gHandedOver << collector;
+  manager.SetOperatorCollector(collector);
   manager.SetOnLogined(&OnLoginedEvent);
   auto* keyInput = CreateForm<Tfrm_PrivateKeyInput>(new TKeyInputHolder(owner));
   SHCAManager()->SetKeyInputView(keyInput->Provider().get());
@@ -174,6 +194,18 @@ void ForgetLoginView(TComponent* view) {
       manager->SetRegisteView(nullptr);
     if (auto* login = dynamic_cast<IDKDJLoginView*>(view); login && manager->GetLoginView().get() == login)
       manager->SetLoginView(nullptr);
+    if (auto* picker = dynamic_cast<IDKDJCompanyPicker*>(view); picker && manager->GetCompanyPicker().get() == picker)
+      manager->SetCompanyPicker(nullptr);
+    if (auto* setter = dynamic_cast<IDKDJBranchSetter*>(view); setter && manager->GetBranchSetter().get() == setter)
+      manager->SetBranchSetter(nullptr);
+    if (auto* selector = dynamic_cast<IDKDJBranchSelector*>(view);
+        selector && manager->GetBranchSelector().get() == selector)
+      manager->SetBranchSelector(nullptr);
+    if (auto* welcome = dynamic_cast<IDKDJWelcomeView*>(view); welcome && manager->GetWelcomeView().get() == welcome)
+      manager->SetWelcomeView(nullptr);
+    if (auto* collector = dynamic_cast<IDKDJOperatorCollector*>(view);
+        collector && manager->GetOperatorCollector().get() == collector)
+      manager->SetOperatorCollector(nullptr);
   } catch (...) {
     LogMessage(FailureText(QStringLiteral("ForgetLoginView"), std::current_exception()));
   }

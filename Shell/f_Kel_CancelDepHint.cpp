@@ -6,6 +6,7 @@
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
+#include "Platform/UI/UIApplication.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void Tfrm_CancelDepHint::btnSaveClick(TObject*) { SetModalResult(mrOk); }
 
 void ShowCancelDepHint() {
   try {
-    auto* hint = CreateShellForm<Tfrm_CancelDepHint>(nullptr);
+    auto* hint = CreateShellForm<Tfrm_CancelDepHint>(UIApplication().Owner());
     if (!hint) return;
     hint->ShowModal();
     FreeShellForm(hint);

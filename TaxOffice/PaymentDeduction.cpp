@@ -1,7 +1,9 @@
-// The tax office's deduction of owed tax under a tripartite agreement
-// ("6044"): the request's vouchers deducted line by line from the balance of
-// the agreement's account, each deduction with an e-ticket number; a line
-// paid before is answered with its earlier deduction, never deducted twice.
+// The tax office's deduction of owed tax under a tripartite agreement: the
+// checks of a payment order and its deduction, shared with the asynchronous
+// payment (PaymentAsync.cpp), and the one exchange of "6044". The vouchers
+// are deducted line by line from the balance of the agreement's account as
+// its bank answers, each deduction with an e-ticket number; a line paid
+// before is answered with its earlier deduction, never deducted twice.
 
 #include "AgentRequest.h"
 #include "FeedbackPackage.h"
@@ -38,13 +40,85 @@ QString Percent(const QString& fraction) {
 
 }  // namespace
 
+std::vector<std::pair<const char*, QString>> PaymentLineFields(const TLevyLine& line) {
+  return {
+      {"yzpzxh", line.yzpzxh},     {"yzpzmxxh", QString::number(line.yzpzmxxh)},
+      {"ybtse", Yuan(line.ybtse)}, {"zspmDm", line.zspmDm},
+      {"zspmMc", line.zspmMc},     {"sl", Percent(line.sl)},
+      {"skssqq", line.skssqq},     {"skssqz", line.skssqz},
+  };
+}
+
+QString PaymentYuan(qint64 cents) { return Yuan(cents); }
+
+TTaxOffice::TPaymentOrder TTaxOffice::CheckPaymentOrder(const QString& agent, const QString& sfxyh,
+                                                        const QStringList& vouchers) {
+  const std::vector<TRegisteredCompany> companies = FRegistry.CompaniesByCode(agent);
+  if (companies.empty()) throw ETaxOfficeRefusal(QStringLiteral("纳税人【%1】不存在。").arg(agent.left(64)));
+  TPaymentOrder order;
+  order.djxh = companies.front().djxh;
+  order.sfxyh = sfxyh;
+  // The agreement must be the company's and valid, every voucher the company's.
+  bool valid = false;
+  for (const TJsonValue& agreement : FPayments.Agreements(order.djxh))
+    valid = valid || (agreement.TextAt(QStringLiteral("sfxyh")) == sfxyh &&
+                      agreement.TextAt(QStringLiteral("sfxyztDm")) == QLatin1String("02"));
+  if (!valid) throw ETaxOfficeRefusal(QStringLiteral("三方协议[%1]不存在或无效。").arg(sfxyh.left(64)));
+  if (vouchers.isEmpty()) throw ETaxOfficeRefusal(QStringLiteral("扣款请求没有应征凭证序号。"));
+  SettleDuePayments();
+  for (const QString& voucher : vouchers) {
+    order.vouchers.push_back(FPayments.LeviesOfVoucher(voucher));
+    if (order.vouchers.back().empty() || order.vouchers.back().front().nsrsbh != agent)
+      throw ETaxOfficeRefusal(QStringLiteral("应征凭证序号[%1]不存在或不属于该纳税人。").arg(voucher.left(64)));
+    if (IsBeingDeducted(voucher)) throw ETaxOfficeRefusal(QStringLiteral("该应征凭证正在扣款中，请稍后获取缴款反馈。"));
+  }
+  return order;
+}
+
+bool TTaxOffice::IsBeingDeducted(const QString& voucher) {
+  for (const TAsyncPayment& payment : FPayments.WaitingPayments())
+    if (payment.vouchers.contains(voucher)) return true;
+  return false;
+}
+
+std::vector<TLineDeduction> TTaxOffice::Deduct(TPaymentOrder& order) {
+  const TBankAnswer bank = FPayments.BankAnswer(order.djxh, order.sfxyh);
+  qint64 balance = FPayments.Balance(order.djxh, order.sfxyh);
+  std::vector<TLineDeduction> deductions;
+  for (std::vector<TLevyLine>& voucher : order.vouchers) {
+    for (TLevyLine& line : voucher) {
+      TLineDeduction deduction{line, true, QStringLiteral("扣款成功"), 0};
+      if (line.dzsphm.isEmpty()) {
+        const qint64 left = line.ybtse - line.yjse;
+        if (bank.kind == TBankAnswer::baRefuse || left > balance) {
+          deduction.deducted = false;
+          deduction.text = bank.kind == TBankAnswer::baRefuse && !bank.reason.isEmpty()
+                               ? bank.reason
+                               : QStringLiteral("账户余额不足");
+        } else {
+          balance -= left;
+          deduction.amount = left;
+          line.yjse = line.ybtse;
+          line.dzsphm = QStringLiteral("DZ%1%2")
+                            .arg(QDateTime::currentMSecsSinceEpoch())
+                            .arg(++FTicketSerial, 6, 10, QLatin1Char('0'));
+          FPayments.MarkPaid(line);
+        }
+      } else {
+        deduction.amount = line.yjse;  // the earlier deduction, told again
+      }
+      deduction.line = line;
+      deductions.push_back(deduction);
+    }
+  }
+  FPayments.SetBalance(order.djxh, order.sfxyh, balance);
+  return deductions;
+}
+
 TTaxAnswer TTaxOffice::PayTax(const TTaxRequest& request) {
   std::lock_guard guard(FLock);
   FPaymentRequests.push_back(request);
   const QString agent = RequestingAgent(request);
-  const std::vector<TRegisteredCompany> companies = FRegistry.CompaniesByCode(agent);
-  if (companies.empty()) throw ETaxOfficeRefusal(QStringLiteral("纳税人【%1】不存在。").arg(agent.left(64)));
-  const QString djxh = companies.front().djxh;
   if (request.files.size() != 1)
     throw ETaxOfficeRefusal(QStringLiteral("请求应附带一个扣款请求包，实际附带了%1个文件。").arg(request.files.size()));
   QByteArray kkqq;
@@ -53,68 +127,40 @@ TTaxAnswer TTaxOffice::PayTax(const TTaxRequest& request) {
   if (kkqq.isEmpty()) throw ETaxOfficeRefusal(QStringLiteral("扣款请求包中缺少%1。").arg(QLatin1String(kRequestFile)));
   const TXmlDocument document = LoadUntrustedXml(kkqq, QLatin1String(kRequestFile));
   const TXmlNode root = RequireRoot(document, QStringLiteral("kkqq"), {}, QLatin1String(kRequestFile));
-  const QString sfxyh = ChildText(root, "sfxyh");
-
-  // The agreement must be the company's and valid, every voucher the company's.
-  bool valid = false;
-  for (const TJsonValue& agreement : FPayments.Agreements(djxh))
-    valid = valid || (agreement.TextAt(QStringLiteral("sfxyh")) == sfxyh &&
-                      agreement.TextAt(QStringLiteral("sfxyztDm")) == QLatin1String("02"));
-  if (!valid) throw ETaxOfficeRefusal(QStringLiteral("三方协议[%1]不存在或无效。").arg(sfxyh.left(64)));
   QStringList vouchers;
   const TXmlNode grid = root.ChildNode(QStringLiteral("yzpzxhGrid"), Qt::CaseSensitive);
   for (int i = 0; !grid.IsNull() && i < grid.ChildCount(); ++i) vouchers << ChildText(grid.Child(i), "yzpzxh");
-  std::vector<std::vector<TLevyLine>> lines;
-  for (const QString& voucher : vouchers) {
-    lines.push_back(FPayments.LeviesOfVoucher(voucher));
-    if (lines.back().empty() || lines.back().front().nsrsbh != agent)
-      throw ETaxOfficeRefusal(QStringLiteral("应征凭证序号[%1]不存在或不属于该纳税人。").arg(voucher.left(64)));
+  TPaymentOrder order = CheckPaymentOrder(agent, ChildText(root, "sfxyh"), vouchers);
+  if (FPayments.BankAnswer(order.djxh, order.sfxyh).kind == TBankAnswer::baTimeout) {
+    // The bank keeps the office waiting: the deduction waits with it, and the
+    // client hears nothing now.
+    TAsyncPayment waiting{QStringLiteral("6044-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++FTicketSerial),
+                          order.djxh,
+                          order.sfxyh,
+                          vouchers,
+                          0,
+                          false,
+                          {}};
+    FPayments.AddAsyncPayment(waiting);
+    return {};
   }
 
-  qint64 balance = FPayments.Balance(djxh, sfxyh);
   TXmlDocument answerDocument;
   TXmlNode records = answerDocument.CreateDocumentElement(QStringLiteral("taxML")).AddChild(QStringLiteral("yzxxGrid"));
-  for (std::vector<TLevyLine>& voucher : lines) {
-    for (TLevyLine& line : voucher) {
-      QString code = QStringLiteral("000");
-      QString text = QStringLiteral("扣款成功");
-      qint64 deducted = 0;
-      if (line.dzsphm.isEmpty()) {
-        const qint64 left = line.ybtse - line.yjse;
-        if (left > balance) {
-          code = QStringLiteral("002");
-          text = QStringLiteral("账户余额不足");
-        } else {
-          balance -= left;
-          deducted = left;
-          line.yjse = line.ybtse;
-          line.dzsphm = QStringLiteral("DZ%1%2")
-                            .arg(QDateTime::currentMSecsSinceEpoch())
-                            .arg(++FTicketSerial, 6, 10, QLatin1Char('0'));
-          FPayments.MarkPaid(line);
-        }
-      } else {
-        deducted = line.yjse;  // the earlier deduction, told again
-      }
-      TXmlNode record = records.AddChild(QStringLiteral("yzxxGridlb"));
-      record.AddChild(QStringLiteral("kkfhDm")).SetText(code);
-      record.AddChild(QStringLiteral("kkfhmc")).SetText(text);
-      if (code == QLatin1String("000")) {
-        record.AddChild(QStringLiteral("dzsphm")).SetText(line.dzsphm);
-        record.AddChild(QStringLiteral("sjse")).SetText(Yuan(deducted));
-      }
-      TXmlNode detail = record.AddChild(QStringLiteral("szmxGrid")).AddChild(QStringLiteral("szmxGridlb"));
-      const std::pair<const char*, QString> fields[] = {
-          {"yzpzxh", line.yzpzxh},     {"yzpzmxxh", QString::number(line.yzpzmxxh)},
-          {"ybtse", Yuan(line.ybtse)}, {"zspmDm", line.zspmDm},
-          {"zspmMc", line.zspmMc},     {"sl", Percent(line.sl)},
-          {"skssqq", line.skssqq},     {"skssqz", line.skssqz},
-      };
-      for (const auto& [name, value] : fields)
-        if (!value.isEmpty()) detail.AddChild(QLatin1String(name)).SetText(value);
+  for (const TLineDeduction& deduction : Deduct(order)) {
+    const TLevyLine& line = deduction.line;
+    TXmlNode record = records.AddChild(QStringLiteral("yzxxGridlb"));
+    record.AddChild(QStringLiteral("kkfhDm"))
+        .SetText(deduction.deducted ? QStringLiteral("000") : QStringLiteral("002"));
+    record.AddChild(QStringLiteral("kkfhmc")).SetText(deduction.text);
+    if (deduction.deducted) {
+      record.AddChild(QStringLiteral("dzsphm")).SetText(line.dzsphm);
+      record.AddChild(QStringLiteral("sjse")).SetText(Yuan(deduction.amount));
     }
+    TXmlNode detail = record.AddChild(QStringLiteral("szmxGrid")).AddChild(QStringLiteral("szmxGridlb"));
+    for (const auto& [name, value] : PaymentLineFields(line))
+      if (!value.isEmpty()) detail.AddChild(QLatin1String(name)).SetText(value);
   }
-  FPayments.SetBalance(djxh, sfxyh, balance);
   TTaxAnswer answer;
   answer.files.push_back(FeedbackHeadFile(QString(), request.businessCode));
   answer.files.push_back({QStringLiteral("KKFK.xml"), answerDocument.SaveToBuffer()});

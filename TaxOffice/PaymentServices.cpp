@@ -185,6 +185,13 @@ std::vector<TLevyLine> TTaxOffice::Levies(const QString& wysbh) {
   return FPayments.Levies(wysbh);
 }
 
+void TTaxOffice::SetLevies(const QString& wysbh, const std::vector<TLevyLine>& lines) {
+  std::lock_guard guard(FLock);
+  FPayments.SaveLevies(wysbh, lines);
+  for (const TLevyLine& line : lines)
+    if (!line.dzsphm.isEmpty()) FPayments.MarkPaid(line);
+}
+
 std::vector<TTaxRequest> TTaxOffice::PaymentRequests() {
   std::lock_guard guard(FLock);
   return FPaymentRequests;

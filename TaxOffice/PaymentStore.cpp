@@ -18,6 +18,11 @@ CREATE TABLE IF NOT EXISTS levies(
 CREATE INDEX IF NOT EXISTS levies_voucher ON levies(yzpzxh);
 CREATE TABLE IF NOT EXISTS balances(djxh TEXT NOT NULL, sfxyh TEXT NOT NULL, cents INTEGER NOT NULL,
   PRIMARY KEY(djxh, sfxyh));
+CREATE TABLE IF NOT EXISTS bank_answers(djxh TEXT NOT NULL, sfxyh TEXT NOT NULL, kind INTEGER NOT NULL,
+  reason TEXT, PRIMARY KEY(djxh, sfxyh));
+CREATE TABLE IF NOT EXISTS async_payments(yblsh TEXT PRIMARY KEY, djxh TEXT NOT NULL, sfxyh TEXT NOT NULL,
+  vouchers TEXT NOT NULL, arrived INTEGER NOT NULL, settled INTEGER NOT NULL DEFAULT 0, result TEXT);
+CREATE TABLE IF NOT EXISTS signers(djxh TEXT NOT NULL, certificate BLOB NOT NULL, PRIMARY KEY(djxh, certificate));
 )";
 
 // "1000000.00" as cents; 0 for anything else.
@@ -74,6 +79,90 @@ void TPaymentStore::AddAgreement(const QString& djxh, const TJsonValue& agreemen
       .Run();
   if (const TJsonValue* balance = agreement.Find(QStringLiteral("balance")))
     SetBalance(djxh, agreement.TextAt(QStringLiteral("sfxyh")), CentsOf(balance->Text()));
+  // "bankAnswer": "success", "timeout" or "refuse:<reason>".
+  if (const TJsonValue* answer = agreement.Find(QStringLiteral("bankAnswer"))) {
+    const QString text = answer->Text();
+    TBankAnswer bank;
+    if (text == QLatin1String("timeout")) {
+      bank.kind = TBankAnswer::baTimeout;
+    } else if (text.startsWith(QLatin1String("refuse"))) {
+      bank.kind = TBankAnswer::baRefuse;
+      bank.reason = text.section(QLatin1Char(':'), 1);
+    }
+    SetBankAnswer(djxh, agreement.TextAt(QStringLiteral("sfxyh")), bank);
+  }
+}
+
+TBankAnswer TPaymentStore::BankAnswer(const QString& djxh, const QString& sfxyh) {
+  TStatement select(FDb, "SELECT kind, reason FROM bank_answers WHERE djxh = ? AND sfxyh = ?");
+  select.Bind(1, djxh).Bind(2, sfxyh);
+  TBankAnswer answer;
+  if (select.Step()) {
+    answer.kind = static_cast<TBankAnswer::TKind>(select.Int(0));
+    answer.reason = select.Text(1);
+  }
+  return answer;
+}
+
+void TPaymentStore::SetBankAnswer(const QString& djxh, const QString& sfxyh, const TBankAnswer& answer) {
+  TStatement(FDb, "INSERT OR REPLACE INTO bank_answers(djxh, sfxyh, kind, reason) VALUES(?, ?, ?, ?)")
+      .Bind(1, djxh)
+      .Bind(2, sfxyh)
+      .Bind(3, qint64{answer.kind})
+      .Bind(4, answer.reason)
+      .Run();
+}
+
+bool TPaymentStore::AddAsyncPayment(const TAsyncPayment& payment) {
+  if (AsyncPayment(payment.yblsh)) return false;
+  TStatement(FDb, "INSERT INTO async_payments(yblsh, djxh, sfxyh, vouchers, arrived) VALUES(?, ?, ?, ?, ?)")
+      .Bind(1, payment.yblsh)
+      .Bind(2, payment.djxh)
+      .Bind(3, payment.sfxyh)
+      .Bind(4, payment.vouchers.join(QLatin1Char(',')))
+      .Bind(5, payment.arrivedMs)
+      .Run();
+  return true;
+}
+
+namespace {
+
+constexpr const char* kAsyncColumns =
+    "SELECT yblsh, djxh, sfxyh, vouchers, arrived, settled, result FROM async_payments";
+
+TAsyncPayment ReadAsyncPayment(const TStatement& select) {
+  TAsyncPayment payment;
+  payment.yblsh = select.Text(0);
+  payment.djxh = select.Text(1);
+  payment.sfxyh = select.Text(2);
+  payment.vouchers = select.Text(3).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  payment.arrivedMs = select.Int(4);
+  payment.settled = select.Int(5) != 0;
+  payment.result = select.Text(6);
+  return payment;
+}
+
+}  // namespace
+
+std::optional<TAsyncPayment> TPaymentStore::AsyncPayment(const QString& yblsh) {
+  TStatement select(FDb, (QByteArray(kAsyncColumns) + " WHERE yblsh = ?").constData());
+  select.Bind(1, yblsh);
+  if (!select.Step()) return std::nullopt;
+  return ReadAsyncPayment(select);
+}
+
+std::vector<TAsyncPayment> TPaymentStore::WaitingPayments() {
+  TStatement select(FDb, (QByteArray(kAsyncColumns) + " WHERE settled = 0 ORDER BY arrived").constData());
+  std::vector<TAsyncPayment> payments;
+  while (select.Step()) payments.push_back(ReadAsyncPayment(select));
+  return payments;
+}
+
+void TPaymentStore::SettleAsyncPayment(const QString& yblsh, const QString& result) {
+  TStatement(FDb, "UPDATE async_payments SET settled = 1, result = ? WHERE yblsh = ?")
+      .Bind(1, result)
+      .Bind(2, yblsh)
+      .Run();
 }
 
 qint64 TPaymentStore::Balance(const QString& djxh, const QString& sfxyh) {
@@ -156,4 +245,17 @@ std::vector<TLevyLine> TPaymentStore::LeviesOfVoucher(const QString& yzpzxh) {
       FDb, (QByteArray("SELECT ") + kLevyColumns + " FROM levies WHERE yzpzxh = ? ORDER BY yzpzmxxh").constData());
   select.Bind(1, yzpzxh);
   return ReadLevies(select);
+}
+
+void TPaymentStore::AddSigner(const QString& djxh, const QByteArray& certificate) {
+  TStatement(FDb, "INSERT OR IGNORE INTO signers(djxh, certificate) VALUES(?, ?)")
+      .Bind(1, djxh)
+      .BindBlob(2, certificate)
+      .Run();
+}
+
+bool TPaymentStore::IsSigner(const QString& djxh, const QByteArray& certificate) {
+  TStatement select(FDb, "SELECT 1 FROM signers WHERE djxh = ? AND certificate = ?");
+  select.Bind(1, djxh).BindBlob(2, certificate);
+  return select.Step();
 }

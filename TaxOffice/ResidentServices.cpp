@@ -133,6 +133,15 @@ TTaxAnswer TTaxOffice::ResidentFeedback(const TTaxRequest& request) {
     for (const QString& line : declaration->rowMessages) rows.Append(line);
     result.Set(QStringLiteral("rows"), std::move(rows));
     answer.Set(QStringLiteral("declaration"), std::move(result));
+    if (const std::optional<TPaymentResult> payment = declaration->accepted ? PaymentOf(wysbh) : std::nullopt) {
+      TJsonValue paid = TJsonValue::Object();
+      paid.Set(QStringLiteral("jywysbh"), wysbh);
+      paid.Set(QStringLiteral("sfcg"), QString::number(payment->sfcg));
+      paid.Set(QStringLiteral("fkxx"), payment->fkxx);
+      paid.Set(QStringLiteral("ykkhj"), PaymentYuan(payment->ykkhj));
+      paid.Set(QStringLiteral("ykje"), PaymentYuan(payment->ykje));
+      answer.Set(QStringLiteral("kkfkbody"), std::move(paid));
+    }
   }
   const QString zfpch = request.head.value(QLatin1String(kHeadZFPCH)).trimmed();
   if (declaration && !zfpch.isEmpty() && zfpch != QLatin1String("N")) {

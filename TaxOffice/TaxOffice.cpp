@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 
@@ -103,7 +104,10 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
       FPayments(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
       FPersons(DatabasePath(dataFolder)),
-      FDynamicPasswords(DatabasePath(dataFolder)) {}
+      FDynamicPasswords(DatabasePath(dataFolder)) {
+  const QSettings settings(QDir(dataFolder).filePath(QStringLiteral("taxoffice.ini")), QSettings::IniFormat);
+  SetBankAnswerDelay(settings.value(QStringLiteral("Bank/AnswerDelay"), 3).toInt());
+}
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
   {
@@ -126,6 +130,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeAgreements)) return AgreementsOf(request);
     if (request.businessCode == QLatin1String(kCodeOwedTax)) return OwedTax(request);
     if (request.businessCode == QLatin1String(kCodePayTax)) return PayTax(request);
+    if (request.businessCode == QLatin1String(kCodePayTaxAsync) ||
+        request.businessCode == QLatin1String(kCodePayTaxSigned))
+      return PayTaxAsync(request);
+    if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);
@@ -213,8 +221,14 @@ TTaxAnswer TTaxOffice::Feedback(const TTaxRequest& request) {
     answer.files.push_back(VoidResultPackage({wysbh, voidRequest->zfpch, voidRequest->sfcg, voidRequest->fkxx}));
   else if (declaration->voided)
     answer.files.push_back(DeclarationResultPackage({wysbh, kResultVoided, QStringLiteral("该申报已作废。")}));
-  else
-    answer.files.push_back(DeclarationResultPackage({wysbh, declaration->sfcg, declaration->fkxx}));
+  else {
+    std::optional<TPaymentResult> payment;
+    if (declaration->sfcg == kResultAccepted) {
+      std::lock_guard guard(FLock);
+      payment = PaymentOf(wysbh);
+    }
+    answer.files.push_back(DeclarationResultPackage({wysbh, declaration->sfcg, declaration->fkxx}, payment));
+  }
   answer.response = Json({{QStringLiteral("jywysbh"), wysbh}});
   return answer;
 }

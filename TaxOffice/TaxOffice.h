@@ -10,8 +10,9 @@
 
 #include "CompanyRegistry.h"
 #include "DeclarationStore.h"
-#include "PaymentStore.h"
 #include "DynamicPasswordStore.h"
+#include "FeedbackPackage.h"
+#include "PaymentStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
 #include "ZipPackage.h"
@@ -71,11 +72,23 @@ class TTaxOffice {
   void AddAgreement(const QString& djxh, const TJsonValue& agreement);
   // The levy lines of a declaration as assessed; empty when none.
   std::vector<TLevyLine> Levies(const QString& wysbh);
+  // The declaration's lines as given, paid as far as they say (a test pays a month again).
+  void SetLevies(const QString& wysbh, const std::vector<TLevyLine>& lines);
   // Every "6042", "6043" and "6044" request received, in order.
   std::vector<TTaxRequest> PaymentRequests();
   // The balance of the account behind a company's agreement, in cents (PaymentDeduction.cpp).
   qint64 Balance(const QString& djxh, const QString& sfxyh);
   void SetBalance(const QString& djxh, const QString& sfxyh, qint64 cents);
+  // How the bank of the account answers from now on (PaymentStore.h); a
+  // payment waiting for it is settled at the next request concerning it.
+  void SetBankAnswer(const QString& djxh, const QString& sfxyh, const TBankAnswer& answer);
+  // The seconds after its arrival the bank answers an asynchronous payment;
+  // "[Bank] AnswerDelay" of taxoffice.ini in the data folder, 3 unless set.
+  void SetBankAnswerDelay(int seconds);
+  // A certificate (DER) whose signature proves the company's payments ("J053").
+  void AddSigner(const QString& djxh, const QByteArray& certificate);
+  // The asynchronous payment of the serial (PaymentAsync.cpp).
+  std::optional<TAsyncPayment> AsyncPayment(const QString& yblsh);
 
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
@@ -152,6 +165,25 @@ class TTaxOffice {
   TTaxAnswer OwedTax(const TTaxRequest& request);
   // "6044" (PaymentDeduction.cpp).
   TTaxAnswer PayTax(const TTaxRequest& request);
+  // What a payment asks for, checked: the company, a valid agreement of its
+  // own and its own vouchers with their lines, none being deducted.
+  struct TPaymentOrder {
+    QString djxh;
+    QString sfxyh;
+    std::vector<std::vector<TLevyLine>> vouchers;
+  };
+  TPaymentOrder CheckPaymentOrder(const QString& agent, const QString& sfxyh, const QStringList& vouchers);
+  bool IsBeingDeducted(const QString& voucher);
+  // The order's lines deducted as the account's bank answers (not a timeout).
+  std::vector<TLineDeduction> Deduct(TPaymentOrder& order);
+  // "J026", "J053" and "J023" (PaymentAsync.cpp).
+  TTaxAnswer PayTaxAsync(const TTaxRequest& request);
+  TTaxAnswer PaymentResult(const TTaxRequest& request);
+  // Every waiting payment whose bank has answered is deducted and its result kept.
+  void SettleDuePayments();
+  // The payment of a declaration whose tax was paid for; none before any
+  // payment (under the lock).
+  std::optional<TPaymentResult> PaymentOf(const QString& wysbh);
   struct TAssessedRow {
     QString sdxm;
     QString rate;  // a fraction; empty when the report gives none
@@ -177,6 +209,7 @@ class TTaxOffice {
   TPaymentStore FPayments;
   std::vector<TTaxRequest> FPaymentRequests;
   int FTicketSerial = 0;
+  qint64 FBankAnswerDelayMs = 3000;
   qint64 FResidentProcessingMs = 0;
   TJsonValue FDeductions;
   TCompanyRegistry FRegistry;

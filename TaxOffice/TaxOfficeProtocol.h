@@ -31,7 +31,8 @@ inline constexpr const char* kCodeVoid = "6047";
 //          (JMSXFB.xml, SYJKBXFB.xml, SYYLBXFB.xml) when they hold rows:
 //            <JMSXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SDXM JMLX JMSX JMXZ JMJE/>...</JMSXFB>
 //            <SYJKBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYSBM BDSXRQ SSQQ SSQZ NDBF YDBF BQKCJE/>...</SYJKBXFB>
-//            <SYYLBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYYLZHBH SBKCYF_Q SBKCYF_Z BSJYM NDBF YDBF BQKCJE/>...</SYYLBXFB>
+//            <SYYLBXFB WYSBH SDYF><ROW XH ZZLX ZZHM XM SYYLZHBH SBKCYF_Q SBKCYF_Z BSJYM NDBF YDBF
+//            BQKCJE/>...</SYYLBXFB>
 //          (JMLX 0 reduced tax, 1 tax-free income; dates "yyyy-MM-dd", months
 //          "yyyyMM"); the office keeps the main report only. A
 //          package that cannot be read is refused (kTaxOfficeRefused, nothing
@@ -127,6 +128,37 @@ inline constexpr const char* kCodeOwedTax = "6043";
 //          ybtse, zspmDm, zspmMc, sl (percent), skssqq, skssqz
 //          </yzxxGridlb>...</yzxxGrid></taxML>, one record per line.
 inline constexpr const char* kCodePayTax = "6044";
+// The bank behind each account answers as set through the office or the
+// fixture's agreement ("bankAnswer": "success", the default; "refuse:<reason>",
+// every line refused with the reason; "timeout", no answer): "6044" to an
+// account whose bank does not answer gets code 0 and no file, its deduction
+// waiting at the office until the bank's answer is set. A voucher of a payment still waiting is refused in any payment
+// "该应征凭证正在扣款中，请稍后获取缴款反馈。".
+// Asynchronous payment, answered for the company the head's "nsrsbh" names:
+//   "J026" {zzdjxh, nsrsbh, yzpzxhGridlb: [{yzpzxh}], sfxyh, zgswjgDm, lrrDm,
+//          yblsh}: checked as "6044" (and nsrsbh the head's), kept under
+//          yblsh, a serial used before refused; answered {"data": {"yblsh"}}.
+//          The bank answers [Bank] AnswerDelay seconds after it arrived
+//          (taxoffice.ini in the data folder, 3 unless set), unless it does
+//          not answer; the payment is deducted at the first payment request
+//          after that.
+//   "J053" {cajmfs "0019", data: the base64 of the "J026" request's GBK bytes
+//          without yblsh, cafile: the base64 of a CMS signed-data structure
+//          (DER, the content inside) whose signer is a certificate registered
+//          for the company and whose content is the JSON {yblsh, sha256: the
+//          lower-case hexadecimal SHA-256 of the decoded data}, yblsh}: the
+//          proof checked, then as "J026".
+//   "J023" {yblsh}: {"errorCode": "10042", "errorMessage"} while the bank has
+//          not answered; {"errorCode": "10043", "errorMessage"} for a serial
+//          the office does not have; else {"data": {"kkfkLb": [one per line:
+//          {kkfhdm "000" or "002", kkfhmc, dzsphm and sjse when deducted,
+//          szmxLb: [{yzpzxh, yzpzmxxh, ybtse, zspmDm, zspmMc, sl, skssqq,
+//          skssqz}]}]}}.
+inline constexpr const char* kCodePayTaxAsync = "J026";
+inline constexpr const char* kCodePayTaxSigned = "J053";
+inline constexpr const char* kCodePaymentResult = "J023";
+inline constexpr const char* kPaymentWaiting = "10042";
+inline constexpr const char* kPaymentUnknown = "10043";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
@@ -216,6 +248,12 @@ inline constexpr const char* kMediaHdxxFile = "hdxx.json";
 inline constexpr const char* kFeedbackHeadFile = "SB_HEAD.xml";
 inline constexpr const char* kFeedbackDeclarationFile = "SB_FK.xml";
 inline constexpr const char* kFeedbackVoidFile = "SB_ZFFK.xml";
+// Beside the declaration result of an accepted declaration whose tax was paid
+// for (deducted in whole or part, or waiting for the bank): <taxML><kkfkbody>
+// <kkfkmx> jywysbh, sfcg (0 unpaid or paid in part, 1 paid, 5 waiting), fkxx,
+// ykkhj (the tax due, yuan), ykje (the tax paid) </kkfkmx></kkfkbody></taxML>;
+// the "6023" answer holds the same as its member "kkfkbody".
+inline constexpr const char* kFeedbackPaymentFile = "KK_FK.xml";
 
 // Answer codes of the tax office besides 0: the request was refused as it
 // stands (unreadable, inconsistent, or about a declaration it does not know);

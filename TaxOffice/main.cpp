@@ -1,9 +1,12 @@
 // The tax office stand-in as a program of its own:
 //   taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS]
+//             [--bank DJXH:SFXYH=ANSWER]... [--bank-delay SECONDS]
 // listens on 127.0.0.1 (port 0 picks a free one, which is printed) until it
 // is interrupted or terminated, answering "J102" from the deductions fixture
-// (TaxOffice/fixtures/deductions.json is a sample) and holding a fresh
-// resident declaration or void in processing for the seconds (0 unless given);
+// (TaxOffice/fixtures/deductions.json is a sample), holding a fresh
+// resident declaration or void in processing for the seconds (0 unless
+// given), the bank of each named account answering "success", "timeout" or
+// "refuse:REASON", and asynchronous payments answered after the delay;
 //   taxoffice [--data FOLDER] --media NSRSBH FILE
 // writes the media file of the company (its assessed information) and ends;
 //   taxoffice [--data FOLDER] --outbox NSRSBH
@@ -21,12 +24,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS] | "
+               "usage: taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS] "
+               "[--bank DJXH:SFXYH=success|timeout|refuse:REASON]... [--bank-delay SECONDS] | "
                "[--data FOLDER] --media NSRSBH FILE | [--data FOLDER] --outbox NSRSBH\n");
   return 2;
 }
@@ -40,6 +45,12 @@ int main(int argc, char** argv) {
   QString outboxCode;
   QString deductions;
   int processing = 0;
+  int bankDelay = -1;
+  struct TBankSetting {
+    QString djxh, sfxyh;
+    TBankAnswer answer;
+  };
+  std::vector<TBankSetting> banks;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -54,6 +65,23 @@ int main(int argc, char** argv) {
       bool ok = false;
       processing = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
       if (!ok || processing < 0 || processing > 86400) return Usage();
+    } else if (std::strcmp(argv[i], "--bank") == 0 && hasValue) {
+      const QString setting = QString::fromLocal8Bit(argv[++i]);
+      const QString account = setting.section(QLatin1Char('='), 0, 0);
+      const QString answer = setting.section(QLatin1Char('='), 1);
+      TBankSetting bank{account.section(QLatin1Char(':'), 0, 0), account.section(QLatin1Char(':'), 1), {}};
+      if (answer == QLatin1String("timeout"))
+        bank.answer.kind = TBankAnswer::baTimeout;
+      else if (answer.startsWith(QLatin1String("refuse")))
+        bank.answer = {TBankAnswer::baRefuse, answer.section(QLatin1Char(':'), 1)};
+      else if (answer != QLatin1String("success"))
+        return Usage();
+      if (bank.djxh.isEmpty() || bank.sfxyh.isEmpty()) return Usage();
+      banks.push_back(bank);
+    } else if (std::strcmp(argv[i], "--bank-delay") == 0 && hasValue) {
+      bool ok = false;
+      bankDelay = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+      if (!ok || bankDelay < 0 || bankDelay > 86400) return Usage();
     } else if (std::strcmp(argv[i], "--media") == 0 && i + 2 < argc) {
       mediaCode = QString::fromLocal8Bit(argv[++i]);
       mediaFile = QString::fromLocal8Bit(argv[++i]);
@@ -98,6 +126,8 @@ int main(int argc, char** argv) {
   try {
     TTaxOfficeServer server(data);
     server.Office().SetResidentProcessingSeconds(processing);
+    for (const TBankSetting& bank : banks) server.Office().SetBankAnswer(bank.djxh, bank.sfxyh, bank.answer);
+    if (bankDelay >= 0) server.Office().SetBankAnswerDelay(bankDelay);
     if (!deductions.isEmpty()) {
       QFile fixture(deductions);
       if (!fixture.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("无法读取%1。").arg(deductions));

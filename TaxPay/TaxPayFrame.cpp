@@ -2,6 +2,7 @@
 
 #include "TaxPayFrame.h"
 #include "TaxPayErrors.h"
+#include "TaxPayRecords.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Platform/Conversions.h"
@@ -99,6 +100,33 @@ QString MonthCaption(const QString& month) {
   static const QRegularExpression kMonth(QStringLiteral("^(\\d{4})-?(\\d{2})$"));
   const QRegularExpressionMatch match = kMonth.match(month);
   return match.hasMatch() ? QStringLiteral("%1年%2月").arg(match.captured(1), match.captured(2)) : month;
+}
+
+IntfPtr<ITaxPayG3PCItem> CopyOfBatch(ITaxPayG3PCItems& list, ITaxPayG3PCItem& batch) {
+  const IntfPtr<ITaxPayG3PCItem> copy = list.NewItem();
+  copy->AssignFrom(&batch);
+  const IntfPtr<ITaxPayG3ZSPMItems> items = batch.GetZSPMItems();
+  for (int i = 0; i < items->GetCount(); ++i) copy->GetZSPMItems()->Add()->AssignFrom(items->GetItem(i).get());
+  return copy;
+}
+
+IntfPtr<ITaxPayG3PCItems> CopyOfBatches(ITaxPayG3PCItems& items) {
+  const IntfPtr<ITaxPayG3PCItems> copies(new TTaxPayG3PCItems());
+  for (int i = 0; i < items.GetCount(); ++i) copies->Add(CopyOfBatch(*copies, *items.GetItem(i)).get());
+  return copies;
+}
+
+void TakeOverBatch(ITaxPayG3PCItem& batch, ITaxPayG3PCItem& copy) {
+  batch.AssignFrom(&copy);
+  const IntfPtr<ITaxPayG3ZSPMItems> items = batch.GetZSPMItems();
+  items->Clear();
+  const IntfPtr<ITaxPayG3ZSPMItems> copied = copy.GetZSPMItems();
+  for (int i = 0; i < copied->GetCount(); ++i) items->Add(copied->GetItem(i).get());
+}
+
+void TakeOverBatches(ITaxPayG3PCItems& items, ITaxPayG3PCItems& copies) {
+  for (int i = 0; i < items.GetCount() && i < copies.GetCount(); ++i)
+    TakeOverBatch(*items.GetItem(i), *copies.GetItem(i));
 }
 
 }  // namespace TaxPayFrame

@@ -5,6 +5,8 @@
 // channel's failures and the answer's files, the progress view, and the
 // months as messages show them.
 
+#include "TaxPayIntf.h"
+
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/NetManagerIntf.h"
@@ -83,5 +85,13 @@ IntfPtr<IKel_DeclareInfo> InfoAt(IKel_DeclareInfos& infos, int index);
 // A month of the declaration records ("yyyyMM", "yyyy-MM" taken too) as
 // messages show it, "yyyy年MM月"; another text as it stands.
 QString MonthCaption(const QString& month);
+
+// Copies of batches with copies of their levy items, for an operation to
+// work on; the batches take the copies over once they are stored.
+IntfPtr<ITaxPayG3PCItem> CopyOfBatch(ITaxPayG3PCItems& list, ITaxPayG3PCItem& batch);
+IntfPtr<ITaxPayG3PCItems> CopyOfBatches(ITaxPayG3PCItems& items);
+void TakeOverBatch(ITaxPayG3PCItem& batch, ITaxPayG3PCItem& copy);
+// Each batch takes over the copy at its index.
+void TakeOverBatches(ITaxPayG3PCItems& items, ITaxPayG3PCItems& copies);
 
 }  // namespace TaxPayFrame

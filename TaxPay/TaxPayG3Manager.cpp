@@ -43,12 +43,6 @@ int32_t TTaxPayG3Manager::ExportYHJKPZ(ITaxPayYHDJKPZItems*, const QString&, IPr
   return NotOffered("ExportYHJKPZ");
 }
 int32_t TTaxPayG3Manager::CancelYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("CancelYHJKPZ"); }
-int32_t TTaxPayG3Manager::PayTax_YB(ITaxPayG3XYItem*, IntfPtr<ITaxPayG3PCItems>&, IProgressView*) {
-  return NotOffered("PayTax_YB");
-}
-int32_t TTaxPayG3Manager::FeedBack_YB(ITaxPayG3PCQueryCondition*, ITaxPayG3PCItems*, IProgressView*) {
-  return NotOffered("FeedBack_YB");
-}
 
 // --- registration
 

@@ -11,8 +11,11 @@
 //                                  update time and the payment mode;
 //   TaxPayG3ManagerDownloads.cpp   agreements ("6042") and owed tax ("6043")
 //                                  from the tax office;
-//   TaxPayG3ManagerPayment.cpp     paying in one exchange ("6044") and the
-//                                  deduction answer;
+//   TaxPayG3ManagerPayment.cpp     paying in one exchange ("6044");
+//   TaxPayG3ManagerAsync.cpp       paying asynchronously ("J026", "J053") and
+//                                  asking for the result ("J023");
+//   TaxPayG3ManagerAnswers.cpp     the deduction answers of both, applied by
+//                                  one routine;
 //   TaxPayG3ManagerStates.cpp      the payment state of the declarations and
 //                                  their feedback.
 
@@ -20,7 +23,10 @@
 
 #include <QStringList>
 
-class TTaxPayAnswer;
+#include <vector>
+
+class TJsonValue;
+struct TDeductionRecord;
 
 class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Manager> {
   BREVIK_PUBLISHED(TTaxPayG3Manager, TBusinessObject)
@@ -83,10 +89,29 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   static QString GetKKQQFileName() { return QStringLiteral("kkqq.xml"); }
   // The deduction request of the batches under the agreement, in the work folder.
   int32_t BuildKKQQFile(QString& path, ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items);
+
+  // --- asynchronous payment (TaxPayG3ManagerAsync.cpp)
+  // The payment request's text: "J026" with the serial of the first batch,
+  // or the "J053" wrapper (wrapped) around it with the signed proof.
+  int32_t BuildKKQQFile(QString& requestText, ITaxPayG3XYItem& agreement, bool& wrapped, ITaxPayG3PCItems& items);
+  // The proof signed by the certificate layer into a file of the work folder
+  // (the plain file removed); empty, with the reason, when it could not be.
+  QString GetCAEncryptFile(const QByteArray& proof);
+  // The result of the batch's payment as a JSON text; -1 with the reason, the
+  // batch marked failed when the office refused its serial.
+  int32_t DoFeedBack_YB(ITaxPayG3PCItem& batch, QString& data);
+  // The batch failed ("002", no serial), stored with its declaration's state.
+  void MarkFeedBackFailed(ITaxPayG3PCItem& batch);
+
+  // --- deduction answers (TaxPayG3ManagerAnswers.cpp)
   // Applies a deduction answer to the batches and stores them with their
   // declarations' states: 0 all paid, 2 partly paid, -1. The batches change
   // only when the answer is stored.
   int32_t DealKKFK(ITaxPayG3PCItems* items, const QString& answerPath);
+  int32_t DealWithKKFK_JSON(ITaxPayG3PCItems* items, const TJsonValue* data);
+  // The batches and their declarations' states in one transaction; the
+  // platform hears of it after the commit.
+  int32_t StoreBatches(ITaxPayG3PCItems& items, ITaxPayG3XYItem* agreement);
 
   // --- declaration states (TaxPayG3ManagerStates.cpp)
   // Writes each batch's outcome into its declaration record, inside the
@@ -122,6 +147,8 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
 
   // --- payment
   int32_t DoPayTax(ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items, QString& answerPath);
+  // The records applied to copies of the batches; stored tells whether they were taken over.
+  int32_t ApplyDeductions(ITaxPayG3PCItems& items, const std::vector<TDeductionRecord>& records, bool& stored);
 
   IntfPtr<IErrorInfo> FErrorInfo;
   // The months whose declaration table changed, told to the platform after the commit.

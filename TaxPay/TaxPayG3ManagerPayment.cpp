@@ -1,8 +1,7 @@
 // Paying the owed tax of payment batches in one exchange with the tax office
 // ("6044"): the batches and their declarations' states stored together with
-// the sent request, then the deduction answer applied to the batches, their
-// levy items and the declarations. The worst outcome of any batch sent is the
-// result; a batch the answer says nothing of counts as unpaid.
+// the sent request, then the deduction answer applied to the batches
+// (TaxPayG3ManagerAnswers.cpp).
 
 #include "TaxPayErrors.h"
 #include "TaxPayFrame.h"
@@ -31,38 +30,6 @@ using namespace TaxPayFrame;
 namespace {
 
 const QString kCodePay = QStringLiteral("6044");
-const QString kDeducted = QStringLiteral("000");
-const QString kPartly = QStringLiteral("001");
-const QString kNotDeducted = QStringLiteral("002");
-
-// The text fields of a levy line of the answer, with the item's setter.
-struct TLineText {
-  const char* Name;
-  void (ITaxPayG3ZSPMItem::*Set)(const QString&);
-};
-const TLineText kLineTexts[] = {
-    {"yzpzxh", &ITaxPayG3ZSPMItem::SetYZPZXH},     {"skgkDm", &ITaxPayG3ZSPMItem::SetSKGKDM},
-    {"zsswjgDm", &ITaxPayG3ZSPMItem::SetZSSWJGDM}, {"zspmDm", &ITaxPayG3ZSPMItem::SetZSPMDM},
-    {"zspmMc", &ITaxPayG3ZSPMItem::SetZSPMMC},
-};
-
-// A copy of the batch with copies of its levy items, for an answer to work on.
-IntfPtr<ITaxPayG3PCItem> CopyOf(ITaxPayG3PCItems& list, ITaxPayG3PCItem& batch) {
-  const IntfPtr<ITaxPayG3PCItem> copy = list.NewItem();
-  copy->AssignFrom(&batch);
-  const IntfPtr<ITaxPayG3ZSPMItems> items = batch.GetZSPMItems();
-  for (int i = 0; i < items->GetCount(); ++i) copy->GetZSPMItems()->Add()->AssignFrom(items->GetItem(i).get());
-  return copy;
-}
-
-// The copy's fields and levy items taken over by the batch.
-void TakeOver(ITaxPayG3PCItem& batch, ITaxPayG3PCItem& copy) {
-  batch.AssignFrom(&copy);
-  const IntfPtr<ITaxPayG3ZSPMItems> items = batch.GetZSPMItems();
-  items->Clear();
-  const IntfPtr<ITaxPayG3ZSPMItems> copied = copy.GetZSPMItems();
-  for (int i = 0; i < copied->GetCount(); ++i) items->Add(copied->GetItem(i).get());
-}
 
 }  // namespace
 
@@ -166,116 +133,5 @@ int32_t TTaxPayG3Manager::DoPayTax(ITaxPayG3XYItem& agreement, ITaxPayG3PCItems&
     FErrorInfo->SetText(text + QStringLiteral("如上报表由于局端处理繁忙未获取到扣款成功反馈，") +
                         QStringLiteral("下次登陆系统将自动获取！稍后您也可点击【扣款反馈】进行获取！"));
     return 1;
-  });
-}
-
-int32_t TTaxPayG3Manager::DealKKFK(ITaxPayG3PCItems* items, const QString& answerPath) {
-  const TLogScope scope(StepName("DealKKFK"));
-  return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    if (!items) return -1;
-    if (answerPath.isEmpty() || !QFileInfo::exists(answerPath)) {
-      const IntfPtr<IErrorInfo> channel = GetNetManager()->GetErrorInfo();
-      if (channel && !channel->GetText().isEmpty())
-        FErrorInfo->AddErrors(channel.get());
-      else
-        FErrorInfo->Add(2006016, QStringLiteral("税局未收到您的扣款请求，请重新尝试扣款操作。"));
-      return -1;
-    }
-    TXmlDocument document;
-    document.LoadFromFile(answerPath);
-    const TXmlNode root = document.DocumentElement();
-    if (root.IsNull()) {
-      FErrorInfo->Add(2006006, QStringLiteral("获取扣款反馈文件失败！"));
-      return -1;
-    }
-    const auto malformed = [&] {
-      FErrorInfo->Add(2006005, QStringLiteral("处理欠税明细信息出错！具体信息：欠税明细文件非法！"));
-      return -1;
-    };
-    const TXmlNode records = root.ChildNode(QStringLiteral("yzxxGrid"), Qt::CaseSensitive);
-    if (records.IsNull() || !HasChild(records, "yzxxGridlb")) return malformed();
-
-    // The answer works on copies; the batches take them over once stored.
-    const IntfPtr<ITaxPayG3PCItems> copies = NewPCItems();
-    for (int i = 0; i < items->GetCount(); ++i) copies->Add(CopyOf(*copies, *items->GetItem(i)).get());
-    std::map<int, std::vector<bool>> flags;  // per batch, whether each of its records was deducted
-    for (int r = 0; r < records.ChildCount(); ++r) {
-      const TXmlNode record = records.Child(r);
-      const TXmlNode lines = record.ChildNode(QStringLiteral("szmxGrid"), Qt::CaseSensitive);
-      const TXmlNode first =
-          lines.IsNull() ? TXmlNode() : lines.ChildNode(QStringLiteral("szmxGridlb"), Qt::CaseSensitive);
-      if (first.IsNull() || !HasChild(first, "yzpzxh")) return malformed();
-      const int index = copies->IndexOfYZPZXH(ChildText(first, "yzpzxh"));
-      if (index < 0) {
-        FErrorInfo->Add(2006012, QStringLiteral("处理扣款反馈信息出错！具体信息：应征凭证序号不存在！"));
-        return -1;
-      }
-      const IntfPtr<ITaxPayG3PCItem> batch = copies->GetItem(index);
-      if (!batch) {
-        FErrorInfo->Add(2006009, QStringLiteral("处理扣款反馈信息出错！具体信息：获取缴款明细信息失败！"));
-        return -1;
-      }
-      if (HasChild(record, "dzsphm")) batch->SetDZSPHM(ChildText(record, "dzsphm"));
-      if (HasChild(record, "kkfhmc")) batch->SetKKFHMC(ChildText(record, "kkfhmc"));
-      // A record without its code is no proof of a deduction.
-      const bool deducted = ChildText(record, "kkfhDm") == kDeducted;
-      flags[index].push_back(deducted);
-      if (deducted && HasChild(record, "sjse")) batch->SetSJSE(batch->GetSJSE() + Amount(ChildText(record, "sjse")));
-      batch->SetKKFKTBBZ(1);
-      const IntfPtr<ITaxPayG3ZSPMItems> levies = batch->GetZSPMItems();
-      for (int l = 0; l < lines.ChildCount(); ++l) {
-        const TXmlNode line = lines.Child(l);
-        int32_t number = 0;
-        if (HasChild(line, "yzpzmxxh") && !TryStrToInt(ChildText(line, "yzpzmxxh"), number)) number = -1;
-        IntfPtr<ITaxPayG3ZSPMItem> item = levies->GetItem(levies->IndexOfYZPZMXXH(number));
-        if (!item) {
-          item = levies->Add();
-          item->SetWYSBH(batch->GetWYSBH());
-        }
-        item->SetYZPZMXXH(number);
-        for (const TLineText& text : kLineTexts)
-          if (HasChild(line, text.Name)) (item.get()->*text.Set)(ChildText(line, text.Name));
-        if (HasChild(line, "ybtse")) {
-          item->SetYBTSE(Amount(ChildText(line, "ybtse")));
-          // Only a deducted line has its tax paid.
-          if (deducted) item->SetSJSE(item->GetYBTSE());
-        }
-        if (HasChild(line, "sl")) item->SetSL(Amount(ChildText(line, "sl")));
-        if (HasChild(line, "skssqq")) item->SetSKSSQ_Q(StrToDateDefEx(ChildText(line, "skssqq"), MinDateTime));
-        if (HasChild(line, "skssqz")) item->SetSKSSQ_Z(StrToDateDefEx(ChildText(line, "skssqz"), MinDateTime));
-      }
-    }
-
-    // The worst outcome of every batch sent; one the answer leaves out is unpaid.
-    int32_t result = 0;
-    QStringList unanswered;
-    for (int i = 0; i < copies->GetCount(); ++i) {
-      const IntfPtr<ITaxPayG3PCItem> batch = copies->GetItem(i);
-      const auto found = flags.find(i);
-      if (found == flags.end()) {
-        unanswered
-            << QStringLiteral("[%1][%2]").arg(MonthCaption(batch->GetSDYF()), ReportNameOfCode(batch->GetBBLB()));
-        result = -1;
-        continue;
-      }
-      const bool any = std::find(found->second.begin(), found->second.end(), true) != found->second.end();
-      const bool all = std::find(found->second.begin(), found->second.end(), false) == found->second.end();
-      batch->SetKKFHDM(all ? kDeducted : any ? kPartly : kNotDeducted);
-      if (!all) result = any && result != -1 ? 2 : -1;
-    }
-
-    TTransaction transaction;
-    const int32_t stored = UpdateJKZB(*copies, nullptr) != 0 ? -1 : UpadteJKZT(*copies);
-    if (!transaction.End(stored == 0, *FErrorInfo) || stored != 0) {
-      DropTableNotices();
-      return -1;
-    }
-    SendTableNotices();
-    for (int i = 0; i < items->GetCount(); ++i) TakeOver(*items->GetItem(i), *copies->GetItem(i));
-    if (!unanswered.isEmpty())
-      FErrorInfo->Add(kMessageErrorCode, unanswered.join(QStringLiteral("\n\r")) +
-                                             QStringLiteral("未获取到扣款反馈，请稍后点击【扣款反馈】进行获取。"));
-    GlobalVars()->WriteOperLog(QStringLiteral("获取扣款反馈成功。"));
-    return result;
   });
 }

@@ -26,6 +26,8 @@ class IPlatformManager : public virtual IInterface {
   BREVIK_INTERFACE(IInterface, "{644D3FE1-3F3E-47E4-A51C-8FC1179C5494}")
   virtual void Slot01Interface(IntfPtr<IInterface>& value) = 0;
   virtual void Slot02Notify() = 0;
+  // Shows the host's network settings.
+  void ShowNetConfig() { Slot02Notify(); }
   // The kind of the hosting platform ("M9", "TVR2", "13").
   virtual QString GetPlatformType() = 0;
   // The network addresses of the machine, one a line.

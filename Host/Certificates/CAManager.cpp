@@ -19,6 +19,14 @@ using TCAManagerClass = THostSingleton<TCAManager>;
 
 }  // namespace
 
+namespace {
+
+// The encryption notices of every certificate manager of the library.
+TCANotice gBeforeEncryptNotice;
+TCANotice gAfterEncryptNotice;
+
+}  // namespace
+
 TCAManager::TCAManager() = default;
 
 TCAManager::~TCAManager() { TCAManagerClass::Detach(this); }
@@ -37,8 +45,18 @@ bool TCAManager::PickMediaFile(QString& path, QString& displayName, QString& mes
 
 bool TCAManager::EncryptFile(const QString& source, const QString& target, QString& message) {
   if (IsDynamicPasswordType()) return DynamicPasswordEncryptFile(source, target, message);
+  // Payments (work mode 1) have their proof signed by the inserted certificate.
+  if (FWorkMode == 1) return SignFile(source, target, message);
   message = QStringLiteral("文件加密服务不可用。");
   return false;
+}
+
+TCANotice TCAManager::GetAfterEncryptNotice() { return gAfterEncryptNotice; }
+TCANotice TCAManager::GetBeforeEncryptNotice() { return gBeforeEncryptNotice; }
+
+void SetEncryptNotices(TCANotice before, TCANotice after) {
+  gBeforeEncryptNotice = std::move(before);
+  gAfterEncryptNotice = std::move(after);
 }
 
 IntfPtr<ICAManager> HostCAManager() { return TCAManagerClass::Instance(); }

@@ -31,8 +31,8 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   void SetWorkFlag(int32_t flag) override { FWorkFlag = flag; }
   int32_t GetEncryptMode() override;
   void SetWorkMode(int32_t mode) override { FWorkMode = mode; }
-  TCANotice GetAfterEncryptNotice() override { return FAfterEncryptNotice; }
-  TCANotice GetBeforeEncryptNotice() override { return FBeforeEncryptNotice; }
+  TCANotice GetAfterEncryptNotice() override;
+  TCANotice GetBeforeEncryptNotice() override;
   QString GetAccessToken() override;
   bool UsesAccessToken() override;
   void SetAccessToken(const QString& token) override;
@@ -61,6 +61,9 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   // --- the dynamic-password type (CAManagerDynamicPassword.cpp)
   bool IsDynamicPasswordType();
   bool DynamicPasswordEncryptFile(const QString& source, const QString& target, QString& message);
+  // The file signed by the inserted certificate (a CMS structure holding it)
+  // into target; its password the remembered one, else the key input view's.
+  bool SignFile(const QString& source, const QString& target, QString& message);
   // The declaration password's check at the tax office; the token it answers becomes the session's.
   bool CheckDeclarePasswordDigest(IKjywrInfo& agent, const QString& digest, QString& message);
 
@@ -72,8 +75,6 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
   int32_t FSessionState = 0;
   int32_t FWorkFlag = 0;
   int32_t FWorkMode = 0;
-  TCANotice FAfterEncryptNotice;
-  TCANotice FBeforeEncryptNotice;
 
   // --- the regional certificate's state
   IntfPtr<IErrorInfo> FErrorInfo;
@@ -88,3 +89,6 @@ class TCAManager final : public TInterfaced<TInterfacedObject, ICAManager, ISHCA
 // its interfaces; the global-access service hands out the same object.
 void RegisterCAManagerClasses();
 IntfPtr<ICAManager> HostCAManager();
+// The handlers the manager hands out around an encryption; the host sets
+// none, tests set recorders.
+void SetEncryptNotices(TCANotice before, TCANotice after);

@@ -17,6 +17,8 @@
 #include "Host/Services/SysConfig.h"
 #include "Platform/Exceptions.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kSysConfig = QStringLiteral("SysConfig");
@@ -170,4 +172,36 @@ void TCAManager::ResetCA() {
   FSubjectSerial.clear();
   FLastErrorCode = 0;
   if (FErrorInfo) FErrorInfo->Clear();
+}
+
+bool TCAManager::SignFile(const QString& source, const QString& target, QString& message) {
+  const TLogScope scope(QStringLiteral("TCAManager.SignFile"));
+  message.clear();
+  return Guarded(scope, nullptr, false, [&] {
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+      message = QStringLiteral("待签名文件%1无法读取。").arg(source);
+      return false;
+    }
+    const QByteArray content = input.readAll();
+    const IntfPtr<IKjywrInfo> agent = Globals()->GetCurrentKjywr();
+    QString password;
+    GetStoredPassword(password);
+    if (password.isEmpty() && agent && FKeyInputView && FKeyInputView->ShowViewer(agent.get(), password) != 0) {
+      message = QStringLiteral("因取消输入密码，CA签名失败。");
+      return false;
+    }
+    QByteArray signature;
+    const TOpenedCertificate opened = Store().Sign(password, content, signature);
+    if (opened.Code != kCertOk) {
+      message = opened.Message;
+      return false;
+    }
+    QFile output(target);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) || output.write(signature) != signature.size()) {
+      message = QStringLiteral("签名文件%1无法写入。").arg(target);
+      return false;
+    }
+    return true;
+  });
 }

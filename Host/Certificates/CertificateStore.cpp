@@ -7,6 +7,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
+#include <openssl/cms.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -93,6 +94,7 @@ QString TCertificateStore::MessageOf(int32_t code) {
       {kCertKeyUnreadable, u"CA证书私钥无法解密。"},
       {kCertOutOfValidity, u"CA证书不在有效期内。"},
       {kCertLocked, u"CA证书密码输入错误次数超限，当前CA已锁定。"},
+      {kCertCannotSign, u"CA证书无法签名。"},
   };
   // clang-format on
   for (const auto& row : kTexts)
@@ -124,7 +126,9 @@ void TCertificateStore::SetTries(const QString& file, int32_t tries) const {
   count.write(QByteArray::number(tries));
 }
 
-TOpenedCertificate TCertificateStore::Open(const QString& password) const {
+TOpenedCertificate TCertificateStore::Open(const QString& password) const { return OpenAndUse(password, {}); }
+
+TOpenedCertificate TCertificateStore::OpenAndUse(const QString& password, const TKeyUse& use) const {
   const QDir folder(InsertedFolder());
   const QStringList files = folder.entryList({QStringLiteral("*.p12")}, QDir::Files);
   if (files.isEmpty()) return Failure(kCertNone);
@@ -164,5 +168,25 @@ TOpenedCertificate TCertificateStore::Open(const QString& password) const {
   result.Code = kCertOk;
   result.CertCode = SerialHex(cert);
   result.SubjectSerial = SubjectSerial(cert);
+  if (use && !use(key, cert)) return Failure(kCertCannotSign);
   return result;
+}
+
+TOpenedCertificate TCertificateStore::Sign(const QString& password, const QByteArray& content,
+                                           QByteArray& signature) const {
+  signature.clear();
+  return OpenAndUse(password, [&](EVP_PKEY* key, X509* cert) {
+    const TBio input(BIO_new_mem_buf(content.constData(), static_cast<int>(content.size())));
+    // The content travels inside the signature, so that the receiver reads what was signed.
+    CMS_ContentInfo* cms = input ? CMS_sign(cert, key, nullptr, input.get(), CMS_BINARY) : nullptr;
+    if (!cms) return false;
+    const TBio output(BIO_new(BIO_s_mem()));
+    const bool written = output && i2d_CMS_bio(output.get(), cms) == 1;
+    CMS_ContentInfo_free(cms);
+    if (!written) return false;
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(output.get(), &data);
+    signature = QByteArray(data, static_cast<qsizetype>(length));
+    return !signature.isEmpty();
+  });
 }

@@ -11,6 +11,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+struct evp_pkey_st;
+struct x509_st;
 
 // The result codes of opening the certificate.
 inline constexpr int32_t kCertOk = 0;
@@ -22,6 +26,8 @@ inline constexpr int32_t kCertWrongPassword = static_cast<int32_t>(0x82040035u);
 inline constexpr int32_t kCertKeyUnreadable = static_cast<int32_t>(0x82040037u);
 inline constexpr int32_t kCertOutOfValidity = static_cast<int32_t>(0x82040010u);
 inline constexpr int32_t kCertLocked = static_cast<int32_t>(0x82040054u);
+// The certificate opened but its key made no signature.
+inline constexpr int32_t kCertCannotSign = static_cast<int32_t>(0x82040060u);
 
 struct TOpenedCertificate {
   int32_t Code = kCertNone;
@@ -44,8 +50,16 @@ class TCertificateStore {
   static QString MessageOf(int32_t code);
 
   TOpenedCertificate Open(const QString& password) const;
+  // Opens the certificate and signs the content with its key: signature is a
+  // CMS signed-data structure (DER) holding the content and the signer's
+  // certificate; empty on failure, which the result's code tells.
+  TOpenedCertificate Sign(const QString& password, const QByteArray& content, QByteArray& signature) const;
 
  private:
+  // Opens the certificate; use, when set, gets its key and certificate and
+  // answers whether it did what it had to.
+  using TKeyUse = std::function<bool(evp_pkey_st*, x509_st*)>;
+  TOpenedCertificate OpenAndUse(const QString& password, const TKeyUse& use) const;
   int32_t Tries(const QString& file) const;
   void SetTries(const QString& file, int32_t tries) const;
 

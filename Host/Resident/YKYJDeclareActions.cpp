@@ -19,6 +19,7 @@
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/YKYJDeclareStates.h"
 
+#include "Platform/Conversions.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/Exceptions.h"
 #include "Platform/Format.h"
@@ -55,6 +56,29 @@ const TJsonValue* ResultOf(const TJsonValue& answer, const QString& name) {
   static const QStringList kResults = {QStringLiteral("accepted"), QStringLiteral("refused"),
                                        QStringLiteral("processing"), QStringLiteral("unknown")};
   return kResults.contains(result->Text()) ? part : nullptr;
+}
+
+// An amount of the answer; 0 when it is no number.
+Currency AnswerAmount(const TJsonValue& part, const char* name) {
+  double value = 0;
+  return TryStrToFloat(part.TextAt(QLatin1String(name)), value) ? Currency(value) : Currency();
+}
+
+// The payment result an accepted declaration's feedback brings ("kkfkbody"),
+// as the non-resident feedback applies it: its flag, the tax due and paid,
+// and the message; a paid declaration with nothing due needs no payment.
+void ApplyPaymentResult(IKel_DeclareInfo& info, const TJsonValue& answer) {
+  const TJsonValue* paid = answer.Find(QStringLiteral("kkfkbody"));
+  if (!paid || !paid->IsObject() || paid->TextAt(QStringLiteral("jywysbh")) != info.GetWYSBH()) return;
+  int32_t flag = 0;
+  if (!TryStrToInt(paid->TextAt(QStringLiteral("sfcg")), flag)) return;
+  info.SetKKFKBZ(flag);
+  info.SetFKSJ(Now());
+  info.SetYBTSE(AnswerAmount(*paid, "ykkhj"));
+  info.SetYKJSE(AnswerAmount(*paid, "ykje"));
+  info.SetKKFKXX(paid->TextAt(QStringLiteral("fkxx")));
+  if (info.GetYKJSE() < Currency(1) && flag == KKFKBZ_Deducted) info.SetYKJSE(Currency());
+  if (info.GetYBTSE() == Currency() && flag == KKFKBZ_Deducted) info.SetKKFKBZ(KKFKBZ_NotNeeded);
 }
 
 }  // namespace
@@ -266,6 +290,7 @@ bool TYKYJDeclareManager::DoFeedBack(IKel_DeclareInfo& info, IProgressView& prog
           if (info.GetSBFKBZ() != SBFKBZ_Accepted)
             info.SetKKFKBZ(info.GetYBTSE() == Currency() ? KKFKBZ_NotNeeded : KKFKBZ_NotDeducted);
           info.SetSBFKBZ(SBFKBZ_Accepted);
+          ApplyPaymentResult(info, answer);
         } else if (result == QLatin1String("processing")) {
           info.SetSBFKBZ(SBFKBZ_Processing);
         } else if (result == QLatin1String("unknown")) {

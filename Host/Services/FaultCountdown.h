@@ -12,6 +12,10 @@
 void ArmFaultCountdown(int32_t step);
 // The steps counted since it was last armed.
 int32_t FaultStepsCounted();
+// Arms the process's end instead (0 disarms it): the Nth write statement or
+// commit from then on kills the process before it runs, as a power cut or a
+// killed program would. Tests reach it through BrevikHostServicesKillCountdown.
+void ArmKillCountdown(int32_t step);
 // Counts one step; true when this one is to fail.
 bool FaultDue();
 

@@ -5,8 +5,10 @@
 
 #include "FaultCountdown.h"
 #include "HostClasses.h"
+#include "TableChangedListeners.h"
 
 #include "Common/Framework/ServiceRegistry.h"
+#include "Host/Certificates/CAManager.h"
 
 namespace {
 
@@ -30,3 +32,23 @@ extern "C" __attribute__((visibility("default"))) void BrevikHostServicesFaultCo
   ArmFaultCountdown(step);
 }
 extern "C" __attribute__((visibility("default"))) int32_t BrevikHostServicesFaultSteps() { return FaultStepsCounted(); }
+
+// Test hooks: the certificate manager's encryption notices (CAManager.h), and
+// a listener of table changes (TableChangedListeners.h); a listener of none
+// removes the one of that number.
+extern "C" __attribute__((visibility("default"))) void BrevikHostServicesSetEncryptNotices(const TCANotice* before,
+                                                                                           const TCANotice* after) {
+  SetEncryptNotices(before ? *before : TCANotice(), after ? *after : TCANotice());
+}
+extern "C" __attribute__((visibility("default"))) int32_t BrevikHostServicesTableListener(
+    const TTableChangedListener* listener, int32_t id) {
+  if (!listener) {
+    RemoveTableChangedListener(id);
+    return 0;
+  }
+  return AddTableChangedListener(*listener);
+}
+// Test hook: arms the end of the process at a later database step (FaultCountdown.h).
+extern "C" __attribute__((visibility("default"))) void BrevikHostServicesKillCountdown(int32_t step) {
+  ArmKillCountdown(step);
+}

@@ -34,9 +34,6 @@ int32_t TPlatformManager::Slot18NumberAndTwoTexts(int32_t, const QString&, const
 
 QString TPlatformManager::GetCurrentCryptType() { return QString(); }
 
-void TPlatformManager::NotifyTableChanged(const QString&, const QString&, const QString&, const QString&,
-                                          const QString&, const QString&) {}
-
 QString TPlatformManager::GetAppTitle() { return QStringLiteral("Yarrowin"); }
 
 QString TPlatformManager::GetModulePath(const QString&) { return QString(); }

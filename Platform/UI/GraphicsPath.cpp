@@ -64,6 +64,12 @@ void TGraphicsPath::AddString(const QString& text, const QString& family, double
   FNewFigure = true;
 }
 
+void TGraphicsPath::AddStringCentred(const QString& text, const QString& family, double emSize, double x, double y,
+                                     double width, double height) {
+  const QSizeF size = MeasureString(text, family, emSize);
+  AddString(text, family, emSize, x + (width - size.width()) / 2, y + (height - size.height()) / 2);
+}
+
 QSizeF MeasureString(const QString& text, const QString& family, double emSize) {
   const QFontMetricsF metrics(PathFont(family, emSize));
   const qsizetype lines = text.count(QLatin1Char('\n')) + 1;

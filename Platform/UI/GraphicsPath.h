@@ -23,6 +23,10 @@ class PLATFORM_API TGraphicsPath {
   // Text as outlines in the font family (by name) at a size in pixels,
   // regular, laid out from the top-left corner (x, y) without clipping.
   void AddString(const QString& text, const QString& family, double emSize, double x, double y);
+  // The same text centred both ways in the layout rectangle, as a centred
+  // string format lays it out; a rectangle of no size centres it on (x, y).
+  void AddStringCentred(const QString& text, const QString& family, double emSize, double x, double y, double width = 0,
+                        double height = 0);
   void Reset();
 
   const QPainterPath& Path() const { return FPath; }

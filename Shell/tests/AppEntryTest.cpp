@@ -87,12 +87,26 @@ class AppEntry : public HostTest {
     };
     poll->SetEnabled(true);
   }
-  // The registration: the code typed and the button pressed.
+  // The first-run wizard: the code typed twice on the standard page, then
+  // each set-up page passed (the tax officer given, no login password).
   static void RegisterWhenAsked(const QString& code) {
-    WhenShown(QStringLiteral("edtNSRSBH"), [code](TCustomForm* form) {
-      TFormDriver::Find<TControl>(form, QStringLiteral("edtNSRSBH"))->SetText(code);
-      TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnRegiste")));
-      // A refused registration keeps the dialog open: the test goes on to report it.
+    WhenShown(QStringLiteral("edtQRNSRSBH"), [code](TCustomForm* form) {
+      const auto edit = [form](const char* name) { return TFormDriver::Find<TControl>(form, QLatin1String(name)); };
+      edit("edtNSRSBH")->SetText(code);
+      edit("edtQRNSRSBH")->SetText(code);
+      TControl* next = edit("btnNext");
+      TFormDriver::Click(next);
+      // A refused registration keeps the first page: the test goes on to report it.
+      if (edit("TFrameBaseInfo_STD")->Visible()) {
+        form->SetModalResult(mrCancel);
+        return;
+      }
+      TFormDriver::Click(next);
+      edit("edt_XM")->SetText(QStringLiteral("张三"));
+      edit("edt_SJ")->SetText(QStringLiteral("13800138000"));
+      TFormDriver::Click(next);
+      TFormDriver::Click(edit("chkQDDLMM"));
+      for (int page = 0; page < 2 && form->ModalResult() == mrNone; ++page) TFormDriver::Click(next);
       if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
     });
   }
@@ -113,9 +127,19 @@ TEST_F(AppEntry, ANewUserRegistersAndTheHomePageOpensTheMonthsDeclarationCentre)
   EXPECT_EQ(params, QStringLiteral("ExecuteRet=True"));
   EXPECT_EQ(GlobalVars()->GetCurrentKjywr()->GetDJXH(), QStringLiteral("10111010800000001"));
 
+  // The first showing asks for the certificate type: the installation offers several.
+  bool askedForType = false;
+  WhenShown(QStringLiteral("cbxCertType"), [&askedForType](TCustomForm* form) {
+    askedForType = true;
+    TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
+  });
   TFormDriver::Show(frame);
   ASSERT_TRUE(client->ShowFrmView(0, QString()));
   TFormDriver::ProcessMessages();
+  EXPECT_TRUE(askedForType);
+  EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(),
+                                                QStringLiteral("cryptType"), QString()),
+            QStringLiteral("0006"));
   TCustomForm* page = FormWith(QStringLiteral("grdViewers"));
   ASSERT_TRUE(page);
   EXPECT_TRUE(frame->ModuleForms().contains(page));

@@ -2,44 +2,16 @@
 // by the tests: what is deducted, what the batches, levy lines and
 // declarations then hold, and what stays as it was when nothing is stored.
 
-#include "TaxPayOfficeTest.h"
+#include "TaxPayPaymentFixture.h"
+
+#include "Platform/Json.h"
+#include "Platform/XmlDocument.h"
 
 #include <QFile>
 
 namespace {
 
-class TaxPayPayment : public TaxPayOfficeTest {
- protected:
-  // The lists were made by Tessivar: released before it is unloaded.
-  void TearDown() override {
-    batches = nullptr;
-    agreement = nullptr;
-    agreements = nullptr;
-    TaxPayOfficeTest::TearDown();
-  }
-  // The month declared, the agreements and the owed tax downloaded.
-  void Prepare() {
-    wysbh = DeclareNonResident();
-    ASSERT_EQ(Manager()->DownLoadXY(agreements, nullptr), 0) << ErrorText();
-    agreement = agreements->GetItem(agreements->IndexOfSFXYH(kAgreement));
-    ASSERT_TRUE(agreement);
-    ASSERT_EQ(Manager()->DownLoadMX(batches, Months(kMonth, kMonth).get(), nullptr), 0) << ErrorText();
-    ASSERT_EQ(batches->GetCount(), 1);
-  }
-  IntfPtr<IKel_DeclareInfo> Record() {
-    IntfPtr<IKel_DeclareInfo> info;
-    const IntfPtr<IKel_DeclareManager> manager = ManagerOf(Kel_FJM_CategoryManager());
-    manager->LoadData(kMonth, info);
-    return info;
-  }
-  qint64 Balance() { return office->Office().Balance(kAgentDjxh, kAgreement); }
-
-  const QString kAgreement = QStringLiteral("3201000000000001");
-  QString wysbh;
-  IntfPtr<ITaxPayG3XYItems> agreements;
-  IntfPtr<ITaxPayG3XYItem> agreement;
-  IntfPtr<ITaxPayG3PCItems> batches;
-};
+using TaxPayPayment = TaxPayPaymentTest;
 
 TEST_F(TaxPayPayment, APaymentDeductsEveryLineOnceAndMarksTheDeclarationPaid) {
   Prepare();
@@ -118,6 +90,37 @@ TEST_F(TaxPayPayment, APaymentThatDidNotLeaveStoresNothing) {
   }
 }
 
+// The bank keeps the office waiting: the deduction comes back with the declaration's feedback.
+class TaxPayBankWaits : public TaxPayPaymentTest {
+ protected:
+  void PaidThroughTheFeedback(bool residentMonth) {
+    Prepare(residentMonth);
+    if (!batches) return;
+    const qint64 before = Balance();
+    office->Office().SetBankAnswer(kAgentDjxh, kAgreement, {TBankAnswer::baTimeout, {}});
+    EXPECT_EQ(Manager()->PayTax(agreement.get(), batches, nullptr), -1);
+    EXPECT_TRUE(Errors()->GetText().contains(QStringLiteral("如上报表由于局端处理繁忙未获取到扣款成功反馈，")))
+        << ErrorText();
+    EXPECT_EQ(Record()->GetKKFKBZ(), KKFKBZ_NotDeducted);
+    EXPECT_EQ(Balance(), before);
+    // Paying again while the bank keeps the office waiting is refused.
+    EXPECT_EQ(Manager()->PayTax(agreement.get(), batches, nullptr), -1);
+    EXPECT_TRUE(Errors()->GetText().contains(QStringLiteral("该应征凭证正在扣款中"))) << ErrorText();
+
+    // The bank answers: the month's feedback brings the payment.
+    office->Office().SetBankAnswer(kAgentDjxh, kAgreement, {TBankAnswer::baSuccess, {}});
+    EXPECT_EQ(Manager()->FeedBack(Months(kMonth, kMonth).get(), nullptr), 0) << ErrorText();
+    EXPECT_EQ(Record()->GetKKFKBZ(), KKFKBZ_Deducted);
+    EXPECT_EQ(Record()->GetKKFKXX(), QStringLiteral("扣款成功"));
+    EXPECT_LT(Balance(), before);
+    EXPECT_EQ(Record()->GetYKJSE().ToDouble() * 100, static_cast<double>(before - Balance()));
+  }
+};
+
+TEST_F(TaxPayBankWaits, ANonResidentDeductionComesBackWithTheFeedback) { PaidThroughTheFeedback(false); }
+
+TEST_F(TaxPayBankWaits, AResidentDeductionComesBackWithTheFeedback) { PaidThroughTheFeedback(true); }
+
 TEST_F(TaxPayPayment, FeedbackNeedsADeclaredMonthInTheRange) {
   EXPECT_EQ(Manager()->FeedBack(Months(QStringLiteral("202403"), QString()).get(), nullptr), -1);
   ASSERT_EQ(Errors()->GetCount(), 1);
@@ -162,6 +165,43 @@ class TaxPayAnswer : public TaxPayStepsTest {
     record += QByteArray("<sjse>") + amount + "</sjse><dzsphm>T" + voucher + "</dzsphm><szmxGrid><szmxGridlb><yzpzxh>" +
               voucher + "</yzpzxh>" + lines + "</szmxGridlb></szmxGrid></yzxxGridlb>";
     return record;
+  }
+  // The answer in one of its two forms: the "6044" answer file, or the
+  // "J023" result with the same records as "kkfkLb".
+  enum TForm { fmFile, fmJson };
+  int32_t Apply(TForm form, const QByteArray& records) {
+    if (form == fmFile) return manager->DealKKFK(batches.get(), Answer(records));
+    const TJsonValue data = JsonOf(records);
+    return manager->DealWithKKFK_JSON(batches.get(), &data);
+  }
+  static TJsonValue JsonOf(const QByteArray& records) {
+    TXmlDocument document;
+    document.LoadFromBuffer("<r>" + records + "</r>");
+    TJsonValue list = TJsonValue::Array();
+    const TXmlNode root = document.DocumentElement();
+    for (int r = 0; r < root.ChildCount(); ++r) {
+      TJsonValue record = TJsonValue::Object();
+      TJsonValue lines = TJsonValue::Array();
+      for (int f = 0; f < root.Child(r).ChildCount(); ++f) {
+        const TXmlNode field = root.Child(r).Child(f);
+        if (field.NodeName() != QLatin1String("szmxGrid")) {
+          record.Set(field.NodeName() == QLatin1String("kkfhDm") ? QStringLiteral("kkfhdm") : field.NodeName(),
+                     field.Text());
+          continue;
+        }
+        for (int l = 0; l < field.ChildCount(); ++l) {
+          TJsonValue line = TJsonValue::Object();
+          for (int v = 0; v < field.Child(l).ChildCount(); ++v)
+            line.Set(field.Child(l).Child(v).NodeName(), field.Child(l).Child(v).Text());
+          lines.Append(std::move(line));
+        }
+      }
+      record.Set(QStringLiteral("szmxLb"), std::move(lines));
+      list.Append(std::move(record));
+    }
+    TJsonValue data = TJsonValue::Object();
+    data.Set(QStringLiteral("kkfkLb"), std::move(list));
+    return data;
   }
   std::string ManagerErrors() { return manager->GetErrorInfo()->GetText().toStdString(); }
   int32_t Stored(const char* wysbh) {
@@ -210,35 +250,52 @@ TEST_F(TaxPayAnswer, TheWorstOutcomeOfAnyBatchCountsAndOnlyDeductedLinesArePaid)
        -1, "002 000", 0},
       {"a batch the answer leaves out counts as unpaid", Record("V1", "000", "50", ""), -1, "000 ", 50},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (int i = 0; i < batches->GetCount(); ++i) {
-      batches->GetItem(i)->SetKKFHDM({});
-      batches->GetItem(i)->SetSJSE({});
+  for (const TForm form : {fmFile, fmJson}) {
+    SCOPED_TRACE(form == fmFile ? "the answer file" : "the JSON result");
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (int i = 0; i < batches->GetCount(); ++i) {
+        batches->GetItem(i)->SetKKFHDM({});
+        batches->GetItem(i)->SetSJSE({});
+      }
+      EXPECT_EQ(Apply(form, c.records), c.result) << ManagerErrors();
+      EXPECT_EQ(batches->GetItem(0)->GetKKFHDM() + QLatin1Char(' ') + batches->GetItem(1)->GetKKFHDM(),
+                QString::fromLatin1(c.codes));
+      EXPECT_EQ(batches->GetItem(0)->GetSJSE(), Currency(c.paid));
     }
-    EXPECT_EQ(manager->DealKKFK(batches.get(), Answer(c.records)), c.result) << ManagerErrors();
-    EXPECT_EQ(batches->GetItem(0)->GetKKFHDM() + QLatin1Char(' ') + batches->GetItem(1)->GetKKFHDM(),
-              QString::fromLatin1(c.codes));
-    EXPECT_EQ(batches->GetItem(0)->GetSJSE(), Currency(c.paid));
+    // Lines: a missing number is line 0, one that is no number line -1; only deducted lines are paid.
+    batches->GetItem(0)->GetZSPMItems()->Clear();
+    EXPECT_EQ(Apply(form, Record("V1", "000", "5", "<ybtse>5</ybtse>") +
+                              Record("V1", "002", "0", "<yzpzmxxh>x</yzpzmxxh><ybtse>7</ybtse>") +
+                              Record("V2", "000", "50", "")),
+              2);
+    const IntfPtr<ITaxPayG3ZSPMItems> lines = batches->GetItem(0)->GetZSPMItems();
+    ASSERT_GE(lines->IndexOfYZPZMXXH(0), 0);
+    EXPECT_EQ(lines->GetItem(lines->IndexOfYZPZMXXH(0))->GetSJSE(), Currency(5));
+    ASSERT_GE(lines->IndexOfYZPZMXXH(-1), 0);
+    EXPECT_EQ(lines->GetItem(lines->IndexOfYZPZMXXH(-1))->GetSJSE(), Currency(0));
   }
-  // Lines: a missing number is line 0, one that is no number line -1; only deducted lines are paid.
-  EXPECT_EQ(manager->DealKKFK(batches.get(), Answer(Record("V1", "000", "5", "<ybtse>5</ybtse>") +
-                                                    Record("V1", "002", "0", "<yzpzmxxh>x</yzpzmxxh><ybtse>7</ybtse>") +
-                                                    Record("V2", "000", "50", ""))),
-            2);
-  const IntfPtr<ITaxPayG3ZSPMItems> lines = batches->GetItem(0)->GetZSPMItems();
-  ASSERT_GE(lines->IndexOfYZPZMXXH(0), 0);
-  EXPECT_EQ(lines->GetItem(lines->IndexOfYZPZMXXH(0))->GetSJSE(), Currency(5));
-  ASSERT_GE(lines->IndexOfYZPZMXXH(-1), 0);
-  EXPECT_EQ(lines->GetItem(lines->IndexOfYZPZMXXH(-1))->GetSJSE(), Currency(0));
 }
 
 TEST_F(TaxPayAnswer, AnUnknownVoucherStoresNothingAndLeavesTheBatchesAsTheyWere) {
-  EXPECT_EQ(manager->DealKKFK(batches.get(), Answer(Record("V1", "000", "50", "") + Record("V9", "000", "5", ""))), -1);
-  EXPECT_EQ(manager->GetErrorInfo()->GetErrorCode(0), 2006012);
-  EXPECT_EQ(batches->GetItem(0)->GetKKFHDM(), QString());
-  EXPECT_EQ(batches->GetItem(0)->GetSJSE(), Currency(0));
-  EXPECT_EQ(Stored("W1"), 0);
+  for (const TForm form : {fmFile, fmJson}) {
+    SCOPED_TRACE(form == fmFile ? "the answer file" : "the JSON result");
+    manager->GetErrorInfo()->Clear();
+    EXPECT_EQ(Apply(form, Record("V1", "000", "50", "") + Record("V9", "000", "5", "")), -1);
+    EXPECT_EQ(manager->GetErrorInfo()->GetErrorCode(0), 2006012);
+    EXPECT_EQ(batches->GetItem(0)->GetKKFHDM(), QString());
+    EXPECT_EQ(batches->GetItem(0)->GetSJSE(), Currency(0));
+    EXPECT_EQ(Stored("W1"), 0);
+    // A result without deductions has the wrong shape.
+    manager->GetErrorInfo()->Clear();
+    EXPECT_EQ(Apply(form, ""), -1);
+    EXPECT_EQ(manager->GetErrorInfo()->GetErrorCode(0), 2006005);
+  }
+  // The JSON null brings no result and no message of the answer's own.
+  manager->GetErrorInfo()->Clear();
+  const TJsonValue none;
+  EXPECT_EQ(manager->DealWithKKFK_JSON(batches.get(), &none), -1);
+  EXPECT_EQ(manager->GetErrorInfo()->GetCount(), 0);
   manager->GetErrorInfo()->Clear();
   EXPECT_EQ(manager->DealKKFK(batches.get(), root.Path() + QStringLiteral("/none.xml")), -1);
   EXPECT_EQ(manager->GetErrorInfo()->GetErrorCode(0), 2006016);

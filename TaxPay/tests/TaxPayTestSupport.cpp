@@ -5,6 +5,10 @@ void TaxPayTest::SetUp() {
   ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError().toStdString();
   tessivar = host.LoadDeliverable(QStringLiteral("Tessivar"));
   ASSERT_TRUE(tessivar) << host.LastError().toStdString();
+  EnterTestAgent();
+}
+
+void EnterTestAgent() {
   const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
   agent->SetKJYWRID(kAgent);
   agent->SetNSRSBH(kAgentCode);

@@ -26,6 +26,9 @@ struct TDeclarationRow {
   int32_t agent = kAgent;
 };
 
+// The test's company made the current agent, in the month 202403.
+void EnterTestAgent();
+
 class TaxPayTest : public HostTest {
  protected:
   void SetUp() override;

@@ -207,3 +207,42 @@ TEST_F(CertificateStore, TheCompanysOwnCertificatePassesTheIdentityCheckAndIsRec
   manager->GetCompanyCertCode(code);
   EXPECT_EQ(code, SerialCode(TPkcs12Spec().Serial));
 }
+
+TEST_F(CertificateStore, APaymentsProofIsSignedByTheInsertedCertificateWithItsContentInside) {
+  const IntfPtr<ICAManager> certificates = GlobalVars()->GetCAManager();
+  const QString source = root.Path() + QStringLiteral("/proof.xml");
+  const QString target = root.Path() + QStringLiteral("/proof.dat");
+  QFile plain(source);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.write("{\"yblsh\":\"1\"}");
+  plain.close();
+  QString message;
+  // Outside a payment's work mode nothing is signed.
+  certificates->SetWorkMode(0);
+  EXPECT_FALSE(certificates->EncryptFile(source, target, message));
+  EXPECT_EQ(message, QStringLiteral("文件加密服务不可用。"));
+  certificates->SetWorkMode(1);
+  const IntfPtr<TFixedKeyInput> input(new TFixedKeyInput(TPkcs12Spec().Password));
+  manager->SetKeyInputView(input.get());
+  // No certificate: the store's message.
+  EXPECT_FALSE(certificates->EncryptFile(source, target, message));
+  EXPECT_EQ(message, QStringLiteral("未检测到CA证书，请确认CA证书已与电脑连接。"));
+
+  Insert();
+  ASSERT_TRUE(certificates->EncryptFile(source, target, message)) << message.toStdString();
+  QFile signature(target);
+  ASSERT_TRUE(signature.open(QIODevice::ReadOnly));
+  QByteArray signer;
+  EXPECT_EQ(VerifiedSignedContent(signature.readAll(), signer), QByteArray("{\"yblsh\":\"1\"}"));
+  EXPECT_EQ(signer, Pkcs12Certificate(Inserted(QStringLiteral("ca.p12")), TPkcs12Spec().Password));
+
+  // A wrong password from the user: the store's message, no file written.
+  QFile::remove(target);
+  const IntfPtr<TFixedKeyInput> wrong(new TFixedKeyInput(QStringLiteral("wrong")));
+  manager->SetKeyInputView(wrong.get());
+  EXPECT_FALSE(certificates->EncryptFile(source, target, message));
+  EXPECT_EQ(message, QStringLiteral("CA证书密码不正确。"));
+  EXPECT_FALSE(QFile::exists(target));
+  manager->SetKeyInputView(nullptr);
+  certificates->SetWorkMode(0);
+}

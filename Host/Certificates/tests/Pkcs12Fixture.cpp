@@ -1,5 +1,7 @@
 #include "Pkcs12Fixture.h"
 
+#include <openssl/bio.h>
+#include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -55,3 +57,51 @@ bool WritePkcs12(const QString& path, const TPkcs12Spec& spec) {
 }
 
 QString SerialCode(int64_t serial) { return QString::number(serial, 16).toUpper(); }
+
+QByteArray Pkcs12Certificate(const QString& path, const QString& password) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  PKCS12* p12 = d2i_PKCS12(nullptr, &data, bytes.size());
+  EVP_PKEY* key = nullptr;
+  X509* cert = nullptr;
+  QByteArray der;
+  const QByteArray pass = password.toUtf8();
+  if (p12 && PKCS12_parse(p12, pass.constData(), &key, &cert, nullptr) == 1 && cert) {
+    unsigned char* out = nullptr;
+    const int length = i2d_X509(cert, &out);
+    if (length > 0) der = QByteArray(reinterpret_cast<const char*>(out), length);
+    OPENSSL_free(out);
+  }
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  PKCS12_free(p12);
+  return der;
+}
+
+QByteArray VerifiedSignedContent(const QByteArray& signature, QByteArray& signer) {
+  signer.clear();
+  BIO* input = BIO_new_mem_buf(signature.constData(), static_cast<int>(signature.size()));
+  CMS_ContentInfo* cms = input ? d2i_CMS_bio(input, nullptr) : nullptr;
+  BIO* output = BIO_new(BIO_s_mem());
+  QByteArray content;
+  bool ok = cms && output && CMS_verify(cms, nullptr, nullptr, nullptr, output, CMS_NO_SIGNER_CERT_VERIFY) == 1;
+  if (ok) {
+    STACK_OF(X509)* signers = CMS_get0_signers(cms);
+    if (signers && sk_X509_num(signers) == 1) {
+      unsigned char* out = nullptr;
+      const int length = i2d_X509(sk_X509_value(signers, 0), &out);
+      if (length > 0) signer = QByteArray(reinterpret_cast<const char*>(out), length);
+      OPENSSL_free(out);
+    }
+    sk_X509_free(signers);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(output, &data);
+    content = QByteArray(data, static_cast<qsizetype>(length));
+  }
+  BIO_free(output);
+  CMS_ContentInfo_free(cms);
+  BIO_free(input);
+  return ok ? content : QByteArray();
+}

@@ -9,3 +9,5 @@
 void ArmDatabaseFault(int32_t step);
 // The steps counted since the countdown was last armed.
 int32_t DatabaseFaultSteps();
+// The process ends at the step-th write statement or commit from now on.
+void ArmDatabaseKill(int32_t step);

@@ -1,4 +1,5 @@
 #include "HostTestSupport.h"
+#include "HostHooks.h"
 
 #include "Host/Hollin/Hollin.h"
 #include "Host/Services/NetProtocol.h"
@@ -82,6 +83,12 @@ void ArmDatabaseFault(int32_t step) {
   arm(step);
 }
 
+void ArmDatabaseKill(int32_t step) {
+  const auto arm = reinterpret_cast<void (*)(int32_t)>(HostServicesExport("BrevikHostServicesKillCountdown"));
+  ASSERT_TRUE(arm) << "the host services are not loaded";
+  arm(step);
+}
+
 int32_t DatabaseFaultSteps() {
   const auto steps = reinterpret_cast<int32_t (*)()>(HostServicesExport("BrevikHostServicesFaultSteps"));
   return steps ? steps() : -1;
@@ -160,4 +167,45 @@ void HostTest::TearDown() {
   gPublished = nullptr;
   FCounter = nullptr;
   host.Shutdown();
+}
+
+void SetTestEncryptNotices(TCANotice before, TCANotice after) {
+  const auto set = reinterpret_cast<void (*)(const TCANotice*, const TCANotice*)>(
+      HostServicesExport("BrevikHostServicesSetEncryptNotices"));
+  ASSERT_TRUE(set) << "the host services are not loaded";
+  set(&before, &after);
+}
+
+namespace {
+
+using TListenerHook = int32_t (*)(const TTableChangedListener*, int32_t);
+TListenerHook ListenerHook() {
+  return reinterpret_cast<TListenerHook>(HostServicesExport("BrevikHostServicesTableListener"));
+}
+
+}  // namespace
+
+TTableChangeRecorder::TTableChangeRecorder() {
+  const TListenerHook hook = ListenerHook();
+  EXPECT_TRUE(hook) << "the host services are not loaded";
+  if (!hook) return;
+  const TTableChangedListener listener = [this](const TTableChange& change) {
+    const std::lock_guard guard(FLock);
+    FChanges.push_back(change);
+  };
+  FId = hook(&listener, 0);
+}
+
+TTableChangeRecorder::~TTableChangeRecorder() {
+  if (const TListenerHook hook = ListenerHook(); hook && FId > 0) hook(nullptr, FId);
+}
+
+std::vector<TTableChange> TTableChangeRecorder::Changes() {
+  const std::lock_guard guard(FLock);
+  return FChanges;
+}
+
+void TTableChangeRecorder::Clear() {
+  const std::lock_guard guard(FLock);
+  FChanges.clear();
 }

@@ -1,0 +1,177 @@
+// The first-run wizard against the real Dunmere and the tax office: the
+// standard registration in network mode through every set-up page, the
+// portal's one page, and cancelling.
+
+#include "Shell/BaseInfoPages.h"
+#include "Shell/SetupPages.h"
+#include "Shell/f_FrmRegisterCompany.h"
+
+#include "Business/Senior/Dunmere/tests/DunmereTestSupport.h"
+#include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/GlobalVarsIntf.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
+#include "Host/Services/RecordingUIService.h"
+#include "TaxOffice/TaxOffice.h"
+#include "TaxOffice/TaxOfficeServer.h"
+
+#include "Platform/UI/Graphic.h"
+#include "Platform/UI/TestDriver/ContactSheet.h"
+#include "Platform/UI/TestDriver/FormDriver.h"
+#include "Platform/UI/Timer.h"
+#include "Platform/UI/UIApplication.h"
+
+namespace {
+
+const QString kCompany = QStringLiteral("110108000000002");
+
+class RegisteWizard : public DunmereOfficeTest {
+ protected:
+  void SetUp() override {
+    TFormDriver::EnsureApplication();
+    DunmereOfficeTest::SetUp();
+    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Dunmere"))) << host.LastError();
+    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Quarrin"))) << host.LastError();
+    wizard = CreateForm<TFrmRegisteCompany>(UIApplication().Owner());
+  }
+  void TearDown() override {
+    FreeObject(wizard);
+    UIApplication().DestroyComponents();
+    TFormDriver::ProcessMessages();
+    DunmereOfficeTest::TearDown();
+  }
+  QStringList Shown() {
+    const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+    QStringList shown = ui->Shown();
+    ui->ClearShown();
+    return shown;
+  }
+  // Runs the script once the wizard shows; closes it with Cancel when the script left it open.
+  int32_t Run(std::function<void()> script, IntfPtr<IKjywrInfo>& company) {
+    auto* poll = new TTimer(UIApplication().Owner());
+    poll->SetInterval(20);
+    poll->OnTimer = [this, poll, script](TObject*) {
+      if (!wizard->Visible()) return;
+      poll->SetEnabled(false);
+      TFormDriver::ProcessMessages();
+      script();
+      if (wizard->ModalResult() == mrNone) wizard->SetModalResult(mrCancel);
+    };
+    poll->SetEnabled(true);
+    return wizard->ShowRegiste(nullptr, company);
+  }
+  void Save(const char* page) { TFormDriver::SavePng(wizard, QStringLiteral("shell-registe-%1.png").arg(page)); }
+  TColor FlowPixel(int x, int y) { return wizard->imgProcedure->Picture()->Bitmap()->Canvas()->Pixel(x, y); }
+
+  TFrmRegisteCompany* wizard = nullptr;
+};
+
+TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
+  IntfPtr<IKjywrInfo> company;
+  const int32_t result = Run(
+      [&] {
+        ASSERT_EQ(wizard->Pages().size(), 5);
+        auto* first = dynamic_cast<TFrameBaseInfo*>(wizard->CurrentPage());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->Name(), QStringLiteral("TFrameBaseInfo_STD"));
+        EXPECT_EQ(first->Fields()->Mode(), rmNetwork);
+        // The row of steps, the first current: the bar after it lit, the trailing one not.
+        const int left = (862 - (4 * 100 + 5 * 60 + 100)) / 2;
+        const TColor lit = RGB(255, 232, 207), bar = RGB(207, 207, 207);
+        EXPECT_EQ(FlowPixel(left + 50 + 60 + 50, 43), lit);
+        EXPECT_EQ(FlowPixel(left + 50 + 60 + 160 + 50, 43), bar);
+        Save("step1");
+        first->Fields()->Edit(rfNumber)->SetText(kCompany);
+        first->Fields()->Edit(rfConfirmation)->SetText(QStringLiteral("110108000000003"));
+        TFormDriver::Click(wizard->btnNext);
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||您两次输入的纳税人识别号不一致，请重新输入。")});
+        first->Fields()->Edit(rfConfirmation)->SetText(kCompany);
+        TFormDriver::Click(wizard->btnNext);
+        ASSERT_EQ(wizard->CurrentIndex(), 1) << Shown().join(u'\n');
+        ASSERT_TRUE(wizard->Registered());
+        EXPECT_FALSE(wizard->lbl_NetConfig->Visible());
+        EXPECT_FALSE(wizard->img_Close->Visible());
+        Save("taxinfo");
+
+        TFormDriver::Click(wizard->btnNext);
+        auto* taxor = dynamic_cast<TframeTaxorCollect*>(wizard->CurrentPage());
+        ASSERT_TRUE(taxor);
+        // Step 3: the two bars around it lit, the leading and trailing ones not.
+        EXPECT_EQ(FlowPixel(left + 25, 43), bar);
+        EXPECT_EQ(FlowPixel(left + 50 + 60 + 160 + 50, 43), lit);
+        EXPECT_EQ(FlowPixel(left + 50 + 60 + 2 * 160 + 50, 43), lit);
+        EXPECT_EQ(FlowPixel(left + 50 + 60 + 3 * 160 + 50, 43), bar);
+        EXPECT_EQ(FlowPixel(862 - left - 25, 43), bar);
+        Save("step3");
+        taxor->edt_XM->SetText(QStringLiteral("张三"));
+        taxor->edt_SJ->SetText(QStringLiteral("13800138000"));
+        Shown();
+        TFormDriver::Click(wizard->btnNext);
+        ASSERT_EQ(wizard->CurrentIndex(), 3) << Shown().join(u'\n');
+
+        auto* password = dynamic_cast<TframePWDSet*>(wizard->CurrentPage());
+        ASSERT_TRUE(password);
+        EXPECT_FALSE(password->lblCancelled->Visible());
+        TFormDriver::Click(password->chkQDDLMM);
+        EXPECT_TRUE(password->lblCancelled->Visible());
+        EXPECT_EQ(password->lblCancelled->Caption(), QStringLiteral("登陆密码验证功能已取消，请注意系统使用安全！"));
+        EXPECT_FALSE(password->edt_PassWord->Enabled());
+        Save("password");
+        TFormDriver::Click(wizard->btnNext);
+        ASSERT_EQ(wizard->CurrentIndex(), 4);
+        Save("backup");
+        TFormDriver::Click(wizard->btnNext);
+      },
+      company);
+  EXPECT_EQ(result, 0);
+  ASSERT_TRUE(company);
+  EXPECT_EQ(company->GetKJYWRBM(), kCompany);
+  EXPECT_EQ(GetCurrentKjywr()->GetKJYWRBM(), kCompany);
+  bool downloaded = false;
+  for (const TTaxRequest& request : office->Office().JsonRequests())
+    downloaded = downloaded || request.businessCode == QLatin1String("J034");
+  EXPECT_TRUE(downloaded) << "the company came from the tax office";
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT XM || '|' || SJ FROM CZYXXB")), QStringLiteral("张三|13800138000"));
+}
+
+TEST_F(RegisteWizard, ThePortalHasTheTaxInformationPageAlone) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("PortalMode"), QStringLiteral("1"));
+  IntfPtr<IKjywrInfo> company;
+  const int32_t result = Run(
+      [&] {
+        EXPECT_EQ(wizard->Pages().size(), 1);
+        EXPECT_FALSE(wizard->imgProcedure->Visible());
+        EXPECT_TRUE(wizard->lblTaxInfo->Visible());
+        EXPECT_FALSE(wizard->Flow());
+        TFormDriver::Click(wizard->btnNext);
+      },
+      company);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(company);
+}
+
+TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
+  const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  IntfPtr<IKjywrInfo> company;
+  const int32_t result = Run(
+      [&] {
+        ui->QueueAnswer(QStringLiteral("0"));
+        TFormDriver::Click(wizard->img_Close);
+        EXPECT_EQ(wizard->ModalResult(), mrNone) << "answered no";
+        ui->QueueAnswer(QStringLiteral("1"));
+        TFormDriver::Click(wizard->img_Close);
+      },
+      company);
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(Shown().filter(QStringLiteral("Confirm")).size(), 2);
+}
+
+TEST(SetupPages, VersionsCompareByTheirNumbers) {
+  EXPECT_TRUE(VersionBefore(QStringLiteral("V3.0.180"), QStringLiteral("V3.0.181")));
+  EXPECT_FALSE(VersionBefore(QStringLiteral("V3.0.181"), QStringLiteral("V3.0.181")));
+  EXPECT_FALSE(VersionBefore(QStringLiteral("V3.1.0001"), QStringLiteral("V3.0.181")));
+  EXPECT_TRUE(VersionBefore(QStringLiteral("V3.0.19"), QStringLiteral("V3.0.181"))) << "19 comes before 181";
+  EXPECT_FALSE(VersionBefore(QStringLiteral("V10.0.1"), QStringLiteral("V3.0.181")));
+}
+
+}  // namespace
