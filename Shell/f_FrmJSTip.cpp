@@ -23,14 +23,8 @@ Tfrm_JSTip::Tfrm_JSTip(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
   lblSysTitle->SetCaption(QStringLiteral("提示"));
   SetCaption(lblSysTitle->Caption());
 
-  struct TLine {
-    TLabel** label;
-    const char* name;
-    const char* text;
-    int left, top;
-  };
   // clang-format off
-  const TLine lines[] = {
+  ShellTextLines(this, pnl_client, {
       {&Label1, "Label1", "温馨提醒：", 30, 20},
       {&Label2, "Label2", "1、目前只有“飞天、大明、海泰、意源、中孚”等CA证书可使用。“中钞”牌CA已停止维", 30, 52},
       {&Label3, "Label3", "护，若您持有中钞CA，请您前往CA网点更换。CA详情请访问", 30, 80},
@@ -39,20 +33,8 @@ Tfrm_JSTip::Tfrm_JSTip(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
       {&Label6, "Label6", "2、您也可以选择【网厅加密】方式。【网厅加密】方式下，请使用网厅密码进行纳税申报。", 30, 116},
       {&Label7, "Label7", "如需帮助，请", 30, 152},
       {&Label8, "Label8", "咨询：025-96010。", 0, 152},
-  };
+  }, 13, kTextColor);
   // clang-format on
-  TLabel* previous = nullptr;
-  for (const TLine& line : lines) {
-    TLabel* label = ShellComponent<TLabel>(this, pnl_client, line.name);
-    SetHouseFont(label->Font(), -13, kTextColor);
-    label->SetTransparent(true);
-    label->SetCaption(QString::fromUtf8(line.text));
-    // A line without a left edge goes on where the label before it ends.
-    label->SetLeft(line.left ? line.left : previous->Left() + previous->Width());
-    label->SetTop(line.top);
-    *line.label = label;
-    previous = label;
-  }
   Label4->Font()->SetColor(kLinkColor);
   Label4->Font()->SetStyle({fsUnderline});
   Label4->SetCursor(crHandPoint);

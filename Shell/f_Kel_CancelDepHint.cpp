@@ -32,33 +32,16 @@ Tfrm_CancelDepHint::Tfrm_CancelDepHint(TComponent* owner) : Tfrm_CustomDlgNew(ow
   img1->SetCaption(QStringLiteral("！"));
   img1->SetBounds(14, 12, 0, 0);
 
-  struct TLine {
-    TLabel** label;
-    const char* name;
-    const char* text;
-    int left, top;
-  };
   // clang-format off
-  const TLine lines[] = {
+  ShellTextLines(this, pnl1, {
       {&lbl1, "lbl1", "尊敬的纳税人：", 56, 20},
       {&lbl2, "lbl2", "您单位的“分部门申报功能”备案已失效，每个税款属期每", 56, 56},
       {&lbl3, "lbl3", "张申报表仅允许进行一次申报，请合理安排个税扣缴申报。", 56, 84},
       {&lbl4, "lbl4", "若需要重新使用", 56, 112},
       {&lbl5, "lbl5", "“分部门申报”", 0, 112},
       {&lbl6, "lbl6", "，请至税局大厅重新备案。", 0, 112},
-  };
+  }, 13, kTextColor);
   // clang-format on
-  TLabel* previous = nullptr;
-  for (const TLine& line : lines) {
-    TLabel* label = ShellComponent<TLabel>(this, pnl1, line.name);
-    SetHouseFont(label->Font(), -13, kTextColor);
-    label->SetTransparent(true);
-    label->SetCaption(QString::fromUtf8(line.text));
-    label->SetLeft(line.left ? line.left : previous->Left() + previous->Width());
-    label->SetTop(line.top);
-    *line.label = label;
-    previous = label;
-  }
   lbl5->Font()->SetColor(kMarkColor);
   lbl5->Font()->SetStyle({fsBold});
 
