@@ -44,3 +44,18 @@ TWinControl* ShellModalButton(TComponent* owner, TWinControl* parent, const char
   button->OnClick = std::move(onClick);
   return button;
 }
+
+void ShellTextLines(TComponent* owner, TWinControl* parent, std::initializer_list<TShellTextLine> lines, int size,
+                    TColor color) {
+  TLabel* previous = nullptr;
+  for (const TShellTextLine& line : lines) {
+    auto* label = ShellComponent<TLabel>(owner, parent, line.Name);
+    SetHouseFont(label->Font(), -size, color);
+    label->SetTransparent(true);
+    label->SetCaption(QString::fromUtf8(line.Text));
+    label->SetLeft(line.Left || !previous ? line.Left : previous->Left() + previous->Width());
+    label->SetTop(line.Top);
+    *line.Label = label;
+    previous = label;
+  }
+}

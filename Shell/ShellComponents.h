@@ -5,7 +5,10 @@
 
 #include "CONTROLS/vxControls/f_VandleImageButton.h"
 
+#include "Platform/UI/Label.h"
 #include "Platform/UI/VandlePanel.h"
+
+#include <initializer_list>
 
 template <class T>
 T* ShellComponent(TComponent* owner, TWinControl* parent, const char* name) {
@@ -24,3 +27,16 @@ TVandlePanel* ShellPanel(TComponent* owner, TWinControl* parent, const char* nam
 // A picture button with the kit's pictures (normal and under the mouse; "DLGMAX", "DLGMAXHOVER").
 TPNGImageButtonEx* ShellPictureButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture,
                                       const char* hover);
+
+// One line of a notice's text: a label at (left, top), or, with left 0, right
+// after the line before it (a link or a marked word inside a sentence).
+struct TShellTextLine {
+  TLabel** Label;
+  const char* Name;
+  const char* Text;
+  int Left;
+  int Top;
+};
+// Makes the lines' labels in order, transparent, in the house font of the size and colour.
+void ShellTextLines(TComponent* owner, TWinControl* parent, std::initializer_list<TShellTextLine> lines, int size,
+                    TColor color);

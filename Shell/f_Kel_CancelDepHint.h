@@ -1,19 +1,26 @@
 #pragma once
 
-// The notice that the company's department-declaration filing has lapsed,
-// shown after a tax-information update changed the company's filing flag.
+// The notice that the company's department-declaration filing has lapsed.
 
 #include "f_CustomDlgNew.h"
 
-class TKelSpeedButton;
+#include "CONTROLS/vxControls/KelSpeedButton.h"
 
 class Tfrm_CancelDepHint : public Tfrm_CustomDlgNew {
  public:
   explicit Tfrm_CancelDepHint(TComponent* owner);
 
+  void btnSaveClick(TObject* sender);
+
   TVandlePanel* pnl1;
+  TLabel* img1;
+  TLabel* lbl1;
+  TLabel* lbl2;
+  TLabel* lbl3;
+  TLabel* lbl4;
+  TLabel* lbl5;
+  TLabel* lbl6;
   TKelSpeedButton* btnSave;
 };
 
-// Shows the notice modally (owned by the application) and frees it.
 void ShowCancelDepHint();

@@ -2,6 +2,7 @@
 
 #include "ShellComponents.h"
 #include "ShellFormThreads.h"
+#include "f_FrmSelectCA.h"
 #include "f_Kel_AppEntry.h"
 
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
@@ -229,6 +230,7 @@ void Tfrm_KelHomePage::FormShow(TObject*) {
   } showPicker{dtSDYF};
   Guarded(scope, nullptr, [&] {
     InitIncomeMonth();
+    CheckCertificateType();
     InitMenus();
     BuildCells();
     GetMessages(false);

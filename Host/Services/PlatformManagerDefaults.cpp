@@ -122,10 +122,6 @@ void TPlatformManager::OnDialogShow() {}
 
 void TPlatformManager::Slot70Notify() {}
 
-QString TPlatformManager::GetCryptType(const QString&) { return QString(); }
-
-void TPlatformManager::SetCryptType(const QString&, const QString&) {}
-
 int32_t TPlatformManager::GetInnerVerType() { return 0; }
 
 bool TPlatformManager::Slot74Flag() { return true; }

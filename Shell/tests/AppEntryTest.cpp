@@ -137,9 +137,19 @@ TEST_F(AppEntry, ANewUserRegistersAndTheHomePageOpensTheMonthsDeclarationCentre)
   EXPECT_EQ(params, QStringLiteral("ExecuteRet=True"));
   EXPECT_EQ(GlobalVars()->GetCurrentKjywr()->GetDJXH(), QStringLiteral("10111010800000001"));
 
+  // The first showing asks for the certificate type: the installation offers several.
+  bool askedForType = false;
+  WhenShown(QStringLiteral("cbxCertType"), [&askedForType](TCustomForm* form) {
+    askedForType = true;
+    TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
+  });
   TFormDriver::Show(frame);
   ASSERT_TRUE(client->ShowFrmView(0, QString()));
   TFormDriver::ProcessMessages();
+  EXPECT_TRUE(askedForType);
+  EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(),
+                                                QStringLiteral("cryptType"), QString()),
+            QStringLiteral("0006"));
   TCustomForm* page = FormWith(QStringLiteral("grdViewers"));
   ASSERT_TRUE(page);
   EXPECT_TRUE(frame->ModuleForms().contains(page));
