@@ -190,7 +190,11 @@ TEST_F(Registe, APortalStartEntersTheKnownCompanyUnsavedOrTheChosenDepartment) {
   // A second department of the company: the branch selector chooses.
   const IntfPtr<TBranchSelector> selector(new TBranchSelector());
   manager->SetBranchSelector(selector.get());
-  const IntfPtr<IKjywrInfo> department = AddCompany(2, kSecond, kSecondDjxh);
+  // A department keeps a registration number of its own under the company's taxpayer number.
+  const IntfPtr<IKjywrInfo> department = AddCompany(2, kSecond + QStringLiteral("01"), kSecondDjxh);
+  ASSERT_TRUE(department);
+  Exec(QStringLiteral("UPDATE KJYWRXXB SET NSRSBH = '%1' WHERE KJYWRID = 2").arg(kSecond));
+  department->SetNSRSBH(kSecond);
   selector->Choice = 2;
   EXPECT_EQ(byTicket().get(), department.get()) << Errors();
   EXPECT_EQ(selector->Offered, 2);
