@@ -43,44 +43,12 @@ class ResidentFaultLoop : public ResidentTest {
         << wages->GetErrorInfo()->GetText().toStdString();
   }
 
-  // Every table's rows, sorted: what "as before" compares.
-  QString Snapshot() {
-    const IntfPtr<IDBQuery> tables = GetDBMechanism()->NewQuery();
-    EXPECT_TRUE(tables->OpenSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
-    QStringList lines;
-    for (; !tables->Eof(); tables->Next()) {
-      const QString table = tables->Fields(0)->AsString();
-      const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
-      EXPECT_TRUE(rows->OpenSQL(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) << table.toStdString();
-      QStringList tableLines;
-      for (; !rows->Eof(); rows->Next()) {
-        QStringList cells;
-        for (int i = 0; i < rows->FieldCount(); ++i) cells << rows->Fields(i)->AsString();
-        tableLines << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-      }
-      tableLines.sort();
-      lines << tableLines;
-    }
-    return lines.join(QLatin1Char('\n'));
-  }
-  // The lines of one snapshot that the other lacks, "-" before and "+" after.
-  static QString Changed(const QString& before, const QString& after) {
-    const QStringList old = before.split(QLatin1Char('\n'));
-    const QStringList now = after.split(QLatin1Char('\n'));
-    QStringList changed;
-    for (const QString& line : old)
-      if (!now.contains(line)) changed << QStringLiteral("-") + line;
-    for (const QString& line : now)
-      if (!old.contains(line)) changed << QStringLiteral("+") + line;
-    return changed.join(QLatin1Char('\n'));
-  }
-
   // Runs the operation failing at step 1, 2, 3 ... until it succeeds. held
   // tells what the caller holds besides the database; errors the manager's text.
   void RunUntilItSucceeds(const char* name, const std::function<int32_t()>& run, const std::function<QString()>& held,
                           const std::function<QString()>& errors) {
     SCOPED_TRACE(name);
-    const QString before = Snapshot();
+    const QString before = DatabaseRows();
     const QString heldBefore = held();
     for (int step = 1; step <= kMaxSteps; ++step) {
       SCOPED_TRACE(step);
@@ -92,11 +60,11 @@ class ResidentFaultLoop : public ResidentTest {
       if (!failedThere) {
         EXPECT_GT(step, 1) << "the operation wrote nothing the countdown could fail";
         EXPECT_EQ(result, 0) << errors().toStdString();
-        EXPECT_NE(Snapshot(), before) << "the operation that got through stored nothing";
+        EXPECT_NE(DatabaseRows(), before) << "the operation that got through stored nothing";
         return;
       }
       EXPECT_NE(result, 0) << "a failed step was reported as success";
-      EXPECT_EQ(Changed(before, Snapshot()), QString()) << "half stored";
+      EXPECT_EQ(RowChanges(before, DatabaseRows()), QString()) << "half stored";
       EXPECT_EQ(held(), heldBefore) << "the caller's copy changed";
       if (::testing::Test::HasFailure()) return;
     }

@@ -4,6 +4,7 @@
 #include "Host/Hollin/Hollin.h"
 #include "Host/Services/NetProtocol.h"
 
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Platform/Windows.h"
 
@@ -87,6 +88,38 @@ void ArmDatabaseKill(int32_t step) {
   const auto arm = reinterpret_cast<void (*)(int32_t)>(HostServicesExport("BrevikHostServicesKillCountdown"));
   ASSERT_TRUE(arm) << "the host services are not loaded";
   arm(step);
+}
+
+QString DatabaseRows() {
+  const IntfPtr<IDBQuery> tables = GetDBMechanism()->NewQuery();
+  EXPECT_TRUE(tables->OpenSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+  QStringList names;
+  for (; !tables->Eof(); tables->Next()) names << tables->Fields(0)->AsString();
+  QStringList lines;
+  for (const QString& table : names) {
+    const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(rows->OpenSQL(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) << table.toStdString();
+    QStringList tableLines;
+    for (; !rows->Eof(); rows->Next()) {
+      QStringList cells;
+      for (int i = 0; i < rows->FieldCount(); ++i) cells << rows->Fields(i)->AsString();
+      tableLines << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+    tableLines.sort();
+    lines << tableLines;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString RowChanges(const QString& before, const QString& after) {
+  const QStringList old = before.split(QLatin1Char('\n'));
+  const QStringList now = after.split(QLatin1Char('\n'));
+  QStringList changed;
+  for (const QString& line : old)
+    if (!now.contains(line)) changed << QStringLiteral("-") + line;
+  for (const QString& line : now)
+    if (!old.contains(line)) changed << QStringLiteral("+") + line;
+  return changed.join(QLatin1Char('\n'));
 }
 
 int32_t DatabaseFaultSteps() {

@@ -64,40 +64,6 @@ class FaultLoop : public BulkTest {
     BulkTest::TearDown();
   }
 
-  // Every table's rows, sorted: what "nothing half stored" compares.
-  static QString Snapshot() {
-    const IntfPtr<IDBQuery> tables = GetDBMechanism()->NewQuery();
-    EXPECT_TRUE(tables->OpenSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
-    QStringList names;
-    for (; !tables->Eof(); tables->Next()) names << tables->Fields(0)->AsString();
-    QStringList lines;
-    for (const QString& table : names) {
-      const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
-      EXPECT_TRUE(rows->OpenSQL(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) << table.toStdString();
-      QStringList tableLines;
-      for (; !rows->Eof(); rows->Next()) {
-        QStringList cells;
-        for (int i = 0; i < rows->FieldCount(); ++i) cells << rows->Fields(i)->AsString();
-        tableLines << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-      }
-      tableLines.sort();
-      lines << tableLines;
-    }
-    return lines.join(QLatin1Char('\n'));
-  }
-
-  // The lines of one snapshot that the other lacks, "-" before and "+" after.
-  static QString Changed(const QString& before, const QString& after) {
-    const QStringList old = before.split(QLatin1Char('\n'));
-    const QStringList now = after.split(QLatin1Char('\n'));
-    QStringList changed;
-    for (const QString& line : old)
-      if (!now.contains(line)) changed << QStringLiteral("-") + line;
-    for (const QString& line : now)
-      if (!old.contains(line)) changed << QStringLiteral("+") + line;
-    return changed.join(QLatin1Char('\n'));
-  }
-
   IntfPtr<IKel_FJM_TaxItem> NewItem(const char* nsrid, int income) {
     IntfPtr<IKel_FJM_TaxItem> item;
     EXPECT_EQ(manager->NewTaxItem(item, QString()), 0);
@@ -148,7 +114,7 @@ class FaultLoop : public BulkTest {
     SCOPED_TRACE(operation.name);
     operation.prepare(*this);
     if (::testing::Test::HasFatalFailure()) return;
-    const QString stored = Snapshot();
+    const QString stored = DatabaseRows();
     const QString before = Held();
     for (int step = 1; step <= kMaxSteps; ++step) {
       SCOPED_TRACE(step);
@@ -160,11 +126,11 @@ class FaultLoop : public BulkTest {
       if (!failedThere) {
         EXPECT_GT(step, 1) << "the operation wrote nothing the countdown could fail";
         EXPECT_EQ(result, 0) << Errors().toStdString();
-        EXPECT_NE(Changed(stored, Snapshot()), QString()) << "the operation stored nothing";
+        EXPECT_NE(RowChanges(stored, DatabaseRows()), QString()) << "the operation stored nothing";
         return;
       }
       EXPECT_NE(result, 0) << "a failed step was reported as success";
-      EXPECT_EQ(Changed(stored, Snapshot()), QString()) << "something is half stored";
+      EXPECT_EQ(RowChanges(stored, DatabaseRows()), QString()) << "something is half stored";
       EXPECT_EQ(Held(), before);
       if (::testing::Test::HasFailure()) return;
     }
