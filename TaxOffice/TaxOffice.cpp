@@ -104,7 +104,8 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
       FPayments(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
       FPersons(DatabasePath(dataFolder)),
-      FDynamicPasswords(DatabasePath(dataFolder)) {
+      FDynamicPasswords(DatabasePath(dataFolder)),
+      FNotices(DatabasePath(dataFolder)) {
   const QSettings settings(QDir(dataFolder).filePath(QStringLiteral("taxoffice.ini")), QSettings::IniFormat);
   SetBankAnswerDelay(settings.value(QStringLiteral("Bank/AnswerDelay"), 3).toInt());
 }
@@ -134,6 +135,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
         request.businessCode == QLatin1String(kCodePayTaxSigned))
       return PayTaxAsync(request);
     if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
+    if (request.businessCode == QLatin1String(kCodeNotices)) {
+      std::lock_guard guard(FLock);
+      return Notices(request);
+    }
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);

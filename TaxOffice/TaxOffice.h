@@ -12,6 +12,7 @@
 #include "DeclarationStore.h"
 #include "DynamicPasswordStore.h"
 #include "FeedbackPackage.h"
+#include "NoticeBoard.h"
 #include "PaymentStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
@@ -137,6 +138,10 @@ class TTaxOffice {
   void KeepPassThroughHead(const QString& code, const QMap<QString, QString>& head);
   std::vector<std::pair<QString, QMap<QString, QString>>> PassThroughHeads();
 
+  // The notices (NoticeServices.cpp): keeps one for its taxpayer number and
+  // gives its number; raises Exception for a notice without number, type or title.
+  qint64 PostNotice(const TOfficeNotice& notice);
+
  private:
   struct TFailure {
     QString businessCode;
@@ -193,6 +198,8 @@ class TTaxOffice {
               const std::vector<TAssessedRow>& rows);
   static bool IsDynamicPasswordCode(const QString& code);
   TTaxAnswer DynamicPasswordService(const TTaxRequest& request);
+  // "J130" (NoticeServices.cpp).
+  TTaxAnswer Notices(const TTaxRequest& request);
 
   struct TQRCode {
     QDateTime expires;
@@ -224,4 +231,5 @@ class TTaxOffice {
   int FDynamicPasswordLifetimeSeconds = 300;
   int FDynamicPasswordIntervalSeconds = 60;
   std::vector<std::pair<QString, QMap<QString, QString>>> FPassThroughHeads;
+  TNoticeBoard FNotices;
 };

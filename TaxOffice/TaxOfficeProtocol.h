@@ -232,6 +232,18 @@ inline constexpr const char* kCodeCheckDynamicPassword = "J041";
 inline constexpr const char* kCodeInitialPassword = "J076";
 inline constexpr const char* kDynamicPasswordRefused = "10042";
 inline constexpr const char* kDynamicPasswordWrong = "10043";
+// The notices the office holds for a company:
+//   "J130" {}: data.tzlist, the notices kept for the head's nsrsbh, oldest
+//          first: {id (the office's number, decimal text), xxlx (the type,
+//          "ZYSS" dispute and appeal), bt (title), sj ("yyyy-MM-dd HH:mm:ss"),
+//          ywkzzd (the extension text: a JSON object as text, its "nr" the
+//          notice's text; may be empty)}. A head without nsrsbh is refused.
+// Notices enter through the loopback administration request: POST
+// kNoticeAdminPath with the JSON {nsrsbh, xxlx, bt, sj, ywkzzd} (sj now when
+// empty) answers {"id"}; a notice without nsrsbh, xxlx or bt gets 400 with
+// the reason.
+inline constexpr const char* kCodeNotices = "J130";
+inline constexpr const char* kNoticeAdminPath = "/quillon/admin/notices";
 // The pass-through route of the client's HTTP client: POST kPassThroughPath +
 // code, the body the service's JSON request, the company named by the
 // headers DJXH and NSRSBH. A JSON service above answers as its JSON channel

@@ -1,5 +1,6 @@
 #include "TaxOfficeServer.h"
 
+#include "NoticeServices.h"
 #include "PassThroughRoute.h"
 
 #include "StaticPages.h"
@@ -288,6 +289,7 @@ TTaxOfficeServer::TTaxOfficeServer(const QString& dataFolder, const TTaxOfficeSe
   });
   AddStaticPages(*FServer);
   AddPassThroughRoute(*FServer, FOffice);
+  AddNoticeRoute(*FServer, FOffice);
   const std::string qrPage = std::string(kQRCodePath) + "([0-9A-F]{1,64})";
   FServer->Get(qrPage, [this](const httplib::Request& http, httplib::Response& response) {
     const bool open = FOffice.OpenQRCode(Text(http.matches[1]));
