@@ -5,6 +5,7 @@
 // the part of the system that builds the service.
 
 #include "BusinessObject.h"
+#include "NoticeManagerIntf.h"
 #include "TaxNsrManagerIntf.h"
 #include "YKYJCalcManagerIntf.h"
 #include "YKYJPreviousTaxManagerIntf.h"
@@ -29,9 +30,6 @@
    public:                                      \
     BREVIK_INTERFACE(IBusinessObject, guid)     \
   };
-
-// The notice centre.
-BREVIK_BUSINESS_SERVICE(INoticeManager, "{6D422DDC-B901-442D-B1CA-516E602E8043}")
 
 #undef BREVIK_BUSINESS_SERVICE
 

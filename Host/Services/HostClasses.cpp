@@ -10,6 +10,7 @@
 #include "Host/Declarations/DeclarationServices.h"
 #include "Host/Excel/ExcelService.h"
 #include "HttpClient.h"
+#include "NoticeManager.h"
 #include "Paging.h"
 #include "PlatformManager.h"
 #include "TaxNsrManager.h"
@@ -53,4 +54,5 @@ void RegisterHostClasses() {
   RegisterCAManagerClasses();
   RegisterDeclarationClasses();
   RegisterHttpClientClasses();
+  RegisterNoticeClasses();
 }
