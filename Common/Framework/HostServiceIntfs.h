@@ -174,6 +174,8 @@ class IPlatformManager : public virtual IInterface {
                                 QString& /*options*/) {
     return 0;
   }
+  // Shows a count on the host's navigation item of that key ("Kel-ERVNU-MESSAGE"); 0 shows none.
+  virtual void SetNavItemCount(const QString& /*navKey*/, int32_t /*count*/) {}
 };
 
 // The basic HTTP client of the gateway (Host/Services/HttpClient.h): posts

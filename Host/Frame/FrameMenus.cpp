@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +57,14 @@ bool TFrameMenus::HasFunction(const QString& functionCode) {
   bool has = false;
   OnUIThread([&] { has = FFrame && FFrame->HasFunction(functionCode); });
   return has;
+}
+
+void TFrameMenus::SetItemCount(const QString& navKey, int32_t count) {
+  OnUIThread([&] {
+    if (!FFrame) return;
+    if (THostMenuItem* item = FFrame->Menu().Find(navKey)) item->Count = std::max(0, count);
+    FFrame->MenuChanged();
+  });
 }
 
 IntfPtr<TFrameMenus> RegisterFrameMenus(Tfrm_MainFrame* frame) {

@@ -52,6 +52,8 @@ THostMenu THostMenu::Default() {
     item.Visible = item.VisibleExport.isEmpty();
     menu.Add(item);
   }
+  // The host's message centre, with the count of unread notices.
+  menu.Add({QStringLiteral("Kel-ERVNU-MESSAGE"), QStringLiteral("消息中心"), QStringLiteral("常用工具")});
   return menu;
 }
 

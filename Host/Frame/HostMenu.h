@@ -21,6 +21,8 @@ struct THostMenuItem {
   // entry shows (none: always) and the one a click runs (none: no function).
   QString VisibleExport = {};
   QString ClickExport = {};
+  // The count shown beside the caption (the unread notices); none at 0.
+  int Count = 0;
 };
 
 class THostMenu {

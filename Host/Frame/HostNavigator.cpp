@@ -2,6 +2,8 @@
 
 #include "Platform/UI/Graphic.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor kBackground = 0xF9F6F4;
@@ -9,6 +11,7 @@ constexpr TColor kHeading = 0x8C8C8C;
 constexpr TColor kText = 0x333333;
 constexpr TColor kHotFill = 0xF2EAE4;
 constexpr TColor kSelectedFill = 0xF48542;
+constexpr TColor kBadgeFill = 0x3C4CE7;
 
 }  // namespace
 
@@ -80,7 +83,25 @@ void THostNavigator::Paint() {
     TRect text = r;
     text.Left += row.Code.isEmpty() ? 16 : 32;
     canvas->DrawText(row.Text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawCount(canvas, row.Code, r);
   }
+}
+
+void THostNavigator::DrawCount(TCanvas* canvas, const QString& code, const TRect& row) {
+  const THostMenuItem* item = FMenu && !code.isEmpty() ? FMenu->Find(code) : nullptr;
+  if (!item || item->Count <= 0) return;
+  const QString text = item->Count > 99 ? QStringLiteral("99+") : QString::number(item->Count);
+  canvas->Font()->SetColor(clWhite);
+  canvas->Font()->SetStyle(TFontStyles());
+  const int width = std::max(18, canvas->TextWidth(text) + 10);
+  const TRect badge = Bounds(row.Right - width - 12, row.Top + (row.Height() - 18) / 2, width, 18);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(kBadgeFill);
+  canvas->Pen()->SetColor(kBadgeFill);
+  canvas->RoundRect(badge.Left, badge.Top, badge.Right, badge.Bottom, 18, 18);
+  canvas->Brush()->SetStyle(bsClear);
+  TRect inner = badge;
+  canvas->DrawText(text, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void THostNavigator::DrawIcon(TCanvas* canvas, const QString& code, bool selected, bool hot, const TRect& row) {

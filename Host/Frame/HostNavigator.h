@@ -38,6 +38,8 @@ class THostNavigator : public TCustomControl {
   };
   void BuildRows();
   void DrawIcon(TCanvas* canvas, const QString& code, bool selected, bool hot, const TRect& row);
+  // The item's count at the row's right end, when it has one.
+  void DrawCount(TCanvas* canvas, const QString& code, const TRect& row);
   int SelectedIndex() const;
 
   const THostMenu* FMenu = nullptr;

@@ -26,4 +26,6 @@ class IHostMenus : public virtual IInterface {
   virtual void SelectFunction(const QString& functionCode) = 0;
   // Whether a visible entry has exactly that function code.
   virtual bool HasFunction(const QString& functionCode) = 0;
+  // Shows a count on the navigation item of a key (0: none); nothing for an unknown key.
+  virtual void SetItemCount(const QString& /*navKey*/, int32_t /*count*/) {}
 };

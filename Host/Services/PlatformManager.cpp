@@ -74,6 +74,10 @@ bool TPlatformManager::RunFunction(int32_t, const QString& functionCode, QString
   return false;
 }
 
+void TPlatformManager::SetNavItemCount(const QString& navKey, int32_t count) {
+  if (const IntfPtr<IHostMenus> menus = HostMenus()) menus->SetItemCount(navKey, count);
+}
+
 bool TPlatformManager::Slot77Text(const QString& functionCode) {
   if (const IntfPtr<IHostMenus> menus = HostMenus()) menus->SelectFunction(functionCode);
   return true;

@@ -40,6 +40,8 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
                         const QString& roleUser, const QString& address, QString& options) override;
   // The client's own sub-application.
   QString GetCurrentSubApp() override;
+  // The count goes to the frame's navigator.
+  void SetNavItemCount(const QString& navKey, int32_t count) override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
