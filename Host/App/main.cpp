@@ -8,6 +8,7 @@
 #include "Host/Frame/LibraryViewCenter.h"
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
+#include "Host/Frame/MessageCentre.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/ClientEntry.h"
 #include "Host/Loader/PluginHost.h"
@@ -133,6 +134,8 @@ int main(int argc, char* argv[]) {
 
   // The person collection is the host's own view.
   RegisterPersonView(frame);
+  // So is the message centre of the tax office's notices.
+  RegisterMessageCentre(frame);
 
   frame->OnGatewayAccess = [] {
     const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();

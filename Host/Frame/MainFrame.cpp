@@ -205,6 +205,10 @@ void Tfrm_MainFrame::AddHostView(const QString& functionCode, THostView make) {
   FHostViews.insert(functionCode.toUpper(), std::move(make));
 }
 
+void Tfrm_MainFrame::AddHostFunction(const QString& functionCode, THostFunction run) {
+  FHostFunctions.insert(functionCode.toUpper(), std::move(run));
+}
+
 bool Tfrm_MainFrame::RunFunction(const QString& functionCode, const QString& params) {
   QString refusal;
   if (OpenFunction(functionCode, params, false, refusal)) return true;
@@ -217,6 +221,11 @@ bool Tfrm_MainFrame::RunFunctionFromView(const QString& functionCode, const QStr
 }
 
 bool Tfrm_MainFrame::OpenFunction(const QString& functionCode, const QString& params, bool inFront, QString& refusal) {
+  if (const auto run = FHostFunctions.constFind(functionCode.toUpper()); run != FHostFunctions.constEnd()) {
+    // Copied: the function may add others.
+    const THostFunction function = run.value();
+    return function(params, refusal);
+  }
   const THostMenuItem* item = FMenu.Find(functionCode);
   const QString caption = item ? item->Caption : functionCode;
   for (TCustomForm* form : std::as_const(FHostForms)) form->Hide();

@@ -102,6 +102,10 @@ class Tfrm_MainFrame : public TForm {
   using THostView = std::function<TCustomForm*(Tfrm_MainFrame* frame)>;
   void AddHostView(const QString& functionCode, THostView make);
   TCustomForm* HostView(const QString& functionCode) const { return FHostForms.value(functionCode.toUpper()); }
+  // A function of the host without a view of its own (the message centre's
+  // refresh): run with the parameter text; false with the refusal to tell.
+  using THostFunction = std::function<bool(const QString& params, QString& refusal)>;
+  void AddHostFunction(const QString& functionCode, THostFunction run);
 
   THostViewContainer* Container() const { return FContainer; }
   THostNavigator* Navigator() const { return FNavigator; }
@@ -140,4 +144,5 @@ class Tfrm_MainFrame : public TForm {
   bool FPageMaximized = false;
   QHash<QString, THostView> FHostViews;
   QHash<QString, TCustomForm*> FHostForms;
+  QHash<QString, THostFunction> FHostFunctions;
 };
