@@ -273,6 +273,14 @@ class IHelpTextCodeDict : public virtual ICodeDict {
 // The code under which GetCodeDictByCode gives the donation kinds.
 inline constexpr const char16_t* kYXLZJZECodeDictCode = u"YXLZJZE";
 
+// The home page's member of the dictionaries: Prepare reads again, at each
+// showing of the home page, the dictionary files changed since they were read.
+class IHomePageCodeDict : public virtual IInterface {
+ public:
+  BREVIK_INTERFACE(IInterface, "{8E2B6D14-3A97-4C5F-B0E1-92D7C4A6F358}")
+  virtual void Prepare() = 0;
+};
+
 class ICodeDictManager : public virtual IInterface {
  public:
   BREVIK_INTERFACE(IInterface, "{5E66734C-D7F6-412E-BB11-75A736E78733}")
@@ -301,4 +309,6 @@ class ICodeDictManager : public virtual IInterface {
   virtual IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() { return nullptr; }
   // The resident relief matters; none where the host has none.
   virtual IntfPtr<IJMXXYHCodeDict> GetJMXXYHCodeDict() { return nullptr; }
+  // The home page's member; none where the host has none.
+  virtual IntfPtr<IHomePageCodeDict> GetHomePageCodeDict() { return nullptr; }
 };

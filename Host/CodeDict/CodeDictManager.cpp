@@ -14,12 +14,26 @@
 
 #include "Platform/Exceptions.h"
 
+#include <QFileInfo>
+
 TCodeDictManager::~TCodeDictManager() { THostSingleton<TCodeDictManager>::Detach(this); }
 
 template <class T, class Make>
 IntfPtr<T> TCodeDictManager::Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make) {
   if (!tried) {
     tried = true;
+    const QString path = CodeDictFolder() + QString::fromLatin1(fileName);
+    TReadFile& read = FReadFiles[path];
+    if (read.Forget.empty()) {
+      const QFileInfo info(path);
+      read.Existed = info.exists();
+      read.Modified = info.lastModified();
+      read.Size = info.size();
+    }
+    read.Forget.emplace_back([&member, &tried] {
+      member = nullptr;
+      tried = false;
+    });
     Guarded(
         QStringLiteral("TCodeDictManager.Load"), nullptr, [this](const QString& failure) { FLoadFailures << failure; },
         [&] { member = make(TCodeDictFile::Load(CodeDictFolder() + QString::fromLatin1(fileName))); });
@@ -131,6 +145,7 @@ int32_t TCodeDictManager::Refresh() {
     FTriedZZLX = FTriedSDXM = FTriedSL = FTriedZHCS = FTriedSDXMParam = FTriedRZSGCYLX = FTriedYXLZJZE = FTriedJMXX =
         FTriedTree = FTriedGJ = FTriedHelpText = false;
     FJMXXYH = nullptr, FTriedJMXXYH = false;
+    FReadFiles.clear();
     FLoadFailures.clear();
     GetZZLXCodeDict();
     GetSDXMCodeDict();
@@ -146,6 +161,40 @@ int32_t TCodeDictManager::Refresh() {
     for (const QString& failure : FLoadFailures)
       if (errors) errors->Add(kMessageErrorCode, failure);
     return FLoadFailures.isEmpty() ? int32_t{0} : int32_t{-1};
+  });
+}
+
+namespace {
+
+class THomePageCodeDict final : public TInterfaced<TInterfacedObject, IHomePageCodeDict> {
+ public:
+  explicit THomePageCodeDict(TCodeDictManager* manager) : FManager(manager) {}
+  void Prepare() override { FManager->PrepareChangedFiles(); }
+
+ private:
+  TCodeDictManager* FManager;  // the host's one manager, kept for the process
+};
+
+}  // namespace
+
+IntfPtr<IHomePageCodeDict> TCodeDictManager::GetHomePageCodeDict() {
+  return IntfPtr<IHomePageCodeDict>(new THomePageCodeDict(this));
+}
+
+void TCodeDictManager::PrepareChangedFiles() {
+  const TLogScope scope(QStringLiteral("TCodeDictManager.PrepareChangedFiles"));
+  Guarded(scope, nullptr, [&] {
+    for (auto it = FReadFiles.begin(); it != FReadFiles.end();) {
+      const QFileInfo info(it.key());
+      const bool changed = info.exists() != it->Existed || info.lastModified() != it->Modified ||
+                           (info.exists() && info.size() != it->Size);
+      if (!changed) {
+        ++it;
+        continue;
+      }
+      for (const auto& forget : it->Forget) forget();
+      it = FReadFiles.erase(it);
+    }
   });
 }
 

@@ -7,7 +7,12 @@
 
 #include "Platform/InterfacedObject.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class TSDXMParamCodeDict;
 
@@ -41,6 +46,11 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IInterLigentMatchDict> GetInterLigentMatchDict() override;
   // The resident relief matters of the reduction file.
   IntfPtr<IJMXXYHCodeDict> GetJMXXYHCodeDict() override;
+  // Its Prepare calls PrepareChangedFiles.
+  IntfPtr<IHomePageCodeDict> GetHomePageCodeDict() override;
+  // The members read from a file that changed (or came or went) since are
+  // forgotten: each is read again when next asked for.
+  void PrepareChangedFiles();
 
  private:
   // A member read once; a file that fails to load leaves it empty for good,
@@ -49,6 +59,15 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<T> Member(IntfPtr<T>& member, bool& tried, const char* fileName, Make make);
 
   IntfPtr<TZHCSCodeDict> Amounts();
+
+  // A data file as it was when members were read from it, and how to forget them.
+  struct TReadFile {
+    bool Existed = false;
+    QDateTime Modified;
+    qint64 Size = -1;
+    std::vector<std::function<void()>> Forget;
+  };
+  QHash<QString, TReadFile> FReadFiles;
 
   IntfPtr<IZZLXCodeDict> FZZLX;
   IntfPtr<ISDXMCodeDict> FSDXM;
