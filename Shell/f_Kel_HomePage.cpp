@@ -158,6 +158,8 @@ Tfrm_KelHomePage::Tfrm_KelHomePage(TComponent* owner) : Tfrm_CustomEx(owner) {
     labdate[i]->SetBounds(16, 26 + i * 36, 0, 0);
     labdate[i]->SetVisible(false);
   }
+  for (int i = 0; i < 5; ++i) labMess[i]->OnClick = [this, i](TObject*) { OpenNotice(i); };
+  labMore->OnClick = [this](TObject* s) { labMoreClick(s); };
   labMore->OnMouseEnter = [this](TObject*) { labMore->Font()->SetColor(0xFF0000); };
   labMore->OnMouseLeave = [this](TObject*) { labMore->Font()->SetColor(kTextColor); };
 
@@ -191,6 +193,7 @@ Tfrm_KelHomePage::Tfrm_KelHomePage(TComponent* owner) : Tfrm_CustomEx(owner) {
   TimerDisMess = new TTimer(this);
   TimerDisMess->SetInterval(1000);
   TimerDisMess->SetEnabled(false);
+  TimerDisMess->OnTimer = [this](TObject* s) { TimerDisMessTimer(s); };
   TimerHallEdition = new TTimer(this);
   TimerHallEdition->SetInterval(300);
   TimerHallEdition->SetEnabled(false);
@@ -209,6 +212,8 @@ Tfrm_KelHomePage::Tfrm_KelHomePage(TComponent* owner) : Tfrm_CustomEx(owner) {
 }
 
 Tfrm_KelHomePage::~Tfrm_KelHomePage() {
+  // The notice threads use the host's services: they end before the client is unloaded.
+  TNewsThread::WaitForAll();
   if (gHomePage == this) gHomePage = nullptr;
 }
 
@@ -232,9 +237,11 @@ void Tfrm_KelHomePage::FormShow(TObject*) {
     InitIncomeMonth();
     CheckCertificateType();
     InitMenus();
+    PrepareHomePageDictionary();
     BuildCells();
     GetMessages(false);
     PostMessage(Handle(), WM_HOME_STARTDUTIES, 0, 0);
+    StartNewsDownload();
     HandOffToken();
   });
 }
@@ -496,22 +503,6 @@ void Tfrm_KelHomePage::dtSDYFCloseUp(TObject*) {
     }
   });
 }
-
-// --- notices
-
-void Tfrm_KelHomePage::GetMessages(bool) {
-  pnlNewCent->SetCaption(QStringLiteral("暂无待处理事项"));
-  pnlNewCent->SetVisible(true);
-  pnlNewDis->SetVisible(false);
-  labNum->SetCaption(QStringLiteral("(0)"));
-  labMore->SetVisible(false);
-  for (int i = 0; i < 5; ++i) {
-    labMess[i]->SetVisible(false);
-    labdate[i]->SetVisible(false);
-  }
-}
-
-void Tfrm_KelHomePage::MsgTimerTimer(TObject*) { MsgTimer->SetEnabled(false); }
 
 void Tfrm_KelHomePage::TimerHallEditionTimer(TObject*) {
   TimerHallEdition->SetEnabled(false);

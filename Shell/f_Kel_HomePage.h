@@ -14,6 +14,8 @@
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/VandlePanel.h"
 
+#include "Common/Framework/NoticeManagerIntf.h"
+
 #include <QList>
 
 // The messages of the home page.
@@ -28,6 +30,24 @@ void ShowPublicComputerReminder();
 // The session token as the token file carries it: enciphered with the file
 // cipher under the host's file key, then base64; empty for none.
 QString EncodeToken(const QString& token);
+
+// The notice download of the home page: one run of the notice service's
+// refresh on a thread of its own, then the flag "1" under [info] falg of the
+// flag file, which the home page polls. It frees itself when it ends.
+class TNewsThread {
+ public:
+  // Starts a thread (the notice service is taken on the calling thread).
+  static void Start(const QString& flagFile);
+  // Waits until every notice thread has ended.
+  static void WaitForAll();
+
+ private:
+  TNewsThread(QString flagFile, IntfPtr<INoticeManager> notices);
+  void Execute();
+
+  QString FFlagFile;
+  IntfPtr<INoticeManager> FNotices;
+};
 
 class Tfrm_KelHomePage : public Tfrm_CustomEx {
  public:
@@ -46,6 +66,8 @@ class Tfrm_KelHomePage : public Tfrm_CustomEx {
   void dtSDYFCloseUp(TObject* sender);
   void MsgTimerTimer(TObject* sender);
   void TimerHallEditionTimer(TObject* sender);
+  void TimerDisMessTimer(TObject* sender);
+  void labMoreClick(TObject* sender);
 
   // The cells, in the grid's order.
   const QList<TMainViewCell*>& Cells() const { return FCells; }
@@ -53,6 +75,12 @@ class Tfrm_KelHomePage : public Tfrm_CustomEx {
   void MonthPicked(const QString& year, const QString& month);
   // The notice lines shown ("【争议申诉】..." and its time), and the count text.
   void GetMessages(bool query);
+  // Opens the notice of line k (0-based) in the host's message centre.
+  void OpenNotice(int k);
+  // The notices of the last query.
+  IntfPtr<INoticeInfos> Notices() const { return FNotices; }
+  // The flag file of the notice thread.
+  QString NoticeFlagFile() const;
   // The status lines of the cells, the host frame's company and the company switch (message 1044).
   void RefreshCellStates();
 
@@ -87,15 +115,21 @@ class Tfrm_KelHomePage : public Tfrm_CustomEx {
   void InitMenus();
   void BuildCells();
   void PlaceCells();
+  void PrepareHomePageDictionary();
   void RestoreMonth();
   void RejectMonth(const QString& month);
   TDateTime MonthDate(const QString& month) const;
   QString PickedMonth() const;
+  // --- the notices (f_Kel_HomePageNotices.cpp)
+  void StartNewsDownload();
+  void RefreshNoticeState();
+  void ShowUnreadCount();
   // --- the start-up duties (f_Kel_HomePageDuties.cpp)
   void RunStartupDuties();
   void HandOffToken();
 
   QString FRememberedCompany = QStringLiteral("nil");
   QList<TMainViewCell*> FCells;
+  IntfPtr<INoticeInfos> FNotices;
   TTimer* FMainHandleTimer = nullptr;
 };
