@@ -1,0 +1,268 @@
+// The home page of a registered company on the host: the tax office's
+// notices, the month picker's rules and the duties after its showing.
+
+#include "AppEntryFixture.h"
+
+#include "Common/Framework/BaseFuncsIntf.h"
+#include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/NoticeManagerIntf.h"
+#include "Common/Framework/f_ServiceIntf.h"
+#include "Common/Framework/f_VandleDESCryptFile.h"
+#include "Host/Services/PlatformManager.h"
+#include "Platform/DateTimeText.h"
+#include "Platform/IniFile.h"
+#include "Platform/Json.h"
+#include "Platform/NamedEvents.h"
+#include "Platform/UI/MessageQueue.h"
+#include "Shell/f_Kel_HomePage.h"
+#include "TaxOffice/TaxOfficeProtocol.h"
+
+#include <QCoreApplication>
+
+#include <httplib.h>
+
+namespace {
+
+class HomePage : public AppEntry {
+ protected:
+  void SetUp() override {
+    AppEntry::SetUp();
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
+    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
+    GetSubAppInfo()->SetMainHandle(frame->Handle());
+    RegisterWhenAsked(kCode);
+    QString params;
+    ASSERT_TRUE(client->ExtraInit(0, params));
+    GetSubAppInfo()->WriteConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(), QStringLiteral("cryptType"),
+                                     QStringLiteral("0006"));
+    Shown();
+  }
+  TCustomForm* ShowHomePage() {
+    TFormDriver::Show(frame);
+    EXPECT_TRUE(client->ShowFrmView(0, QString()));
+    TFormDriver::ProcessMessages();
+    return FormWith(QStringLiteral("grdViewers"));
+  }
+  template <class T = TLabel>
+  static T* Part(TCustomForm* page, const QString& name) {
+    return TFormDriver::Find<T>(page, name);
+  }
+  // Posts a notice through the office's administration request.
+  void PostNotice(const QString& title, const QString& time, const QString& extension) {
+    TJsonValue notice = TJsonValue::Object();
+    notice.Set(QStringLiteral("nsrsbh"), GlobalVars()->GetCurrentKjywr()->GetNSRSBH());
+    notice.Set(QStringLiteral("xxlx"), QStringLiteral("ZYSS"));
+    notice.Set(QStringLiteral("bt"), title);
+    notice.Set(QStringLiteral("sj"), time);
+    notice.Set(QStringLiteral("ywkzzd"), extension);
+    httplib::Client http("127.0.0.1", office->Port());
+    const auto answer = http.Post(kNoticeAdminPath, notice.ToJson().toStdString(), "application/json");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+  }
+};
+
+TEST_F(HomePage, DISABLED_TheTaxOfficesNoticesReachTheHomePageAndOpenInTheMessageCentre) {
+  TCustomForm* page = ShowHomePage();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Part(page, QStringLiteral("labNum"))->Caption(), QStringLiteral("(0)"));
+  EXPECT_EQ(Part<TPanel>(page, QStringLiteral("pnlNewCent"))->Caption(), QStringLiteral("暂无待处理事项"));
+  EXPECT_FALSE(Part(page, QStringLiteral("labMess1"))->Visible());
+
+  for (int i = 1; i <= 7; ++i)
+    PostNotice(QStringLiteral("第%1号争议申诉待处理").arg(i),
+               QStringLiteral("2026-12-%1 09:00:00").arg(i, 2, 10, QLatin1Char('0')),
+               QStringLiteral("{\"nr\":\"请核实第%1号申诉\",\"sqid\":\"%1\"}").arg(i));
+  // A company switch restarts the download a second later.
+  PostMessage(page->Handle(), WM_HOME_COMPANYSWITCHED, 0, 0);
+  ASSERT_TRUE(TFormDriver::WaitFor(
+      [this, page] { return Part(page, QStringLiteral("labNum"))->Caption() == QLatin1String("(7)"); }, 8000));
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(Part(page, QStringLiteral("labMess%1").arg(k + 1))->Visible());
+    EXPECT_EQ(Part(page, QStringLiteral("labMess%1").arg(k + 1))->Caption(),
+              QStringLiteral("【争议申诉】第%1号争议申诉待处理").arg(7 - k));
+    EXPECT_EQ(Part(page, QStringLiteral("labdate%1").arg(k + 1))->Caption(),
+              QStringLiteral("2026-12-%1 09:00:00").arg(7 - k, 2, 10, QLatin1Char('0')));
+  }
+  EXPECT_TRUE(Part(page, QStringLiteral("labMore"))->Visible());
+  EXPECT_EQ(frame->Menu().Find(QStringLiteral("Kel-ERVNU-MESSAGE"))->Count, 7);
+  TFormDriver::SavePng(frame, QStringLiteral("Shell-KelHomePage-notices.png"));
+
+  // A line opens the host's notice with the company's tax authority in its extension.
+  QString opened;
+  frame->AddHostFunction(QStringLiteral("M9300-12-01-04-00"), [&opened](const QString& params, QString&) {
+    opened = params;
+    return true;
+  });
+  GlobalVars()->GetCurrentKjywr()->SetZGSWJG(QStringLiteral("11101080000"));
+  TFormDriver::Click(Part(page, QStringLiteral("labMess1")));
+  const IntfPtr<IBaseFuncs> funcs = BaseFuncs();
+  EXPECT_EQ(funcs->GetParamValue(opened, QStringLiteral("bt")), QStringLiteral("第7号争议申诉待处理"));
+  EXPECT_EQ(funcs->GetParamValue(opened, QStringLiteral("sj")), QStringLiteral("2026-12-07 09:00:00"));
+  const QString extension = funcs->GetParamValue(opened, QStringLiteral("ywkzzd"));
+  EXPECT_TRUE(extension.contains(QStringLiteral("\"kjdswjgDm\":\"11101080000\""))) << extension.toStdString();
+  EXPECT_TRUE(extension.contains(QStringLiteral("\\u"))) << extension.toStdString();
+  EXPECT_FALSE(extension.contains(u'\n'));
+  for (const QChar ch : extension) EXPECT_LT(ch.unicode(), 0x80);
+  TJsonValue json;
+  QString error;
+  ASSERT_TRUE(TJsonValue::TryParse(extension, json, error)) << error.toStdString();
+  EXPECT_EQ(json.TextAt(QStringLiteral("nr")), QStringLiteral("请核实第7号申诉"));
+  const QString id = funcs->GetParamValue(opened, QStringLiteral("id"));
+
+  // The host's message centre shows it and marks it read.
+  RegisterMessageCentre(frame);
+  Shown();
+  EXPECT_TRUE(PlatformManager()->RunFunction(0, QStringLiteral("M9300-12-01-04-00"), opened));
+  EXPECT_TRUE(Shown().join(u'\n').contains(
+      QStringLiteral("MessageDialog|第7号争议申诉待处理|2026-12-07 09:00:00\n\n请核实第7号申诉|关闭")));
+  EXPECT_EQ(NoticeManager()->GetUnreadCount(), 6);
+  EXPECT_EQ(frame->Menu().Find(QStringLiteral("Kel-ERVNU-MESSAGE"))->Count, 6);
+  EXPECT_FALSE(id.isEmpty());
+
+  // "更多>>>" lists the notices of the type in the frame.
+  TFormDriver::Click(Part(page, QStringLiteral("labMore")));
+  TFormDriver::ProcessMessages();
+  auto* centre = dynamic_cast<Tfrm_MessageCentre*>(frame->HostView(QStringLiteral("Kel-ERVNU-MESSAGE")));
+  ASSERT_TRUE(centre);
+  EXPECT_TRUE(centre->Visible());
+  EXPECT_EQ(centre->Type(), QStringLiteral("ZYSS"));
+  ASSERT_EQ(centre->List()->Count(), 7);
+  EXPECT_TRUE(centre->List()->Items()->Strings(0).startsWith(QStringLiteral("　【争议申诉】第7号")));
+  EXPECT_TRUE(centre->List()->Items()->Strings(1).startsWith(QStringLiteral("●【争议申诉】第6号")));
+  TFormDriver::SavePng(frame, QStringLiteral("Host-MessageCentre.png"));
+}
+
+TEST_F(HomePage, TheMonthPickerFollowsTheMonthRules) {
+  TCustomForm* page = ShowHomePage();
+  ASSERT_TRUE(page);
+  const QString current = GetCurrentPeriod()->GetIncomeMonth().remove(u'-');
+  const QString threeMonthsAgo = QDate::currentDate().addMonths(-3).toString(QStringLiteral("yyyyMM"));
+  const QString previousGeneration = QDir(GetSubAppInfo()->GetRootPath()).filePath(QStringLiteral("AppComs/Main"));
+  const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+  struct TCase {
+    const char* rule;
+    const char* month;
+    bool previousInstalled;
+    const char* region;
+    int declareMode;
+    const char* taxOffice;
+    const char* minimum;
+    bool historyWarning;
+    const char* shown;  // what the user sees ("" nothing)
+    bool changes;
+  };
+  const QByteArray ago = threeMonthsAgo.toLatin1();
+  const QByteArray now = current.toLatin1();
+  // clang-format off
+  const TCase cases[] = {
+      {"before 2019 without the previous generation", "201812", false, "110000", 1, "", "", false,
+       "不支持2018年及之前的业务办理", false},
+      {"before 2019 with it: asked to switch, no", "201812", true, "110000", 1, "", "", false,
+       "Confirm||当前版面只用于办理2019年及之后的业务，是否需要切换版面？", false},
+      // The first rule holds before the region's minimum: 2015-12 is refused either way.
+      {"region 31, tax office 310229", "201512", false, "310000", 1, "13102290000", "", false,
+       "不支持2018年及之前的业务办理", false},
+      {"region 31, another tax office", "201512", false, "310000", 1, "13101010000", "", false,
+       "不支持2018年及之前的业务办理", false},
+      {"the configured minimum", "201912", false, "110000", 1, "", "202001", false,
+       "您选择的所得月份[2019年12月]小于系统最小可用月份，请重新选择。", false},
+      {"history warning of region 32", ago.constData(), false, "320000", 1, "", "", true,
+       "近3个月每个月可发送3次", true},
+      {"history warning elsewhere", ago.constData(), false, "110000", 1, "", "", true,
+       "因税局要求，历史月份无法完成在线申报发送", true},
+      {"no warning in media mode", ago.constData(), false, "110000", 0, "", "", true, "", true},
+      {"the current month again", now.constData(), false, "110000", 1, "", "", true, "", false},
+  };
+  // clang-format on
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.rule);
+    ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(current, 0, nullptr));
+    if (c.previousInstalled) {
+      QDir().mkpath(previousGeneration);
+      QFile file(previousGeneration + QStringLiteral("/TavolinAppComs.app"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    } else {
+      QDir(previousGeneration).removeRecursively();
+    }
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"),
+                                     QString::fromLatin1(c.region));
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("MinIncomeMonth"),
+                                     QString::fromLatin1(c.minimum));
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("HistoryMonthWarning"),
+                                     c.historyWarning ? QStringLiteral("1") : QStringLiteral("0"));
+    company->SetDeclareMode(c.declareMode);
+    company->SetZGSWJG(QString::fromLatin1(c.taxOffice));
+    Shown();
+    const QString month = QString::fromLatin1(c.month);
+    auto* picker = Part<TFennickDTPicker>(page, QStringLiteral("dtSDYF"));
+    picker->SetDate(TDateTime(static_cast<double>(
+        QDate(1899, 12, 30).daysTo(QDate::fromString(month + QStringLiteral("01"), QStringLiteral("yyyyMMdd"))))));
+    picker->OnCloseUp(picker);
+    const QString shown = Shown().join(u'\n');
+    if (c.shown[0] == '\0')
+      EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    else
+      EXPECT_TRUE(shown.contains(QString::fromUtf8(c.shown))) << shown.toStdString();
+    EXPECT_EQ(GetCurrentPeriod()->GetIncomeMonth().remove(u'-'), c.changes ? month : current);
+    EXPECT_EQ(FormatDateTime(u"yyyyMM", picker->Date()), c.changes ? month : current);
+  }
+  QDir(previousGeneration).removeRecursively();
+}
+
+TEST_F(HomePage, TheDutiesRunAfterTheShowingAndTheRegionalResetOnlyOnce) {
+  // Another program holds the event: it sees the client up.
+  const HANDLE running = CreateEvent(nullptr, true, false, QStringLiteral("VORN30_DKDJ_RUN"));
+  ASSERT_NE(running, 0);
+  const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+  ShowHomePage();
+  EXPECT_EQ(WaitForSingleObject(running, 0), WAIT_OBJECT_0);
+  CloseHandle(running);
+  const QString info = SystemDriveRoot() + QStringLiteral("Trevasse/Common/dkdjinfo.ini");
+  const IntfPtr<IBaseFuncs> funcs = BaseFuncs();
+  EXPECT_EQ(funcs->ReadIniValue(info, QStringLiteral("info"), QStringLiteral("pid"), QString()),
+            QString::number(QCoreApplication::applicationPid()));
+  EXPECT_EQ(funcs->ReadIniValue(info, QStringLiteral("info"), QStringLiteral("ver"), QString()),
+            QStringLiteral("2019"));
+  EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(company->GetNSRSBH(), QStringLiteral("IsShowSBFNotice"), QString()),
+            QStringLiteral("1"));
+}
+
+TEST_F(HomePage, AFailedVerificationHandsOverAnEmptyTokenAndStillEndsTheClient) {
+  IntfPtr<IVariables> variables;
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->GetVariables(variables);
+  variables->SetValue(QString::fromUtf16(kStartParamsVariable), QStringLiteral("funcId=22;"));
+  factory = nullptr;
+  const HANDLE handed = CreateEvent(nullptr, true, false, QStringLiteral("TIVRA_TOKEN"));
+  ASSERT_NE(handed, 0);
+  TFormDriver::Show(frame);
+  EXPECT_TRUE(client->ShowFrmView(0, QString()));
+  EXPECT_EQ(WaitForSingleObject(handed, 0), WAIT_OBJECT_0);
+  CloseHandle(handed);
+  EXPECT_TRUE(UIApplication().Terminated());
+  EXPECT_EQ(UIApplication().ExitCode(), 255);
+  const QString file = QDir(GetSubAppInfo()->GetWorkPath())
+                           .filePath(QStringLiteral("TOKEN_%1.ini").arg(QDate::currentDate().toString(u"yyyyMMdd")));
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  EXPECT_EQ(BaseFuncs()->ReadIniValue(file, QStringLiteral("TOKEN"), QStringLiteral("VALUE"), QStringLiteral("x")),
+            QString());
+  variables->SetValue(QString::fromUtf16(kStartParamsVariable), QString());
+  UIApplication().ResetTerminated();
+}
+
+// The token as the reader of the token file decodes it.
+TEST(TokenEncoding, TheEncodedTokenDecodesWithTheFileKey) {
+  const QString key = QStringLiteral("8A7B6C5D");
+  QByteArray bytes = QStringLiteral("c0ffee-token").toUtf8();
+  TDes(key).CryptBytes(bytes, false);
+  QByteArray back = QByteArray::fromBase64(bytes.toBase64());
+  TDes(key).CryptBytes(back, true);
+  EXPECT_EQ(back, QByteArray("c0ffee-token"));
+}
+
+}  // namespace
