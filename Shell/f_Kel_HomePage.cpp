@@ -187,10 +187,12 @@ Tfrm_KelHomePage::Tfrm_KelHomePage(TComponent* owner) : Tfrm_CustomEx(owner) {
   FrmRQ->OnMonthPicked = [this](const QString& year, const QString& month) { MonthPicked(year, month); };
 
   MsgTimer = new TTimer(this);
+  MsgTimer->SetName(QStringLiteral("MsgTimer"));
   MsgTimer->SetInterval(1000);
   MsgTimer->SetEnabled(false);
   MsgTimer->OnTimer = [this](TObject* s) { MsgTimerTimer(s); };
   TimerDisMess = new TTimer(this);
+  TimerDisMess->SetName(QStringLiteral("TimerDisMess"));
   TimerDisMess->SetInterval(1000);
   TimerDisMess->SetEnabled(false);
   TimerDisMess->OnTimer = [this](TObject* s) { TimerDisMessTimer(s); };

@@ -27,13 +27,14 @@ namespace {
 const QString kNoticesCode = QStringLiteral("J130");
 
 struct TAgent {
-  int32_t id = 0;
+  int32_t id = -1;
   QString nsrsbh;
 };
 
 TAgent CurrentAgent() {
   const IntfPtr<IKjywrInfo> company = GetCurrentKjywr();
-  if (!company || company->GetKJYWRID() <= 0) return {};
+  // The first company registered has the number 0; -1 is none.
+  if (!company || company->GetKJYWRID() < 0) return {};
   return {company->GetKJYWRID(), company->GetNSRSBH()};
 }
 
@@ -84,7 +85,7 @@ void TNoticeManager::RefreshNotices(IInterface*) {
   const TLogScope scope(QStringLiteral("TNoticeManager.RefreshNotices"));
   Guarded(scope, nullptr, [&] {
     const TAgent agent = CurrentAgent();
-    if (agent.id <= 0) return;
+    if (agent.id < 0) return;
     const IntfPtr<INetManager> channel(new TNetManager(QString::fromLatin1(kNetChannelJson)));
     const IntfPtr<INetRequest> request = channel->NewRequest(kNoticesCode);
     request->GetHead()->SetValue(QStringLiteral("nsrsbh"), agent.nsrsbh);
@@ -106,7 +107,7 @@ int32_t TNoticeManager::QueryNotices(INoticeQuery* query, IntfPtr<INoticeInfos>&
     const TNoticeQuery defaults;
     const TNoticeQuery& q = settings ? *settings : defaults;
     const TAgent agent = CurrentAgent();
-    if (agent.id <= 0) return int32_t{0};
+    if (agent.id < 0) return int32_t{0};
     QString sql = QStringLiteral("SELECT ID, XXLX, BT, SJ, YWKZZD, YDBZ FROM XXZX_TZXX WHERE KJYWRID = :KJYWRID");
     if (!q.XXLX.isEmpty()) sql += QStringLiteral(" AND XXLX = :XXLX");
     if (q.ReadState == QLatin1String("1")) sql += QStringLiteral(" AND YDBZ = 0");
@@ -134,7 +135,7 @@ int32_t TNoticeManager::GetUnreadCount() {
   const TLogScope scope(QStringLiteral("TNoticeManager.GetUnreadCount"));
   return Guarded(scope, nullptr, int32_t{0}, [&] {
     const TAgent agent = CurrentAgent();
-    if (agent.id <= 0) return int32_t{0};
+    if (agent.id < 0) return int32_t{0};
     const IntfPtr<IDBQuery> rows = GetDBMechanism()->NewQuery();
     rows->SetSQL(QStringLiteral("SELECT COUNT(*) FROM XXZX_TZXX WHERE KJYWRID = :KJYWRID AND YDBZ = 0"));
     rows->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent.id);
@@ -149,7 +150,7 @@ bool TNoticeManager::MarkRead(int32_t id) {
   const TLogScope scope(QStringLiteral("TNoticeManager.MarkRead"));
   return Guarded(scope, nullptr, false, [&] {
     const TAgent agent = CurrentAgent();
-    if (agent.id <= 0) return false;
+    if (agent.id < 0) return false;
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
     command->SetSQL(QStringLiteral("UPDATE XXZX_TZXX SET YDBZ = 1 WHERE KJYWRID = :KJYWRID AND ID = :ID"));
     command->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent.id);

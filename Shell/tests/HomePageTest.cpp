@@ -60,23 +60,37 @@ class HomePage : public AppEntry {
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->status, 200) << answer->body;
   }
+  // Waits until the poll has seen the download's flag and stopped.
+  static bool NoticesLoaded(TCustomForm* page) {
+    auto* poll = TFormDriver::Find<TTimer>(page, QStringLiteral("TimerDisMess"));
+    return poll && TFormDriver::WaitFor([poll] { return !poll->Enabled(); }, 10000);
+  }
 };
 
-TEST_F(HomePage, DISABLED_TheTaxOfficesNoticesReachTheHomePageAndOpenInTheMessageCentre) {
+TEST_F(HomePage, WithoutNoticesThePanelSaysThereIsNothingPending) {
   TCustomForm* page = ShowHomePage();
   ASSERT_TRUE(page);
+  ASSERT_TRUE(NoticesLoaded(page));
   EXPECT_EQ(Part(page, QStringLiteral("labNum"))->Caption(), QStringLiteral("(0)"));
   EXPECT_EQ(Part<TPanel>(page, QStringLiteral("pnlNewCent"))->Caption(), QStringLiteral("暂无待处理事项"));
   EXPECT_FALSE(Part(page, QStringLiteral("labMess1"))->Visible());
+  EXPECT_FALSE(Part(page, QStringLiteral("labMore"))->Visible());
+  EXPECT_EQ(frame->Menu().Find(QStringLiteral("Kel-ERVNU-MESSAGE"))->Count, 0);
+  EXPECT_FALSE(QFile::exists(QDir(GetSubAppInfo()->GetWorkPath()).filePath(QStringLiteral("MessFalg.ini"))));
+}
 
+TEST_F(HomePage, TheTaxOfficesNoticesReachTheHomePageAndOpenInTheMessageCentre) {
   for (int i = 1; i <= 7; ++i)
     PostNotice(QStringLiteral("第%1号争议申诉待处理").arg(i),
                QStringLiteral("2026-12-%1 09:00:00").arg(i, 2, 10, QLatin1Char('0')),
                QStringLiteral("{\"nr\":\"请核实第%1号申诉\",\"sqid\":\"%1\"}").arg(i));
-  // A company switch restarts the download a second later.
-  PostMessage(page->Handle(), WM_HOME_COMPANYSWITCHED, 0, 0);
-  ASSERT_TRUE(TFormDriver::WaitFor(
-      [this, page] { return Part(page, QStringLiteral("labNum"))->Caption() == QLatin1String("(7)"); }, 8000));
+  TCustomForm* page = ShowHomePage();
+  ASSERT_TRUE(page);
+  // Until the download's flag is seen the panel shows nothing pending.
+  EXPECT_EQ(Part(page, QStringLiteral("labNum"))->Caption(), QStringLiteral("(0)"));
+  ASSERT_TRUE(NoticesLoaded(page));
+  EXPECT_EQ(Part(page, QStringLiteral("labNum"))->Caption(), QStringLiteral("(7)"));
+  EXPECT_FALSE(Part<TPanel>(page, QStringLiteral("pnlNewCent"))->Visible());
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(k);
     EXPECT_TRUE(Part(page, QStringLiteral("labMess%1").arg(k + 1))->Visible());
@@ -87,6 +101,9 @@ TEST_F(HomePage, DISABLED_TheTaxOfficesNoticesReachTheHomePageAndOpenInTheMessag
   }
   EXPECT_TRUE(Part(page, QStringLiteral("labMore"))->Visible());
   EXPECT_EQ(frame->Menu().Find(QStringLiteral("Kel-ERVNU-MESSAGE"))->Count, 7);
+  // Tall enough for the navigator's last group, where the message centre's count shows.
+  frame->SetHeight(960);
+  TFormDriver::ProcessMessages();
   TFormDriver::SavePng(frame, QStringLiteral("Shell-KelHomePage-notices.png"));
 
   // A line opens the host's notice with the company's tax authority in its extension.
