@@ -18,6 +18,7 @@
 #include "TaxOffice/TaxOfficeProtocol.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 
 #include <httplib.h>
 
@@ -246,40 +247,55 @@ TEST_F(HomePage, TheDutiesRunAfterTheShowingAndTheRegionalResetOnlyOnce) {
             QStringLiteral("1"));
 }
 
-TEST_F(HomePage, AFailedVerificationHandsOverAnEmptyTokenAndStillEndsTheClient) {
-  IntfPtr<IVariables> variables;
-  IntfPtr<IServiceFactory> factory;
-  GetServiceFactory(factory);
-  factory->GetVariables(variables);
-  variables->SetValue(QString::fromUtf16(kStartParamsVariable), QStringLiteral("funcId=22;"));
-  factory = nullptr;
-  const HANDLE handed = CreateEvent(nullptr, true, false, QStringLiteral("TIVRA_TOKEN"));
-  ASSERT_NE(handed, 0);
-  TFormDriver::Show(frame);
-  EXPECT_TRUE(client->ShowFrmView(0, QString()));
-  EXPECT_EQ(WaitForSingleObject(handed, 0), WAIT_OBJECT_0);
-  CloseHandle(handed);
-  EXPECT_TRUE(UIApplication().Terminated());
-  EXPECT_EQ(UIApplication().ExitCode(), 255);
-  const QString file = QDir(GetSubAppInfo()->GetWorkPath())
-                           .filePath(QStringLiteral("TOKEN_%1.ini").arg(QDate::currentDate().toString(u"yyyyMMdd")));
-  ASSERT_TRUE(QFile::exists(file));
-  EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-            QFile::Permissions());
-  EXPECT_EQ(BaseFuncs()->ReadIniValue(file, QStringLiteral("TOKEN"), QStringLiteral("VALUE"), QStringLiteral("x")),
-            QString());
-  variables->SetValue(QString::fromUtf16(kStartParamsVariable), QString());
-  UIApplication().ResetTerminated();
+// A start with "funcId=22": the declaration password typed when asked, then
+// the home page shown; answers the token file's VALUE.
+class TokenHandOff : public HomePage {
+ protected:
+  QString HandOff(const QString& typed) {
+    office->Office().SetDeclarePassword(GlobalVars()->GetCurrentKjywr()->GetDJXH(), QStringLiteral("Sb-3307"));
+    GetUIService().As<IUIRecorder>()->QueueAnswer(typed);
+    IntfPtr<IVariables> variables;
+    IntfPtr<IServiceFactory> factory;
+    GetServiceFactory(factory);
+    factory->GetVariables(variables);
+    variables->SetValue(QString::fromUtf16(kStartParamsVariable), QStringLiteral("funcId=22;"));
+    const HANDLE handed = CreateEvent(nullptr, true, false, QStringLiteral("TIVRA_TOKEN"));
+    EXPECT_NE(handed, 0);
+    TFormDriver::Show(frame);
+    EXPECT_TRUE(client->ShowFrmView(0, QString()));
+    EXPECT_EQ(WaitForSingleObject(handed, 0), WAIT_OBJECT_0);
+    CloseHandle(handed);
+    // The client asks to end; the host's main unloads it and exits with the code.
+    EXPECT_TRUE(UIApplication().Terminated());
+    EXPECT_EQ(UIApplication().ExitCode(), 255);
+    variables->SetValue(QString::fromUtf16(kStartParamsVariable), QString());
+    UIApplication().ResetTerminated();
+    const QString file = QDir(GetSubAppInfo()->GetWorkPath())
+                             .filePath(QStringLiteral("TOKEN_%1.ini").arg(QDate::currentDate().toString(u"yyyyMMdd")));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    return BaseFuncs()->ReadIniValue(file, QStringLiteral("TOKEN"), QStringLiteral("VALUE"), QStringLiteral("x"));
+  }
+};
+
+TEST_F(TokenHandOff, APassedVerificationHandsOverTheOfficesTokenEnciphered) {
+  const QString value = HandOff(QStringLiteral("Sb-3307"));
+  const QString token = GlobalVars()->GetCAManager()->GetSessionToken();
+  ASSERT_FALSE(token.isEmpty());
+  QByteArray bytes = QByteArray::fromBase64(value.toLatin1());
+  TDes(GlobalVars()->GetFileCryptKey()).CryptBytes(bytes, true);
+  EXPECT_EQ(QString::fromUtf8(bytes), token);
+  // Nothing under the data root holds the token in the clear.
+  QDirIterator files(root.Path(), QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile f(files.next());
+    EXPECT_TRUE(!f.open(QIODevice::ReadOnly) || !f.readAll().contains(token.toUtf8())) << f.fileName().toStdString();
+  }
 }
 
-// The token as the reader of the token file decodes it.
-TEST(TokenEncoding, TheEncodedTokenDecodesWithTheFileKey) {
-  const QString key = QStringLiteral("8A7B6C5D");
-  QByteArray bytes = QStringLiteral("c0ffee-token").toUtf8();
-  TDes(key).CryptBytes(bytes, false);
-  QByteArray back = QByteArray::fromBase64(bytes.toBase64());
-  TDes(key).CryptBytes(back, true);
-  EXPECT_EQ(back, QByteArray("c0ffee-token"));
+TEST_F(TokenHandOff, AFailedVerificationHandsOverAnEmptyValueAndStillEndsTheClient) {
+  EXPECT_EQ(HandOff(QStringLiteral("wrong")), QString());
 }
 
 }  // namespace
