@@ -68,8 +68,13 @@ THostMenuItem* THostMenu::Find(const QString& code) {
 }
 
 QStringList THostMenu::Codes() const {
+  // Only the function codes ("M9300-06-01-00-00"): the navigation keys of the
+  // channels and the message centre are no functions a client's menu state
+  // shows or hides.
+  static const QRegularExpression function(QStringLiteral("^[A-Za-z0-9]*\\d{3}(?:-\\d{2}){4}$"));
   QStringList codes;
-  for (const THostMenuItem& item : FItems) codes << item.Code;
+  for (const THostMenuItem& item : FItems)
+    if (function.match(item.Code).hasMatch()) codes << item.Code;
   return codes;
 }
 

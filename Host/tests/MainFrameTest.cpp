@@ -118,6 +118,10 @@ TEST_F(MainFrame, MenuCodesAndVisibility) {
 
   THostMenu& menu = frame->Menu();
   EXPECT_TRUE(menu.Codes().contains(kCentre));
+  // The channels' navigation keys are no function codes a client's menu state could hide.
+  EXPECT_TRUE(menu.Find(QStringLiteral("ERVNU-XTSZ")));
+  EXPECT_FALSE(menu.Codes().contains(QStringLiteral("ERVNU-XTSZ")));
+  EXPECT_FALSE(menu.Codes().contains(QStringLiteral("Kel-ERVNU-MESSAGE")));
   EXPECT_EQ(menu.SetMenuVisible(kCentre + QStringLiteral(", M9300-06-01-00-00"), 0), 2);
   frame->MenuChanged();
   EXPECT_FALSE(menu.Find(kCentre)->Visible);
