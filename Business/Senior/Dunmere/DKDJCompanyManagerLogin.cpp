@@ -14,6 +14,7 @@
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
@@ -171,7 +172,11 @@ int32_t TDKDJCompanyManager::SecurityCheck(IKjywrInfo& company, IProgressView& p
   return Guarded(scope, FErrorInfo.get(), int32_t{-1}, [&] {
     const QString region = PlatformManager()->GetCurrentXZQHDM();
     if (region != QLatin1String("31") && region != QLatin1String("3100")) return int32_t{0};
-    const QString cryptType = GetUserConfig()->ReadValue(company.GetKJYWRBM(), QStringLiteral("cryptType"), QString());
+    // The certificate type is kept once, where the host's certificate layer
+    // and the shell keep it: the sub-application's section of the company's
+    // taxpayer number.
+    const QString cryptType =
+        GetSubAppInfo()->ReadUserConfigText(company.GetNSRSBH(), QStringLiteral("cryptType"), QString()).trimmed();
     const IntfPtr<ICZYManager> operators = CZYManager();
     if (operators && operators->GetSFQY()) return int32_t{0};
     if (company.GetDeclareMode() == 0) return int32_t{0};

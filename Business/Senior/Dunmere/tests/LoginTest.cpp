@@ -12,6 +12,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include <functional>
@@ -310,7 +311,7 @@ TEST_F(Login, TheCertificateRegionsCheckTheCompanyUnlessAnotherLoginStandsForIt)
     const IntfPtr<IKjywrInfo> company = AddCompany(++id, kFirst, kFirstDjxh, row.sbms);
     portal->Region = QLatin1String(row.region);
     operators->SetSFQY(row.operatorPassword);
-    GetUserConfig()->WriteValue(kFirst, QStringLiteral("cryptType"), QLatin1String(row.cryptType));
+    GetSubAppInfo()->WriteConfigText(kFirst, QStringLiteral("cryptType"), QLatin1String(row.cryptType));
     manager->GetLastError()->Clear();
     EXPECT_EQ(manager->Login(company.get(), nullptr), row.loggedIn) << Errors();
     if (!row.loggedIn) {
