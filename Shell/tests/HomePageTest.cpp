@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 
 #include <httplib.h>
 
@@ -157,7 +158,14 @@ TEST_F(HomePage, TheMonthPickerFollowsTheMonthRules) {
   ASSERT_TRUE(page);
   const QString current = GetCurrentPeriod()->GetIncomeMonth().remove(u'-');
   const QString threeMonthsAgo = QDate::currentDate().addMonths(-3).toString(QStringLiteral("yyyyMM"));
+  // The previous generation's mark comes and goes in an installation of the
+  // test's own, whose files are links to the staged ones.
+  const QString install = root.Path() + QStringLiteral("/install");
+  ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-al"), StageDir(), install}), 0);
+  UseInstallDir(install);
   const QString previousGeneration = QDir(GetSubAppInfo()->GetRootPath()).filePath(QStringLiteral("AppComs/Main"));
+  ASSERT_TRUE(previousGeneration.startsWith(install));
+  const QString mark = previousGeneration + QStringLiteral("/TavolinAppComs.app");
   const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
   struct TCase {
     const char* rule;
@@ -197,12 +205,11 @@ TEST_F(HomePage, TheMonthPickerFollowsTheMonthRules) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.rule);
     ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(current, 0, nullptr));
+    QFile::remove(mark);
     if (c.previousInstalled) {
       QDir().mkpath(previousGeneration);
-      QFile file(previousGeneration + QStringLiteral("/TavolinAppComs.app"));
+      QFile file(mark);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    } else {
-      QDir(previousGeneration).removeRecursively();
     }
     GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"),
                                      QString::fromLatin1(c.region));
@@ -226,7 +233,7 @@ TEST_F(HomePage, TheMonthPickerFollowsTheMonthRules) {
     EXPECT_EQ(GetCurrentPeriod()->GetIncomeMonth().remove(u'-'), c.changes ? month : current);
     EXPECT_EQ(FormatDateTime(u"yyyyMM", picker->Date()), c.changes ? month : current);
   }
-  QDir(previousGeneration).removeRecursively();
+  UseInstallDir(QString());
 }
 
 TEST_F(HomePage, TheDutiesRunAfterTheShowingAndTheRegionalResetOnlyOnce) {
