@@ -4,6 +4,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ManagerDispatch.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/f_ColumnSetMgrIntf.h"
 #include "Host/Services/BaseFuncs.h"
 #include "Platform/Exceptions.h"
 
@@ -68,8 +69,8 @@ TEST_F(ServiceAccessor, TheHostsTaxpayerStoreIsOneInstanceForEveryModule) {
 
 TEST_F(ServiceAccessor, FailuresOfTheThreeVariants) {
   // Logged: nothing registered under the GUID; the tag and the text are logged, none is given.
-  EXPECT_EQ(NoticeManager(), nullptr);
-  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[NoticeManager]创建消息中心管理接口失败！")));
+  EXPECT_EQ(ColumnSetManager(), nullptr);
+  EXPECT_TRUE(Counter().Logged().contains(QStringLiteral("[ColumnSetManager]创建列设置管理接口失败！")));
 
   // Plain raises its text; named makes the instance "Default" once (every
   // named service of the host is registered now).
