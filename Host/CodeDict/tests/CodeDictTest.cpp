@@ -3,6 +3,7 @@
 #include "Host/CodeDict/CodeDictManager.h"
 #include "Host/CodeDict/JMXXYHCodeDict.h"
 #include "Host/CodeDict/RateTables.h"
+#include "Host/Services/HostPaths.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 
@@ -303,4 +304,39 @@ TEST_F(CodeDicts, TheShippedHelpTextsExplainTheWageFields) {
   EXPECT_TRUE(help->GetHelpText(QStringLiteral("YLBX"), QStringLiteral("0101")).contains(Utf8("基本养老保险费")));
   EXPECT_FALSE(help->GetHelpText(QStringLiteral("XM"), QStringLiteral("NSGLRY")).isEmpty());
   EXPECT_EQ(GetCodeDictByCode(QStringLiteral("HelpText")), help);
+}
+
+// The home page's Prepare: a dictionary whose file changed since it was read
+// is read again when next asked for; the others are kept as they are.
+TEST(CodeDictPrepare, AChangedFileIsReadAgainAndAnUnchangedOneKept) {
+  const QString install = QDir::temp().filePath(QStringLiteral("brevik-codedict-prepare"));
+  QDir(install).removeRecursively();
+  const QString folder = install + QStringLiteral("/Config/CodeDict/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString stage = qEnvironmentVariable("BREVIK_STAGE_DIR") + QStringLiteral("/Config/CodeDict/");
+  for (const char* name : {"GJ.txt", "ZZLX.txt"})
+    ASSERT_TRUE(QFile::copy(stage + QLatin1String(name), folder + QLatin1String(name))) << name;
+  SetHostInstallDir(install);
+  const IntfPtr<TCodeDictManager> manager(new TCodeDictManager());
+  const IntfPtr<ICodeDict> countries = manager->GetGJCodeDict();
+  const IntfPtr<ICodeDict> kinds = manager->GetZZLXCodeDict();
+  ASSERT_TRUE(countries && kinds);
+  EXPECT_EQ(countries->GetCaption(QStringLiteral("004")), Utf8("阿富汗"));
+  const IntfPtr<IHomePageCodeDict> home = manager->GetHomePageCodeDict();
+  ASSERT_TRUE(home);
+  home->Prepare();
+  EXPECT_EQ(manager->GetGJCodeDict(), countries) << "nothing changed";
+
+  QFile file(folder + QStringLiteral("GJ.txt"));
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  file.write("999 | 测试地区\n");
+  file.close();
+  home->Prepare();
+  const IntfPtr<ICodeDict> again = manager->GetGJCodeDict();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, countries);
+  EXPECT_EQ(again->GetCaption(QStringLiteral("999")), Utf8("测试地区"));
+  EXPECT_EQ(manager->GetZZLXCodeDict(), kinds) << "its file did not change";
+  SetHostInstallDir(QString());
+  QDir(install).removeRecursively();
 }
