@@ -12,22 +12,7 @@ CREATE INDEX IF NOT EXISTS notices_nsrsbh ON notices(nsrsbh);
 
 }  // namespace
 
-TNoticeBoard::TNoticeBoard(const QString& path) {
-  if (sqlite3_open_v2(path.toUtf8().constData(), &FDb,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-    const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
-    sqlite3_close(FDb);
-    throw Exception(QStringLiteral("无法打开税务机关通知库%1：%2").arg(path, reason));
-  }
-  sqlite3_busy_timeout(FDb, 5000);
-  char* error = nullptr;
-  if (sqlite3_exec(FDb, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-    const QString reason = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(FDb);
-    throw Exception(QStringLiteral("无法创建税务机关通知库：%1").arg(reason));
-  }
-}
+TNoticeBoard::TNoticeBoard(const QString& path) : FDb(OpenOfficeDatabase(path, kSchema)) {}
 
 TNoticeBoard::~TNoticeBoard() { sqlite3_close(FDb); }
 
