@@ -236,7 +236,7 @@ TEST_F(HomePage, TheMonthPickerFollowsTheMonthRules) {
   UseInstallDir(QString());
 }
 
-TEST_F(HomePage, TheDutiesRunAfterTheShowingAndTheRegionalResetOnlyOnce) {
+TEST_F(HomePage, TheDutiesAfterTheShowingSignalTheRunningEventAndWriteTheStartInfo) {
   // Another program holds the event: it sees the client up.
   const HANDLE running = CreateEvent(nullptr, true, false, QStringLiteral("VORN30_DKDJ_RUN"));
   ASSERT_NE(running, 0);
