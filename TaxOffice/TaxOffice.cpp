@@ -102,11 +102,13 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
     : FStore(DatabasePath(dataFolder)),
       FResidentStore(DatabasePath(dataFolder)),
       FPayments(DatabasePath(dataFolder)),
+      FVouchers(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
       FPersons(DatabasePath(dataFolder)),
       FDynamicPasswords(DatabasePath(dataFolder)) {
   const QSettings settings(QDir(dataFolder).filePath(QStringLiteral("taxoffice.ini")), QSettings::IniFormat);
   SetBankAnswerDelay(settings.value(QStringLiteral("Bank/AnswerDelay"), 3).toInt());
+  SetLinesPerVoucher(settings.value(QStringLiteral("Vouchers/LinesPerVoucher"), 3).toInt());
 }
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
@@ -134,6 +136,8 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
         request.businessCode == QLatin1String(kCodePayTaxSigned))
       return PayTaxAsync(request);
     if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
+    if (request.businessCode == QLatin1String(kCodeBankVouchers)) return BankVouchers(request);
+    if (request.businessCode == QLatin1String(kCodeCancelVouchers)) return CancelVouchers(request);
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);
