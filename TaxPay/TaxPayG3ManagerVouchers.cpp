@@ -205,8 +205,11 @@ int32_t TTaxPayG3Manager::DoDownLoadYHJKPZ(QString& answerPath, ITaxPayYHDJKPZIt
     upload->SetName(QStringLiteral("CompressedFile_") + GetBaseFuncs()->NewSerialNo() + QStringLiteral(".zip"));
     upload->SetLocalPath(requestFile);
     uploads->Add(upload.get());
-    if (IsSendFailure(Send(*request, *FErrorInfo))) return -1;
+    const int32_t sent = Send(*request, *FErrorInfo);
+    if (IsSendFailure(sent)) return -1;
     const TAnswer answer = ReadAnswer(*request);
+    // An office that refused says why.
+    if (sent != 0 && !answer.Complete()) FErrorInfo->AddErrors(GetNetManager()->GetErrorInfo().get());
     if (answer.FileCount == 0) {
       FErrorInfo->Add(
           2006006, QStringLiteral("下载【银行端查询缴税凭证】失败，可能是网络不稳定导致，请检查您的网络后重新尝试。"));

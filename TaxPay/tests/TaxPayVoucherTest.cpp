@@ -9,6 +9,7 @@
 #include "TaxPay/TaxPayVoucherAnswer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <qrencode.h>
@@ -109,6 +110,28 @@ TEST_F(TaxPayVoucher, AFailureOnTheSecondRecordLeavesTheFirstPrintedAndRecorded)
   EXPECT_FALSE(Errors()->GetText().isEmpty());
 }
 
+TEST_F(TaxPayVoucher, VouchersPaidAtTheBankAreFedBackAndNotIssuedAgain) {
+  const QString wysbh = DeclareWithLines({110, 220});
+  Load();
+  ASSERT_EQ(Manager()->PrintYHJKPZ(items.get(), nullptr), 0) << ErrorText();
+  for (const QString& number : OfficeNumbers(wysbh)) ASSERT_TRUE(office->Office().PayVoucherAtCounter(number));
+
+  // The office refuses the paid declaration and says why.
+  Load();
+  ASSERT_EQ(items->GetCount(), 1);
+  EXPECT_EQ(Manager()->PrintYHJKPZ(items.get(), nullptr), -1);
+  EXPECT_TRUE(Errors()->GetText().contains(QStringLiteral("已缴款或无欠税"))) << ErrorText();
+
+  // The declaration's feedback reports the payment.
+  const IntfPtr<IKel_DeclareManager> manager = ManagerOf(Kel_FJM_CategoryManager());
+  manager->ReSet();
+  const IntfPtr<IKel_DeclareInfo> info = manager->GetDeclareInfo();
+  ASSERT_EQ(manager->FeedBack(info.get(), nullptr), 0) << manager->GetErrorInfo()->GetText().toStdString();
+  EXPECT_EQ(info->GetKKFKBZ(), KKFKBZ_Deducted);
+  Load();
+  EXPECT_EQ(items->GetCount(), 0) << "a paid declaration has no vouchers to print";
+}
+
 class TaxPayVoucherSteps : public TaxPayStepsTest {
  protected:
   void TearDown() override {
@@ -160,6 +183,31 @@ TEST_F(TaxPayVoucherSteps, AVoucherWithoutQRCodeIsPrintedWithoutPicture) {
   forged.QrCode = QStringLiteral("PHN2Zz4=");
   EXPECT_EQ(manager->InitYHJKPZPrintQRCode(*pictures, *item, forged), -1);
   EXPECT_EQ(pictures->GetValue(QStringLiteral("BmpQRCode")), GetSubAppInfo()->GetWorkPath());
+}
+
+TEST_F(TaxPayVoucherSteps, AMissingReportTemplateFailsWithThePrintersReason) {
+  const IntfPtr<ITaxPayYHDJKPZItem> item = Record("W3");
+  ASSERT_TRUE(item);
+  const QString answer = Answer("<jkxxGridlb><dzsphm>N3</dzsphm><yjse>1.10</yjse></jkxxGridlb>");
+  // An installation whose report folder lacks the voucher's template.
+  const QString install = root.Path() + QStringLiteral("/install/");
+  QDir().mkpath(install + QStringLiteral("VXCORE/Base"));
+  QDir().mkpath(install + QStringLiteral("Report"));
+  ASSERT_TRUE(QFile::copy(StageDir() + QStringLiteral("/VXCORE/Base/PelmoraReportPrint.so"),
+                          install + QStringLiteral("VXCORE/Base/PelmoraReportPrint.so")));
+  for (const char* file : {"rpt_DKDJYHDJKPZ.xml", "PrinterSet.xml"})
+    ASSERT_TRUE(QFile::copy(StageDir() + QStringLiteral("/Report/") + QLatin1String(file),
+                            install + QStringLiteral("Report/") + QLatin1String(file)));
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  IntfPtr<IVariables> variables;
+  factory->GetVariables(variables);
+  const QString before = variables->GetValue(QStringLiteral("InstallDir"));
+  variables->SetValue(QStringLiteral("InstallDir"), install);
+  EXPECT_EQ(manager->DoPrintYHJKPZ(answer, *item), -1);
+  variables->SetValue(QStringLiteral("InstallDir"), before);
+  EXPECT_EQ(manager->GetErrorInfo()->GetText(),
+            QStringLiteral("报表模板文件[%1Report/rpt_DKDJYHDJKPZ.rav]不存在。").arg(install));
 }
 
 }  // namespace
