@@ -95,10 +95,8 @@ TEST_F(CalcDetailTest, TheCumulativeLabourDetailReadsThePeriodsRow) {
     ASSERT_TRUE(labour);
     EXPECT_EQ(Rows(labour->VSTMSSR), QStringList{QStringLiteral("30000.00|6000.00|0.00|60000.00|12000.00|0.00")});
     EXPECT_EQ(Rows(labour->VSTQTKC), QStringList{QStringLiteral("0.00|0.00|6000.00|0.00|0.00")});
-    // This period's row as the calculation stored it, beside the item's year.
-    const QString stored = QString::number(
-        Count(QStringLiteral("SELECT JCFY FROM Kel_YKYJ_FGZXJB WHERE NSRID = 'S1' AND SDYF = '202403'")));
-    EXPECT_EQ(Rows(labour->VSTOther), (QStringList{QStringLiteral("本期|%1.00|0.00|0.00|0.00").arg(stored),
+    // This period's row keeps the month's deduction, the item the three months'.
+    EXPECT_EQ(Rows(labour->VSTOther), (QStringList{QStringLiteral("本期|5000.00|0.00|0.00|0.00"),
                                                    QStringLiteral("累计|15000.00|0.00|0.00|0.00")}));
     EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
     EXPECT_EQ(Field(dialog, "edtXM"), QStringLiteral("营销辛"));
