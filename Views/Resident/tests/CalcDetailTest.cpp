@@ -238,4 +238,49 @@ TEST_F(CalcDetailTest, TheCumulativeLabourRowIsFoundByBoundValuesAndMustBeOne) {
   FreeObject(dialog);
 }
 
+// The cumulative labour detail reading its row from a table the test names.
+class TNamedTableDetail : public Tfrm_CalcItem_AccumulateLWBC {
+ public:
+  using Tfrm_CalcItem_AccumulateLWBC::Tfrm_CalcItem_AccumulateLWBC;
+  QString Table;
+
+ protected:
+  QString RowTableName() override { return Table; }
+};
+
+TEST_F(CalcDetailTest, TheCumulativeLabourDetailRunsNothingOnATableNameThatIsNoIdentifier) {
+  AddTenKinds();
+  Tfrm_YKYJCalcTax* view = Open();
+  ASSERT_TRUE(view);
+  Click(view, ctLWBCAccumulate);
+  const IntfPtr<IYKYJCalcItem> item = FirstItem(view);
+  ASSERT_TRUE(item);
+  Shown();
+  // All but the empty name would read the row if they reached the statement.
+  for (const char* table :
+       {"Kel_YKYJ_FGZXJB AS T", "\"Kel_YKYJ_FGZXJB\"", "main.Kel_YKYJ_FGZXJB", " Kel_YKYJ_FGZXJB", ""}) {
+    SCOPED_TRACE(table);
+    const qsizetype logged = Logged().size();
+    auto* dialog = CreateForm<TNamedTableDetail>(nullptr);
+    dialog->Table = QString::fromUtf8(table);
+    dialog->SetItem(item.get());
+    EXPECT_FALSE(dialog->LoadRow());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("查询数据失败，请联系服务提供商。")});
+    EXPECT_TRUE(dialog->OtherRows().empty());
+    EXPECT_TRUE(dialog->Income().TextAt(QStringLiteral("bqsre")).isEmpty());
+    const QStringList lines = Logged().mid(logged);
+    EXPECT_FALSE(lines.filter(QStringLiteral("不是标识符")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("执行SQL")).isEmpty());
+    FreeObject(dialog);
+  }
+  // The manager's own name through the same seam reads the row.
+  auto* dialog = CreateForm<TNamedTableDetail>(nullptr);
+  dialog->Table = QStringLiteral("Kel_YKYJ_FGZXJB");
+  dialog->SetItem(item.get());
+  EXPECT_TRUE(dialog->LoadRow());
+  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_EQ(dialog->OtherRows().size(), 2u);
+  FreeObject(dialog);
+}
+
 }  // namespace
