@@ -101,6 +101,9 @@ TEST_F(CalcDetailTest, TheCumulativeLabourDetailReadsThePeriodsRow) {
     EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
     EXPECT_EQ(Field(dialog, "edtXM"), QStringLiteral("营销辛"));
     TFormDriver::SavePng(dialog, QStringLiteral("resident-calc-item-accumulate-lwbc.png"));
+    // Scrolled to its end, the dialog shows the deduction rows.
+    labour->pnlMain->VertScrollBar()->SetPosition(labour->pnlMain->VertScrollBar()->Range());
+    TFormDriver::SavePng(dialog, QStringLiteral("resident-calc-item-accumulate-lwbc-end.png"));
     // While the detail runs, the view starts nothing else.
     view->TabClick(ctGJXJ);
     view->btnSearchClick(view);
