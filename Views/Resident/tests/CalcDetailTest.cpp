@@ -12,6 +12,7 @@
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Panel.h"
@@ -19,6 +20,9 @@
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Wendle;
 
@@ -154,6 +158,26 @@ TEST_F(CalcDetailTest, EachKindOpensItsOwnDetail) {
   TContactSheet sheet(QStringLiteral("Resident"), QStringLiteral("CalcItemDialogs"), {QStringLiteral("明细")});
   for (int i = 0; i < cells.size(); ++i) sheet.AddRow(QString::fromUtf8(cases[i].Title), {cells[i]});
   sheet.Save();
+}
+
+TEST_F(CalcDetailTest, ADeclaredMonthStillExplainsAndExportsItsItems) {
+  AddTenKinds();
+  Compute(QStringLiteral("202403"));
+  SetDeclareFlags(2, 0);
+  Tfrm_YKYJCalcTax* view = Open();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(host->Refreshes, 0);
+  OpenDetail(view, ctLWBCAccumulate, [&](TCalcItemDlgBase* dialog) {
+    EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
+    EXPECT_EQ(Rows(dynamic_cast<Tfrm_CalcItem_AccumulateLWBC*>(dialog)->VSTOther).size(), 2);
+  });
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Shown();
+  GetUIService().As<IUIRecorder>()->QueueAnswer(folder.filePath(QStringLiteral("declared")));
+  TFormDriver::Click(view->Control(view->btnExport));
+  EXPECT_TRUE(Shown().contains(QStringLiteral("导出成功!")));
+  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("declared.xls"))));
 }
 
 TEST_F(CalcDetailTest, TheRulesTheDialogsComputeThemselves) {
