@@ -18,6 +18,7 @@
 #include "Platform/UI/TestDriver/FormDriver.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Wendle;
@@ -62,7 +63,7 @@ struct TOpeningCase {
   void (*Arrange)(OpeningRunTest& test);
   bool Suggested;       // the empty download's suggestion shown
   int Refreshes;        // a computation posted the refresh
-  const char* Message;  // a message shown besides, when not empty
+  const char* Message;  // the pattern of a message shown besides, when not empty
   int Persons;          // in the first tab
 };
 
@@ -111,7 +112,7 @@ const TOpeningCase kOpeningCases[] = {
        t.Wages("202403");
        t.Exec(QStringLiteral("INSERT INTO Kel_YKYJ_FGZXJB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
                              "VALUES (12, 'W1', '202403', '0402', 1000)"));
-     }, true, 0, "以下数据有误", 0},
+     }, true, 0, "(?s)^MessageDialog\\|税款计算\\|以下数据有误.*\\|关闭$", 0},
 };
 // clang-format on
 
@@ -136,7 +137,7 @@ TEST_P(OpeningRunTest, FetchesEarlierMonthsOnlyWhenNeededAndAlwaysOpensTheFirstT
   if (message == QLatin1String("*verify")) {
     EXPECT_TRUE(!refusal.isEmpty() && shown.contains(refusal)) << all;
   } else if (!message.isEmpty()) {
-    EXPECT_FALSE(shown.filter(message).isEmpty()) << all;
+    EXPECT_FALSE(shown.filter(QRegularExpression(message)).isEmpty()) << all;
   }
   EXPECT_NE(view->CurrentTab(), ctCount);
   EXPECT_EQ(Text(view->lblSDXMRS), QStringLiteral("%1 人").arg(run.Persons));
