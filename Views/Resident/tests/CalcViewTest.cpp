@@ -42,13 +42,11 @@ TEST_F(CalcViewTest, OpeningComputesTheMonthAndShowsEveryKindInItsTab) {
   EXPECT_EQ(view->CurrentTab(), ctGJXJ);
   EXPECT_TRUE(view->Tab(ctGJXJ)->Active());
   TFormDriver::SavePng(view, QStringLiteral("resident-calc-tax.png"));
-  const char* taxes[] = {"1850.00", "1600.00", "1120.00", "1600.00", "1080.00",
-                         "854.91",  "290.00",  "600.00",  "4440.00", "43080.00"};
   for (int i = 0; i < ctCount; ++i) {
     SCOPED_TRACE(i);
     Click(view, static_cast<TYKYJCalcTab>(i));
     EXPECT_EQ(Text(view->lblSDXMRS), QStringLiteral("1 人"));
-    EXPECT_EQ(Text(view->lblSDXMYKJSE), QLatin1String(taxes[i]) + QStringLiteral(" 元"));
+    EXPECT_EQ(Text(view->lblSDXMYKJSE), QLatin1String(ResidentTenKinds::kTaxes[i]) + QStringLiteral(" 元"));
     EXPECT_EQ(view->Grid()->DataList()->Count(), 1);
   }
   EXPECT_EQ(view->LabourVariant(), QStringLiteral("LWBCAccumulate"));
