@@ -19,15 +19,27 @@ void AddPerson(const QString& nsrid, const QString& name, int type) {
   TaxNsrManager()->Reset();
 }
 
+IntfPtr<IKel_YKYJ_TaxItem> NewItemFor(IKel_YKYJ_TaxItemManager& manager, const QString& nsrid, const QString& sdxm) {
+  IntfPtr<IKel_YKYJ_TaxItem> item;
+  if (manager.NewTaxItem(item, sdxm) != 0 || !item) {
+    ADD_FAILURE() << manager.GetErrorInfo()->GetText().toStdString();
+    return nullptr;
+  }
+  IntfPtr<INsrItem> person;
+  TaxNsrManager()->FindNsrItem(nsrid, person);
+  if (!person) {
+    ADD_FAILURE() << "no person " << nsrid.toStdString();
+    return nullptr;
+  }
+  item->SetNsr(person.get());
+  return item;
+}
+
 void Save(TGetter getter, const QString& nsrid, const QString& month, const TValues& values, const QString& sdxm) {
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(month, 0, nullptr));
   const IntfPtr<IKel_YKYJ_TaxItemManager> manager = (Kel_YKYJ_CategoryManager().get()->*getter)();
-  IntfPtr<IKel_YKYJ_TaxItem> item;
-  ASSERT_EQ(manager->NewTaxItem(item, sdxm), 0) << manager->GetErrorInfo()->GetText().toStdString();
-  IntfPtr<INsrItem> person;
-  TaxNsrManager()->FindNsrItem(nsrid, person);
-  ASSERT_TRUE(person) << nsrid.toStdString();
-  item->SetNsr(person.get());
+  const IntfPtr<IKel_YKYJ_TaxItem> item = NewItemFor(*manager, nsrid, sdxm);
+  ASSERT_TRUE(item);
   for (const auto& [path, value] : values) item->SetValue(QLatin1String(path), value);
   ASSERT_EQ(manager->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0)
       << manager->GetErrorInfo()->GetText().toStdString();

@@ -20,6 +20,8 @@ using TValues = std::vector<std::pair<const char*, QString>>;
 
 // A person of agent 12 employed since 2020 of the employment type (10 employee, 11 salesperson, 99 other).
 void AddPerson(const QString& nsrid, const QString& name, int type = 10);
+// A new item of the manager for the person of the register; none, and a failure, when either is missing.
+IntfPtr<IKel_YKYJ_TaxItem> NewItemFor(IKel_YKYJ_TaxItemManager& manager, const QString& nsrid, const QString& sdxm);
 // Saves the person's item of the kind in the month (then 202403 again).
 void Save(TGetter getter, const QString& nsrid, const QString& month, const TValues& values, const QString& sdxm = {});
 // Computes the month's tax (then 202403 again).

@@ -69,12 +69,8 @@ void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<Q
   IntfPtr<IKel_YKYJ_TaxItems> list;
   manager->NewTaxItems(list);
   for (const auto& [nsrid, sre] : items) {
-    IntfPtr<IKel_YKYJ_TaxItem> item;
-    ASSERT_EQ(manager->NewTaxItem(item, sdxm), 0) << manager->GetErrorInfo()->GetText().toStdString();
-    IntfPtr<INsrItem> person;
-    TaxNsrManager()->FindNsrItem(nsrid, person);
-    ASSERT_TRUE(person) << nsrid.toStdString();
-    item->SetNsr(person.get());
+    const IntfPtr<IKel_YKYJ_TaxItem> item = ResidentTenKinds::NewItemFor(*manager, nsrid, sdxm);
+    ASSERT_TRUE(item);
     item->SetValue(QStringLiteral("SRE"), sre);
     list->AddTaxItem(item.get());
   }

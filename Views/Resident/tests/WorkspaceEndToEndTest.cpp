@@ -75,6 +75,16 @@ class WorkspaceTest : public HostTest {
     return owner ? owner->FindComponent(QString::fromLatin1(name)) : nullptr;
   }
   TComponent* Main() { return Find(UIApplication().Owner(), "frm_YKYJView_Main"); }
+  // The workspace opened from the menu and its step "2 税款计算" clicked: the view it embeds.
+  TComponent* OpenCalcStep() {
+    EXPECT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
+    TFormDriver::ProcessMessages();
+    auto* main = dynamic_cast<TCustomForm*>(Main());
+    if (!main) return nullptr;
+    TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
+    TFormDriver::ProcessMessages();
+    return Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  }
   TVirtualStringTree* KindList() {
     return dynamic_cast<TVirtualStringTree*>(Find(Find(Find(Main(), "pnlClient"), "frm_SelectSDXM"), "vstMain"));
   }
@@ -135,13 +145,7 @@ TEST_F(WorkspaceTest, TheMenuOpensTheWorkspaceAndItsKindsOpenTheirFillViews) {
 }
 
 TEST_F(WorkspaceTest, TheCalculationStepComputesTheMonthInsideTheWorkspace) {
-  ASSERT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
-  TFormDriver::ProcessMessages();
-  auto* main = dynamic_cast<TCustomForm*>(Main());
-  ASSERT_TRUE(main);
-  TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
-  TFormDriver::ProcessMessages();
-  TComponent* view = Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  TComponent* view = OpenCalcStep();
   ASSERT_TRUE(view);
   // Two wage persons in March, nothing before: 20,000 less three months' 5,000 at 3 %.
   EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblRS"))->Caption(), QStringLiteral("2 人"));
@@ -155,13 +159,7 @@ TEST_F(WorkspaceTest, TheCalculationStepComputesTheTenKindsThroughTheLoadedLibra
   // The fixture's month makes way for one person of each kind.
   Exec(QStringLiteral("DELETE FROM Kel_YKYJ_GZXJB; DELETE FROM NSRJCXXZB"));
   ResidentTenKinds::AddTenKinds();
-  ASSERT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
-  TFormDriver::ProcessMessages();
-  auto* main = dynamic_cast<TCustomForm*>(Main());
-  ASSERT_TRUE(main);
-  TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
-  TFormDriver::ProcessMessages();
-  TComponent* view = Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  TComponent* view = OpenCalcStep();
   ASSERT_TRUE(view);
   EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblRS"))->Caption(), QStringLiteral("10 人"));
   EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblYBTSE"))->Caption(), QStringLiteral("56514.91 元"));
