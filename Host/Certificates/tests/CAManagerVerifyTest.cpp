@@ -113,6 +113,32 @@ TEST_F(CAManagerVerify, AnotherCompanysLoginForgetsTheCheckedPassword) {
   EXPECT_EQ(message, QStringLiteral("申报密码不正确。"));
 }
 
+TEST_F(CAManagerVerify, ThePasswordRuleAsksForEightToTwentyCharactersOfTwoKinds) {
+  const struct {
+    const char* password;
+    int32_t result;
+  } cases[] = {
+      {"abc12345", 0},               // letters and digits
+      {"abcdefg!", 0},               // letters and others
+      {"abcdefgh", -1},              // one kind
+      {"ab12345", -1},               // seven characters
+      {"abcdefghij1234567890", 0},   // twenty
+      {"abcdefghij12345678901", -1}  // twenty-one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    QString message;
+    EXPECT_EQ(manager->CheckPasswordRule(QString::fromLatin1(c.password), message), c.result);
+    EXPECT_EQ(message.isEmpty(), c.result == 0);
+  }
+  QString message;
+  // A Chinese character counts two, as the code page counts it.
+  EXPECT_EQ(manager->CheckPasswordRule(QStringLiteral("密码ab12"), message), 0);
+  EXPECT_EQ(message, QString());
+  manager->CheckPasswordRule(QStringLiteral("a1"), message);
+  EXPECT_EQ(message, QStringLiteral("密码8-20位，由字母、数字和符号中的至少两种组成。"));
+}
+
 TEST_F(CAManagerVerify, OnlyTypesTheCertificateLayerTakesAreInForce) {
   const struct {
     const char* stored;
