@@ -10,6 +10,7 @@
 #include "Host/Services/tests/HostTestSupport.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 
@@ -71,6 +72,12 @@ TEST_F(CAManagerVerify, TheDeclarationPasswordIsCheckedByTheOfficeWhichAnswersAF
   EXPECT_NE(manager->GetSessionToken(), first);
   EXPECT_EQ(PasswordRequests(), 3);
   for (const QString& shown : Recorder()->Shown()) EXPECT_FALSE(shown.startsWith(QLatin1String("InputPassword")));
+  // The session keeps the platform's enciphered form, not the digest the office is sent.
+  QString encoded;
+  GlobalVars()->GetPlatform()->EncodeDeclarePassword(kPassword, encoded);
+  EXPECT_EQ(GetSessionInfo()->GetDeclarePassword(), encoded);
+  EXPECT_NE(encoded,
+            QString::fromLatin1(QCryptographicHash::hash(kPassword.toUtf8(), QCryptographicHash::Md5).toHex()));
   // The office keeps neither the password nor its digest of what it was asked.
   for (const TTaxRequest& r : office->Office().JsonRequests())
     EXPECT_EQ(r.head.value(QStringLiteral("mm")), QStringLiteral("******"));
