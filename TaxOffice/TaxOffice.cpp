@@ -138,6 +138,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
     if (request.businessCode == QLatin1String(kCodeBankVouchers)) return BankVouchers(request);
     if (request.businessCode == QLatin1String(kCodeCancelVouchers)) return CancelVouchers(request);
+    if (request.businessCode == QLatin1String(kCodeChangeDeclarePassword)) {
+      std::lock_guard guard(FLock);
+      return ChangeDeclarePassword(request);
+    }
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);
