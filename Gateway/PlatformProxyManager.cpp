@@ -6,6 +6,7 @@
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/ReportPrintCall.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
@@ -44,17 +45,6 @@ QString ReadIni(const QString& file, const QString& section, const QString& key)
   if (!QFileInfo(file).isFile()) return {};
   return TIniFile(file).ReadString(section, key, {});
 }
-
-// A list's items in GBK, ended by a null.
-struct TNarrowList {
-  std::vector<QByteArray> Texts;
-  std::vector<const char*> Pointers;
-  explicit TNarrowList(IStringList* list) {
-    for (int i = 0; list && i < list->GetCount(); ++i) Texts.push_back(EncodeText(list->GetString(i), "GBK"));
-    for (const QByteArray& text : Texts) Pointers.push_back(text.constData());
-    Pointers.push_back(nullptr);
-  }
-};
 
 }  // namespace
 
@@ -172,27 +162,7 @@ bool TPlatformProxyManager::PrintReport(const QString& templatePath, const QStri
                                         const QString& printerPath, bool firstFlag, bool secondFlag,
                                         intptr_t windowHandle, IInterface* dataSet, IStringList* params,
                                         QString& message, IStringList* pictures) {
-  const TNarrowList paramTexts(params);
-  const TNarrowList pictureTexts(pictures);
-  // The data set's own number is not asked for by any caller yet.
-  const int32_t dataSetNumber = dataSet ? 1 : 0;
-  const QString library = GetModulePath(QStringLiteral("M9")) + QStringLiteral("VXCORE/Base/PelmoraReportPrint.so");
-  const HMODULE module = QFileInfo(library).isFile() ? LoadLibrary(library) : nullptr;
-  if (!module) return false;
-  struct TFree {
-    HMODULE Module;
-    ~TFree() { FreeLibrary(Module); }
-  } unload{module};
-  const auto print = reinterpret_cast<TPelmoraPrintReportProc>(GetProcAddress(module, "PrintReport"));
-  if (!print) return false;
-  std::vector<char> buffer(kPrintMessageSize, '\0');
-  const QByteArray narrow = EncodeText(message, "GBK").left(kPrintMessageSize - 1);
-  std::memcpy(buffer.data(), narrow.constData(), size_t(narrow.size()));
-  const bool printed =
-      print(EncodeText(templatePath, "GBK").constData(), EncodeText(dataPath, "GBK").constData(),
-            EncodeText(printerPath, "GBK").constData(), firstFlag ? 1 : 0, secondFlag ? 1 : 0, windowHandle,
-            dataSetNumber, paramTexts.Pointers.data(), buffer.data(), pictureTexts.Pointers.data());
-  buffer.back() = '\0';
-  message = DecodeText(QByteArray(buffer.data()), "GBK");
-  return printed;
+  return CallReportLibrary(GetModulePath(QStringLiteral("M9")) + QLatin1String(kReportLibraryPath), templatePath,
+                           dataPath, printerPath, firstFlag, secondFlag, windowHandle, dataSet, params, message,
+                           pictures);
 }

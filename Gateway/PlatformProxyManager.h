@@ -126,10 +126,4 @@ class TPlatformProxyManager final : public TInterfaced<TInterfacedObject, IPlatf
   QString FSubAppVersion;
 };
 
-// The report library's export "PrintReport", as the proxy calls it: texts in
-// GBK, each list ended by a null, the message a zero-terminated buffer of
-// kPrintMessageSize bytes that holds the text on entry and the library's on return.
-inline constexpr int kPrintMessageSize = 4096;
-using TPelmoraPrintReportProc = bool (*)(const char* templatePath, const char* dataPath, const char* printerPath,
-                                         uint8_t firstFlag, uint8_t secondFlag, intptr_t number, int32_t dataSet,
-                                         const char* const* params, char* message, const char* const* pictures);
+// The report library's export "PrintReport": Common/Framework/ReportPrintCall.h.

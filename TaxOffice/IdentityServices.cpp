@@ -2,13 +2,10 @@
 // account and password, and the QR codes that the person's phone confirms
 // on the office's confirmation page.
 
-#include <qrencode.h>
-
-#include <QBuffer>
-#include <QImage>
 #include <memory>
 
 #include "Common/Framework/f_Base64.h"
+#include "QRCodePicture.h"
 #include "TaxOffice.h"
 #include "TaxOfficeError.h"
 #include "TaxOfficeProtocol.h"
@@ -22,30 +19,6 @@ const QString kScanned = QStringLiteral("02");
 const QString kConfirmed = QStringLiteral("03");
 const QString kCancelled = QStringLiteral("05");
 const QString kExpired = QStringLiteral("00");
-
-// The picture of a QR code of the text: 4 pixels a module, within a quiet
-// zone of 4 modules.
-QByteArray QRCodePng(const QString& text) {
-  const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeString(text.toUtf8().constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
-  if (!code) throw Exception(QStringLiteral("无法生成二维码。"));
-  constexpr int kScale = 4;
-  constexpr int kBorder = 4;
-  const int side = (code->width + 2 * kBorder) * kScale;
-  QImage image(side, side, QImage::Format_Grayscale8);
-  image.fill(255);
-  for (int y = 0; y < code->width; ++y)
-    for (int x = 0; x < code->width; ++x) {
-      if (!(code->data[y * code->width + x] & 1)) continue;
-      for (int dy = 0; dy < kScale; ++dy)
-        for (int dx = 0; dx < kScale; ++dx) image.setPixel((x + kBorder) * kScale + dx, (y + kBorder) * kScale + dy, 0);
-    }
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw Exception(QStringLiteral("无法生成二维码图片。"));
-  return png;
-}
 
 TJsonValue PersonData(const TRegisteredPerson& person) {
   TJsonValue data = TJsonValue::Object();
@@ -77,7 +50,7 @@ TTaxAnswer TTaxOffice::IdentityService(const QString& code, const TJsonValue& js
     FQRCodes[wybs] = {QDateTime::currentDateTimeUtc().addSecs(FQRCodeLifetime), kWaiting, {}, {}};
     TJsonValue data = TJsonValue::Object();
     data.Set(QStringLiteral("wybs"), wybs);
-    data.Set(QStringLiteral("ewm"), Base64EncodeStr(QRCodePng(FConfirmationAddress + wybs)));
+    data.Set(QStringLiteral("ewm"), Base64EncodeStr(QRCodePicture(FConfirmationAddress + wybs, "PNG")));
     return DataAnswer(std::move(data));
   }
   const QString wybs = json.TextAt(QStringLiteral("wybs"));

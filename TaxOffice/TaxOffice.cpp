@@ -102,12 +102,14 @@ TTaxOffice::TTaxOffice(const QString& dataFolder)
     : FStore(DatabasePath(dataFolder)),
       FResidentStore(DatabasePath(dataFolder)),
       FPayments(DatabasePath(dataFolder)),
+      FVouchers(DatabasePath(dataFolder)),
       FRegistry(DatabasePath(dataFolder)),
       FPersons(DatabasePath(dataFolder)),
       FDynamicPasswords(DatabasePath(dataFolder)),
       FNotices(DatabasePath(dataFolder)) {
   const QSettings settings(QDir(dataFolder).filePath(QStringLiteral("taxoffice.ini")), QSettings::IniFormat);
   SetBankAnswerDelay(settings.value(QStringLiteral("Bank/AnswerDelay"), 3).toInt());
+  SetLinesPerVoucher(settings.value(QStringLiteral("Vouchers/LinesPerVoucher"), 3).toInt());
 }
 
 TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
@@ -138,6 +140,12 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
     if (request.businessCode == QLatin1String(kCodeNotices)) {
       std::lock_guard guard(FLock);
       return Notices(request);
+    }
+    if (request.businessCode == QLatin1String(kCodeBankVouchers)) return BankVouchers(request);
+    if (request.businessCode == QLatin1String(kCodeCancelVouchers)) return CancelVouchers(request);
+    if (request.businessCode == QLatin1String(kCodeChangeDeclarePassword)) {
+      std::lock_guard guard(FLock);
+      return ChangeDeclarePassword(request);
     }
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);

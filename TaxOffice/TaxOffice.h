@@ -16,12 +16,15 @@
 #include "PaymentStore.h"
 #include "PersonRegister.h"
 #include "ResidentStore.h"
+#include "VoucherStore.h"
 #include "ZipPackage.h"
 
 #include <QMap>
 #include <QString>
 
 #include <QDateTime>
+
+#include <algorithm>
 
 #include <map>
 #include <mutex>
@@ -41,6 +44,10 @@ struct TTaxAnswer {
   QString response;
   std::vector<TZipEntry> files;
 };
+
+// An amount of cents in capital numerals, as vouchers write it: 6.60
+// "陆元陆角整", 1,010.05 "壹仟零壹拾元零伍分".
+QString CapitalAmountText(qint64 cents);
 
 class TTaxOffice {
  public:
@@ -90,6 +97,14 @@ class TTaxOffice {
   void AddSigner(const QString& djxh, const QByteArray& certificate);
   // The asynchronous payment of the serial (PaymentAsync.cpp).
   std::optional<TAsyncPayment> AsyncPayment(const QString& yblsh);
+  // Bank-side payment vouchers (VoucherServices.cpp): the voucher is paid at
+  // the bank counter, its levy lines with it; false for a voucher not issued
+  // or no longer payable.
+  bool PayVoucherAtCounter(const QString& dzsphm);
+  std::vector<TBankVoucher> BankVouchersOf(const QString& wysbh, TBankVoucher::TState state);
+  // The levy lines of one voucher from now on; "[Vouchers] LinesPerVoucher"
+  // of taxoffice.ini in the data folder, 3 unless set.
+  void SetLinesPerVoucher(int lines) { FLinesPerVoucher = std::max(1, lines); }
 
   // The company register (CompanyServices.cpp).
   QString IssueTicket(const QString& nsrsbh, int minutes = 10);
@@ -154,6 +169,8 @@ class TTaxOffice {
   TTaxAnswer Feedback(const TTaxRequest& request);
   TTaxAnswer Void(const TTaxRequest& request);
   TTaxAnswer CompanyService(const TTaxRequest& request);
+  // "6029" (DeclarePasswordChange.cpp), under the lock.
+  TTaxAnswer ChangeDeclarePassword(const TTaxRequest& request);
   TTaxAnswer CompaniesAnswer(const std::vector<TRegisteredCompany>& companies, bool withKzxx);
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);
@@ -184,6 +201,9 @@ class TTaxOffice {
   // "J026", "J053" and "J023" (PaymentAsync.cpp).
   TTaxAnswer PayTaxAsync(const TTaxRequest& request);
   TTaxAnswer PaymentResult(const TTaxRequest& request);
+  // "6060" and "J015" (VoucherServices.cpp).
+  TTaxAnswer BankVouchers(const TTaxRequest& request);
+  TTaxAnswer CancelVouchers(const TTaxRequest& request);
   // Every waiting payment whose bank has answered is deducted and its result kept.
   void SettleDuePayments();
   // The payment of a declaration whose tax was paid for; none before any
@@ -214,6 +234,8 @@ class TTaxOffice {
   TDeclarationStore FStore;
   TResidentStore FResidentStore;
   TPaymentStore FPayments;
+  TVoucherStore FVouchers;
+  int FLinesPerVoucher = 3;
   std::vector<TTaxRequest> FPaymentRequests;
   int FTicketSerial = 0;
   qint64 FBankAnswerDelayMs = 3000;

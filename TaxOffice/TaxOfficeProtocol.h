@@ -159,6 +159,27 @@ inline constexpr const char* kCodePayTaxSigned = "J053";
 inline constexpr const char* kCodePaymentResult = "J023";
 inline constexpr const char* kPaymentWaiting = "10042";
 inline constexpr const char* kPaymentUnknown = "10043";
+// Bank-side payment vouchers, answered for the company the head's "nsrsbh" names:
+//   "6060" one upload, a zip holding SKCX.xml <taxML><djxh/><swjgdm/><nsrsbh/>
+//          <wysbh/></taxML>: the declaration must be the company's, accepted
+//          and not voided, with tax left, else the request is refused. Its
+//          vouchers are issued at the first request (the unpaid levy lines,
+//          [Vouchers] LinesPerVoucher of taxoffice.ini a voucher, 3 unless
+//          set) and answered unchanged until cancelled or paid: the head file
+//          and <taxML><jkxxGrid><jkxxGridlb> dzsphm (the e-ticket number),
+//          jkqx, cnyjse (the amount in capital numerals: 6.60 "陆元陆角整"),
+//          yjse (yuan), qrCode (the base64 of a BMP picture of the QR code of
+//          "dzsphm|yjse|jkqx": 4 pixels a module, a quiet zone of 4 modules),
+//          szxxGrid/szxxGridlb with zsxmMc, zspmMc and sjje of each line
+//          </jkxxGridlb>...</jkxxGrid></taxML>.
+//   "J015" {pzzfxxGrid: [{swjg, dzsphm}]}: each unpaid voucher of the company
+//          is cancelled; {"data": [{dzsphm, kkfhDm ("000" cancelled, "001"
+//          not), kkfhmc (the reason)}]} in the request's order.
+// The bank counter: a voucher paid there (TTaxOffice::PayVoucherAtCounter,
+// "taxoffice --pay-voucher NUMBER") pays its levy lines, which the
+// declaration's feedback then reports; a paid voucher is not cancelled.
+inline constexpr const char* kCodeBankVouchers = "6060";
+inline constexpr const char* kCodeCancelVouchers = "J015";
 // The company services, answered from the company register with a JSON text
 // {"data": {...}}:
 //   "J034" {nsrsbh, djxh, hqkzxx}: every company known by nsrsbh as
@@ -196,6 +217,18 @@ inline constexpr const char* kCodePersonReport = "J110";
 //          "申报密码不正确。" otherwise, and for a company that has none. The
 //          company must be known and the head's "nsrsbh" one of its codes.
 inline constexpr const char* kCodeDeclarePassword = "J117";
+// The declaration password's change, on the second file channel:
+//   "6029" head nsrsbh (the company's taxpayer number), ymm and xmm (the MD5
+//          texts, 32 lower-case hexadecimal characters, of the old and the
+//          new declaration password; never kept or logged), no files: 0 and
+//          the new password kept (as the register keeps it) when the old one
+//          is the company's, kOldDeclarePasswordWrong when it is not (or the
+//          company has none), kTaxOfficeRefused for a company the office does
+//          not know or a value that is no MD5 text.
+inline constexpr const char* kCodeChangeDeclarePassword = "6029";
+inline constexpr const char* kHeadOldPasswordDigest = "ymm";
+inline constexpr const char* kHeadNewPasswordDigest = "xmm";
+inline constexpr int kOldDeclarePasswordWrong = 2;
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

@@ -10,7 +10,9 @@
 //   taxoffice [--data FOLDER] --media NSRSBH FILE
 // writes the media file of the company (its assessed information) and ends;
 //   taxoffice [--data FOLDER] --outbox NSRSBH
-// prints the dynamic passwords sent for the taxpayer number and ends.
+// prints the dynamic passwords sent for the taxpayer number and ends;
+//   taxoffice [--data FOLDER] --pay-voucher DZSPHM
+// pays the bank-side payment voucher at the bank counter and ends.
 
 #include "TaxOfficeServer.h"
 
@@ -32,7 +34,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: taxoffice [--port N] [--data FOLDER] [--deductions FILE] [--processing SECONDS] "
                "[--bank DJXH:SFXYH=success|timeout|refuse:REASON]... [--bank-delay SECONDS] | "
-               "[--data FOLDER] --media NSRSBH FILE | [--data FOLDER] --outbox NSRSBH\n");
+               "[--data FOLDER] --media NSRSBH FILE | [--data FOLDER] --outbox NSRSBH | "
+               "[--data FOLDER] --pay-voucher DZSPHM\n");
   return 2;
 }
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   QString data;
   QString mediaCode, mediaFile;
   QString outboxCode;
+  QString counterVoucher;
   QString deductions;
   int processing = 0;
   int bankDelay = -1;
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
       mediaFile = QString::fromLocal8Bit(argv[++i]);
     } else if (std::strcmp(argv[i], "--outbox") == 0 && hasValue) {
       outboxCode = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--pay-voucher") == 0 && hasValue) {
+      counterVoucher = QString::fromLocal8Bit(argv[++i]);
     } else {
       return Usage();
     }
@@ -97,6 +103,16 @@ int main(int argc, char** argv) {
     try {
       for (const QString& code : TTaxOffice(data).DynamicPasswordOutbox(outboxCode))
         std::printf("%s\n", code.toLocal8Bit().constData());
+    } catch (...) {
+      std::fprintf(stderr, "taxoffice: %s\n", ExceptionMessage(std::current_exception()).toLocal8Bit().constData());
+      return 1;
+    }
+    return 0;
+  }
+  if (!counterVoucher.isEmpty()) {
+    try {
+      if (!TTaxOffice(data).PayVoucherAtCounter(counterVoucher))
+        throw Exception(QStringLiteral("缴税凭证[%1]不存在或不能缴款。").arg(counterVoucher));
     } catch (...) {
       std::fprintf(stderr, "taxoffice: %s\n", ExceptionMessage(std::current_exception()).toLocal8Bit().constData());
       return 1;

@@ -35,14 +35,6 @@ int32_t TTaxPayG3Manager::NotOffered(const char* operation) {
 }
 
 int32_t TTaxPayG3Manager::ExprotObjects(IExportInfo*, IProgressView*) { return NotOffered("ExprotObjects"); }
-int32_t TTaxPayG3Manager::PrintYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("PrintYHJKPZ"); }
-int32_t TTaxPayG3Manager::LoadTaxPayYHDJKPZObject(ITaxPayYHDJKPZItems*) {
-  return NotOffered("LoadTaxPayYHDJKPZObject");
-}
-int32_t TTaxPayG3Manager::ExportYHJKPZ(ITaxPayYHDJKPZItems*, const QString&, IProgressView*) {
-  return NotOffered("ExportYHJKPZ");
-}
-int32_t TTaxPayG3Manager::CancelYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("CancelYHJKPZ"); }
 
 // --- registration
 

@@ -17,7 +17,11 @@
 //   TaxPayG3ManagerAnswers.cpp     the deduction answers of both, applied by
 //                                  one routine;
 //   TaxPayG3ManagerStates.cpp      the payment state of the declarations and
-//                                  their feedback.
+//                                  their feedback;
+//   TaxPayG3ManagerVouchers.cpp    bank-side payment vouchers ("6060"): the
+//                                  records, printing and recording;
+//   TaxPayG3ManagerVoucherExport.cpp  their export to Excel and their
+//                                  cancellation ("J015").
 
 #include "TaxPayIntf.h"
 
@@ -25,8 +29,11 @@
 
 #include <vector>
 
+class IDataSet;
+class IStringList;
 class TJsonValue;
 struct TDeductionRecord;
+struct TVoucher;
 
 class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Manager> {
   BREVIK_PUBLISHED(TTaxPayG3Manager, TBusinessObject)
@@ -120,6 +127,30 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   int32_t UpadteJKZT(ITaxPayG3PCItems& items, int32_t unused = 0);
   void SendTableNotices();
   void DropTableNotices() { FTableNotices.clear(); }
+
+  // --- bank payment vouchers (TaxPayG3ManagerVouchers.cpp, TaxPayG3ManagerVoucherExport.cpp)
+  // "SKCX.xml", the request of the record's declaration's vouchers, in the work folder.
+  int32_t BuildYHJKPZFile(ITaxPayYHDJKPZItem& item, QString& path);
+  // The "6060" answer's business file.
+  int32_t DoDownLoadYHJKPZ(QString& answerPath, ITaxPayYHDJKPZItem& item, IProgressView* progress);
+  // Prints every voucher of the answer through the platform's report printer.
+  int32_t DoPrintYHJKPZ(const QString& answerPath, ITaxPayYHDJKPZItem& item);
+  // Records a print: a row of YHDJKPZXXB and the declaration's numbers, in one transaction.
+  int32_t DoSaveYHDZSPHM(const QString& answerPath, ITaxPayYHDJKPZItem& item);
+  // The print inputs of a voucher: -1 for the picture when the voucher has
+  // none fit to write (the entry then names the work folder).
+  int32_t InitYHJKPZPrintQRCode(IStringList& pictures, ITaxPayYHDJKPZItem& item, const TVoucher& voucher);
+  int32_t InitYHJKPZPrintParams(IStringList& params, ITaxPayYHDJKPZItem& item, const TVoucher& voucher);
+  int32_t InitYHJKPZPrintDataSet(IDataSet& data, const TVoucher& voucher);
+  // The answer's vouchers into a workbook of the template, saved as target.
+  int32_t DoExportYHJKPZ(const QString& answerPath, ITaxPayYHDJKPZItem& item, const QString& target);
+  // 0 every number sent cancelled, 1 some, -1 none or a failure.
+  int32_t DoCancelYHJKPZ(ITaxPayYHDJKPZItems& items);
+  // Inside the caller's transaction: the record loses its cancelled numbers,
+  // in its table rows and in its declaration.
+  int32_t DoDeleteYHJKPZ(ITaxPayYHDJKPZItem& item, const QStringList& cancelled);
+  // The first record whose numbers hold the number (without regard to case); none when no record does.
+  IntfPtr<ITaxPayYHDJKPZItem> FindVoucherByDZSPHM(ITaxPayYHDJKPZItems& items, const QString& number);
 
  private:
   // --- tables

@@ -14,6 +14,7 @@ packages=(
   qt6-qpa-plugins xauth libxcb1-dev
   unicode-data libbz2-dev
   libicu-dev
+  poppler-utils
 )
 
 missing=()

@@ -4,6 +4,8 @@
 // comparison, formatting and rounding, XML escaping, file enciphering and zip
 // packing.
 
+#include "DataSetIntf.h"
+
 #include "Platform/DateTime.h"
 #include "Platform/IntfPtr.h"
 
@@ -32,6 +34,8 @@ class IBaseFuncs : public virtual IInterface {
   // A new empty file in the temporary folder with the extension (".~tmp" or
   // "~tmp"), created so that no other caller gets the same name; its full path.
   virtual QString GetTempFileName(const QString& extension) = 0;
+  // A new empty in-memory data set, handed to the report printer.
+  virtual IntfPtr<IDataSet> NewDataSet() = 0;
 
   // Comparisons answer a negative number, 0 or a positive number.
   // Texts without regard to case.

@@ -176,6 +176,9 @@ class IPlatformManager : public virtual IInterface {
   }
   // Shows a count on the host's navigation item of that key ("Kel-ERVNU-MESSAGE"); 0 shows none.
   virtual void SetNavItemCount(const QString& /*navKey*/, int32_t /*count*/) {}
+  // The declaration password in the form the login session keeps it; a
+  // platform that does not offer it leaves the output as it is.
+  virtual void EncodeDeclarePassword(const QString& /*password*/, QString& /*encoded*/) {}
 };
 
 // The basic HTTP client of the gateway (Host/Services/HttpClient.h): posts

@@ -28,6 +28,11 @@ class IStringList : public virtual IInterface {
   virtual int IndexOf(const QString& text) = 0;
   virtual void Delete(int index) = 0;
   virtual void Clear() = 0;
+  // Name = value pairs, one a line "name=value"; names compared without regard
+  // to case. Sets the first pair of the name, appending it when absent.
+  virtual void SetValue(const QString& name, const QString& value) = 0;
+  // The value of the first pair of the name; empty when absent.
+  virtual QString GetValue(const QString& name) = 0;
 };
 
 // Service names (GUID strings) mapped to class references.

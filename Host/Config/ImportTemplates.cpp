@@ -8,6 +8,7 @@
 #include "Host/Excel/ExcelFiles.h"
 #include "Host/Services/ColumnFile.h"
 #include "ScheduleTemplates.h"
+#include "VoucherTemplate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     if (argument.startsWith(QLatin1String("layout:"))) {
       const qsizetype at = argument.indexOf(QLatin1Char('='));
       const QString path = argument.mid(at + 1);
-      const std::shared_ptr<TExcelWorkbookData> book = ScheduleTemplate(argument.mid(7, at - 7));
+      std::shared_ptr<TExcelWorkbookData> book = ScheduleTemplate(argument.mid(7, at - 7));
+      if (!book) book = VoucherTemplate(argument.mid(7, at - 7));
       if (!book || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         std::fprintf(stderr, "cannot write %s\n", argv[i]);
         return 1;

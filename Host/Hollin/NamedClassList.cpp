@@ -49,6 +49,32 @@ void TStringList::Delete(int index) {
   FItems.erase(FItems.begin() + index);
 }
 
+int TStringList::IndexOfName(const QString& name) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const QString& item = FItems[i];
+    const qsizetype equals = item.indexOf(QLatin1Char('='));
+    if (equals >= 0 && QStringView(item).left(equals).compare(name, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TStringList::SetValue(const QString& name, const QString& value) {
+  const QString pair = name + QLatin1Char('=') + value;
+  const int index = IndexOfName(name);
+  if (index < 0)
+    FItems.push_back(pair);
+  else
+    FItems[static_cast<std::size_t>(index)] = pair;
+}
+
+QString TStringList::GetValue(const QString& name) {
+  const int index = IndexOfName(name);
+  if (index < 0) return {};
+  const QString& item = FItems[static_cast<std::size_t>(index)];
+  return item.mid(item.indexOf(QLatin1Char('=')) + 1);
+}
+
 IntfPtr<IInterface> TNamedInterfaceList::GetItem(int index) {
   if (index < 0 || index >= GetCount()) return nullptr;
   return FEntries[static_cast<std::size_t>(index)].second;

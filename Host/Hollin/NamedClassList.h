@@ -28,8 +28,12 @@ class TStringList final : public TInterfaced<TInterfacedObject, IStringList> {
   int IndexOf(const QString& text) override;
   void Delete(int index) override;
   void Clear() override { FItems.clear(); }
+  void SetValue(const QString& name, const QString& value) override;
+  QString GetValue(const QString& name) override;
 
  private:
+  // The index of the first pair of the name; -1 when absent.
+  int IndexOfName(const QString& name) const;
   std::vector<QString> FItems;
 };
 

@@ -1,15 +1,22 @@
 // The downloaded insurance lists' export to an .xls workbook and their
-// printing through the platform's report printing.
+// printing through the platform's report printer (Report/rpt_YKYJZBX.*).
 
 #include "YKYJZBXManager.h"
 
 #include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/DataSetIntf.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostServiceIntfs.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
+#include "Common/Framework/f_ServiceIntf.h"
+#include "Platform/Application.h"
+#include "Platform/Currency.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -79,11 +86,39 @@ int32_t TKel_YKYJ_ZBXManager::PrintObjects(IKel_YKYJ_ZBXItems* items, int32_t) {
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
       return -1;
     }
-    // The platform prints the list's report; without a report printer it refuses with its reason.
+    // One row per record with the workbook's columns, money with two decimals.
+    const IntfPtr<IDataSet> data = GetBaseFuncs()->NewDataSet();
+    for (const TExportColumn& column : kColumns) data->AddField(QLatin1String(column.Field), kDataSetFieldText, 64);
+    data->Open();
+    for (int r = 0; r < items->GetCount(); ++r) {
+      const IntfPtr<IKel_YKYJ_ZBXItem> record = items->GetZBXItem(r);
+      data->Append();
+      for (const TExportColumn& column : kColumns) {
+        const QString value = CellText(*this, *record, QLatin1String(column.Field));
+        Currency amount;
+        data->SetFieldText(
+            QLatin1String(column.Field),
+            !column.Money ? value : (Currency::TryParse(value, amount) ? amount : Currency()).ToFixed(2));
+      }
+      data->Post();
+    }
+    IntfPtr<IListService> lists;
+    GetListService(lists);
+    IntfPtr<IStringList> params;
+    lists->NewStringList(params);
+    if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) {
+      params->SetValue(QStringLiteral("NSRMC"), agent->GetNSRMC());
+      params->SetValue(QStringLiteral("NSRSBH"), agent->GetKJYWRBM());
+    }
+    params->SetValue(QStringLiteral("DYRQ"),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const QString reports = GetSubAppInfo()->GetReportPath();
     QString message;
     const IntfPtr<IPlatformManager> platform = GetPlatform();
-    if (platform &&
-        platform->PrintReport(QString(), QString(), QString(), false, false, 0, items, nullptr, message, nullptr))
+    if (platform && platform->PrintReport(
+                        reports + QStringLiteral("rpt_YKYJZBX.rav"), reports + QStringLiteral("rpt_YKYJZBX.xml"),
+                        reports + QStringLiteral("rpt_YKYJZBX_PrinterSet.xml"), true, false,
+                        static_cast<intptr_t>(Application().Handle()), data.get(), params.get(), message, nullptr))
       return 0;
     FErrorInfo->Add(kMessageErrorCode, message.isEmpty() ? QStringLiteral("没有可用的报表打印服务。") : message);
     return -1;

@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "HostConfig.h"
 #include "InputLimits.h"
+#include "MemDataSet.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
 #include "ZipArchive.h"
@@ -115,6 +116,8 @@ QString TBaseFuncs::NewSerialNo() {
 }
 
 QString TBaseFuncs::GetTempFileName(const QString& extension) { return NewHostTempFile(extension); }
+
+IntfPtr<IDataSet> TBaseFuncs::NewDataSet() { return IntfPtr<IDataSet>(new TMemDataSet()); }
 
 int32_t TBaseFuncs::CompareText(const QString& a, const QString& b) {
   const int c = QString::compare(a, b, Qt::CaseInsensitive);

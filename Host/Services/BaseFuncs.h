@@ -19,6 +19,7 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   QString NewID() override;
   QString NewSerialNo() override;
   QString GetTempFileName(const QString& extension) override;
+  IntfPtr<IDataSet> NewDataSet() override;
 
   int32_t CompareText(const QString& a, const QString& b) override;
   int32_t CompareNumber(const QString& a, const QString& b) override;

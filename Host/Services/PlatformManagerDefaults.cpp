@@ -54,11 +54,6 @@ void TPlatformManager::Slot33TextOut(const QString&, QString&) {}
 
 void TPlatformManager::Slot34ModuleCode(IInterface*) {}
 
-bool TPlatformManager::PrintReport(const QString&, const QString&, const QString&, bool, bool, intptr_t, IInterface*,
-                                   IStringList*, QString&, IStringList*) {
-  return false;
-}
-
 void TPlatformManager::EncodePassword(const QString&, QString&) {}
 
 bool TPlatformManager::NotifyLoginFailed(QString&) { return false; }

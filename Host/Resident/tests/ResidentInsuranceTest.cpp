@@ -11,6 +11,8 @@
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
 #include "Common/Framework/YKYJZBXManagerIntf.h"
+#include "Host/ReportPrint/tests/PdfReading.h"
+#include "Platform/DataRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +224,27 @@ TEST_F(ResidentInsuranceTest, DownloadedPoliciesAreDeductedFromTheWagesWithTheir
   EXPECT_EQ(health->GetSummaryItems()->GetSummary(0)->GetItems()->GetBXItem(0).As<IKel_YKYJ_SYJKBXItem>()->GetSYSBM(),
             QStringLiteral("SY0001"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_ZBXSYJKBX WHERE DKZT = '1'")), QStringLiteral("2"));
+}
+
+// The downloaded list printed through the platform's report printer: a PDF
+// in Print/ that reads as the list.
+TEST_F(ResidentInsuranceTest, TheDownloadedListPrintsAsAReport) {
+  Execute(QStringLiteral(
+      "INSERT INTO Kel_YKYJ_ZBXSYJKBX (KJYWRID, NSRID, XM, ZZLX, ZZHM, SYSBM, NDBF, NDKDKBF, YDBF, YDKDKBF, BDSXRQ, "
+      "DKZT) VALUES (12, 'A', 'A', '201', 'IDA', 'SY0001', 3600, 2400, 300, 200, '2024-01-01', '0')"));
+  const IntfPtr<IKel_YKYJ_ZBXManager> list = Categories()->GetZBXSYJKBXManager().As<IKel_YKYJ_ZBXManager>();
+  ASSERT_TRUE(list);
+  IntfPtr<IKel_YKYJ_ZBXItems> records;
+  ASSERT_EQ(list->LoadObjects(records, list->GetQueryCondition().get(), nullptr), 0);
+  ASSERT_EQ(records->GetCount(), 1);
+  ASSERT_EQ(list->PrintObjects(records.get(), 0), 0) << list->GetErrorInfo()->GetText().toStdString();
+  const QDir printed(DataRootPath() + QStringLiteral("Print"));
+  const QStringList files = printed.entryList({QStringLiteral("rpt_YKYJZBX_*.pdf")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  const QString text = PdfReading::Text(printed.filePath(files.front()));
+  for (const char* shown : {"已下载保险扣除信息", "SY0001", "IDA", "2400.00", "200.00", "2024-01-01"})
+    EXPECT_TRUE(text.contains(Utf8(shown))) << shown << "\n" << text.toStdString();
+  PdfReading::FirstPageAsPng(printed.filePath(files.front()), QStringLiteral("resident-insurance-print"), 60);
 }
 
 // The items go out to a workbook under the persons' documents and come back

@@ -223,8 +223,9 @@ TEST_F(HostTest, PlatformOperationsWithoutAPortalAnswerTheirDefaults) {
   EXPECT_TRUE(platform->GetHttpServerInfo(address, action, port, timeOut, QStringLiteral("M9")));
   EXPECT_EQ(address, QStringLiteral("host"));
   EXPECT_EQ(port, 8080);
+  // The report library refuses a report it does not find, and says so.
   QString message = QStringLiteral("unchanged");
   EXPECT_FALSE(
       platform->PrintReport(QString(), QString(), QString(), false, false, 0, nullptr, nullptr, message, nullptr));
-  EXPECT_EQ(message, QStringLiteral("unchanged"));
+  EXPECT_EQ(message, QStringLiteral("报表模板文件[]不存在。"));
 }

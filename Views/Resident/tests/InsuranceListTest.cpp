@@ -18,6 +18,7 @@
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
 #include "Host/Services/RecordingUIService.h"
+#include "Platform/DataRoot.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
 #include "Platform/UI/Label.h"
@@ -26,6 +27,7 @@
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/UIApplication.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
@@ -215,12 +217,10 @@ TEST_F(InsuranceListTest, ExportAndPrintTakeTheCheckedRows) {
   EXPECT_EQ(Infos(), QStringList{QStringLiteral("导出成功")});
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_FALSE(QFile::exists(file + QStringLiteral(".xls")));
-  // The platform here has no report printer: the print fails with its reason.
+  // The checked record is printed through the platform's report printer, silently.
   TFormDriver::Click(Part(form, "btnPrint"));
-  const QStringList infos = Infos();
-  ASSERT_EQ(infos.size(), 1);
-  EXPECT_TRUE(infos[0].startsWith(QStringLiteral("打印失败。"))) << infos[0].toStdString();
-  EXPECT_GT(infos[0].size(), QStringLiteral("打印失败。").size());
+  EXPECT_EQ(Infos(), QStringList());
+  EXPECT_EQ(QDir(DataRootPath() + QStringLiteral("Print")).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
 TEST_F(InsuranceListTest, ADeclaredMonthSaysSoOnceAndDeductsNothing) {
