@@ -89,6 +89,30 @@ TEST_F(TaxNsrStore, PersonsMakeTheRoundTripThroughTheRegister) {
   EXPECT_EQ(store->GetNsrItems()->GetCount(), 0);
 }
 
+TEST_F(TaxNsrStore, StoredValuesOfAnotherFormLoadAsTheirTextReads) {
+  Save({Person(QStringLiteral("N1"), QStringLiteral("Stored"), QStringLiteral("P100"))});
+  const auto change = [&](const char* assignments) {
+    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    ASSERT_TRUE(command->ExecuteSQL(QStringLiteral("UPDATE NSRJCXXZB SET %1").arg(QLatin1String(assignments))))
+        << command->GetLastError().toStdString();
+  };
+  // Amounts with more than four decimals are rounded as their text is; a
+  // whole number in an amount column and a text in an integer column read alike.
+  change("GRGBZE = 12.34567, GRTZBL = 2, RZSGCYLX = ' 3', XB = 1");
+  QString message;
+  ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+  const IntfPtr<INsrItem> read = store->GetNsrItems()->GetNsrItem(0);
+  EXPECT_EQ(read->GetGRGBZE(), Currency::Parse(u"12.3457"));
+  EXPECT_EQ(read->GetGRTZBL(), Currency(2));
+  EXPECT_EQ(read->GetRZSGCYLX(), 3);
+  EXPECT_EQ(read->GetXB(), 1);
+  // A flag outside its range fails the load with the property named.
+  change("SFWJR = 2");
+  EXPECT_NE(store->Reload(message, nullptr), 0);
+  EXPECT_TRUE(message.contains(QStringLiteral("SFWJR")) && message.contains(QStringLiteral("数据过大或者过小")))
+      << message.toStdString();
+}
+
 TEST_F(TaxNsrStore, SavingRefusesWhatItCannotDoAndWritesNothing) {
   const IntfPtr<INsrItems> list = store->NewNsrItems();
   list->Add(Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("1")).get());
