@@ -72,9 +72,20 @@ bool RegisterWindowClass(const QString& className, LONG_PTR windowProc) {
 }
 
 bool GetWindowClassInfo(const QString& className, LONG_PTR& windowProc) {
-  TWndClass wndClass;
-  if (!GetClassInfo(nullptr, className, wndClass)) return false;
-  windowProc = wndClass.lpfnWndProc;
+  // Every service call asks for the factory's class by the same text: its
+  // key is kept for the text last asked for on the thread. The kept name
+  // holds the text's characters, so no other text can have them at that place.
+  thread_local QString lastName;
+  thread_local QString lastKey;
+  if (className.constData() != lastName.constData() || className.size() != lastName.size()) {
+    lastKey = ClassKey(className);
+    lastName = className;
+  }
+  WindowClassTable& t = Table();
+  std::lock_guard guard(t.lock);
+  const auto it = t.classes.constFind(lastKey);
+  if (it == t.classes.constEnd() || ((it->style & CS_GLOBALCLASS) == 0 && it->hInstance != nullptr)) return false;
+  windowProc = it->lpfnWndProc;
   return true;
 }
 
