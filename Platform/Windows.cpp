@@ -72,14 +72,14 @@ bool RegisterWindowClass(const QString& className, LONG_PTR windowProc) {
 }
 
 bool GetWindowClassInfo(const QString& className, LONG_PTR& windowProc) {
-  // Every service call asks for the factory's class by the same text: its
-  // key is kept for the text last asked for on the thread. The kept name
-  // holds the text's characters, so no other text can have them at that place.
+  // Every service call asks for the factory's class by the same name: its
+  // key is kept for the name last asked for on the thread. The kept name is
+  // a copy of its own, so that it outlives a caller's text.
   thread_local QString lastName;
   thread_local QString lastKey;
-  if (className.constData() != lastName.constData() || className.size() != lastName.size()) {
+  if (className != lastName || lastKey.isEmpty()) {
     lastKey = ClassKey(className);
-    lastName = className;
+    lastName = QString(className.constData(), className.size());
   }
   WindowClassTable& t = Table();
   std::lock_guard guard(t.lock);
