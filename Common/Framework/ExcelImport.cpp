@@ -37,6 +37,13 @@ char16_t* Put(char16_t* out, const QString& text) {
   return std::copy(chars, chars + text.size(), out);
 }
 
+// The number of decimal digits of a non-negative number.
+qsizetype DigitCount(qsizetype number) {
+  qsizetype count = 1;
+  for (; number >= 10; number /= 10) ++count;
+  return count;
+}
+
 // Writes the decimal digits of a non-negative number.
 char16_t* PutNumber(char16_t* out, qsizetype number) {
   char16_t digits[24];
@@ -133,8 +140,11 @@ QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int 
   for (const TExcelColumnInfoRec& entry : map) {
     texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
     plain = plain && IsPlainJsonText(texts.back());
-    size += texts.back().size() + 64;  // the names, two numbers, quotes and separators
+    size += texts.back().size();
   }
+  // The names, quotes and separators of each cell, and its two numbers: the
+  // text is kept with the item, so it is made to its size.
+  for (size_t i = 0; i < map.size(); ++i) size += 31 + DigitCount(static_cast<qsizetype>(i)) + DigitCount(row);
   // Written directly for plain texts (every row of an import keeps them),
   // else through the document.
   if (plain) {
