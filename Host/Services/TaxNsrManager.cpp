@@ -79,7 +79,7 @@ void BindPerson(IDBParams& params, INsrItem& person) {
 }
 
 // How the register's load sets a property from a stored value.
-enum class TRegisterWrite { Text, Ordinal, Amount, FromText };
+enum class TRegisterWrite { Text, Ordinal, Amount, Date, FromText };
 
 struct TRegisterColumn {
   int32_t Column;
@@ -101,7 +101,11 @@ TRegisterWrite RegisterWriteOf(const TPropInfo& prop) {
     case tkEnumeration:
       return TRegisterWrite::Ordinal;
     case tkFloat:
-      return type.FloatType == ftCurr ? TRegisterWrite::Amount : TRegisterWrite::FromText;
+      if (type.FloatType == ftCurr) return TRegisterWrite::Amount;
+      if (type.Name.compare(u"TDateTime", Qt::CaseInsensitive) == 0 ||
+          type.Name.compare(u"TDate", Qt::CaseInsensitive) == 0)
+        return TRegisterWrite::Date;
+      return TRegisterWrite::FromText;
     default:
       return TRegisterWrite::FromText;
   }
@@ -119,10 +123,30 @@ bool IsPlainAmount(QStringView text) {
   return true;
 }
 
+// A date as the register writes it, "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss";
+// false for any other text.
+bool ReadStoredDateTime(QStringView text, TDateTime& value) {
+  if (text.size() != 10 && text.size() != 19) return false;
+  static constexpr int kDigits[][2] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
+  static constexpr char16_t kSeparators[] = {u'-', u'-', u' ', u':', u':'};
+  static constexpr int kSeparatorAt[] = {4, 7, 10, 13, 16};
+  const int fields = text.size() == 10 ? 3 : 6;
+  int values[6] = {0, 0, 0, 0, 0, 0};
+  for (int f = 0; f < fields; ++f) {
+    if (f > 0 && text[kSeparatorAt[f - 1]] != kSeparators[f - 1]) return false;
+    for (int i = kDigits[f][0]; i < kDigits[f][0] + kDigits[f][1]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      values[f] = values[f] * 10 + (c - u'0');
+    }
+  }
+  return TryEncodeDateTime(values[0], values[1], values[2], values[3], values[4], values[5], 0, value);
+}
+
 // Sets the property from the stored cell where that gives what its text
 // would give: a stored NULL leaves it, a text property takes the text, a
-// whole number within the type's range and a plain amount are set as they
-// are. False for the rest, which are read from their text.
+// whole number within the type's range, a plain amount and a date in the
+// register's own form are set as they are. False for the rest, which are read from their text.
 bool SetStoredValue(TNsrItem& person, const TRegisterColumn& column, const TDBResult& result, int32_t row) {
   const TDBResult::TCell& cell = result.Cell(row, column.Column);
   if (cell.kind == TDBResult::ckNull) return true;
@@ -154,6 +178,12 @@ bool SetStoredValue(TNsrItem& person, const TRegisterColumn& column, const TDBRe
         return false;
       }
       column.Prop->SetCurr(person, amount);
+      return true;
+    }
+    case TRegisterWrite::Date: {
+      TDateTime date;
+      if (cell.kind != TDBResult::ckText || !ReadStoredDateTime(result.Text(cell), date)) return false;
+      column.Prop->SetFloat(person, date);
       return true;
     }
     case TRegisterWrite::FromText:

@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include "Common/Framework/DateParsing.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 
@@ -106,6 +107,14 @@ TEST_F(TaxNsrStore, StoredValuesOfAnotherFormLoadAsTheirTextReads) {
   EXPECT_EQ(read->GetGRTZBL(), Currency(2));
   EXPECT_EQ(read->GetRZSGCYLX(), 3);
   EXPECT_EQ(read->GetXB(), 1);
+  // Dates in the register's own forms read as the general rules read them.
+  for (const char* date : {"2019-05-01 12:34:56", "0100-01-01 00:00:00", "2019-05-01", "2019/05/01"}) {
+    SCOPED_TRACE(date);
+    change(QStringLiteral("ZTBGRQ = '%1'").arg(QLatin1String(date)).toLatin1().constData());
+    ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+    EXPECT_EQ(static_cast<double>(store->GetNsrItems()->GetNsrItem(0)->GetZTBGRQ()),
+              static_cast<double>(StrToDateTimeEx(QLatin1String(date))));
+  }
   // A flag outside its range fails the load with the property named.
   change("SFWJR = 2");
   EXPECT_NE(store->Reload(message, nullptr), 0);
