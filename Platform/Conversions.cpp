@@ -3,6 +3,8 @@
 #include "DecimalText.h"
 #include "Exceptions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -54,6 +56,35 @@ std::optional<TInt> ParseInteger(QStringView text) {
   return static_cast<TInt>(value);
 }
 
+// A number of at most 15 digits without exponent ("-1234.56"), as the
+// quotient of two doubles that hold its digits and its power of ten exactly:
+// that quotient is correctly rounded, as the toolkit's reader rounds. Nothing
+// for any other form.
+std::optional<double> PlainDecimal(QStringView number) {
+  constexpr int kMaxDigits = 15;
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  qsizetype i = 0;
+  const bool negative = !number.isEmpty() && number[0] == u'-';
+  if (!number.isEmpty() && (number[0] == u'-' || number[0] == u'+')) ++i;
+  int64_t digits = 0;
+  int count = 0;
+  int decimals = -1;
+  for (; i < number.size(); ++i) {
+    const char16_t c = number[i].unicode();
+    if (c == u'.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < u'0' || c > u'9' || ++count > kMaxDigits) return std::nullopt;
+    digits = digits * 10 + (c - u'0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (count == 0) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowers[std::max(decimals, 0)];
+  return negative ? -value : value;
+}
+
 std::optional<double> ParseFloat(const QString& text) {
   if (!TDecimalText::Parse(text)) return std::nullopt;
   // The text is a number of the class library's form, which the locale-free
@@ -61,6 +92,7 @@ std::optional<double> ParseFloat(const QString& text) {
   QStringView number(text);
   while (!number.isEmpty() && number.front().unicode() <= u' ') number = number.mid(1);
   while (!number.isEmpty() && number.back().unicode() <= u' ') number.chop(1);
+  if (const std::optional<double> plain = PlainDecimal(number)) return plain;
   bool ok = false;
   const double value = number.toDouble(&ok);
   if (!ok) return std::nullopt;

@@ -120,9 +120,25 @@ bool TClassInfo::InheritsFrom(const TClassInfo& cls) const {
   return false;
 }
 
-int TClassInfo::IndexOfProperty(QStringView name) const {
-  return FIndexByName.value(name.toString().toCaseFolded(), -1);
+namespace {
+
+// The case-folded key of a property name; names are nearly always ASCII and
+// are looked up several times for every row a list reads or writes, so
+// those are folded without Unicode tables.
+QString FoldedName(QStringView name) {
+  QString key(name.size(), Qt::Uninitialized);
+  QChar* out = key.data();
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    if (c >= 0x80) return name.toString().toCaseFolded();
+    out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c);
+  }
+  return key;
 }
+
+}  // namespace
+
+int TClassInfo::IndexOfProperty(QStringView name) const { return FIndexByName.value(FoldedName(name), -1); }
 
 const TPropInfo* TClassInfo::FindProperty(QStringView name) const {
   const int index = IndexOfProperty(name);
@@ -130,7 +146,7 @@ const TPropInfo* TClassInfo::FindProperty(QStringView name) const {
 }
 
 void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> prop) {
-  const QString key = prop->Name().toCaseFolded();
+  const QString key = FoldedName(prop->Name());
   if (!FIndexByName.contains(key)) FIndexByName.insert(key, static_cast<int>(FProperties.size()));
   FProperties.push_back(prop.get());
   FOwnProperties.push_back(std::move(prop));

@@ -72,9 +72,20 @@ bool RegisterWindowClass(const QString& className, LONG_PTR windowProc) {
 }
 
 bool GetWindowClassInfo(const QString& className, LONG_PTR& windowProc) {
-  TWndClass wndClass;
-  if (!GetClassInfo(nullptr, className, wndClass)) return false;
-  windowProc = wndClass.lpfnWndProc;
+  // Every service call asks for the factory's class by the same name: its
+  // key is kept for the name last asked for on the thread. The kept name is
+  // a copy of its own, so that it outlives a caller's text.
+  thread_local QString lastName;
+  thread_local QString lastKey;
+  if (className != lastName || lastKey.isEmpty()) {
+    lastKey = ClassKey(className);
+    lastName = QString(className.constData(), className.size());
+  }
+  WindowClassTable& t = Table();
+  std::lock_guard guard(t.lock);
+  const auto it = t.classes.constFind(lastKey);
+  if (it == t.classes.constEnd() || ((it->style & CS_GLOBALCLASS) == 0 && it->hInstance != nullptr)) return false;
+  windowProc = it->lpfnWndProc;
   return true;
 }
 

@@ -9,6 +9,11 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 const QString kZZLXCaption = QStringLiteral("证照类型");
@@ -17,24 +22,37 @@ const QString kSDXMCaption = QStringLiteral("所得项目");
 
 QJsonArray RecordsOf(const QString& records) { return QJsonDocument::fromJson(records.toUtf8()).array(); }
 
-// Appends the JSON string of text, as a compact JSON document writes it;
-// false for a text with a character that JSON escapes or a surrogate.
-bool AppendPlainJsonString(QString& json, const QString& text) {
+// Whether a compact JSON document writes the text as it is between its
+// quotes: no character that JSON escapes, no surrogate.
+bool IsPlainJsonText(const QString& text) {
   for (const QChar c : text)
     if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
-  json.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
   return true;
 }
 
-// Appends the decimal digits of a non-negative number.
-void AppendNumber(QString& json, qsizetype number) {
-  char digits[24];
-  int at = sizeof digits;
+// Writes the characters at `out` and returns the place behind them.
+char16_t* Put(char16_t* out, std::u16string_view text) { return std::copy(text.begin(), text.end(), out); }
+char16_t* Put(char16_t* out, const QString& text) {
+  const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+  return std::copy(chars, chars + text.size(), out);
+}
+
+// The number of decimal digits of a non-negative number.
+qsizetype DigitCount(qsizetype number) {
+  qsizetype count = 1;
+  for (; number >= 10; number /= 10) ++count;
+  return count;
+}
+
+// Writes the decimal digits of a non-negative number.
+char16_t* PutNumber(char16_t* out, qsizetype number) {
+  char16_t digits[24];
+  size_t at = std::size(digits);
   do {
-    digits[--at] = static_cast<char>('0' + number % 10);
+    digits[--at] = static_cast<char16_t>(u'0' + number % 10);
     number /= 10;
   } while (number > 0 && at > 0);
-  json.append(QLatin1StringView(digits + at, static_cast<qsizetype>(sizeof digits) - at));
+  return Put(out, std::u16string_view(digits + at, std::size(digits) - at));
 }
 
 // The refusal of a sheet without the template's header row: it names the
@@ -115,31 +133,39 @@ bool ImportDataRows(IExcelWorkBook& workBook, IExcelSheet& sheet, const TImportK
 }
 
 QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
+  std::vector<QString> texts;
+  texts.reserve(map.size());
+  bool plain = true;
+  qsizetype size = 2;
+  for (const TExcelColumnInfoRec& entry : map) {
+    texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
+    plain = plain && IsPlainJsonText(texts.back());
+    size += texts.back().size();
+  }
+  // The names, quotes and separators of each cell, and its two numbers: the
+  // text is kept with the item, so it is made to its size.
+  for (size_t i = 0; i < map.size(); ++i) size += 31 + DigitCount(static_cast<qsizetype>(i)) + DigitCount(row);
   // Written directly for plain texts (every row of an import keeps them),
   // else through the document.
-  QString json;
-  json.reserve(static_cast<qsizetype>(map.size()) * 48);
-  json.append(QLatin1Char('['));
-  bool plain = true;
-  for (size_t i = 0; i < map.size() && plain; ++i) {
-    const int column = map[i].ExcelColumn;
-    if (i > 0) json.append(QLatin1Char(','));
-    json.append(QLatin1StringView("{\"ColId\":"));
-    AppendNumber(json, static_cast<qsizetype>(i));
-    json.append(QLatin1StringView(",\"RowId\":"));
-    AppendNumber(json, row);
-    json.append(QLatin1StringView(",\"Value\":"));
-    plain = AppendPlainJsonString(json, column >= 0 ? sheet.GetCellText(column, row) : QString());
-    json.append(QLatin1Char('}'));
+  if (plain) {
+    QString json(size, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(json.data());
+    char16_t* out = Put(begin, u"[");
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) out = Put(out, u",");
+      out = PutNumber(Put(out, u"{\"ColId\":"), static_cast<qsizetype>(i));
+      out = PutNumber(Put(out, u",\"RowId\":"), row);
+      out = Put(Put(Put(Put(out, u",\"Value\":\""), texts[i]), u"\""), u"}");
+    }
+    out = Put(out, u"]");
+    json.truncate(out - begin);
+    return json;
   }
-  if (plain) return json.append(QLatin1Char(']'));
   QJsonArray cells;
-  for (size_t i = 0; i < map.size(); ++i) {
-    const int column = map[i].ExcelColumn;
+  for (size_t i = 0; i < texts.size(); ++i)
     cells.append(QJsonObject{{QStringLiteral("RowId"), row},
                              {QStringLiteral("ColId"), static_cast<int>(i)},
-                             {QStringLiteral("Value"), column >= 0 ? sheet.GetCellText(column, row) : QString()}});
-  }
+                             {QStringLiteral("Value"), texts[i]}});
   return QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact));
 }
 

@@ -202,9 +202,10 @@ void TSLCodeDict::Read(const TCodeDictFile& file, const QString& section, TLists
 }
 
 QString TZZLXCodeDict::GroupMember(int32_t group, const char* field) const {
-  static const char kGroups[] = {'A', 'B', 'C'};
+  // Asked for several times a row on an import: the prefixes are made once.
+  static const QString kGroups[] = {QStringLiteral("GroupA_"), QStringLiteral("GroupB_"), QStringLiteral("GroupC_")};
   if (group < 0 || group > 2) return {};
-  return Member(QStringLiteral("Group") + QLatin1Char(kGroups[group]) + QLatin1Char('_') + QLatin1String(field));
+  return Member(kGroups[group] + QLatin1String(field));
 }
 
 QStringList TZZLXCodeDict::CodeList(const char* name) const {

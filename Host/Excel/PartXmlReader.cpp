@@ -346,6 +346,19 @@ QString TPartXmlReader::Attr(const char* name) const {
   return {};
 }
 
+bool TPartXmlReader::PlainAttr(const char* name, QByteArrayView& bytes) const {
+  const QByteArrayView wanted(name);
+  bytes = {};
+  for (const TAttribute& a : FAttributes) {
+    if (a.name != wanted) continue;
+    for (const char c : a.value)
+      if (c == '&' || c == '\t' || c == '\n' || c == '\r') return false;
+    bytes = a.value;
+    return true;
+  }
+  return true;
+}
+
 QString TPartXmlReader::ElementText() {
   QString text;
   const size_t depth = FOpen.size();

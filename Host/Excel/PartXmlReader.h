@@ -29,6 +29,10 @@ class TPartXmlReader {
   bool AtEnd(QStringView localName) const { return FKind == kEnd && Is(FName, localName); }
   // The attribute of that qualified name of the current start tag; empty when it has none.
   QString Attr(const char* name) const;
+  // The bytes of that attribute when its text is those bytes read as UTF-8
+  // (no reference, no white space that reading makes a space); empty for an
+  // attribute the tag does not have. False when only Attr gives its text.
+  bool PlainAttr(const char* name, QByteArrayView& bytes) const;
   // The text of the current element and every element below it; the reader
   // is left on the element's end tag.
   QString ElementText();

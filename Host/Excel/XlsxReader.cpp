@@ -98,6 +98,7 @@ class TPartReader : public QXmlStreamReader {
   bool AtStart(QStringView localName) const { return isStartElement() && name() == localName; }
   bool AtEnd(QStringView localName) const { return isEndElement() && name() == localName; }
   QString Attr(const char* name) const { return attributes().value(QLatin1StringView(name)).toString(); }
+  bool PlainAttr(const char*, QByteArrayView&) const { return false; }
   QString ElementText() { return readElementText(IncludeChildElements); }
   [[noreturn]] void Fail(const QString& reason) const {
     RaiseUnreadableWorkbook(FFileName, QStringLiteral("[%1] 第%2行：%3").arg(FPart).arg(lineNumber()).arg(reason));
@@ -262,6 +263,69 @@ int RowNumber(const QString& text) {
   return ok && number >= 1 && number <= kExcelMaxRows ? static_cast<int>(number - 1) : -1;
 }
 
+// An attribute of the current tag: its bytes when they are its text, else its text.
+struct TAttrValue {
+  bool Plain = false;
+  QByteArrayView Bytes;
+  QString Text;
+
+  QString ToString() const { return Plain ? QString::fromUtf8(Bytes) : Text; }
+  bool IsEmpty() const { return Plain ? Bytes.isEmpty() : Text.isEmpty(); }
+};
+
+template <class Reader>
+TAttrValue AttrValue(const Reader& xml, const char* name) {
+  TAttrValue value;
+  value.Plain = xml.PlainAttr(name, value.Bytes);
+  if (!value.Plain) value.Text = xml.Attr(name);
+  return value;
+}
+
+// The value of one to nine ASCII digits; -1 for anything else.
+int PlainDigits(QByteArrayView bytes) {
+  if (bytes.isEmpty() || bytes.size() > 9) return -1;
+  int value = 0;
+  for (const char c : bytes) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// ParseCellRef for a reference of ASCII letters and digits only ("BC12");
+// nothing for any other, which the general rules read.
+std::optional<bool> PlainCellRef(QByteArrayView ref, int& column, int& row) {
+  qsizetype i = 0;
+  int c = 0;
+  for (; i < ref.size(); ++i) {
+    const char letter = ref[i];
+    if (letter >= 'a' && letter <= 'z')
+      c = c * 26 + (letter - 'a' + 1);
+    else if (letter >= 'A' && letter <= 'Z')
+      c = c * 26 + (letter - 'A' + 1);
+    else
+      break;
+    if (c > kExcelMaxColumns) return false;
+  }
+  const int r = PlainDigits(ref.sliced(i));
+  if (r < 0) return std::nullopt;
+  if (i == 0 || r < 1 || r > kExcelMaxRows) return false;
+  column = c - 1;
+  row = r - 1;
+  return true;
+}
+
+// The cell types as texts, so that a plain type attribute makes none.
+QString CellType(const TAttrValue& type) {
+  static const QString kTypes[] = {
+      QString(),           QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("str"), QStringLiteral("inlineStr"),
+      QStringLiteral("e"), QStringLiteral("d"), QStringLiteral("n")};
+  if (!type.Plain) return type.Text;
+  for (const QString& known : kTypes)
+    if (known == QLatin1StringView(type.Bytes.data(), type.Bytes.size())) return known;
+  return QString::fromUtf8(type.Bytes);
+}
+
 template <class Reader>
 void ReadSheetCells(Reader& xml, const TBookContext& book, TExcelReadBudget& budget, TExcelSheetData& sheet) {
   std::vector<TExcelArea> merges;
@@ -269,22 +333,29 @@ void ReadSheetCells(Reader& xml, const TBookContext& book, TExcelReadBudget& bud
   int column = -1;
   while (xml.Next()) {
     if (xml.AtStart(u"row")) {
-      const QString r = xml.Attr("r");
-      row = r.isEmpty() ? row + 1 : RowNumber(r);
-      if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r));
+      const TAttrValue r = AttrValue(xml, "r");
+      const int plain = r.Plain ? PlainDigits(r.Bytes) : -1;
+      row = r.IsEmpty()  ? row + 1
+            : plain >= 0 ? (plain >= 1 && plain <= kExcelMaxRows ? plain - 1 : -1)
+                         : RowNumber(r.ToString());
+      if (row < 0 || row >= kExcelMaxRows) xml.Fail(QStringLiteral("行号[%1]无效").arg(r.ToString()));
       column = -1;
     } else if (xml.AtStart(u"c")) {
-      const QString ref = xml.Attr("r");
-      if (ref.isEmpty()) {
+      const TAttrValue ref = AttrValue(xml, "r");
+      if (ref.IsEmpty()) {
         if (++column >= kExcelMaxColumns)
           xml.Fail(QStringLiteral("第%1行的单元格超过%2列").arg(row + 1).arg(kExcelMaxColumns));
         row = std::max(row, 0);
-      } else if (!ParseCellRef(ref, column, row)) {
-        xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref));
+      } else {
+        const std::optional<bool> plain = ref.Plain ? PlainCellRef(ref.Bytes, column, row) : std::nullopt;
+        if (!(plain ? *plain : ParseCellRef(ref.ToString(), column, row)))
+          xml.Fail(QStringLiteral("单元格[%1]无效").arg(ref.ToString()));
       }
-      const QString type = xml.Attr("t");
-      bool styled = false;
-      const int style = xml.Attr("s").toInt(&styled);
+      const QString type = CellType(AttrValue(xml, "t"));
+      const TAttrValue styleText = AttrValue(xml, "s");
+      const int plainStyle = styleText.Plain ? PlainDigits(styleText.Bytes) : -1;
+      bool styled = plainStyle >= 0;
+      const int style = styled ? plainStyle : styleText.ToString().toInt(&styled);
       QString raw;
       while (xml.Next() && !xml.AtEnd(u"c")) {
         if (xml.AtStart(u"v")) raw = xml.ElementText();

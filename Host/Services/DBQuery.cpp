@@ -224,6 +224,23 @@ void TDBResult::Clear() {
   FRowCount = 0;
 }
 
+namespace {
+
+// Holds a connection's lock (none for a connection without one) for a scope;
+// the lock is recursive, so SQLite's own calls inside take it again.
+class TConnectionLock {
+ public:
+  explicit TConnectionLock(sqlite3_mutex* lock) : FLock(lock) { sqlite3_mutex_enter(FLock); }
+  ~TConnectionLock() { sqlite3_mutex_leave(FLock); }
+  TConnectionLock(const TConnectionLock&) = delete;
+  TConnectionLock& operator=(const TConnectionLock&) = delete;
+
+ private:
+  sqlite3_mutex* FLock;
+};
+
+}  // namespace
+
 bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
   Clear();
   const int columns = sqlite3_column_count(stmt);
@@ -237,7 +254,12 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
   }
   // A leading byte-order mark is kept, as it is stored.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  // A row's values are read while the connection's lock is held, so that
+  // they can be taken from the column values without locking it again for
+  // each type, text and length.
+  sqlite3_mutex* const lock = sqlite3_db_mutex(sqlite3_db_handle(stmt));
   for (;;) {
+    const TConnectionLock held(lock);
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
@@ -247,22 +269,23 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
     }
     for (int c = 0; c < columns; ++c) {
       TCell cell;
-      const int storage = sqlite3_column_type(stmt, c);
+      sqlite3_value* const stored = sqlite3_column_value(stmt, c);
+      const int storage = sqlite3_value_type(stored);
       switch (storage) {
         case SQLITE_INTEGER:
           cell.kind = ckInteger;
-          cell.integer = sqlite3_column_int64(stmt, c);
+          cell.integer = sqlite3_value_int64(stored);
           break;
         case SQLITE_FLOAT:
           cell.kind = ckFloat;
-          cell.real = sqlite3_column_double(stmt, c);
+          cell.real = sqlite3_value_double(stored);
           break;
         case SQLITE_TEXT: {
           // The stored UTF-8, decoded straight into the one text buffer
           // (far cheaper than SQLite's own conversion to UTF-16); a text
           // never takes more characters than it has bytes.
-          const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-          const qsizetype size = sqlite3_column_bytes(stmt, c);
+          const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+          const qsizetype size = sqlite3_value_bytes(stored);
           const qsizetype offset = FTexts.size();
           if (FTexts.capacity() < offset + size) FTexts.reserve(std::max(2 * FTexts.capacity(), offset + size));
           FTexts.resize(offset + size);
@@ -274,8 +297,8 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
           break;
         }
         case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-          const int length = sqlite3_column_bytes(stmt, c);
+          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+          const int length = sqlite3_value_bytes(stored);
           cell.kind = ckBlob;
           cell.span = {static_cast<uint32_t>(FBlobs.size()), static_cast<uint32_t>(length)};
           FBlobs.append(bytes, length);

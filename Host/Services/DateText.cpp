@@ -5,19 +5,30 @@
 
 namespace {
 
-// "yyyy-MM-dd", the form the tables keep their dates in: read without the
-// general rules, as a load reads two of them for every row.
+// "yyyy-MM-dd", the form the tables keep their dates in, and the months
+// "yyyyMM" and "yyyy-MM" (their first day): read without the general rules,
+// as a load reads two dates for every row and an import a month.
 bool ParseStoredDate(const QString& text, TDateTime& value) {
-  if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
-  int fields[3] = {0, 0, 0};
-  const int starts[3] = {0, 5, 8};
+  int starts[3] = {0, 5, 8};
+  int count = 3;
+  if (text.size() == 6) {
+    starts[1] = 4;
+    count = 2;
+  } else if (text.size() == 7 && text[4] == u'-') {
+    count = 2;
+  } else if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
+    return false;
+  }
+  int fields[3] = {0, 0, 1};
   const int lengths[3] = {4, 2, 2};
-  for (int f = 0; f < 3; ++f)
+  for (int f = 0; f < count; ++f) {
+    fields[f] = 0;
     for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
       const char16_t c = text[i].unicode();
       if (c < u'0' || c > u'9') return false;
       fields[f] = fields[f] * 10 + (c - u'0');
     }
+  }
   return TryEncodeDateTime(fields[0], fields[1], fields[2], 0, 0, 0, 0, value);
 }
 

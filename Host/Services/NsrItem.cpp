@@ -85,6 +85,14 @@ QString IsoDate(int year, int month, int day) {
   return QString(text, 10);
 }
 
+// "yyyyMM", the month of an income.
+QString YearMonth(int year, int month) {
+  const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+  const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10),
+                        digit(year),        digit(month / 10), digit(month)};
+  return QString(text, 6);
+}
+
 }  // namespace
 
 QString TNsrItem::*TNsrItem::AddressField(TNsrAddress address, int32_t level) {
@@ -122,12 +130,10 @@ IntfPtr<INsrMonthInfo> TNsrItem::GetMonthInfo(const QString& month) {
   if ((text.size() != 6 && text.size() != 7) || !ParseDateText(text, first)) return nullptr;
   int year = 0, mon = 0, day = 0;
   DecodeDate(first, year, mon, day);
-  const QString firstDay = IsoDate(year, mon, 1);
-  const QString lastDay = IsoDate(year, mon, DaysInAMonth(year, mon));
-  // ISO dates compare as texts.
-  if (!FRZSGRQ.isEmpty() && FRZSGRQ > lastDay) return nullptr;
-  if (!FLZRQ.isEmpty() && FLZRQ < firstDay) return nullptr;
-  return IntfPtr<INsrMonthInfo>(new TNsrMonthInfo(firstDay.left(4) + firstDay.mid(5, 2), FNSRZT, FRZSGCYLX));
+  // ISO dates compare as texts; they are made only for a person with such dates.
+  if (!FRZSGRQ.isEmpty() && FRZSGRQ > IsoDate(year, mon, DaysInAMonth(year, mon))) return nullptr;
+  if (!FLZRQ.isEmpty() && FLZRQ < IsoDate(year, mon, 1)) return nullptr;
+  return IntfPtr<INsrMonthInfo>(new TNsrMonthInfo(YearMonth(year, mon), FNSRZT, FRZSGCYLX));
 }
 
 TNsrItems::TNsrItems() {

@@ -1,5 +1,6 @@
 #include "TaxNsrManager.h"
 
+#include "DBQuery.h"
 #include "HostClasses.h"
 #include "ParamText.h"
 
@@ -12,6 +13,8 @@
 
 #include <QStringList>
 #include <QUuid>
+
+#include <cmath>
 
 namespace {
 
@@ -75,6 +78,120 @@ void BindPerson(IDBParams& params, INsrItem& person) {
   }
 }
 
+// How the register's load sets a property from a stored value.
+enum class TRegisterWrite { Text, Ordinal, Amount, Date, FromText };
+
+struct TRegisterColumn {
+  int32_t Column;
+  int32_t Index;
+  const TPropInfo* Prop;
+  TRegisterWrite Write;
+};
+
+TRegisterWrite RegisterWriteOf(const TPropInfo& prop) {
+  if (!prop.IsWritable()) return TRegisterWrite::FromText;
+  const TTypeInfo& type = prop.PropType();
+  switch (type.Kind) {
+    case tkString:
+    case tkLString:
+    case tkWString:
+      return TRegisterWrite::Text;
+    case tkInteger:
+    case tkInt64:
+    case tkEnumeration:
+      return TRegisterWrite::Ordinal;
+    case tkFloat:
+      if (type.FloatType == ftCurr) return TRegisterWrite::Amount;
+      if (type.Name.compare(u"TDateTime", Qt::CaseInsensitive) == 0 ||
+          type.Name.compare(u"TDate", Qt::CaseInsensitive) == 0)
+        return TRegisterWrite::Date;
+      return TRegisterWrite::FromText;
+    default:
+      return TRegisterWrite::FromText;
+  }
+}
+
+// Amounts beyond this are read from their text, which judges their range.
+constexpr int64_t kLargestStoredAmount = 100'000'000'000'000;
+
+// An amount as it is stored: digits with an optional sign and point, nothing
+// that the reading of a user's amount would remove first.
+bool IsPlainAmount(QStringView text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text)
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')) return false;
+  return true;
+}
+
+// A date as the register writes it, "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss";
+// false for any other text.
+bool ReadStoredDateTime(QStringView text, TDateTime& value) {
+  if (text.size() != 10 && text.size() != 19) return false;
+  static constexpr int kDigits[][2] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
+  static constexpr char16_t kSeparators[] = {u'-', u'-', u' ', u':', u':'};
+  static constexpr int kSeparatorAt[] = {4, 7, 10, 13, 16};
+  const int fields = text.size() == 10 ? 3 : 6;
+  int values[6] = {0, 0, 0, 0, 0, 0};
+  for (int f = 0; f < fields; ++f) {
+    if (f > 0 && text[kSeparatorAt[f - 1]] != kSeparators[f - 1]) return false;
+    for (int i = kDigits[f][0]; i < kDigits[f][0] + kDigits[f][1]; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      values[f] = values[f] * 10 + (c - u'0');
+    }
+  }
+  return TryEncodeDateTime(values[0], values[1], values[2], values[3], values[4], values[5], 0, value);
+}
+
+// Sets the property from the stored cell where that gives what its text
+// would give: a stored NULL leaves it, a text property takes the text, a
+// whole number within the type's range, a plain amount and a date in the
+// register's own form are set as they are. False for the rest, which are read from their text.
+bool SetStoredValue(TNsrItem& person, const TRegisterColumn& column, const TDBResult& result, int32_t row) {
+  const TDBResult::TCell& cell = result.Cell(row, column.Column);
+  if (cell.kind == TDBResult::ckNull) return true;
+  switch (column.Write) {
+    case TRegisterWrite::Text:
+      if (cell.kind != TDBResult::ckText) return false;
+      column.Prop->SetStr(person, result.Text(cell));
+      return true;
+    case TRegisterWrite::Ordinal: {
+      const TTypeInfo& type = column.Prop->PropType();
+      if (cell.kind != TDBResult::ckInteger || cell.integer < type.MinValue || cell.integer > type.MaxValue)
+        return false;
+      column.Prop->SetOrd(person, cell.integer);
+      return true;
+    }
+    case TRegisterWrite::Amount: {
+      // The column's numeric affinity stores amounts as numbers; one that is
+      // a four-decimal amount exactly is what its text reads as.
+      Currency amount;
+      if (cell.kind == TDBResult::ckFloat) {
+        if (!std::isfinite(cell.real) || std::fabs(cell.real) >= kLargestStoredAmount) return false;
+        amount = Currency(cell.real);
+        if (amount.ToDouble() != cell.real) return false;
+      } else if (cell.kind == TDBResult::ckInteger) {
+        if (cell.integer <= -kLargestStoredAmount || cell.integer >= kLargestStoredAmount) return false;
+        amount = Currency(cell.integer);
+      } else if (cell.kind != TDBResult::ckText || !IsPlainAmount(result.Text(cell)) ||
+                 !Currency::TryParse(result.Text(cell), amount)) {
+        return false;
+      }
+      column.Prop->SetCurr(person, amount);
+      return true;
+    }
+    case TRegisterWrite::Date: {
+      TDateTime date;
+      if (cell.kind != TDBResult::ckText || !ReadStoredDateTime(result.Text(cell), date)) return false;
+      column.Prop->SetFloat(person, date);
+      return true;
+    }
+    case TRegisterWrite::FromText:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 IntfPtr<IErrorInfo> TTaxNsrManager::GetErrorInfo() {
@@ -101,33 +218,30 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
       GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
       return false;
     }
-    // Which property each result column fills, found once for the whole
-    // result. Texts are set as they are stored; the others are read from
-    // their text, as a person's properties are written by name.
+    // Which property each result column fills and how, found once for the
+    // whole result. Texts are set as they are stored, whole numbers and plain
+    // amounts straight from their stored value; anything else is read from
+    // its text, as a person's properties are written by name.
     const IntfPtr<TNsrItem> prototype(new TNsrItem());
-    struct TMapped {
-      int32_t Column;
-      int32_t Index;
-      const TPropInfo* Text;  // a text property, set directly; else none
-    };
-    std::vector<TMapped> mapped;
+    std::vector<TRegisterColumn> mapped;
     const TPropList& props = prototype->ClassInfo().Properties();
     for (int32_t c = 0; c < query->FieldCount(); ++c) {
       const int32_t index = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
       if (index < 0) continue;
       const TPropInfo* prop = props[static_cast<size_t>(index)];
-      const bool text =
-          prop->IsWritable() && (prop->Kind() == tkString || prop->Kind() == tkLString || prop->Kind() == tkWString);
-      mapped.push_back({c, index, text ? prop : nullptr});
+      mapped.push_back({c, index, prop, RegisterWriteOf(*prop)});
     }
+    // The host's own query hands its cells over as they were read.
+    const auto* cells = dynamic_cast<TDBQuery*>(query.get());
     for (; !query->Eof(); query->Next()) {
       const IntfPtr<IDBRecord> record = query->GetRecord();
       const IntfPtr<TNsrItem> person(new TNsrItem());
-      for (const TMapped& column : mapped) {
+      for (const TRegisterColumn& column : mapped) {
+        if (cells && SetStoredValue(*person, column, cells->Result(), cells->Row())) continue;
         const IntfPtr<IDBValue> value = record->GetValue(column.Column);
         if (value->IsNull()) continue;
-        if (column.Text)
-          column.Text->SetStr(*person, value->AsString());
+        if (column.Write == TRegisterWrite::Text)
+          column.Prop->SetStr(*person, value->AsString());
         else
           person->SetPropValue(column.Index, value->AsString());
       }

@@ -120,6 +120,12 @@ const TFloatCase kFloatCases[] = {
     {u"1.5E3", 1500},
     {u"1e-2", 0.01},
     {u"0", 0},
+    // Fifteen digits are read exactly, more as the nearest double.
+    {u"0.1", 0.1},
+    {u"-123456789012.345", -123456789012.345},
+    {u"999999999999999", 999999999999999.0},
+    {u"9007199254740993", 9007199254740992.0},
+    {u"0.0000000000000001", 1e-16},
     // No comma, no thousands separator, no hexadecimal, nothing else around it.
     {u"1,5", std::nullopt},
     {u"1,000.00", std::nullopt},

@@ -16,6 +16,9 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 
 BREVIK_PROPERTIES(TKel_FJM_TaxItem) {
   Field("KJYWRID", &Self::FKJYWRID);
@@ -68,6 +71,18 @@ BREVIK_PROPERTIES(TKel_FJM_TaxItem) {
 BREVIK_PROPERTIES(TKel_FJM_TaxItemFLDSD) { Field("WYID", &Self::FWYID); }
 
 namespace {
+
+// "<class>.<name>", the name of an item's operation in traces: made once for
+// each class and literal, as every row of an import computes and checks an item.
+QString ItemMethod(const TObject& item, const char* name) {
+  static std::mutex lock;
+  static std::map<std::pair<const TClassInfo*, const char*>, QString> made;
+  const std::lock_guard guard(lock);
+  const auto key = std::make_pair(&item.ClassInfo(), name);
+  const auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  return made.emplace(key, item.ClassName() + QLatin1Char('.') + QLatin1String(name)).first->second;
+}
 
 const QString kTreatyRates = QStringLiteral("XDSL");
 const QString kNoTreaty = QStringLiteral("不享受");
@@ -204,7 +219,7 @@ QString TKel_FJM_TaxItem::MemberCode(TSDXMMember member) { return SDXMDict()->Ge
 // --- computation
 
 int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
-  return Guarded(ClassName() + QStringLiteral(".CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
+  return Guarded(ItemMethod(*this, "CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
 }
 
 int32_t TKel_FJM_TaxItem::CalcTax_HS(const QString& /*params*/) { return 0; }
@@ -292,7 +307,7 @@ int32_t TKel_FJM_TaxItem::CalcTransfer(const std::optional<Currency>& preTaxDedu
 // --- checks
 
 int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
-  const TLogScope scope(ClassName() + QStringLiteral(".Verify"));
+  const TLogScope scope(ItemMethod(*this, "Verify"));
   FErrorMsg.clear();
   TVerifyRun run(*this, rowId);
   run.SetResult(CheckJCFYBZ(run.RowId()));
@@ -355,7 +370,7 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 // The standard deductions are those of the item's own income month, so that
 // an item of an earlier month is held to the amounts of its month.
 int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
-  const TLogScope scope(ClassName() + QStringLiteral(".CheckJCFYBZ"));
+  const TLogScope scope(ItemMethod(*this, "CheckJCFYBZ"));
   return Guarded(scope, nullptr, -1, [&] {
     const bool lumpSum = FSDXM == MemberCode(smJCLDHTYCXBC) || FSDXM == MemberCode(smTQTXYCXBT);
     if (!lumpSum && FSDXM != MemberCode(smNBTYYCXBT)) return 0;

@@ -214,6 +214,21 @@ TEST(ExcelReadXlsx, FollowsRelationsAndReadsEveryKindOfCell) {
   EXPECT_EQ(SheetTexts(data), expected);
 }
 
+TEST(ExcelReadXlsx, ReferencesAndTypesReadAlikeInEveryWrittenForm) {
+  // Lower-case columns, leading zeros, a reference written with a character
+  // reference, a type and a style so written, and a row without its number.
+  TTestFolder folder;
+  const QString fileName = folder.Path(QStringLiteral("forms.xlsx"));
+  WriteZip(fileName, Parts(SheetXml(R"(<row r="001"><c r="b1"><v>1</v></c><c r="&#67;1" t="&#115;"><v>0</v></c>)"
+                                    R"(<c r="D01" s="0&#x30;"><v>4</v></c></row><row><c><v>5</v></c></row>)")));
+  IntfPtr<IExcelService> service = NewExcelService();
+  ASSERT_TRUE(service->OpenFile(fileName)) << service->GetLastError().toStdString();
+  const QString none;
+  const TTextGrid expected{{none, QStringLiteral("1"), QStringLiteral("工号"), QStringLiteral("4")},
+                           {QStringLiteral("5"), none, none, none}};
+  EXPECT_EQ(SheetTexts(service->GetWorkBook()->GetActiveSheet()), expected);
+}
+
 // A workbook of the given sheet parts and relations, in place of the usual book.
 std::map<QString, QByteArray> BookOf(const QByteArray& sheets, const QByteArray& relations,
                                      const std::map<QString, QByteArray>& more) {

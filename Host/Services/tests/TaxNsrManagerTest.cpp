@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include "Common/Framework/DateParsing.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 
@@ -87,6 +88,38 @@ TEST_F(TaxNsrStore, PersonsMakeTheRoundTripThroughTheRegister) {
   GetCurrentKjywr()->SetKJYWRID(8);
   store->Reset();
   EXPECT_EQ(store->GetNsrItems()->GetCount(), 0);
+}
+
+TEST_F(TaxNsrStore, StoredValuesOfAnotherFormLoadAsTheirTextReads) {
+  Save({Person(QStringLiteral("N1"), QStringLiteral("Stored"), QStringLiteral("P100"))});
+  const auto change = [&](const char* assignments) {
+    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    ASSERT_TRUE(command->ExecuteSQL(QStringLiteral("UPDATE NSRJCXXZB SET %1").arg(QLatin1String(assignments))))
+        << command->GetLastError().toStdString();
+  };
+  // Amounts with more than four decimals are rounded as their text is; a
+  // whole number in an amount column and a text in an integer column read alike.
+  change("GRGBZE = 12.34567, GRTZBL = 2, RZSGCYLX = ' 3', XB = 1");
+  QString message;
+  ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+  const IntfPtr<INsrItem> read = store->GetNsrItems()->GetNsrItem(0);
+  EXPECT_EQ(read->GetGRGBZE(), Currency::Parse(u"12.3457"));
+  EXPECT_EQ(read->GetGRTZBL(), Currency(2));
+  EXPECT_EQ(read->GetRZSGCYLX(), 3);
+  EXPECT_EQ(read->GetXB(), 1);
+  // Dates in the register's own forms read as the general rules read them.
+  for (const char* date : {"2019-05-01 12:34:56", "0100-01-01 00:00:00", "2019-05-01", "2019/05/01"}) {
+    SCOPED_TRACE(date);
+    change(QStringLiteral("ZTBGRQ = '%1'").arg(QLatin1String(date)).toLatin1().constData());
+    ASSERT_EQ(store->Reload(message, nullptr), 0) << message.toStdString();
+    EXPECT_EQ(static_cast<double>(store->GetNsrItems()->GetNsrItem(0)->GetZTBGRQ()),
+              static_cast<double>(StrToDateTimeEx(QLatin1String(date))));
+  }
+  // A flag outside its range fails the load with the property named.
+  change("SFWJR = 2");
+  EXPECT_NE(store->Reload(message, nullptr), 0);
+  EXPECT_TRUE(message.contains(QStringLiteral("SFWJR")) && message.contains(QStringLiteral("数据过大或者过小")))
+      << message.toStdString();
 }
 
 TEST_F(TaxNsrStore, SavingRefusesWhatItCannotDoAndWritesNothing) {
