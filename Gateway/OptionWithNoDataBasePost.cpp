@@ -10,6 +10,7 @@
 
 #include "Common/Framework/CipherKeys.h"
 #include "Common/Framework/DBMechanismIntf.h"
+#include "Common/Framework/FactoryVariables.h"
 #include "Common/Framework/GatewayAccessIntf.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/HostServiceIntfs.h"
@@ -31,14 +32,6 @@ const QString kPostTag = QStringLiteral("[TOptionWithNoDataBase.DoHttpPost]");
 const QString kRequestSource = QStringLiteral("GT3.Tavolin.KJXT.TIVRA2");
 const QString kTaxId = QStringLiteral("06");
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-IntfPtr<IVariables> FactoryVariables() {
-  IntfPtr<IServiceFactory> factory;
-  GetServiceFactory(factory);
-  IntfPtr<IVariables> variables;
-  if (factory) factory->GetVariables(variables);
-  return variables;
-}
 
 void SetVariable(IVariables& variables, const QString& name, const QString& value) {
   if (variables.IndexOf(name) >= 0) variables.Remove(name);

@@ -63,7 +63,15 @@ void TQRCodeQueryThread::Terminate() {
 
 bool TQRCodeQueryThread::Finished() const {
   const std::lock_guard<std::mutex> lock(FLock);
-  return FFinished;
+  return FFinished || FOver;
+}
+
+void TQRCodeQueryThread::SendLast(TQRCodeEvent event) {
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    FOver = true;
+  }
+  SendMessage(FWindow, WM_QRCODE_EVENT, event, 0);
 }
 
 void TQRCodeQueryThread::WaitUntil(const std::function<bool()>& done) {
@@ -108,7 +116,7 @@ void TQRCodeQueryThread::Execute() {
       }
       SendMessage(FWindow, WM_QRCODE_BUSY, 1, 0);
       if (!fetched) {
-        SendMessage(FWindow, WM_QRCODE_EVENT, qeFetchFailed, 0);
+        SendLast(qeFetchFailed);
       } else {
         const QByteArray picture = FParam->GetImage();
         SendMessage(FWindow, WM_QRCODE_EVENT, qeFetched, reinterpret_cast<LPARAM>(&picture));
@@ -116,7 +124,7 @@ void TQRCodeQueryThread::Execute() {
         while (WaitTurn()) {
           // A pause does not stop the code's lifetime.
           if (SecondsSince(FStartTime) > FLifetime) {
-            SendMessage(FWindow, WM_QRCODE_EVENT, qeLifetimeOver, 0);
+            SendLast(qeLifetimeOver);
             break;
           }
           const int32_t answer = identity->QueryQRCode(FParam.get(), nullptr);
@@ -125,11 +133,7 @@ void TQRCodeQueryThread::Execute() {
             break;
           }
           if (answer == -1 || answer == 2 || answer == 3) {
-            SendMessage(FWindow, WM_QRCODE_EVENT,
-                        answer == -1  ? qeQueryFailed
-                        : answer == 2 ? qeExpired
-                                      : qeCancelled,
-                        0);
+            SendLast(answer == -1 ? qeQueryFailed : answer == 2 ? qeExpired : qeCancelled);
             break;
           }
           Sleep(kQueryIntervalMs);
@@ -138,7 +142,7 @@ void TQRCodeQueryThread::Execute() {
     }
   } catch (...) {
     LogMessage(QStringLiteral("[TQRCodeQueryThread.Execute]") + ExceptionMessage(std::current_exception()));
-    SendMessage(FWindow, WM_QRCODE_EVENT, qeException, 0);
+    SendLast(qeException);
   }
   {
     const std::lock_guard<std::mutex> lock(FLock);

@@ -58,6 +58,8 @@ class TQRCodeQueryThread {
   void Resume();
   // Ends the thread and waits for it, handling the messages it sends meanwhile.
   void Terminate();
+  // True once the poll has sent its last event: a new code then needs a new
+  // thread, even while this one is still winding down.
   bool Finished() const;
 
  private:
@@ -67,6 +69,8 @@ class TQRCodeQueryThread {
   // Sleeps, waking early when paused or ended.
   void Sleep(int ms);
   void WaitUntil(const std::function<bool()>& done);
+  // Sends the poll's last event, marking the poll over first.
+  void SendLast(TQRCodeEvent event);
 
   IntfPtr<IIdentityParam> FParam;
   HWND FWindow;
@@ -78,6 +82,7 @@ class TQRCodeQueryThread {
   bool FParked = false;
   bool FTerminated = false;
   bool FFinished = false;
+  bool FOver = false;
   std::thread FThread;
 };
 

@@ -5,17 +5,6 @@
 
 #include <QSet>
 
-namespace {
-
-IntfPtr<INsrItem> FindPerson(const QString& nsrId) {
-  IntfPtr<INsrItem> person;
-  if (nsrId.isEmpty()) return person;
-  if (const IntfPtr<ITaxNsrManager> store = TaxNsrManager()) store->FindNsrItem(nsrId, person);
-  return person;
-}
-
-}  // namespace
-
 // --- Relief item
 
 BREVIK_PROPERTIES(TKel_YKYJ_JMItem) {
@@ -33,21 +22,13 @@ BREVIK_PROPERTIES(TKel_YKYJ_JMItem) {
 void TKel_YKYJ_JMItem::SetNSRID(const QString& value) {
   if (value == FNSRID) return;
   FNSRID = value;
-  FNsr = nullptr;
-  FNsrLooked = false;
+  FPerson.Forget();
 }
 
-IntfPtr<INsrItem> TKel_YKYJ_JMItem::GetNsr() {
-  if (!FNsrLooked) {
-    FNsrLooked = true;
-    FNsr = FindPerson(FNSRID);
-  }
-  return FNsr;
-}
+IntfPtr<INsrItem> TKel_YKYJ_JMItem::GetNsr() { return FPerson.Get(FNSRID); }
 
 void TKel_YKYJ_JMItem::SetNsr(INsrItem* person) {
-  FNsr = IntfPtr<INsrItem>(person);
-  FNsrLooked = true;
+  FPerson.Set(person);
   if (person) FNSRID = person->GetNSRID();
 }
 
@@ -84,13 +65,7 @@ QString TKel_YKYJ_JMSummary::KeyOf(const QString& nsrId, const QString& sdxm, in
   return nsrId + QLatin1Char('|') + sdxm + QLatin1Char('|') + QString::number(kind);
 }
 
-IntfPtr<INsrItem> TKel_YKYJ_JMSummary::GetNsr() {
-  if (!FNsrLooked) {
-    FNsrLooked = true;
-    FNsr = FindPerson(FNSRID);
-  }
-  return FNsr;
-}
+IntfPtr<INsrItem> TKel_YKYJ_JMSummary::GetNsr() { return FPerson.Get(FNSRID); }
 
 Currency TKel_YKYJ_JMSummary::ItemTotal() {
   Currency total;
@@ -107,8 +82,7 @@ int32_t TKel_YKYJ_JMSummary::GetFillState() {
 void TKel_YKYJ_JMSummary::Assign(IKel_YKYJ_JMSummary* source) {
   if (!source) return;
   AssignFrom(source);
-  FNsr = source->GetNsr();
-  FNsrLooked = true;
+  FPerson.Set(source->GetNsr().get());
   FItems->Clear();
   const IntfPtr<IKel_YKYJ_JMItems> items = source->GetItems();
   for (int i = 0; items && i < items->GetCount(); ++i) {

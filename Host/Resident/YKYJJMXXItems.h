@@ -2,6 +2,8 @@
 
 // The relief schedule's objects: relief items, summaries and their lists.
 
+#include "YKYJScheduleBase.h"
+
 #include "Common/Framework/YKYJJMXXManagerIntf.h"
 
 class TKel_YKYJ_JMItem : public TInterfaced<TBusinessObject, IKel_YKYJ_JMItem> {
@@ -40,8 +42,7 @@ class TKel_YKYJ_JMItem : public TInterfaced<TBusinessObject, IKel_YKYJ_JMItem> {
   QString FJMXZ;
   Currency FJMJE;
   QString FMarker;
-  IntfPtr<INsrItem> FNsr;
-  bool FNsrLooked = false;
+  TSchedulePerson FPerson;
 };
 
 class TKel_YKYJ_JMItems : public TInterfaced<TItems, IKel_YKYJ_JMItems> {
@@ -84,8 +85,7 @@ class TKel_YKYJ_JMSummary : public TInterfaced<TBusinessObject, IKel_YKYJ_JMSumm
   int32_t FJMLX = 0;
   Currency FTotal;
   IntfPtr<IKel_YKYJ_JMItems> FItems;
-  IntfPtr<INsrItem> FNsr;
-  bool FNsrLooked = false;
+  TSchedulePerson FPerson;
 };
 
 class TKel_YKYJ_JMSummarys : public TInterfaced<TItems, IKel_YKYJ_JMSummarys> {

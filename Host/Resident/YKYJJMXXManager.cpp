@@ -27,21 +27,10 @@ QString Method(const char* name) { return QStringLiteral("TKel_YKYJ_JMXXManager.
 
 const QString kTable = QStringLiteral("Kel_YKYJ_JMSXB");
 
-QString PersonName(IKel_YKYJ_JMSummary& summary) {
-  const IntfPtr<INsrItem> person = summary.GetNsr();
-  return person ? person->GetXM() : summary.GetNSRID();
-}
-
-void Open(IDBQuery& query) {
-  if (!query.Open()) throw Exception(query.GetLastError());
-}
-
 }  // namespace
 
 TKel_YKYJ_JMXXManager::TKel_YKYJ_JMXXManager()
-    : FJMSE(new TKel_YKYJ_JMSummarys()), FMSSD(new TKel_YKYJ_JMSummarys()), FInvalid(new TKel_YKYJ_JMSummarys()) {
-  CreateErrorInfo(FErrorInfo);
-}
+    : FJMSE(new TKel_YKYJ_JMSummarys()), FMSSD(new TKel_YKYJ_JMSummarys()), FInvalid(new TKel_YKYJ_JMSummarys()) {}
 
 IntfPtr<IKel_YKYJ_JMSummarys> TKel_YKYJ_JMXXManager::NewJMSummarys() {
   return IntfPtr<IKel_YKYJ_JMSummarys>(new TKel_YKYJ_JMSummarys());
@@ -87,7 +76,7 @@ int32_t TKel_YKYJ_JMXXManager::LoadSummarys(const QString& month, int32_t) {
                         .arg(table));
       query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
       query->GetParams()->SetTextParam(QStringLiteral("SDYF"), sdyf);
-      Open(*query);
+      OpenScheduleQuery(*query);
       for (; !query->Eof(); query->Next()) {
         const QString nsrId = query->Fields(0)->AsString(), sdxm = query->Fields(1)->AsString();
         if (const Currency jmse = query->Fields(2)->AsCurrency(); jmse > Currency())
@@ -104,7 +93,7 @@ int32_t TKel_YKYJ_JMXXManager::LoadSummarys(const QString& month, int32_t) {
                       .arg(kTable));
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
     query->GetParams()->SetTextParam(QStringLiteral("SDYF"), sdyf);
-    Open(*query);
+    OpenScheduleQuery(*query);
     QHash<QString, IntfPtr<TKel_YKYJ_JMSummary>> invalidByKey;
     for (; !query->Eof(); query->Next()) {
       const QString nsrId = query->Fields(0)->AsString(), sdxm = query->Fields(1)->AsString();
@@ -131,15 +120,14 @@ int32_t TKel_YKYJ_JMXXManager::LoadSummarys(const QString& month, int32_t) {
     FJMSE = reductions;
     FMSSD = taxFree;
     FInvalid = invalid;
-    FAgent = agent;
-    FMonth = sdyf;
+    SetLoaded(agent, sdyf);
     return 0;
   });
 }
 
 bool TKel_YKYJ_JMXXManager::Loaded() {
   // The month last loaded stands until another is loaded.
-  if (FAgent == CurrentAgentId() && !FMonth.isEmpty()) return true;
+  if (MonthLoaded()) return true;
   return LoadSummarys(QString(), 0) == 0;
 }
 
@@ -169,13 +157,14 @@ void TKel_YKYJ_JMXXManager::Check(IKel_YKYJ_JMSummary& summary, IErrorInfo& erro
     else if (dict->GetJMXZCaption(kind, summary.GetSDXM(), item->GetJMSX(), item->GetJMXZ()).isEmpty())
       fault = QStringLiteral("请填写的减免性质不正确。");
     if (!fault.isEmpty())
-      errors.Add(kMessageErrorCode, QStringLiteral("[%1]第%2条：%3").arg(PersonName(summary)).arg(i + 1).arg(fault));
+      errors.Add(kMessageErrorCode,
+                 QStringLiteral("[%1]第%2条：%3").arg(SchedulePersonName(summary)).arg(i + 1).arg(fault));
   }
   // A summary without items is valid: saving it removes what was stored.
   if (items->GetCount() > 0 && total != summary.GetTotal())
     errors.Add(kMessageErrorCode,
                QStringLiteral("[%1]的%2合计%3元与所得的%2%4元不一致。")
-                   .arg(PersonName(summary),
+                   .arg(SchedulePersonName(summary),
                         kind == kJMKindReduction ? QStringLiteral("减免税额") : QStringLiteral("免税收入"),
                         total.ToFixed(2), summary.GetTotal().ToFixed(2)));
 }
@@ -202,11 +191,11 @@ bool TKel_YKYJ_JMXXManager::CanDeclare() {
         if (state == 1)
           FErrorInfo->Add(kMessageErrorCode,
                           QStringLiteral("[%1]的%2尚未填写减免事项附表。")
-                              .arg(PersonName(*summary), GetSDXMCodeDict()->GetCaption(summary->GetSDXM())));
+                              .arg(SchedulePersonName(*summary), GetSDXMCodeDict()->GetCaption(summary->GetSDXM())));
         else if (state == 3)
           FErrorInfo->Add(kMessageErrorCode,
                           QStringLiteral("[%1]的%2减免事项附表填写不完整。")
-                              .arg(PersonName(*summary), GetSDXMCodeDict()->GetCaption(summary->GetSDXM())));
+                              .arg(SchedulePersonName(*summary), GetSDXMCodeDict()->GetCaption(summary->GetSDXM())));
       }
     return FErrorInfo->GetCount() == 0;
   });
@@ -214,69 +203,41 @@ bool TKel_YKYJ_JMXXManager::CanDeclare() {
 
 // --- Saving
 
-bool TKel_YKYJ_JMXXManager::MonthOpen(const QString& month) {
-  const QString refusal = DeclaredMonthRefusal(month);
-  if (refusal.isEmpty()) return true;
-  FErrorInfo->Add(kMessageErrorCode, refusal);
-  return false;
-}
-
 int32_t TKel_YKYJ_JMXXManager::Store(const std::vector<IntfPtr<IKel_YKYJ_JMSummary>>& summarys,
                                      IProgressView* progress) {
-  const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-  return RunInSaveTransaction(
-      *FErrorInfo,
-      [&] {
-        const IntfPtr<IDBMechanism> db = GetDBMechanism();
-        const IntfPtr<IDBCommand> remove = db->NewCommand(), insert = db->NewCommand();
-        remove->SetSQL(QStringLiteral("DELETE FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND NSRID = :NSRID "
-                                      "AND SDXM = :SDXM AND JMLX = :JMLX")
-                           .arg(kTable));
-        insert->SetSQL(QStringLiteral("INSERT INTO %1 (KJYWRID, SDYF, NSRID, SDXM, JMLX, XH, JMSX, JMXZ, JMJE) VALUES "
-                                      "(:KJYWRID, :SDYF, :NSRID, :SDXM, :JMLX, :XH, :JMSX, :JMXZ, :JMJE)")
-                           .arg(kTable));
-        const auto keys = [](IDBParams& params, IKel_YKYJ_JMSummary& summary) {
-          params.SetParam(QStringLiteral("KJYWRID"), summary.GetKJYWRID());
-          params.SetTextParam(QStringLiteral("SDYF"), summary.GetSDYF());
-          params.SetTextParam(QStringLiteral("NSRID"), summary.GetNSRID());
-          params.SetTextParam(QStringLiteral("SDXM"), summary.GetSDXM());
-          params.SetParam(QStringLiteral("JMLX"), summary.GetJMLX());
-        };
-        view->Start(QString(), static_cast<int>(summarys.size()), QStringLiteral("进度"));
-        for (size_t s = 0; s < summarys.size(); ++s) {
-          if (s % 200 == 0) {
-            view->SetPosition(static_cast<int>(s));
-            view->ProcessMessages();
-          }
-          IKel_YKYJ_JMSummary& summary = *summarys[s];
-          keys(*remove->GetParams(), summary);
-          if (!remove->Execute()) throw Exception(remove->GetLastError());
-          const IntfPtr<IKel_YKYJ_JMItems> items = summary.GetItems();
-          for (int i = 0; i < items->GetCount(); ++i) {
-            const IntfPtr<IKel_YKYJ_JMItem> item = items->GetJMItem(i);
-            // An item stored under a summary carries its keys.
-            item->SetKJYWRID(summary.GetKJYWRID());
-            item->SetSDYF(summary.GetSDYF());
-            item->SetNSRID(summary.GetNSRID());
-            item->SetSDXM(summary.GetSDXM());
-            item->SetJMLX(summary.GetJMLX());
-            const IntfPtr<IDBParams> params = insert->GetParams();
-            keys(*params, summary);
-            params->SetParam(QStringLiteral("XH"), i + 1);
-            params->SetTextParam(QStringLiteral("JMSX"), item->GetJMSX());
-            params->SetTextParam(QStringLiteral("JMXZ"), item->GetJMXZ());
-            params->SetParam(QStringLiteral("JMJE"), item->GetJMJE().ToDouble());
-            if (!insert->Execute()) throw Exception(insert->GetLastError());
-          }
-        }
-        view->Finish();
-        return 0;
-      },
-      [] { return TSaveUndo([] {}); });
+  TStore<IKel_YKYJ_JMSummary> store;
+  store.RemoveSQL = QStringLiteral(
+                        "DELETE FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND NSRID = :NSRID "
+                        "AND SDXM = :SDXM AND JMLX = :JMLX")
+                        .arg(kTable);
+  store.InsertSQL = QStringLiteral(
+                        "INSERT INTO %1 (KJYWRID, SDYF, NSRID, SDXM, JMLX, XH, JMSX, JMXZ, JMJE) VALUES "
+                        "(:KJYWRID, :SDYF, :NSRID, :SDXM, :JMLX, :XH, :JMSX, :JMXZ, :JMJE)")
+                        .arg(kTable);
+  store.BindKeys = [](IDBParams& params, IKel_YKYJ_JMSummary& summary) {
+    params.SetParam(QStringLiteral("KJYWRID"), summary.GetKJYWRID());
+    params.SetTextParam(QStringLiteral("SDYF"), summary.GetSDYF());
+    params.SetTextParam(QStringLiteral("NSRID"), summary.GetNSRID());
+    params.SetTextParam(QStringLiteral("SDXM"), summary.GetSDXM());
+    params.SetParam(QStringLiteral("JMLX"), summary.GetJMLX());
+  };
+  store.BindItem = [](IDBParams& params, IKel_YKYJ_JMSummary& summary, int index) {
+    const IntfPtr<IKel_YKYJ_JMItem> item = summary.GetItems()->GetJMItem(index);
+    // An item stored under a summary carries its keys.
+    item->SetKJYWRID(summary.GetKJYWRID());
+    item->SetSDYF(summary.GetSDYF());
+    item->SetNSRID(summary.GetNSRID());
+    item->SetSDXM(summary.GetSDXM());
+    item->SetJMLX(summary.GetJMLX());
+    params.SetTextParam(QStringLiteral("JMSX"), item->GetJMSX());
+    params.SetTextParam(QStringLiteral("JMXZ"), item->GetJMXZ());
+    params.SetParam(QStringLiteral("JMJE"), item->GetJMJE().ToDouble());
+  };
+  return StoreSummarys(summarys, progress, store);
 }
 
 void TKel_YKYJ_JMXXManager::Reflect(IKel_YKYJ_JMSummary& saved) {
-  if (saved.GetKJYWRID() != FAgent || saved.GetSDYF() != FMonth) return;
+  if (!InLoadedMonth(saved)) return;
   const IntfPtr<IKel_YKYJ_JMSummarys> list = saved.GetJMLX() == kJMKindReduction ? FJMSE : FMSSD;
   for (int i = 0; i < list->GetCount(); ++i)
     if (const IntfPtr<IKel_YKYJ_JMSummary> summary = list->GetSummary(i);
@@ -291,39 +252,20 @@ void TKel_YKYJ_JMXXManager::Reflect(IKel_YKYJ_JMSummary& saved) {
 int32_t TKel_YKYJ_JMXXManager::SaveJMSummary(IKel_YKYJ_JMSummary* summary, IInterface*) {
   const TLogScope scope(Method("SaveJMSummary"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    FErrorInfo->Clear();
-    if (!summary) throw Exception(QStringLiteral("没有要保存的减免信息。"));
-    if (!MonthOpen(summary->GetSDYF())) return -1;
-    Check(*summary, *FErrorInfo);
-    if (FErrorInfo->GetCount() > 0) return -1;
-    if (Store({IntfPtr<IKel_YKYJ_JMSummary>(summary)}, nullptr) != 0) return -1;
-    Reflect(*summary);
-    return 0;
+    return SaveSummary<IKel_YKYJ_JMSummary>(
+        summary, QStringLiteral("没有要保存的减免信息。"), [&](IKel_YKYJ_JMSummary& s) { Check(s, *FErrorInfo); },
+        [&](const std::vector<IntfPtr<IKel_YKYJ_JMSummary>>& list) { return Store(list, nullptr); },
+        [&](IKel_YKYJ_JMSummary& s) { Reflect(s); });
   });
 }
 
 int32_t TKel_YKYJ_JMXXManager::SaveJMSummarys(IKel_YKYJ_JMSummarys* summarys, const QString&, IProgressView* progress) {
   const TLogScope scope(Method("SaveJMSummarys"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    FErrorInfo->Clear();
-    if (!summarys || summarys->GetCount() == 0) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
-      return -1;
-    }
-    std::vector<IntfPtr<IKel_YKYJ_JMSummary>> list;
-    QSet<QString> months;
-    for (int i = 0; i < summarys->GetCount(); ++i)
-      if (const IntfPtr<IKel_YKYJ_JMSummary> summary = summarys->GetSummary(i)) {
-        Check(*summary, *FErrorInfo);
-        months.insert(summary->GetSDYF());
-        list.push_back(summary);
-      }
-    for (const QString& month : months)
-      if (!MonthOpen(month)) return -1;
-    if (FErrorInfo->GetCount() > 0) return -1;
-    if (Store(list, progress) != 0) return -1;
-    for (const IntfPtr<IKel_YKYJ_JMSummary>& summary : list) Reflect(*summary);
-    return 0;
+    return SaveSummaryList<IKel_YKYJ_JMSummary>(
+        summarys, [&](IKel_YKYJ_JMSummary& s) { Check(s, *FErrorInfo); },
+        [&](const std::vector<IntfPtr<IKel_YKYJ_JMSummary>>& list) { return Store(list, progress); },
+        [&](IKel_YKYJ_JMSummary& s) { Reflect(s); });
   });
 }
 

@@ -4,15 +4,17 @@
 // kinds' tax items and the relief items stored in Kel_YKYJ_JMSXB, their
 // checks against the relief dictionary, and their saves, refused once the
 // month is declared (YKYJJMXXManager.cpp); the schedule in Excel
-// (YKYJJMXXManagerExcel.cpp).
+// (YKYJJMXXManagerExcel.cpp). What it shares with the insurance schedules
+// is in YKYJScheduleBase.h.
 
 #include "YKYJJMXXItems.h"
+#include "YKYJScheduleBase.h"
 
 #include <vector>
 
 class IDBQuery;
 
-class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXXManager> {
+class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXXManager>, private TYKYJScheduleBase {
   BREVIK_PUBLISHED(TKel_YKYJ_JMXXManager, TBusinessObject)
 
  public:
@@ -49,14 +51,9 @@ class TKel_YKYJ_JMXXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_JMXX
   // The loaded summary of the saved one's keys takes its items, so the loaded
   // lists show what was saved.
   void Reflect(IKel_YKYJ_JMSummary& saved);
-  // False, with the reason in the error list, when the summaries' month is declared.
-  bool MonthOpen(const QString& month);
   bool Loaded();
 
-  IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IKel_YKYJ_JMSummarys> FJMSE;
   IntfPtr<IKel_YKYJ_JMSummarys> FMSSD;
   IntfPtr<IKel_YKYJ_JMSummarys> FInvalid;
-  int32_t FAgent = 0;
-  QString FMonth;
 };

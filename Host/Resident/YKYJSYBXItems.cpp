@@ -5,17 +5,6 @@
 
 #include <QSet>
 
-namespace {
-
-IntfPtr<INsrItem> FindPerson(const QString& nsrId) {
-  IntfPtr<INsrItem> person;
-  if (nsrId.isEmpty()) return person;
-  if (const IntfPtr<ITaxNsrManager> store = TaxNsrManager()) store->FindNsrItem(nsrId, person);
-  return person;
-}
-
-}  // namespace
-
 // --- Items
 
 BREVIK_PROPERTIES(TKel_YKYJ_BXItem) {
@@ -44,21 +33,13 @@ BREVIK_PROPERTIES(TKel_YKYJ_SYYLBXItem) {
 void TKel_YKYJ_BXItem::SetNSRID(const QString& value) {
   if (value == FNSRID) return;
   FNSRID = value;
-  FNsr = nullptr;
-  FNsrLooked = false;
+  FPerson.Forget();
 }
 
-IntfPtr<INsrItem> TKel_YKYJ_BXItem::GetNsr() {
-  if (!FNsrLooked) {
-    FNsrLooked = true;
-    FNsr = FindPerson(FNSRID);
-  }
-  return FNsr;
-}
+IntfPtr<INsrItem> TKel_YKYJ_BXItem::GetNsr() { return FPerson.Get(FNSRID); }
 
 void TKel_YKYJ_BXItem::SetNsr(INsrItem* person) {
-  FNsr = IntfPtr<INsrItem>(person);
-  FNsrLooked = true;
+  FPerson.Set(person);
   if (person) FNSRID = person->GetNSRID();
 }
 
@@ -91,13 +72,7 @@ TKel_YKYJ_BXSummary::TKel_YKYJ_BXSummary(IKel_YKYJ_BXItem* (*newItem)(), int32_t
       FIncome(income),
       FItems(new TKel_YKYJ_BXItems()) {}
 
-IntfPtr<INsrItem> TKel_YKYJ_BXSummary::GetNsr() {
-  if (!FNsrLooked) {
-    FNsrLooked = true;
-    FNsr = FindPerson(FNSRID);
-  }
-  return FNsr;
-}
+IntfPtr<INsrItem> TKel_YKYJ_BXSummary::GetNsr() { return FPerson.Get(FNSRID); }
 
 Currency TKel_YKYJ_BXSummary::ItemTotal() {
   Currency total;
@@ -114,8 +89,7 @@ int32_t TKel_YKYJ_BXSummary::GetFillState() {
 void TKel_YKYJ_BXSummary::Assign(IKel_YKYJ_BXSummary* source) {
   if (!source) return;
   AssignFrom(source);
-  FNsr = source->GetNsr();
-  FNsrLooked = true;
+  FPerson.Set(source->GetNsr().get());
   FItems->Clear();
   const IntfPtr<IKel_YKYJ_BXItems> items = source->GetItems();
   for (int i = 0; items && i < items->GetCount(); ++i) {

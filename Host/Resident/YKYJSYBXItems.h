@@ -3,6 +3,8 @@
 // The insurance schedules' objects: the two kinds of item, the summary of a
 // person and their lists.
 
+#include "YKYJScheduleBase.h"
+
 #include "Common/Framework/YKYJSYBXManagerIntf.h"
 
 class TKel_YKYJ_BXItem : public TInterfaced<TBusinessObject, IKel_YKYJ_BXItem> {
@@ -32,8 +34,7 @@ class TKel_YKYJ_BXItem : public TInterfaced<TBusinessObject, IKel_YKYJ_BXItem> {
   Currency FNDBF;
   Currency FYDBF;
   Currency FBQKCJE;
-  IntfPtr<INsrItem> FNsr;
-  bool FNsrLooked = false;
+  TSchedulePerson FPerson;
 };
 
 class TKel_YKYJ_SYJKBXItem final : public TInterfaced<TKel_YKYJ_BXItem, IKel_YKYJ_SYJKBXItem> {
@@ -112,8 +113,7 @@ class TKel_YKYJ_BXSummary final : public TInterfaced<TBusinessObject, IKel_YKYJ_
   Currency FTotal;
   Currency FIncome;
   IntfPtr<IKel_YKYJ_BXItems> FItems;
-  IntfPtr<INsrItem> FNsr;
-  bool FNsrLooked = false;
+  TSchedulePerson FPerson;
 };
 
 class TKel_YKYJ_BXSummarys final : public TInterfaced<TItems, IKel_YKYJ_BXSummarys> {

@@ -91,23 +91,12 @@ bool FormHolds(TYKYJBXForm form, const QString& text) {
   return false;
 }
 
-QString PersonName(IKel_YKYJ_BXSummary& summary) {
-  const IntfPtr<INsrItem> person = summary.GetNsr();
-  return person ? person->GetXM() : summary.GetNSRID();
-}
-
-void Open(IDBQuery& query) {
-  if (!query.Open()) throw Exception(query.GetLastError());
-}
-
 }  // namespace
 
 BREVIK_PROPERTIES(TKel_YKYJ_BXManager) {}
 
 TKel_YKYJ_BXManager::TKel_YKYJ_BXManager(const TYKYJBXKind& kind)
-    : FKind(kind), FSummarys(new TKel_YKYJ_BXSummarys()), FInvalid(new TKel_YKYJ_BXSummarys()) {
-  CreateErrorInfo(FErrorInfo);
-}
+    : FKind(kind), FSummarys(new TKel_YKYJ_BXSummarys()), FInvalid(new TKel_YKYJ_BXSummarys()) {}
 
 TKel_YKYJ_SYJKBXManager::TKel_YKYJ_SYJKBXManager() : TInterfaced(kHealth) {}
 TKel_YKYJ_SYYLBXManager::TKel_YKYJ_SYYLBXManager() : TInterfaced(kPension) {}
@@ -187,7 +176,7 @@ int32_t TKel_YKYJ_BXManager::Load(const QString& month, bool collectInvalid) {
                         .arg(deduction, from));
       query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
       query->GetParams()->SetTextParam(QStringLiteral("SDYF"), sdyf);
-      Open(*query);
+      OpenScheduleQuery(*query);
       for (; !query->Eof(); query->Next()) {
         const QString nsrId = query->Fields(0)->AsString();
         if (!persons.contains(nsrId)) order << nsrId;
@@ -213,7 +202,7 @@ int32_t TKel_YKYJ_BXManager::Load(const QString& month, bool collectInvalid) {
                       .arg(QLatin1String(FKind.Table)));
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
     query->GetParams()->SetTextParam(QStringLiteral("SDYF"), sdyf);
-    Open(*query);
+    OpenScheduleQuery(*query);
     QHash<QString, IntfPtr<IKel_YKYJ_BXSummary>> invalidByPerson;
     for (; !query->Eof(); query->Next()) {
       const QString nsrId = query->FieldByName(QStringLiteral("NSRID"))->AsString();
@@ -241,15 +230,14 @@ int32_t TKel_YKYJ_BXManager::Load(const QString& month, bool collectInvalid) {
     }
     FSummarys = summarys;
     FInvalid = invalid;
-    FAgent = agent;
-    FMonth = sdyf;
+    SetLoaded(agent, sdyf);
     return 0;
   });
 }
 
 bool TKel_YKYJ_BXManager::Loaded() {
   // The month last loaded stands until another is loaded.
-  if (FAgent == CurrentAgentId() && !FMonth.isEmpty()) return true;
+  if (MonthLoaded()) return true;
   return Load(QString(), false) == 0;
 }
 
@@ -292,8 +280,8 @@ void TKel_YKYJ_BXManager::Check(IKel_YKYJ_BXSummary& summary, IErrorInfo& errors
   }
   if (items->GetCount() > 0 && total != summary.GetTotal())
     error(QStringLiteral("BQKCJE"), QStringLiteral("[%1]的本期扣除金额合计%2元与所得的%3扣除%4元不一致。")
-                                        .arg(PersonName(summary), total.ToFixed(2), QString::fromUtf8(FKind.Caption),
-                                             summary.GetTotal().ToFixed(2)));
+                                        .arg(SchedulePersonName(summary), total.ToFixed(2),
+                                             QString::fromUtf8(FKind.Caption), summary.GetTotal().ToFixed(2)));
 }
 
 int32_t TKel_YKYJ_BXManager::CheckSummaryItem(IKel_YKYJ_BXSummary* summary, QString& field, IInterface*) {
@@ -320,10 +308,11 @@ bool TKel_YKYJ_BXManager::CanDeclare() {
       const int32_t state = summary->GetFillState();
       const QString caption = QString::fromUtf8(FKind.Caption);
       if (state == 1)
-        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("[%1]尚未填写%2明细。").arg(PersonName(*summary), caption));
+        FErrorInfo->Add(kMessageErrorCode,
+                        QStringLiteral("[%1]尚未填写%2明细。").arg(SchedulePersonName(*summary), caption));
       else if (state == 3)
         FErrorInfo->Add(kMessageErrorCode,
-                        QStringLiteral("[%1]的%2明细填写不完整。").arg(PersonName(*summary), caption));
+                        QStringLiteral("[%1]的%2明细填写不完整。").arg(SchedulePersonName(*summary), caption));
     }
     return FErrorInfo->GetCount() == 0;
   });
@@ -331,69 +320,39 @@ bool TKel_YKYJ_BXManager::CanDeclare() {
 
 // --- Saving
 
-bool TKel_YKYJ_BXManager::MonthOpen(const QString& month) {
-  const QString refusal = DeclaredMonthRefusal(month);
-  if (refusal.isEmpty()) return true;
-  FErrorInfo->Add(kMessageErrorCode, refusal);
-  return false;
-}
-
 int32_t TKel_YKYJ_BXManager::Store(const std::vector<IntfPtr<IKel_YKYJ_BXSummary>>& summarys, IProgressView* progress) {
-  const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
   const QString table = QLatin1String(FKind.Table);
   const QStringList fields = ItemFields();
-  return RunInSaveTransaction(
-      *FErrorInfo,
-      [&] {
-        const IntfPtr<IDBMechanism> db = GetDBMechanism();
-        const IntfPtr<IDBCommand> remove = db->NewCommand(), insert = db->NewCommand();
-        remove->SetSQL(
-            QStringLiteral("DELETE FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND NSRID = :NSRID").arg(table));
-        QStringList names{QStringLiteral(":KJYWRID"), QStringLiteral(":SDYF"), QStringLiteral(":NSRID"),
-                          QStringLiteral(":XH")};
-        for (const QString& field : fields) names << QLatin1Char(':') + field;
-        insert->SetSQL(QStringLiteral("INSERT INTO %1 (KJYWRID, SDYF, NSRID, XH, %2) VALUES (%3)")
-                           .arg(table, fields.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))));
-        const auto keys = [](IDBParams& params, IKel_YKYJ_BXSummary& summary) {
-          params.SetParam(QStringLiteral("KJYWRID"), summary.GetKJYWRID());
-          params.SetTextParam(QStringLiteral("SDYF"), summary.GetSDYF());
-          params.SetTextParam(QStringLiteral("NSRID"), summary.GetNSRID());
-        };
-        view->Start(QString(), static_cast<int>(summarys.size()), QStringLiteral("进度"));
-        for (size_t s = 0; s < summarys.size(); ++s) {
-          if (s % 200 == 0) {
-            view->SetPosition(static_cast<int>(s));
-            view->ProcessMessages();
-          }
-          IKel_YKYJ_BXSummary& summary = *summarys[s];
-          keys(*remove->GetParams(), summary);
-          if (!remove->Execute()) throw Exception(remove->GetLastError());
-          const IntfPtr<IKel_YKYJ_BXItems> items = summary.GetItems();
-          for (int i = 0; i < items->GetCount(); ++i) {
-            const IntfPtr<IKel_YKYJ_BXItem> item = items->GetBXItem(i);
-            // An item stored under a summary carries its keys.
-            item->SetKJYWRID(summary.GetKJYWRID());
-            item->SetSDYF(summary.GetSDYF());
-            if (item->GetNSRID() != summary.GetNSRID()) item->SetNSRID(summary.GetNSRID());
-            const IntfPtr<IDBParams> params = insert->GetParams();
-            keys(*params, summary);
-            params->SetParam(QStringLiteral("XH"), i + 1);
-            for (const TYKYJBXField& field : FKind.Fields)
-              params->SetTextParam(QLatin1String(field.Name), item->GetValue(QLatin1String(field.Name)).trimmed());
-            params->SetParam(QStringLiteral("NDBF"), item->GetNDBF().ToDouble());
-            params->SetParam(QStringLiteral("YDBF"), item->GetYDBF().ToDouble());
-            params->SetParam(QStringLiteral("BQKCJE"), item->GetBQKCJE().ToDouble());
-            if (!insert->Execute()) throw Exception(insert->GetLastError());
-          }
-        }
-        view->Finish();
-        return 0;
-      },
-      [] { return TSaveUndo([] {}); });
+  QStringList names{QStringLiteral(":KJYWRID"), QStringLiteral(":SDYF"), QStringLiteral(":NSRID"),
+                    QStringLiteral(":XH")};
+  for (const QString& field : fields) names << QLatin1Char(':') + field;
+  TStore<IKel_YKYJ_BXSummary> store;
+  store.RemoveSQL =
+      QStringLiteral("DELETE FROM %1 WHERE KJYWRID = :KJYWRID AND SDYF = :SDYF AND NSRID = :NSRID").arg(table);
+  store.InsertSQL = QStringLiteral("INSERT INTO %1 (KJYWRID, SDYF, NSRID, XH, %2) VALUES (%3)")
+                        .arg(table, fields.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+  store.BindKeys = [](IDBParams& params, IKel_YKYJ_BXSummary& summary) {
+    params.SetParam(QStringLiteral("KJYWRID"), summary.GetKJYWRID());
+    params.SetTextParam(QStringLiteral("SDYF"), summary.GetSDYF());
+    params.SetTextParam(QStringLiteral("NSRID"), summary.GetNSRID());
+  };
+  store.BindItem = [this](IDBParams& params, IKel_YKYJ_BXSummary& summary, int index) {
+    const IntfPtr<IKel_YKYJ_BXItem> item = summary.GetItems()->GetBXItem(index);
+    // An item stored under a summary carries its keys.
+    item->SetKJYWRID(summary.GetKJYWRID());
+    item->SetSDYF(summary.GetSDYF());
+    if (item->GetNSRID() != summary.GetNSRID()) item->SetNSRID(summary.GetNSRID());
+    for (const TYKYJBXField& field : FKind.Fields)
+      params.SetTextParam(QLatin1String(field.Name), item->GetValue(QLatin1String(field.Name)).trimmed());
+    params.SetParam(QStringLiteral("NDBF"), item->GetNDBF().ToDouble());
+    params.SetParam(QStringLiteral("YDBF"), item->GetYDBF().ToDouble());
+    params.SetParam(QStringLiteral("BQKCJE"), item->GetBQKCJE().ToDouble());
+  };
+  return StoreSummarys(summarys, progress, store);
 }
 
 void TKel_YKYJ_BXManager::Reflect(IKel_YKYJ_BXSummary& saved) {
-  if (saved.GetKJYWRID() != FAgent || saved.GetSDYF() != FMonth) return;
+  if (!InLoadedMonth(saved)) return;
   for (int i = 0; i < FSummarys->GetCount(); ++i)
     if (const IntfPtr<IKel_YKYJ_BXSummary> summary = FSummarys->GetSummary(i);
         summary->GetNSRID() == saved.GetNSRID() && summary.get() != &saved) {
@@ -420,44 +379,26 @@ TSaveUndo TKel_YKYJ_BXManager::KeepLoaded() const {
 
 int32_t TKel_YKYJ_BXManager::SaveOne(IKel_YKYJ_BXSummary* summary) {
   const TLogScope scope(Method("SaveSummaryItem"));
+  QStringList warnings;
+  QString field;
+  const auto check = [&](IKel_YKYJ_BXSummary& s) { Check(s, *FErrorInfo, warnings, field); };
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    FErrorInfo->Clear();
-    if (!summary) throw Exception(QStringLiteral("没有要保存的明细。"));
-    if (!MonthOpen(summary->GetSDYF())) return -1;
-    QStringList warnings;
-    QString field;
-    Check(*summary, *FErrorInfo, warnings, field);
-    if (FErrorInfo->GetCount() > 0) return -1;
-    if (Store({IntfPtr<IKel_YKYJ_BXSummary>(summary)}, nullptr) != 0) return -1;
-    Reflect(*summary);
-    return 0;
+    return SaveSummary<IKel_YKYJ_BXSummary>(
+        summary, QStringLiteral("没有要保存的明细。"), check,
+        [&](const std::vector<IntfPtr<IKel_YKYJ_BXSummary>>& list) { return Store(list, nullptr); },
+        [&](IKel_YKYJ_BXSummary& s) { Reflect(s); });
   });
 }
 
 int32_t TKel_YKYJ_BXManager::SaveSummaryItems(IKel_YKYJ_BXSummarys* summarys, const QString&, IProgressView* progress) {
   const TLogScope scope(Method("SaveSummaryItems"));
+  QStringList warnings;
+  QString field;
+  const auto check = [&](IKel_YKYJ_BXSummary& s) { Check(s, *FErrorInfo, warnings, field); };
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
-    FErrorInfo->Clear();
-    if (!summarys || summarys->GetCount() == 0) {
-      FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有可处理的数据！"));
-      return -1;
-    }
-    std::vector<IntfPtr<IKel_YKYJ_BXSummary>> list;
-    QSet<QString> months;
-    QStringList warnings;
-    QString field;
-    for (int i = 0; i < summarys->GetCount(); ++i)
-      if (const IntfPtr<IKel_YKYJ_BXSummary> summary = summarys->GetSummary(i)) {
-        Check(*summary, *FErrorInfo, warnings, field);
-        months.insert(summary->GetSDYF());
-        list.push_back(summary);
-      }
-    for (const QString& month : months)
-      if (!MonthOpen(month)) return -1;
-    if (FErrorInfo->GetCount() > 0) return -1;
-    if (Store(list, progress) != 0) return -1;
-    for (const IntfPtr<IKel_YKYJ_BXSummary>& summary : list) Reflect(*summary);
-    return 0;
+    return SaveSummaryList<IKel_YKYJ_BXSummary>(
+        summarys, check, [&](const std::vector<IntfPtr<IKel_YKYJ_BXSummary>>& list) { return Store(list, progress); },
+        [&](IKel_YKYJ_BXSummary& s) { Reflect(s); });
   });
 }
 

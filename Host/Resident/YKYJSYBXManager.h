@@ -8,6 +8,7 @@
 
 #include "Common/Framework/SaveTransaction.h"
 #include "YKYJSYBXItems.h"
+#include "YKYJScheduleBase.h"
 
 #include <vector>
 
@@ -21,7 +22,7 @@ struct TYKYJBXFieldCaption {
   bool Money;
 };
 
-class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXManager> {
+class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXManager>, protected TYKYJScheduleBase {
   BREVIK_PUBLISHED(TKel_YKYJ_BXManager, TBusinessObject)
 
  public:
@@ -72,16 +73,12 @@ class TKel_YKYJ_BXManager : public TInterfaced<TBusinessObject, IKel_YKYJ_BXMana
   // The loaded summary of the saved one's person takes its items, so the
   // loaded list shows what was saved.
   void Reflect(IKel_YKYJ_BXSummary& saved);
-  bool MonthOpen(const QString& month);
   bool Loaded();
   QString Method(const char* name) const;
 
   const TYKYJBXKind& FKind;
-  IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<IKel_YKYJ_BXSummarys> FSummarys;
   IntfPtr<IKel_YKYJ_BXSummarys> FInvalid;
-  int32_t FAgent = 0;
-  QString FMonth;
 };
 
 class TKel_YKYJ_SYJKBXManager final : public TInterfaced<TKel_YKYJ_BXManager, IKel_YKYJ_SYJKBXManager> {

@@ -6,22 +6,11 @@
 
 #include "BaseFuncs.h"
 
+#include "Common/Framework/FactoryVariables.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
-namespace {
-
-IntfPtr<IVariables> Variables() {
-  IntfPtr<IServiceFactory> factory;
-  GetServiceFactory(factory);
-  IntfPtr<IVariables> variables;
-  if (factory) factory->GetVariables(variables);
-  return variables;
-}
-
-}  // namespace
-
 QString TPlatformManager::GetStartParams() {
-  const IntfPtr<IVariables> variables = Variables();
+  const IntfPtr<IVariables> variables = FactoryVariables();
   return variables ? variables->GetValue(QString::fromUtf16(kStartParamsVariable)) : QString();
 }
 

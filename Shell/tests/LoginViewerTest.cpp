@@ -27,6 +27,8 @@
 namespace {
 
 const QString kPassword = QStringLiteral("abc12345!");
+// How long one run of the dialog may take at most.
+constexpr int kRunBoundMs = 30000;
 
 class LoginViewer : public DunmereOfficeTest {
  protected:
@@ -74,7 +76,7 @@ class LoginViewer : public DunmereOfficeTest {
           script(dialog);
           if (dialog->Visible() && dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
         },
-        30000);
+        kRunBoundMs);
   }
   void Advance(int seconds) { clock = clock.load() + double(seconds) / SecsPerDay; }
   int Requests(const char* code) {
@@ -247,11 +249,24 @@ TEST_F(LoginViewer, TheQRCodeIsPolledUntilConfirmedOrTooOld) {
     EXPECT_EQ(Requests("J071"), 1);
 
     // 900 seconds without an answer: the refresh picture; a click fetches anew.
+    // The poll's events are counted as the dialog receives them, and the wait
+    // for the new code is bounded by the run alone, not by how busy the
+    // machine is.
+    int fetched = 0;
+    const TWndMethod original = d->WindowProc;
+    d->WindowProc = [&](TMessage& m) {
+      if (m.Msg == WM_QRCODE_EVENT && m.WParam == qeFetched) ++fetched;
+      original(m);
+    };
     Advance(901);
     ASSERT_TRUE(TFormDriver::WaitFor([&] { return d->imgQRCode->StateIndex() == 2; }, 5000));
     TFormDriver::Click(d->imgQRCode);
-    ASSERT_TRUE(TFormDriver::WaitFor([&] { return Requests("J071") == 2; }, 5000));
-    ASSERT_TRUE(TFormDriver::WaitFor([&] { return d->imgQRCode->PngState1()->Width() > 0; }, 5000));
+    const bool arrived = TFormDriver::WaitFor([&] { return fetched == 1; }, kRunBoundMs);
+    d->WindowProc = original;
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(Requests("J071"), 2);
+    EXPECT_GT(d->imgQRCode->PngState1()->Width(), 0);
+    EXPECT_EQ(d->imgQRCode->StateIndex(), 1);
 
     // The phone confirms.
     EXPECT_EQ(office->Office().AnswerQRCode(d->CurrentParam()->GetAccount(), true, QStringLiteral("110108198001010011"),

@@ -184,49 +184,19 @@ void TPropertyEditLink_TaxBase::EditKeyDown(uint16_t& key, TShiftState shift) {
   }
 }
 
-void TPropertyEditLink_TaxBase::ScrollIntoView(int column) {
-  TVirtualTreeColumns* columns = FTree->Header()->Columns();
-  int fixed = 0;
-  for (int c = 0; c < columns->Count(); ++c)
-    if (columns->IsFixed(c) && columns->Items(c)->Visible()) fixed += columns->Items(c)->Width();
-  int left = 0, right = 0;
-  if (!columns->GetColumnBounds(column, left, right)) return;
-  const int shownLeft = left + FTree->OffsetX();
-  const int shownRight = right + FTree->OffsetX();
-  if (shownRight > FTree->ClientWidth() || shownLeft < fixed) FTree->SetOffsetX(-(left - fixed));
-}
-
 void TPropertyEditLink_TaxBase::EditNextCell() {
   TVirtualStringTree* tree = FTree;
   TVirtualNode* node = FNode;
   TVirtualTreeColumns* columns = tree->Header()->Columns();
-  const auto editable = [&](int c, bool& stop) {
-    stop = false;
-    // Hidden columns and the check-box column (no header text) are passed over.
-    if (!columns->Items(c)->Visible() || columns->Items(c)->Text().isEmpty()) return false;
+  // The check-box column (no header text) and columns without a description are passed over.
+  const auto editable = [&](int c) {
+    if (columns->Items(c)->Text().isEmpty()) return false;
     const IntfPtr<IColumnInfo> info = ColumnInfoOf(c);
-    if (!info) {
-      stop = true;
-      return false;
-    }
-    return info->GetFlag(TColumnFlag::Editable);
+    return info && info->GetFlag(TColumnFlag::Editable);
   };
-  const auto edit = [&](TVirtualNode* target, int c) {
-    ScrollIntoView(c);
-    tree->SetFocusedColumn(c);
-    tree->EditNode(target, c);
-  };
-  bool stop = false;
-  for (int c = FColumn + 1; c < columns->Count() && !stop; ++c)
-    if (editable(c, stop)) return edit(node, c);
-  TVirtualNode* next = tree->GetNextSibling(node);
-  if (!next) return;
-  tree->SetSelected(node, false);
-  tree->SetSelected(next, true);
-  tree->SetFocusedNode(next);
-  stop = false;
-  for (int c = 0; c < columns->Count() && !stop; ++c)
-    if (editable(c, stop)) return edit(next, c);
+  if (EditNextEditableCell(tree, node, FColumn, editable, nullptr)) return;
+  // In the last row the edited row stays selected.
+  if (!tree->GetNextSibling(node)) tree->SetSelected(node, true);
 }
 
 TRect TPropertyEditLink_TaxBase::GetBounds() { return FEdit ? FEdit->BoundsRect() : TRect(); }

@@ -39,7 +39,6 @@ class TPropertyEditLink_TaxBase final : public TInterfaced<TInterfacedObject, IV
   void EditKeyDown(uint16_t& key, TShiftState shift);
   // Moves to the next editable cell of the row, or of the next row.
   void EditNextCell();
-  void ScrollIntoView(int column);
   // The edit stays open: the editor is shown and focused again.
   void KeepOpen();
   void FreeEditor();

@@ -27,14 +27,6 @@ QString SwitchTicket() {
                                     QStringLiteral("{3A7D1F24-9C6B-4E58-A0D2-71F9B3C8E6A4}"));
 }
 
-IntfPtr<IVariables> FactoryVariables() {
-  IntfPtr<IServiceFactory> factory;
-  GetServiceFactory(factory);
-  IntfPtr<IVariables> variables;
-  if (factory) factory->GetVariables(variables);
-  return variables;
-}
-
 bool LoginDialogRequired() {
   const IntfPtr<IIdentityManager> identity = IdentityManager();
   if (identity && identity->GetLoginState() != lsNotConfigured) return true;

@@ -8,6 +8,7 @@
 
 #include "f_DKDJCompanyMgrIntf.h"
 
+#include "Common/Framework/FactoryVariables.h"
 #include "Common/Framework/f_ServiceIntf.h"
 
 // The factory variable naming the company the registration wizard has
@@ -17,9 +18,6 @@ extern const QString kSystemLoginedName;
 // The start ticket that lets a start choose its company by code; a setting
 // ("Login"/"SwitchTicket") with the shipped value as its default.
 QString SwitchTicket();
-
-// The factory's named variables; none without a factory.
-IntfPtr<IVariables> FactoryVariables();
 
 // Whether the road must ask for the login dialog: the identity login is
 // configured (state not 0) or the operator's login password is on.
