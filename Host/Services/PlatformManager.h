@@ -40,11 +40,13 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
                         const QString& roleUser, const QString& address, QString& options) override;
   // The client's own sub-application.
   QString GetCurrentSubApp() override;
+  // Shows the network-settings window of the program, when it has one
+  // (PlatformManagerNetConfig.cpp).
+  void Slot02Notify() override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
   void Slot01Interface(IntfPtr<IInterface>& value) override;
-  void Slot02Notify() override;
   bool IsTVR() override;
   bool IsTVR2() override;
   QString Slot09AgentCode() override;

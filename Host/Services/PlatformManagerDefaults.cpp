@@ -7,8 +7,6 @@
 
 void TPlatformManager::Slot01Interface(IntfPtr<IInterface>&) {}
 
-void TPlatformManager::Slot02Notify() {}
-
 // The kind of platform the installation is set to, not a fixed answer.
 bool TPlatformManager::IsTVR() { return GetPlatformType() == QLatin1String("TVR"); }
 

@@ -11,6 +11,8 @@
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
+#include "Host/Frame/NetConfigWindow.h"
+#include "Host/Services/NetProtocol.h"
 #include "Host/Services/RecordingUIService.h"
 #include "TaxOffice/TaxOffice.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -164,6 +166,76 @@ TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
       company);
   EXPECT_EQ(result, 3);
   EXPECT_EQ(Shown().filter(QStringLiteral("Confirm")).size(), 2);
+}
+
+TEST_F(RegisteWizard, TheNetworkSettingsOpenFromTheLinkAndTheChannelsUseWhatTheyKeep) {
+  RegisterNetConfigWindow();
+  const QString section = QString::fromLatin1(kNetConfigSection);
+  const QString port = GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Port"), QString());
+  // Nothing listens there: the registration reaches the office only once the settings are put right.
+  GetSubAppInfo()->WriteConfigText(section, QStringLiteral("Port"), QStringLiteral("1"));
+  auto* answer = new TTimer(UIApplication().Owner());
+  answer->SetInterval(20);
+  answer->OnTimer = [&](TObject*) {
+    auto* window = TFormDriver::Find<TNetConfigWindow>(UIApplication().Owner(), QStringLiteral("frmNetConfig"));
+    if (!window || !window->Visible()) return;
+    answer->SetEnabled(false);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(window->edtHost->GetText(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->edtPort->GetText(), QStringLiteral("1"));
+    EXPECT_EQ(window->edtTimeout->GetText(), QStringLiteral("5"));
+    const struct {
+      const char16_t* Host;
+      const char16_t* Port;
+      const char16_t* Timeout;
+      const char16_t* Refusal;
+    } refused[] = {
+        {u" ", u"7301", u"60", u"请输入服务器地址。"},
+        {u"192.168.1.10", u"7301", u"60", u"服务器地址只能是本机地址（如127.0.0.1）。"},
+        {u"tax.example.com", u"7301", u"60", u"服务器地址只能是本机地址（如127.0.0.1）。"},
+        {u"127.0.0.1", u"0", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"localhost", u"65536", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"::1", u"7x", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"127.0.0.1", u"7301", u"0", u"超时时间只能是1到3600之间的秒数。"},
+    };
+    for (const auto& row : refused) {
+      window->edtHost->SetText(QString::fromUtf16(row.Host));
+      window->edtPort->SetText(QString::fromUtf16(row.Port));
+      window->edtTimeout->SetText(QString::fromUtf16(row.Timeout));
+      TFormDriver::Click(window->btnSave);
+      EXPECT_EQ(window->lblMessage->Caption(), QString::fromUtf16(row.Refusal)) << QString::fromUtf16(row.Host);
+      EXPECT_EQ(window->ModalResult(), mrNone);
+    }
+    TFormDriver::SavePng(window, QStringLiteral("host-netconfig.png"));
+    window->edtHost->SetText(QStringLiteral("127.0.0.1"));
+    window->edtPort->SetText(port);
+    window->edtTimeout->SetText(QStringLiteral("8"));
+    TFormDriver::Click(window->btnSave);
+    EXPECT_EQ(window->lblMessage->Caption(), QString());
+    EXPECT_EQ(window->ModalResult(), mrOk);
+    if (window->ModalResult() == mrNone) window->SetModalResult(mrCancel);
+  };
+  IntfPtr<IKjywrInfo> company;
+  Run(
+      [&] {
+        answer->SetEnabled(true);
+        TFormDriver::Click(wizard->lbl_NetConfig);
+        EXPECT_FALSE(answer->Enabled()) << "the window was shown";
+        EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Port"), QString()), port);
+        EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Timeout"), QString()),
+                  QStringLiteral("8"));
+        auto* first = dynamic_cast<TFrameBaseInfo*>(wizard->CurrentPage());
+        ASSERT_TRUE(first);
+        first->Fields()->Edit(rfNumber)->SetText(kCompany);
+        first->Fields()->Edit(rfConfirmation)->SetText(kCompany);
+        TFormDriver::Click(wizard->btnNext);
+        EXPECT_EQ(wizard->CurrentIndex(), 1) << Shown().join(u'\n');
+      },
+      company);
+  bool downloaded = false;
+  for (const TTaxRequest& request : office->Office().JsonRequests())
+    downloaded = downloaded || request.businessCode == QLatin1String("J034");
+  EXPECT_TRUE(downloaded) << "the channel used the port the window kept";
 }
 
 TEST(SetupPages, VersionsCompareByTheirNumbers) {
