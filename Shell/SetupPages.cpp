@@ -7,6 +7,7 @@
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/CodeDictIntf.h"
+#include "Common/Framework/DateParsing.h"
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -14,6 +15,7 @@
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
+#include "Platform/DateTimeText.h"
 #include "Platform/FormatFloat.h"
 
 namespace {
@@ -21,6 +23,21 @@ namespace {
 constexpr TColor kTextColor = 0x333333;
 
 QString Amount(const Currency& value) { return FormatFloat(QStringLiteral("0.00"), value.ToDouble()); }
+
+// The name of the installation's region; empty when it has no code.
+QString RegionName(const QString& regionCode) {
+  if (regionCode.isEmpty()) return {};
+  QString code = regionCode, normalised;
+  GetBaseFuncs()->NormaliseRegionCode(code, 4, normalised, 1);
+  const IntfPtr<ICodeDict> regions = GetCodeDictByCode(QStringLiteral("XZQH"));
+  return regions ? regions->GetCaption(normalised) : QString();
+}
+
+// A day "yyyyMMdd" as "yyyy-MM-dd"; empty when there is none.
+QString DayText(const QString& day) {
+  const TDateTime date = StrToDateTimeDefEx(day, TDateTime(0));
+  return date == TDateTime(0) ? QString() : FormatDateTime(u"yyyy-MM-dd", date);
+}
 
 }  // namespace
 
@@ -53,8 +70,7 @@ TframeTaxInfo::TframeTaxInfo(TComponent* owner) : TFrameRegBase(owner) {
 
 void TframeTaxInfo::InitInfo() {
   TFrameRegBase::InitInfo();
-  // The installation's region, named by its code.
-  lblSZD->SetCaption(GetPlatform()->GetCurrentXZQHDM());
+  lblSZD->SetCaption(RegionName(GetPlatform()->GetCurrentXZQHDM()));
   const QString month = GetCurrentPeriod()->GetIncomeMonth();
   const IntfPtr<IZHCSCodeDict> amounts = GetAmountCodeDict();
   lblNPJGZ->SetCaption(Amount(amounts->GetCompensationBase()));
@@ -63,6 +79,10 @@ void TframeTaxInfo::InitInfo() {
   lblYGJJJCSX->SetCaption(cap ? Amount(amounts->GetHousingFundCap(month)) : QString());
   lblYGJJJCSX->SetVisible(cap);
   lblYGJJJCSXCaption->SetVisible(cap);
+  QString validFrom, validTo;
+  amounts->GetWageValidity(month, validFrom, validTo);
+  lblYXQQ->SetCaption(DayText(validFrom));
+  lblYXQZ->SetCaption(validTo == QLatin1String("99999999") ? QString() : DayText(validTo));
 }
 
 bool TframeTaxInfo::SaveInfo() {

@@ -69,6 +69,10 @@ class RegisteWizard : public DunmereOfficeTest {
 };
 
 TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
+  // The installation lies in a city whose tax office is planned on its own.
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("3302"));
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("ShowHousingFundCap"),
+                                   QStringLiteral("1"));
   IntfPtr<IKjywrInfo> company;
   const int32_t result = Run(
       [&] {
@@ -93,6 +97,28 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         ASSERT_TRUE(wizard->Registered());
         EXPECT_FALSE(wizard->lbl_NetConfig->Visible());
         EXPECT_FALSE(wizard->img_Close->Visible());
+        auto* taxInfo = dynamic_cast<TframeTaxInfo*>(wizard->CurrentPage());
+        ASSERT_TRUE(taxInfo);
+        // Without the office's average wages the shipped ones hold, from 2019 on with no end.
+        EXPECT_EQ(taxInfo->lblSZD->Caption(), QStringLiteral("宁波市"));
+        EXPECT_EQ(taxInfo->lblYXQQ->Caption(), QStringLiteral("2019-01-01"));
+        EXPECT_EQ(taxInfo->lblYXQZ->Caption(), QString()) << "99999999 is open-ended";
+        EXPECT_EQ(taxInfo->lblNPJGZ->Caption(), QStringLiteral("90501.00"));
+        // The office's rule sets of the average wages and of the housing-fund cap win.
+        const QString id = QString::number(wizard->Registered()->GetKJYWRID());
+        Exec(QStringLiteral("UPDATE PZB_NEW SET GZXX = '{\"gzLb\":[{\"yxqq\":\"20000101\",\"yxqz\":\"20991231\","
+                            "\"npjgz\":\"120000.00\",\"ypjgz\":\"10000.00\"}]}' "
+                            "WHERE LXID = 'pjgzxxGz' AND KJYWRID = %1;"
+                            "UPDATE PZB_NEW SET GZXX = '{\"gzLb\":[{\"yxqq\":\"20000101\",\"yxqz\":\"99999999\","
+                            "\"ygjjjcsx\":\"3600.00\"}]}' WHERE LXID = 'gjjxxGz' AND KJYWRID = %1")
+                 .arg(id));
+        ASSERT_EQ(CodeDictManager()->Refresh(), 0);
+        taxInfo->InitInfo();
+        EXPECT_EQ(taxInfo->lblYXQQ->Caption(), QStringLiteral("2000-01-01"));
+        EXPECT_EQ(taxInfo->lblYXQZ->Caption(), QStringLiteral("2099-12-31"));
+        EXPECT_EQ(taxInfo->lblNPJGZ->Caption(), QStringLiteral("120000.00"));
+        EXPECT_EQ(taxInfo->lblYPJGZ->Caption(), QStringLiteral("10000.00"));
+        EXPECT_EQ(taxInfo->lblYGJJJCSX->Caption(), QStringLiteral("3600.00"));
         Save("taxinfo");
 
         TFormDriver::Click(wizard->btnNext);
