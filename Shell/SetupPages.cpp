@@ -2,6 +2,7 @@
 
 #include "SetupPages.h"
 
+#include "OperatorFields.h"
 #include "ShellComponents.h"
 
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
@@ -155,28 +156,7 @@ bool TframeTaxorCollect::Refuse(const QString& message, TWinControl* field) {
 bool TframeTaxorCollect::SaveInfo() {
   const TLogScope scope(QStringLiteral("TframeTaxorCollect.SaveInfo"));
   return Guarded(scope, nullptr, false, [&] {
-    const QString name = edt_XM->Typed(), mobile = edt_SJ->Typed(), post = cbb_GW->GetText().trimmed();
-    if (name.isEmpty()) return Refuse(QStringLiteral("请输入姓名。"), edt_XM);
-    if (mobile.isEmpty()) return Refuse(QStringLiteral("请输入手机号码。"), edt_SJ);
-    if (!GetBaseFuncs()->IsMobileNumber(mobile))
-      return Refuse(QStringLiteral("请填写办税人员正确的11位手机号码（只能填写数字）。"), edt_SJ);
-    if (post.isEmpty()) return Refuse(QStringLiteral("请选择岗位。"), cbb_GW);
-    const IntfPtr<ICZYManager> operators = CZYManager();
-    operators->SetXM(name);
-    operators->SetSJ(mobile);
-    operators->SetGDDH(edt_GDDH->Typed());
-    operators->SetGW(post);
-    operators->SetLXDZ(edt_LXDZ->Typed());
-    operators->SetGXBZ(1);
-    QString field;
-    if (operators->VerifyUserInfo(field) != 0) {
-      TWinControl* focus = field == QLatin1String("SJ")   ? static_cast<TWinControl*>(edt_SJ)
-                           : field == QLatin1String("GW") ? static_cast<TWinControl*>(cbb_GW)
-                                                          : edt_XM;
-      return Refuse(operators->GetLastError()->GetText(), focus);
-    }
-    if (operators->SaveUserInfo() == -1) return Refuse(operators->GetLastError()->GetText(), edt_XM);
-    return HandToPlatform();
+    return SaveOperatorFields({edt_XM, edt_SJ, edt_GDDH, cbb_GW, edt_LXDZ}) && HandToPlatform();
   });
 }
 
