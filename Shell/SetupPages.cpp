@@ -164,8 +164,13 @@ bool TframeTaxorCollect::HandToPlatform() {
   const IntfPtr<IPlatformManager> platform = GetPlatform();
   QString userId, second, third, fourth, options;
   platform->GetBsyUser(userId, second, third, fourth, options);
-  // A tax officer the platform knows is never added again.
-  if (!userId.isEmpty()) return true;
+  // A tax officer the platform knows is updated, never added again.
+  if (!userId.isEmpty()) {
+    QString params = QStringLiteral("SyncType=2;VerifyMobile=2");
+    platform->UpdateBsyUser(userId, edt_SJ->Typed(), 0, edt_XM->Typed(), QStringLiteral("admin"), edt_LXDZ->Typed(),
+                            params);
+    return true;
+  }
   try {
     QString newId, params = QStringLiteral("SyncType=2");
     const QString company = QString::number(GetCurrentKjywr()->GetKJYWRID());

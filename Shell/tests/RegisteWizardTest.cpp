@@ -73,6 +73,10 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
   GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("3302"));
   GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("ShowHousingFundCap"),
                                    QStringLiteral("1"));
+  // The platform already knows a tax officer.
+  QString options;
+  PlatformManager()->UpdateBsyUser(QStringLiteral("U7"), QStringLiteral("13900000000"), 0, QStringLiteral("李四"),
+                                   QStringLiteral("admin"), QString(), options);
   IntfPtr<IKjywrInfo> company;
   const int32_t result = Run(
       [&] {
@@ -136,6 +140,11 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         Shown();
         TFormDriver::Click(wizard->btnNext);
         ASSERT_EQ(wizard->CurrentIndex(), 3) << Shown().join(u'\n');
+        // The platform's tax officer is updated under the same id.
+        QString userId, mobile, name, address, userOptions;
+        PlatformManager()->GetBsyUser(userId, mobile, name, address, userOptions);
+        EXPECT_EQ(QStringList({userId, mobile, name}),
+                  QStringList({QStringLiteral("U7"), QStringLiteral("13800138000"), QStringLiteral("张三")}));
 
         auto* password = dynamic_cast<TframePWDSet*>(wizard->CurrentPage());
         ASSERT_TRUE(password);
