@@ -43,6 +43,9 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   // Shows the network-settings window of the program, when it has one
   // (PlatformManagerNetConfig.cpp).
   void Slot02Notify() override;
+  // The platform's version text, "[Platform] Version" (default "V3.0.000")
+  // (PlatformManagerVersion.cpp).
+  QString GetPlatformVersion() override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
@@ -70,7 +73,6 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   QString GetSubAppPath() override;
   QString GetProductCode() override;
   QString GetSubAppVersion() override;
-  QString GetPlatformVersion() override;
   QString GetSubAppDBFile() override;
   QString GetSysConfigFile() override;
   QString GetUserConfigFile() override;

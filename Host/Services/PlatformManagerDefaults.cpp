@@ -42,8 +42,6 @@ QString TPlatformManager::GetProductCode() { return QStringLiteral("032101000200
 
 QString TPlatformManager::GetSubAppVersion() { return QString(); }
 
-QString TPlatformManager::GetPlatformVersion() { return QStringLiteral("V3.0.000"); }
-
 QString TPlatformManager::GetSysConfigFile() { return QString(); }
 
 QString TPlatformManager::GetUserConfigFile() { return QString(); }

@@ -273,6 +273,45 @@ TEST_F(RegisteWizard, TheNetworkSettingsOpenFromTheLinkAndTheChannelsUseWhatThey
   EXPECT_TRUE(downloaded) << "the channel used the port the window kept";
 }
 
+// The set-up pages alone, on a form of their own, for the current operator.
+TEST_F(RegisteWizard, TheSetUpPagesCompareThePasswordAsTypedAndApplyTheBackupByVersion) {
+  auto* form = CreateForm<TForm>(UIApplication().Owner());
+  form->SetClientSize(862, 330);
+  auto* password = new TframePWDSet(form);
+  password->SetParent(form);
+  TFormDriver::Show(form);
+  password->InitInfo();
+  password->edt_PassWord->SetText(QStringLiteral("Abc12345"));
+  password->edt_QRPassWord->SetText(QStringLiteral(" Abc12345"));
+  Shown();
+  EXPECT_FALSE(password->SaveInfo());
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||密码不一致")});
+  FreeObject(password);
+
+  auto* backup = new TframeDBBackup(form);
+  backup->SetParent(form);
+  backup->InitInfo();
+  const IntfPtr<IUserConfig> user = GetUserConfig();
+  const struct {
+    const char16_t* Version;
+    bool Applied;
+  } versions[] = {{u"V3.0.180", false}, {u"V3.0.181", true}, {u"V3.1.0001", true}, {u"V3.0.19", false}};
+  for (const auto& row : versions) {
+    const QString version = QString::fromUtf16(row.Version);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Version"), version);
+    user->WriteValue(QStringLiteral("DBBackup"), QStringLiteral("Enable"), QString());
+    user->WriteValue(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QString());
+    EXPECT_TRUE(backup->SaveInfo()) << version;
+    EXPECT_EQ(user->ReadValue(QStringLiteral("DBBackup"), QStringLiteral("Enable"), QString()),
+              row.Applied ? QStringLiteral("1") : QString())
+        << version;
+    EXPECT_EQ(user->ReadValue(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QString()),
+              QStringLiteral("1"))
+        << version;
+  }
+  FreeObject(form);
+}
+
 TEST(SetupPages, VersionsCompareByTheirNumbers) {
   EXPECT_TRUE(VersionBefore(QStringLiteral("V3.0.180"), QStringLiteral("V3.0.181")));
   EXPECT_FALSE(VersionBefore(QStringLiteral("V3.0.181"), QStringLiteral("V3.0.181")));
