@@ -156,6 +156,7 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         Save("password");
         TFormDriver::Click(wizard->btnNext);
         ASSERT_EQ(wizard->CurrentIndex(), 4);
+        EXPECT_FALSE(wizard->btnNext->GlyphNew()->Empty()) << "the last page's Next picture";
         Save("backup");
         TFormDriver::Click(wizard->btnNext);
       },
@@ -189,9 +190,11 @@ TEST_F(RegisteWizard, ThePortalHasTheTaxInformationPageAlone) {
 
 TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
   const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  const THintWindowClass standardHints = UIApplication().HintWindowClass();
   IntfPtr<IKjywrInfo> company;
   const int32_t result = Run(
       [&] {
+        EXPECT_TRUE(UIApplication().HintWindowClass() != standardHints) << "balloon hints while shown";
         ui->QueueAnswer(QStringLiteral("0"));
         TFormDriver::Click(wizard->img_Close);
         EXPECT_EQ(wizard->ModalResult(), mrNone) << "answered no";
@@ -201,6 +204,7 @@ TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
       company);
   EXPECT_EQ(result, 3);
   EXPECT_EQ(Shown().filter(QStringLiteral("Confirm")).size(), 2);
+  EXPECT_TRUE(UIApplication().HintWindowClass() == standardHints) << "given back on closing";
 }
 
 TEST_F(RegisteWizard, TheNetworkSettingsOpenFromTheLinkAndTheChannelsUseWhatTheyKeep) {
