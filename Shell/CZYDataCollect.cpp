@@ -1,6 +1,7 @@
 #include "CZYDataCollect.h"
 
 #include "BalloonPopup.h"
+#include "OperatorFields.h"
 #include "ShellComponents.h"
 #include "f_Kel_AppEntry.h"
 
@@ -131,35 +132,7 @@ int32_t Tfrm_CZYDataCollect::CheckInput() {
 
 void Tfrm_CZYDataCollect::btnSave1Click(TObject*) {
   try {
-    const IntfPtr<ICZYManager> operators = CZYManager();
-    const QString name = edt_XM->Typed(), mobile = edt_SJ->Typed(), post = cbb_GW->GetText().trimmed();
-    operators->SetXM(name);
-    operators->SetSJ(mobile);
-    operators->SetGDDH(edt_GDDH->Typed());
-    operators->SetGW(post);
-    operators->SetLXDZ(edt_LXDZ->Typed());
-    operators->SetGXBZ(1);
-    const auto refuse = [&](const QString& message, TWinControl* field) {
-      GetUIService()->ShowInfo(message, QString());
-      field->SetFocus();
-    };
-    if (name.isEmpty()) return refuse(QStringLiteral("请输入姓名。"), edt_XM);
-    if (mobile.isEmpty()) return refuse(QStringLiteral("请输入手机号码。"), edt_SJ);
-    if (!GetBaseFuncs()->IsMobileNumber(mobile))
-      return refuse(QStringLiteral("请填写办税人员正确的11位手机号码（只能填写数字）。"), edt_SJ);
-    if (post.isEmpty()) return refuse(QStringLiteral("请选择岗位。"), cbb_GW);
-    QString field;
-    if (operators->VerifyUserInfo(field) != 0) {
-      TWinControl* focus = field == QLatin1String("SJ")   ? static_cast<TWinControl*>(edt_SJ)
-                           : field == QLatin1String("GW") ? static_cast<TWinControl*>(cbb_GW)
-                                                          : edt_XM;
-      return refuse(operators->GetLastError()->GetText(), focus);
-    }
-    if (operators->SaveUserInfo() == -1) {
-      GetUIService()->ShowInfo(operators->GetLastError()->GetText(), QString());
-      return;
-    }
-    SetModalResult(mrOk);
+    if (SaveOperatorFields({edt_XM, edt_SJ, edt_GDDH, cbb_GW, edt_LXDZ})) SetModalResult(mrOk);
   } catch (...) {
     LogMessage(QStringLiteral("[TFrmAddNewCompany.Step3To4]") + ExceptionMessage(std::current_exception()));
   }

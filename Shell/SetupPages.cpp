@@ -2,11 +2,13 @@
 
 #include "SetupPages.h"
 
+#include "OperatorFields.h"
 #include "ShellComponents.h"
 
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/CodeDictIntf.h"
+#include "Common/Framework/DateParsing.h"
 #include "Common/Framework/ErrorInfo.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -14,6 +16,7 @@
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
+#include "Platform/DateTimeText.h"
 #include "Platform/FormatFloat.h"
 
 namespace {
@@ -21,6 +24,21 @@ namespace {
 constexpr TColor kTextColor = 0x333333;
 
 QString Amount(const Currency& value) { return FormatFloat(QStringLiteral("0.00"), value.ToDouble()); }
+
+// The name of the installation's region; empty when it has no code.
+QString RegionName(const QString& regionCode) {
+  if (regionCode.isEmpty()) return {};
+  QString code = regionCode, normalised;
+  GetBaseFuncs()->NormaliseRegionCode(code, 4, normalised, 1);
+  const IntfPtr<ICodeDict> regions = GetCodeDictByCode(QStringLiteral("XZQH"));
+  return regions ? regions->GetCaption(normalised) : QString();
+}
+
+// A day "yyyyMMdd" as "yyyy-MM-dd"; empty when there is none.
+QString DayText(const QString& day) {
+  const TDateTime date = StrToDateTimeDefEx(day, TDateTime(0));
+  return date == TDateTime(0) ? QString() : FormatDateTime(u"yyyy-MM-dd", date);
+}
 
 }  // namespace
 
@@ -53,8 +71,7 @@ TframeTaxInfo::TframeTaxInfo(TComponent* owner) : TFrameRegBase(owner) {
 
 void TframeTaxInfo::InitInfo() {
   TFrameRegBase::InitInfo();
-  // The installation's region, named by its code.
-  lblSZD->SetCaption(GetPlatform()->GetCurrentXZQHDM());
+  lblSZD->SetCaption(RegionName(GetPlatform()->GetCurrentXZQHDM()));
   const QString month = GetCurrentPeriod()->GetIncomeMonth();
   const IntfPtr<IZHCSCodeDict> amounts = GetAmountCodeDict();
   lblNPJGZ->SetCaption(Amount(amounts->GetCompensationBase()));
@@ -63,6 +80,10 @@ void TframeTaxInfo::InitInfo() {
   lblYGJJJCSX->SetCaption(cap ? Amount(amounts->GetHousingFundCap(month)) : QString());
   lblYGJJJCSX->SetVisible(cap);
   lblYGJJJCSXCaption->SetVisible(cap);
+  QString validFrom, validTo;
+  amounts->GetWageValidity(month, validFrom, validTo);
+  lblYXQQ->SetCaption(DayText(validFrom));
+  lblYXQZ->SetCaption(validTo == QLatin1String("99999999") ? QString() : DayText(validTo));
 }
 
 bool TframeTaxInfo::SaveInfo() {
@@ -135,28 +156,7 @@ bool TframeTaxorCollect::Refuse(const QString& message, TWinControl* field) {
 bool TframeTaxorCollect::SaveInfo() {
   const TLogScope scope(QStringLiteral("TframeTaxorCollect.SaveInfo"));
   return Guarded(scope, nullptr, false, [&] {
-    const QString name = edt_XM->Typed(), mobile = edt_SJ->Typed(), post = cbb_GW->GetText().trimmed();
-    if (name.isEmpty()) return Refuse(QStringLiteral("请输入姓名。"), edt_XM);
-    if (mobile.isEmpty()) return Refuse(QStringLiteral("请输入手机号码。"), edt_SJ);
-    if (!GetBaseFuncs()->IsMobileNumber(mobile))
-      return Refuse(QStringLiteral("请填写办税人员正确的11位手机号码（只能填写数字）。"), edt_SJ);
-    if (post.isEmpty()) return Refuse(QStringLiteral("请选择岗位。"), cbb_GW);
-    const IntfPtr<ICZYManager> operators = CZYManager();
-    operators->SetXM(name);
-    operators->SetSJ(mobile);
-    operators->SetGDDH(edt_GDDH->Typed());
-    operators->SetGW(post);
-    operators->SetLXDZ(edt_LXDZ->Typed());
-    operators->SetGXBZ(1);
-    QString field;
-    if (operators->VerifyUserInfo(field) != 0) {
-      TWinControl* focus = field == QLatin1String("SJ")   ? static_cast<TWinControl*>(edt_SJ)
-                           : field == QLatin1String("GW") ? static_cast<TWinControl*>(cbb_GW)
-                                                          : edt_XM;
-      return Refuse(operators->GetLastError()->GetText(), focus);
-    }
-    if (operators->SaveUserInfo() == -1) return Refuse(operators->GetLastError()->GetText(), edt_XM);
-    return HandToPlatform();
+    return SaveOperatorFields({edt_XM, edt_SJ, edt_GDDH, cbb_GW, edt_LXDZ}) && HandToPlatform();
   });
 }
 
@@ -164,8 +164,13 @@ bool TframeTaxorCollect::HandToPlatform() {
   const IntfPtr<IPlatformManager> platform = GetPlatform();
   QString userId, second, third, fourth, options;
   platform->GetBsyUser(userId, second, third, fourth, options);
-  // A tax officer the platform knows is never added again.
-  if (!userId.isEmpty()) return true;
+  // A tax officer the platform knows is updated, never added again.
+  if (!userId.isEmpty()) {
+    QString params = QStringLiteral("SyncType=2;VerifyMobile=2");
+    platform->UpdateBsyUser(userId, edt_SJ->Typed(), 0, edt_XM->Typed(), QStringLiteral("admin"), edt_LXDZ->Typed(),
+                            params);
+    return true;
+  }
   try {
     QString newId, params = QStringLiteral("SyncType=2");
     const QString company = QString::number(GetCurrentKjywr()->GetKJYWRID());

@@ -159,7 +159,7 @@ TframeDBBackup::TframeDBBackup(TComponent* owner) : TFrameRegBase(owner) {
   chkAutoDel->SetWidth(320);
   edtNum = ShellComponent<TShellEdit>(Owner(), this, "edtNum");
   SetHouseFont(edtNum->Font(), -14, kTextColor);
-  edtNum->SetBounds(320, 164, 60, 30);
+  edtNum->SetBounds(308, 164, 44, 30);
   edtNum->SetDigitsOnly();
   edtNum->SetText(QStringLiteral("10"));
   TLabel* note = PageText(

@@ -6,8 +6,10 @@
 #include "ShellComponents.h"
 #include "f_Kel_AppEntry.h"
 
+#include "CONTROLS/vxControls/f_VXDKDJHint.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
@@ -16,6 +18,9 @@
 #include "Host/Caddow/Caddow.h"
 
 #include "Platform/UI/Graphic.h"
+#include "Platform/UI/UIApplication.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -81,7 +86,10 @@ TFrmRegisteCompany::TFrmRegisteCompany(TComponent* owner) : Tfrm_CustomDlgNew(ow
   btnNext->OnClick = [this](TObject*) { GoNextStep(); };
 }
 
-TFrmRegisteCompany::~TFrmRegisteCompany() { ForgetLoginView(this); }
+TFrmRegisteCompany::~TFrmRegisteCompany() {
+  if (FBalloonHints) SetCustomHintEnabled(false, UIApplication());
+  ForgetLoginView(this);
+}
 
 HRESULT TFrmRegisteCompany::QueryInterface(const TGUID& iid, void** obj) {
   if (!obj) return E_POINTER;
@@ -178,6 +186,10 @@ void TFrmRegisteCompany::DoShow() {
   Tfrm_CustomDlgNew::DoShow();
   CloseSplash();
   ForceForeground(this);
+  if (!FBalloonHints) {
+    SetCustomHintEnabled(true, UIApplication());
+    FBalloonHints = true;
+  }
   try {
     lbl1->SetCaption(WelcomeText());
     InitProcedureView();
@@ -185,6 +197,14 @@ void TFrmRegisteCompany::DoShow() {
   } catch (...) {
     LogMessage(FailureText(QStringLiteral("TFrmRegisteCompany.FormShow"), std::current_exception()));
   }
+}
+
+void TFrmRegisteCompany::DoHide() {
+  if (FBalloonHints) {
+    SetCustomHintEnabled(false, UIApplication());
+    FBalloonHints = false;
+  }
+  Tfrm_CustomDlgNew::DoHide();
 }
 
 void TFrmRegisteCompany::GoNextStep() {
@@ -209,6 +229,11 @@ void TFrmRegisteCompany::GoNextStep() {
     TFrameRegBase* next = FPages.at(FIndex);
     next->InitInfo();
     ShowPage(next);
+    const QString picture = GetSubAppInfo()->GetImagePath() + QStringLiteral("BeginAPP.png");
+    if (FIndex == FPages.size() - 1 && QFileInfo::exists(picture)) {
+      btnNext->GlyphNew()->LoadFromFile(picture);
+      btnNext->SetNumGlyphs(1);
+    }
   } catch (...) {
     LogMessage(FailureText(QStringLiteral("TFrmRegisteCompany.GoNextStep"), std::current_exception()));
   }

@@ -55,6 +55,8 @@ class TFrmRegisteCompany : public Tfrm_CustomDlgNew, public virtual IDKDJRegiste
 
  protected:
   void DoShow() override;
+  // Gives back the application's hint window.
+  void DoHide() override;
   void Dispatch(TMessage& message) override;
 
  private:
@@ -68,4 +70,6 @@ class TFrmRegisteCompany : public Tfrm_CustomDlgNew, public virtual IDKDJRegiste
   TFrameRegBase* FCurrent = nullptr;
   IntfPtr<IProcedureFlow> FFlow;
   IntfPtr<IKjywrInfo> FRegistered;
+  // While shown, the application's hints are balloons.
+  bool FBalloonHints = false;
 };

@@ -121,6 +121,11 @@ class IBaseFuncs : public virtual IInterface {
   virtual bool IsMobileNumber(const QString& text) = 0;
   virtual bool IsAlphaNumeric(const QString& text) = 0;
   virtual bool IsDepartmentCode(const QString& text) = 0;
+  // Brings a region code to the form the region dictionary is keyed by: the
+  // code becomes its first `length` digits, padded with "0"; the normalised
+  // code is that code (kind 0) or the six digits of the national table
+  // (kind 1). Both are empty for a code that is not made of digits.
+  virtual void NormaliseRegionCode(QString& code, int32_t length, QString& normalised, int32_t kind) = 0;
 
   // The IPv4 addresses of this machine's network interfaces, comma-separated.
   virtual QString GetIPAddress() = 0;

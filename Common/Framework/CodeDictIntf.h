@@ -137,6 +137,10 @@ class IZHCSCodeDict : public virtual ICodeDict {
   // the standard is per child; false when the deduction does not exist then.
   virtual bool GetSpecialAdditionalStandard(const QString& month, const QString& column, Currency& monthly,
                                             Currency& once, bool& perChild) = 0;
+  // The validity of the region's average wage that holds in a month
+  // "yyyyMM": its first and last day "yyyyMMdd", the last "99999999" when
+  // open-ended; false when no average wage holds then.
+  virtual bool GetWageValidity(const QString& /*month*/, QString& /*validFrom*/, QString& /*validTo*/) { return false; }
 };
 
 // The dictionary of plain lists.

@@ -9,6 +9,7 @@
 #include "Host/Frame/MainFrame.h"
 #include "Host/Frame/MessageBoxForm.h"
 #include "Host/Frame/MessageCentre.h"
+#include "Host/Frame/NetConfigWindow.h"
 #include "Host/Frame/WindowedUIService.h"
 #include "Host/Loader/ClientEntry.h"
 #include "Host/Loader/PluginHost.h"
@@ -85,6 +86,8 @@ int main(int argc, char* argv[]) {
   IntfPtr<IServiceFactory> factory;
   GetServiceFactory(factory);
   factory->RegisterService(IUIService::IID, IntfPtr<IUIService>(new TWindowedUIService()).get());
+  // The platform's network settings are the program's window.
+  RegisterNetConfigWindow();
   // The program's "key=value" arguments are the client's start parameters.
   {
     QString params;

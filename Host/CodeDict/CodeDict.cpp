@@ -268,11 +268,14 @@ Currency TZHCSCodeDict::GetForeignDeductionOf(const QString& month) {
 }
 
 Currency TZHCSCodeDict::GetCompensationBase() {
-  const Currency* base = FCompensationBase.At(MonthNumber(HostIncomeMonth()));
+  const QString month = HostIncomeMonth();
+  if (const TWageRule& rule = WageRuleOf(month); rule.HasWages) return rule.AnnualWage;
+  const Currency* base = FCompensationBase.At(MonthNumber(month));
   return base ? *base : Currency(0);
 }
 
 Currency TZHCSCodeDict::GetMonthlyAverageWage(const QString& month) {
+  if (const TWageRule& rule = WageRuleOf(month); rule.HasWages) return rule.MonthlyWage;
   const Currency* base = FCompensationBase.At(MonthNumber(month));
   return base ? *base / 12 : Currency(0);
 }
@@ -280,6 +283,7 @@ Currency TZHCSCodeDict::GetMonthlyAverageWage(const QString& month) {
 // The deduction caps are a share of three times the average monthly wage
 // (Caishui [2006] No. 10 for the housing fund, [2013] No. 103 for annuities).
 Currency TZHCSCodeDict::GetHousingFundCap(const QString& month) {
+  if (const TWageRule& rule = WageRuleOf(month); rule.HasCap) return rule.HousingFundCap;
   return (TExactAmount(GetMonthlyAverageWage(month)) * TExactAmount(3) * TExactAmount::Percent(12)).Stored();
 }
 

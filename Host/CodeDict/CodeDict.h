@@ -183,6 +183,9 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
   Currency GetAnnuityCap(const QString& month) override;
   bool GetSpecialAdditionalStandard(const QString& month, const QString& column, Currency& monthly, Currency& once,
                                     bool& perChild) override;
+  // From the current company's rule set of average wages when one holds in
+  // the month, else from the file (CodeDictWageRules.cpp).
+  bool GetWageValidity(const QString& month, QString& validFrom, QString& validTo) override;
 
   // None before the first month with deductions.
   const TDeductions* DeductionsOf(const QString& month) const { return FDeductions.At(MonthNumber(month)); }
@@ -196,6 +199,17 @@ class TZHCSCodeDict final : public TInterfaced<TCodeDict, IZHCSCodeDict> {
     bool PerChild = false;
   };
   QHash<QString, TMonthlyValues<TSpecialAdditional>> FSpecialAdditional;  // by item column
+
+  // The downloaded rule sets of average wages ("pjgzxxGz") and of the
+  // housing-fund cap ("gjjxxGz"): what holds in a month, for the current
+  // company, read once per company and month (CodeDictWageRules.cpp).
+  struct TWageRule {
+    QString ValidFrom, ValidTo;  // "yyyyMMdd"; empty when no rule holds
+    bool HasWages = false, HasCap = false;
+    Currency AnnualWage, MonthlyWage, HousingFundCap;
+  };
+  const TWageRule& WageRuleOf(const QString& month);
+  QHash<QString, TWageRule> FWageRules;  // by company id and month
 };
 
 // The income month the host works in.

@@ -3,6 +3,7 @@
 #include "InterLigentMatchDict.h"
 #include "JMXXYHCodeDict.h"
 #include "RateTables.h"
+#include "RegionCodeDict.h"
 
 #include "Host/Services/GlobalVars.h"
 #include "Host/Services/HostClasses.h"
@@ -99,6 +100,10 @@ IntfPtr<IJMXXYHCodeDict> TCodeDictManager::GetJMXXYHCodeDict() {
 
 IntfPtr<ICodeDict> TCodeDictManager::GetGJCodeDict() { return Member(FGJ, FTriedGJ, "GJ.txt", Plain<TCodeDict>()); }
 
+IntfPtr<ICodeDict> TCodeDictManager::GetXZQHCodeDict() {
+  return Member(FXZQH, FTriedXZQH, "XZQH.txt", Plain<TRegionCodeDict>());
+}
+
 bool TCodeDictManager::GetRulesInPZBNew() {
   const TLogScope scope(QStringLiteral("TCodeDictManager.GetRulesInPZBNew"));
   return Guarded(scope, nullptr, false, [] {
@@ -126,6 +131,7 @@ IntfPtr<ICodeDict> TCodeDictManager::GetCodeDictByCode(const QString& code) {
   if (name == QLatin1String("RZSGCYLX")) return GetRZSGCYLXCodeDict();
   if (name == QLatin1String("YXLZJZE")) return GetYXLZJZECodeDict();
   if (name == QLatin1String("GJ")) return GetGJCodeDict();
+  if (name == QLatin1String("XZQH")) return GetXZQHCodeDict();
   if (name == QLatin1String("HELPTEXT")) return GetHelpTextCodeDict();
   return nullptr;
 }

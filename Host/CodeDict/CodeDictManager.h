@@ -24,7 +24,7 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IZZLXCodeDict> GetZZLXCodeDict() override;
   IntfPtr<ISDXMCodeDict> GetSDXMCodeDict() override;
   // By the member's code: "ZZLX", "SDXM", "SL", "ZHCS", "SDXMPARAM",
-  // "RZSGCYLX", "YXLZJZE", "HELPTEXT" or "GJ", without regard to case.
+  // "RZSGCYLX", "YXLZJZE", "HELPTEXT", "GJ" or "XZQH", without regard to case.
   IntfPtr<ICodeDict> GetCodeDictByCode(const QString& code) override;
   IntfPtr<ISLCodeDict> GetRateCodeDict() override;
   IntfPtr<IZHCSCodeDict> GetAmountCodeDict() override;
@@ -37,6 +37,9 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IYXLZJZECodeDict> GetYXLZJZECodeDict();
   // The countries and regions, by their numeric code.
   IntfPtr<ICodeDict> GetGJCodeDict();
+  // The regions of installations, by their six-digit code; a code the file
+  // does not have is named by its province.
+  IntfPtr<ICodeDict> GetXZQHCodeDict();
   IntfPtr<IErrorInfo> GetErrorInfo() override;
   int32_t Refresh() override;
   IntfPtr<IHelpTextCodeDict> GetHelpTextCodeDict() override;
@@ -83,6 +86,8 @@ class TCodeDictManager final : public TInterfaced<TInterfacedObject, ICodeDictMa
   IntfPtr<IInterLigentMatchDict> FMatchDict;
   IntfPtr<IJMXXYHCodeDict> FJMXXYH;
   bool FTriedJMXXYH = false;
+  IntfPtr<ICodeDict> FXZQH;
+  bool FTriedXZQH = false;
   IntfPtr<IErrorInfo> FErrorInfo;
   // The failures of the members read since the last refresh began.
   QStringList FLoadFailures;

@@ -25,6 +25,18 @@ class TMonthlyValues {
     return after == FValues.begin() ? nullptr : &std::prev(after)->second;
   }
 
+  // The start month of the value that holds in the month and the start of
+  // the one after it (0 when none follows); false when none holds.
+  bool Span(int month, int& from, int& next) const {
+    if (month <= 0) return false;
+    const auto after = std::upper_bound(FValues.begin(), FValues.end(), month,
+                                        [](int m, const auto& entry) { return m < entry.first; });
+    if (after == FValues.begin()) return false;
+    from = std::prev(after)->first;
+    next = after == FValues.end() ? 0 : after->first;
+    return true;
+  }
+
  private:
   std::vector<std::pair<int, T>> FValues;  // by start month
 };

@@ -1,5 +1,6 @@
 #include "GatewayAccessForm.h"
 
+#include "HostFormControls.h"
 #include "MessageBoxForm.h"
 
 #include "Platform/UI/Clipboard.h"
@@ -7,28 +8,6 @@
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-
-TLabel* NewLabel(TForm* form, const QString& name, const QString& caption, int left, int top, int width) {
-  auto* label = new TLabel(form);
-  label->SetName(name);
-  label->SetParent(form);
-  label->SetTransparent(true);
-  label->SetShowAccelChar(false);
-  label->SetAutoSize(false);
-  label->SetWordWrap(true);
-  label->SetBounds(left, top, width, 20);
-  label->SetCaption(caption);
-  return label;
-}
-
-TButton* NewButton(TForm* form, const QString& name, const QString& caption, int left, int top, int width) {
-  auto* button = new TButton(form);
-  button->SetName(name);
-  button->SetParent(form);
-  button->SetCaption(caption);
-  button->SetBounds(left, top, width, 32);
-  return button;
-}
 
 }  // namespace
 
@@ -41,25 +20,26 @@ TGatewayAccessForm::TGatewayAccessForm(TComponent* owner, IGatewayAccess* access
   SetHouseFont(Font(), -14, 0x333333);
   SetCaption(QStringLiteral("外部程序接入"));
   SetClientSize(660, 270);
-  NewLabel(this, QStringLiteral("lblCompany"), QStringLiteral("当前企业：") + companyName, 24, 20, 612);
-  NewLabel(this, QStringLiteral("lblHint"),
-           QStringLiteral("工资软件等外部程序须使用接入密钥，才能读取人员信息和写入工资数据。密钥只在生成时显示一次，"
-                          "请妥善保存。"),
-           24, 52, 612)
+  NewFormLabel(this, QStringLiteral("lblCompany"), QStringLiteral("当前企业：") + companyName, 24, 20, 612);
+  NewFormLabel(
+      this, QStringLiteral("lblHint"),
+      QStringLiteral("工资软件等外部程序须使用接入密钥，才能读取人员信息和写入工资数据。密钥只在生成时显示一次，"
+                     "请妥善保存。"),
+      24, 52, 612)
       ->SetHeight(40);
-  FState = NewLabel(this, QStringLiteral("lblState"), QString(), 24, 104, 612);
+  FState = NewFormLabel(this, QStringLiteral("lblState"), QString(), 24, 104, 612);
   FKey = new TEdit(this);
   FKey->SetName(QStringLiteral("edtKey"));
   FKey->SetParent(this);
   FKey->SetReadOnly(true);
   FKey->SetBounds(24, 140, 520, 28);
-  FCopy = NewButton(this, QStringLiteral("btnCopy"), QStringLiteral("复制"), 556, 138, 80);
+  FCopy = NewFormButton(this, QStringLiteral("btnCopy"), QStringLiteral("复制"), 556, 138, 80);
   FCopy->OnClick = [this](TObject* sender) { CopyClick(sender); };
-  FCreate = NewButton(this, QStringLiteral("btnCreate"), QStringLiteral("生成接入密钥"), 24, 210, 128);
+  FCreate = NewFormButton(this, QStringLiteral("btnCreate"), QStringLiteral("生成接入密钥"), 24, 210, 128);
   FCreate->OnClick = [this](TObject* sender) { CreateClick(sender); };
-  FRevoke = NewButton(this, QStringLiteral("btnRevoke"), QStringLiteral("停用接入"), 164, 210, 100);
+  FRevoke = NewFormButton(this, QStringLiteral("btnRevoke"), QStringLiteral("停用接入"), 164, 210, 100);
   FRevoke->OnClick = [this](TObject* sender) { RevokeClick(sender); };
-  TButton* close = NewButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"), 556, 210, 80);
+  TButton* close = NewFormButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"), 556, 210, 80);
   close->SetModalResult(mrCancel);
   close->SetCancel(true);
   ShowState();

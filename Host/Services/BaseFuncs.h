@@ -60,6 +60,8 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   bool IsMobileNumber(const QString& text) override;
   bool IsAlphaNumeric(const QString& text) override;
   bool IsDepartmentCode(const QString& text) override;
+  // BaseFuncsRegion.cpp
+  void NormaliseRegionCode(QString& code, int32_t length, QString& normalised, int32_t kind) override;
 
   QString GetIPAddress() override;
 

@@ -3,6 +3,7 @@
 #include "BaseFuncs.h"
 #include "HostConfig.h"
 #include "HostPaths.h"
+#include "NetConfig.h"
 #include "NetProtocol.h"
 #include "ParamText.h"
 #include "SubAppInfo.h"
@@ -20,37 +21,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <arpa/inet.h>
 #include <httplib.h>
 
 namespace {
-
-struct TServerAddress {
-  QString host;
-  int port = kNetDefaultPort;
-  int timeout = kNetDefaultTimeoutSeconds;
-};
-
-TServerAddress ServerAddress() {
-  const QString section = QLatin1String(kNetConfigSection);
-  TServerAddress address;
-  address.host = ReadConfigValue(section, QStringLiteral("Host"), QStringLiteral("127.0.0.1")).trimmed();
-  bool ok = false;
-  const int port = ReadConfigValue(section, QStringLiteral("Port"), QString()).toInt(&ok);
-  if (ok) address.port = port;
-  const int timeout = ReadConfigValue(section, QStringLiteral("Timeout"), QString()).toInt(&ok);
-  if (ok && timeout > 0) address.timeout = timeout;
-  return address;
-}
-
-bool IsLoopback(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QByteArray text = host.toLatin1();
-  in_addr v4{};
-  if (::inet_pton(AF_INET, text.constData(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
 
 // The file name of an answer's file, without any folder; empty when unusable.
 QString SafeFileName(const QString& name) {
@@ -141,9 +114,9 @@ int32_t TNetManager::DoSend(TNetRequest& request) {
     req->SetResponseText(QString());
     req->GetResponseFiles()->Clear();
 
-    const TServerAddress server = ServerAddress();
-    if (!IsLoopback(server.host))
-      return Fail(nrFailed, QStringLiteral("税务机关服务器地址%1不是本机地址，请求未发送。").arg(server.host));
+    const TNetServer server = ReadNetServer();
+    if (!IsLoopbackHost(server.Host))
+      return Fail(nrFailed, QStringLiteral("税务机关服务器地址%1不是本机地址，请求未发送。").arg(server.Host));
 
     httplib::MultipartFormDataItems items;
     items.push_back({kNetFieldBusinessCode, Utf8(req->GetBusinessCode()), "", ""});
@@ -176,20 +149,20 @@ int32_t TNetManager::DoSend(TNetRequest& request) {
       items.push_back({kNetFieldFile, data.toStdString(), Utf8(name), "application/octet-stream"});
     }
 
-    httplib::Client client(Utf8(server.host), server.port);
-    client.set_connection_timeout(server.timeout, 0);
-    client.set_read_timeout(server.timeout, 0);
-    client.set_write_timeout(server.timeout, 0);
+    httplib::Client client(Utf8(server.Host), server.Port);
+    client.set_connection_timeout(server.Timeout, 0);
+    client.set_read_timeout(server.Timeout, 0);
+    client.set_write_timeout(server.Timeout, 0);
     const std::string path = std::string(kNetPathPrefix) + Utf8(FChannel);
     const httplib::Result result = client.Post(path, items);
     if (!result) {
-      const QString where = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+      const QString where = QStringLiteral("%1:%2").arg(server.Host).arg(server.Port);
       switch (result.error()) {
         case httplib::Error::Connection:
         case httplib::Error::ConnectionTimeout:
           return Fail(nrNoConnection, QStringLiteral("无法连接到税务机关服务器%1，请检查网络设置。").arg(where));
         case httplib::Error::Read:
-          return Fail(nrTimeout, QStringLiteral("税务机关服务器%1未在%2秒内应答。").arg(where).arg(server.timeout));
+          return Fail(nrTimeout, QStringLiteral("税务机关服务器%1未在%2秒内应答。").arg(where).arg(server.Timeout));
         default:
           return Fail(nrUnexpected, QStringLiteral("与税务机关服务器%1通讯失败：%2")
                                         .arg(where, QString::fromStdString(httplib::to_string(result.error()))));

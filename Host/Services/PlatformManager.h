@@ -42,11 +42,16 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   QString GetCurrentSubApp() override;
   // The count goes to the frame's navigator.
   void SetNavItemCount(const QString& navKey, int32_t count) override;
+  // Shows the network-settings window of the program, when it has one
+  // (PlatformManagerNetConfig.cpp).
+  void Slot02Notify() override;
+  // The platform's version text, "[Platform] Version" (default "V3.0.000")
+  // (PlatformManagerVersion.cpp).
+  QString GetPlatformVersion() override;
 
   // Operations the host does not build: they answer the defaults of a
   // platform without a portal (PlatformManagerDefaults.cpp).
   void Slot01Interface(IntfPtr<IInterface>& value) override;
-  void Slot02Notify() override;
   bool IsTVR() override;
   bool IsTVR2() override;
   QString Slot09AgentCode() override;
@@ -70,7 +75,6 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   QString GetSubAppPath() override;
   QString GetProductCode() override;
   QString GetSubAppVersion() override;
-  QString GetPlatformVersion() override;
   QString GetSubAppDBFile() override;
   QString GetSysConfigFile() override;
   QString GetUserConfigFile() override;

@@ -7,8 +7,6 @@
 
 void TPlatformManager::Slot01Interface(IntfPtr<IInterface>&) {}
 
-void TPlatformManager::Slot02Notify() {}
-
 // The kind of platform the installation is set to, not a fixed answer.
 bool TPlatformManager::IsTVR() { return GetPlatformType() == QLatin1String("TVR"); }
 
@@ -43,8 +41,6 @@ QString TPlatformManager::GetSubAppPath() { return QString(); }
 QString TPlatformManager::GetProductCode() { return QStringLiteral("03210100020000"); }
 
 QString TPlatformManager::GetSubAppVersion() { return QString(); }
-
-QString TPlatformManager::GetPlatformVersion() { return QStringLiteral("V3.0.000"); }
 
 QString TPlatformManager::GetSysConfigFile() { return QString(); }
 

@@ -13,9 +13,12 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/f_ServiceIntf.h"
 #include "Host/Services/RecordingUIService.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
+#include "Platform/Exceptions.h"
+#include "Platform/InterfacedObject.h"
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
@@ -226,6 +229,53 @@ TEST_F(NewCompanyDialogs, TheRegionDialogTakesTheNumberFromTheAccount) {
     EXPECT_TRUE(f->Edit(rfConfirmation)->Visible());
     EXPECT_FALSE(f->Edit(rfAccount)->Visible());
   });
+}
+
+// The regional certificate manager of a certificate that matches every
+// company, whose reset after a registration fails.
+class TFailingResetCA final : public TInterfaced<TInterfacedObject, ISHCAManager> {
+ public:
+  int32_t CheckPassword(const QString&) override { return 0; }
+  void AfterPasswordCheck() override {}
+  void GetCertCode(QString&) override {}
+  void GetStoredPassword(QString&) override {}
+  int32_t GetLastErrorCode() override { return 0; }
+  IntfPtr<IErrorInfo> GetLastError() override { return nullptr; }
+  bool HasCompanyCertCode() override { return false; }
+  bool GetRemember() override { return false; }
+  void GetCompanyCertCode(QString&) override {}
+  int32_t RegisterCompany(IKjywrInfo*, IProgressView*) override { return 0; }
+  void SetKeyInputView(ISHCAKeyInputView*) override {}
+  bool VerifyIdentity(IKjywrInfo*, int32_t) override { return true; }
+  int32_t VerifyCompanyCA(IKjywrInfo*, const QString&, IProgressView*) override { return 0; }
+  void ResetCA() override {
+    ++Resets;
+    throw Exception(QStringLiteral("证书管理器重置失败。"));
+  }
+  int Resets = 0;
+};
+
+TEST_F(NewCompanyDialogs, TheRegionDialogKeepsTheCurrentCompanyWhenTheCertificateResetFails) {
+  const IntfPtr<TFailingResetCA> certificates(new TFailingResetCA());
+  IntfPtr<IServiceFactory> factory;
+  GetServiceFactory(factory);
+  factory->RegisterService(ISHCAManager::IID, static_cast<ISHCAManager*>(certificates.get()));
+  const IntfPtr<IKjywrInfo> current = GlobalVars()->GetCurrentKjywr();
+  current->SetKJYWRBM(QStringLiteral("110108000000009"));
+  const TModalResult result = Run<Tfrm_NewCompany_SH>([&](Tfrm_NewCompany_SH* d) {
+    TRegisteFields* f = d->Fields();
+    ASSERT_EQ(f->Mode(), rmNetwork);
+    f->Edit(rfAccount)->SetText(kCompany);
+    f->Edit(rfPassword)->SetText(QStringLiteral("private-key"));
+    TFormDriver::Click(d->btnSave);
+    EXPECT_EQ(d->ModalResult(), mrNone) << "the failure stops the dialog";
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(certificates->Resets, 1) << "the company was registered before the reset";
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KJYWRXXB WHERE KJYWRBM = '%1'").arg(kCompany)),
+            QStringLiteral("1"));
+  EXPECT_EQ(GlobalVars()->GetCurrentKjywr()->GetKJYWRBM(), QStringLiteral("110108000000009"));
+  EXPECT_TRUE(Shown().filter(QStringLiteral("保存成功")).isEmpty());
 }
 
 TEST_F(NewCompanyDialogs, TheDepartmentCodeIsStoredAsNumberAndName) {

@@ -11,6 +11,8 @@
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
+#include "Host/Frame/NetConfigWindow.h"
+#include "Host/Services/NetProtocol.h"
 #include "Host/Services/RecordingUIService.h"
 #include "TaxOffice/TaxOffice.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -67,6 +69,14 @@ class RegisteWizard : public DunmereOfficeTest {
 };
 
 TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
+  // The installation lies in a city whose tax office is planned on its own.
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("3302"));
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("ShowHousingFundCap"),
+                                   QStringLiteral("1"));
+  // The platform already knows a tax officer.
+  QString options;
+  PlatformManager()->UpdateBsyUser(QStringLiteral("U7"), QStringLiteral("13900000000"), 0, QStringLiteral("李四"),
+                                   QStringLiteral("admin"), QString(), options);
   IntfPtr<IKjywrInfo> company;
   const int32_t result = Run(
       [&] {
@@ -91,6 +101,28 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         ASSERT_TRUE(wizard->Registered());
         EXPECT_FALSE(wizard->lbl_NetConfig->Visible());
         EXPECT_FALSE(wizard->img_Close->Visible());
+        auto* taxInfo = dynamic_cast<TframeTaxInfo*>(wizard->CurrentPage());
+        ASSERT_TRUE(taxInfo);
+        // Without the office's average wages the shipped ones hold, from 2019 on with no end.
+        EXPECT_EQ(taxInfo->lblSZD->Caption(), QStringLiteral("宁波市"));
+        EXPECT_EQ(taxInfo->lblYXQQ->Caption(), QStringLiteral("2019-01-01"));
+        EXPECT_EQ(taxInfo->lblYXQZ->Caption(), QString()) << "99999999 is open-ended";
+        EXPECT_EQ(taxInfo->lblNPJGZ->Caption(), QStringLiteral("90501.00"));
+        // The office's rule sets of the average wages and of the housing-fund cap win.
+        const QString id = QString::number(wizard->Registered()->GetKJYWRID());
+        Exec(QStringLiteral("UPDATE PZB_NEW SET GZXX = '{\"gzLb\":[{\"yxqq\":\"20000101\",\"yxqz\":\"20991231\","
+                            "\"npjgz\":\"120000.00\",\"ypjgz\":\"10000.00\"}]}' "
+                            "WHERE LXID = 'pjgzxxGz' AND KJYWRID = %1;"
+                            "UPDATE PZB_NEW SET GZXX = '{\"gzLb\":[{\"yxqq\":\"20000101\",\"yxqz\":\"99999999\","
+                            "\"ygjjjcsx\":\"3600.00\"}]}' WHERE LXID = 'gjjxxGz' AND KJYWRID = %1")
+                 .arg(id));
+        ASSERT_EQ(CodeDictManager()->Refresh(), 0);
+        taxInfo->InitInfo();
+        EXPECT_EQ(taxInfo->lblYXQQ->Caption(), QStringLiteral("2000-01-01"));
+        EXPECT_EQ(taxInfo->lblYXQZ->Caption(), QStringLiteral("2099-12-31"));
+        EXPECT_EQ(taxInfo->lblNPJGZ->Caption(), QStringLiteral("120000.00"));
+        EXPECT_EQ(taxInfo->lblYPJGZ->Caption(), QStringLiteral("10000.00"));
+        EXPECT_EQ(taxInfo->lblYGJJJCSX->Caption(), QStringLiteral("3600.00"));
         Save("taxinfo");
 
         TFormDriver::Click(wizard->btnNext);
@@ -108,6 +140,11 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         Shown();
         TFormDriver::Click(wizard->btnNext);
         ASSERT_EQ(wizard->CurrentIndex(), 3) << Shown().join(u'\n');
+        // The platform's tax officer is updated under the same id.
+        QString userId, mobile, name, address, userOptions;
+        PlatformManager()->GetBsyUser(userId, mobile, name, address, userOptions);
+        EXPECT_EQ(QStringList({userId, mobile, name}),
+                  QStringList({QStringLiteral("U7"), QStringLiteral("13800138000"), QStringLiteral("张三")}));
 
         auto* password = dynamic_cast<TframePWDSet*>(wizard->CurrentPage());
         ASSERT_TRUE(password);
@@ -119,6 +156,7 @@ TEST_F(RegisteWizard, TheStandardPageRegistersAndTheSetUpPagesFollow) {
         Save("password");
         TFormDriver::Click(wizard->btnNext);
         ASSERT_EQ(wizard->CurrentIndex(), 4);
+        EXPECT_FALSE(wizard->btnNext->GlyphNew()->Empty()) << "the last page's Next picture";
         Save("backup");
         TFormDriver::Click(wizard->btnNext);
       },
@@ -152,9 +190,11 @@ TEST_F(RegisteWizard, ThePortalHasTheTaxInformationPageAlone) {
 
 TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
   const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  const THintWindowClass standardHints = UIApplication().HintWindowClass();
   IntfPtr<IKjywrInfo> company;
   const int32_t result = Run(
       [&] {
+        EXPECT_TRUE(UIApplication().HintWindowClass() != standardHints) << "balloon hints while shown";
         ui->QueueAnswer(QStringLiteral("0"));
         TFormDriver::Click(wizard->img_Close);
         EXPECT_EQ(wizard->ModalResult(), mrNone) << "answered no";
@@ -164,6 +204,116 @@ TEST_F(RegisteWizard, ClosingFromTheFirstPageCancels) {
       company);
   EXPECT_EQ(result, 3);
   EXPECT_EQ(Shown().filter(QStringLiteral("Confirm")).size(), 2);
+  EXPECT_TRUE(UIApplication().HintWindowClass() == standardHints) << "given back on closing";
+}
+
+TEST_F(RegisteWizard, TheNetworkSettingsOpenFromTheLinkAndTheChannelsUseWhatTheyKeep) {
+  RegisterNetConfigWindow();
+  const QString section = QString::fromLatin1(kNetConfigSection);
+  const QString port = GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Port"), QString());
+  // Nothing listens there: the registration reaches the office only once the settings are put right.
+  GetSubAppInfo()->WriteConfigText(section, QStringLiteral("Port"), QStringLiteral("1"));
+  auto* answer = new TTimer(UIApplication().Owner());
+  answer->SetInterval(20);
+  answer->OnTimer = [&](TObject*) {
+    auto* window = TFormDriver::Find<TNetConfigWindow>(UIApplication().Owner(), QStringLiteral("frmNetConfig"));
+    if (!window || !window->Visible()) return;
+    answer->SetEnabled(false);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(window->edtHost->GetText(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->edtPort->GetText(), QStringLiteral("1"));
+    EXPECT_EQ(window->edtTimeout->GetText(), QStringLiteral("5"));
+    const struct {
+      const char16_t* Host;
+      const char16_t* Port;
+      const char16_t* Timeout;
+      const char16_t* Refusal;
+    } refused[] = {
+        {u" ", u"7301", u"60", u"请输入服务器地址。"},
+        {u"192.168.1.10", u"7301", u"60", u"服务器地址只能是本机地址（如127.0.0.1）。"},
+        {u"tax.example.com", u"7301", u"60", u"服务器地址只能是本机地址（如127.0.0.1）。"},
+        {u"127.0.0.1", u"0", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"localhost", u"65536", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"::1", u"7x", u"60", u"端口只能是1到65535之间的整数。"},
+        {u"127.0.0.1", u"7301", u"0", u"超时时间只能是1到3600之间的秒数。"},
+    };
+    for (const auto& row : refused) {
+      window->edtHost->SetText(QString::fromUtf16(row.Host));
+      window->edtPort->SetText(QString::fromUtf16(row.Port));
+      window->edtTimeout->SetText(QString::fromUtf16(row.Timeout));
+      TFormDriver::Click(window->btnSave);
+      EXPECT_EQ(window->lblMessage->Caption(), QString::fromUtf16(row.Refusal)) << QString::fromUtf16(row.Host);
+      EXPECT_EQ(window->ModalResult(), mrNone);
+    }
+    TFormDriver::SavePng(window, QStringLiteral("host-netconfig.png"));
+    window->edtHost->SetText(QStringLiteral("127.0.0.1"));
+    window->edtPort->SetText(port);
+    window->edtTimeout->SetText(QStringLiteral("8"));
+    TFormDriver::Click(window->btnSave);
+    EXPECT_EQ(window->lblMessage->Caption(), QString());
+    EXPECT_EQ(window->ModalResult(), mrOk);
+    if (window->ModalResult() == mrNone) window->SetModalResult(mrCancel);
+  };
+  IntfPtr<IKjywrInfo> company;
+  Run(
+      [&] {
+        answer->SetEnabled(true);
+        TFormDriver::Click(wizard->lbl_NetConfig);
+        EXPECT_FALSE(answer->Enabled()) << "the window was shown";
+        EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Port"), QString()), port);
+        EXPECT_EQ(GetSubAppInfo()->ReadUserConfigText(section, QStringLiteral("Timeout"), QString()),
+                  QStringLiteral("8"));
+        auto* first = dynamic_cast<TFrameBaseInfo*>(wizard->CurrentPage());
+        ASSERT_TRUE(first);
+        first->Fields()->Edit(rfNumber)->SetText(kCompany);
+        first->Fields()->Edit(rfConfirmation)->SetText(kCompany);
+        TFormDriver::Click(wizard->btnNext);
+        EXPECT_EQ(wizard->CurrentIndex(), 1) << Shown().join(u'\n');
+      },
+      company);
+  bool downloaded = false;
+  for (const TTaxRequest& request : office->Office().JsonRequests())
+    downloaded = downloaded || request.businessCode == QLatin1String("J034");
+  EXPECT_TRUE(downloaded) << "the channel used the port the window kept";
+}
+
+// The set-up pages alone, on a form of their own, for the current operator.
+TEST_F(RegisteWizard, TheSetUpPagesCompareThePasswordAsTypedAndApplyTheBackupByVersion) {
+  auto* form = CreateForm<TForm>(UIApplication().Owner());
+  form->SetClientSize(862, 330);
+  auto* password = new TframePWDSet(form);
+  password->SetParent(form);
+  TFormDriver::Show(form);
+  password->InitInfo();
+  password->edt_PassWord->SetText(QStringLiteral("Abc12345"));
+  password->edt_QRPassWord->SetText(QStringLiteral(" Abc12345"));
+  Shown();
+  EXPECT_FALSE(password->SaveInfo());
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("ShowInfo||密码不一致")});
+  FreeObject(password);
+
+  auto* backup = new TframeDBBackup(form);
+  backup->SetParent(form);
+  backup->InitInfo();
+  const IntfPtr<IUserConfig> user = GetUserConfig();
+  const struct {
+    const char16_t* Version;
+    bool Applied;
+  } versions[] = {{u"V3.0.180", false}, {u"V3.0.181", true}, {u"V3.1.0001", true}, {u"V3.0.19", false}};
+  for (const auto& row : versions) {
+    const QString version = QString::fromUtf16(row.Version);
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Version"), version);
+    user->WriteValue(QStringLiteral("DBBackup"), QStringLiteral("Enable"), QString());
+    user->WriteValue(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QString());
+    EXPECT_TRUE(backup->SaveInfo()) << version;
+    EXPECT_EQ(user->ReadValue(QStringLiteral("DBBackup"), QStringLiteral("Enable"), QString()),
+              row.Applied ? QStringLiteral("1") : QString())
+        << version;
+    EXPECT_EQ(user->ReadValue(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QString()),
+              QStringLiteral("1"))
+        << version;
+  }
+  FreeObject(form);
 }
 
 TEST(SetupPages, VersionsCompareByTheirNumbers) {

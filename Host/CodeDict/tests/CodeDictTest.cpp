@@ -5,7 +5,9 @@
 #include "Host/CodeDict/RateTables.h"
 #include "Host/Services/HostPaths.h"
 
+#include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/CodeDictGetters.h"
+#include "Common/Framework/GlobalVarsGetters.h"
 
 #include "Common/Framework/f_BusinessIntf.h"
 #include "Host/Loader/PluginHost.h"
@@ -195,6 +197,39 @@ TEST_F(CodeDicts, CountriesTreatiesAndReductionMatters) {
 
 // The shipped resident relief matters: a matter by kind and the income items
 // it is allowed for, its natures under it and nowhere else.
+TEST_F(CodeDicts, RegionsAreNamedByTheirNormalisedCode) {
+  const IntfPtr<ICodeDict> regions = GetCodeDictByCode(QStringLiteral("xzqh"));
+  ASSERT_TRUE(regions);
+  const IntfPtr<IBaseFuncs> funcs = GetBaseFuncs();
+  const struct {
+    const char16_t* Installed;
+    const char16_t* Code;        // the installation's code brought to four digits
+    const char16_t* Normalised;  // the dictionary's key
+    const char16_t* Name;
+  } cases[] = {
+      {u"31", u"3100", u"310000", u"上海市"},
+      {u"310115", u"3101", u"310100", u"上海市"},
+      {u"3302", u"3302", u"330200", u"宁波市"},
+      {u"3300", u"3300", u"330000", u"浙江省"},
+      {u" 4403 ", u"4403", u"440300", u"深圳市"},
+      {u"65", u"6500", u"650000", u"新疆维吾尔自治区"},
+      {u"99", u"9900", u"990000", u""},
+      {u"31A", u"", u"", u""},
+      {u"", u"", u"", u""},
+  };
+  for (const auto& row : cases) {
+    QString code = QString::fromUtf16(row.Installed), normalised;
+    funcs->NormaliseRegionCode(code, 4, normalised, 1);
+    EXPECT_EQ(code, QString::fromUtf16(row.Code)) << QString::fromUtf16(row.Installed).toStdString();
+    EXPECT_EQ(normalised, QString::fromUtf16(row.Normalised)) << QString::fromUtf16(row.Installed).toStdString();
+    EXPECT_EQ(regions->GetCaption(normalised), QString::fromUtf16(row.Name))
+        << QString::fromUtf16(row.Installed).toStdString();
+  }
+  QString code = QStringLiteral("330212"), normalised;
+  funcs->NormaliseRegionCode(code, 4, normalised, 0);
+  EXPECT_EQ(normalised, QStringLiteral("3302")) << "kind 0 keeps the shortened code";
+}
+
 TEST_F(CodeDicts, ResidentReliefMattersByKindIncomeItemAndMatter) {
   const IntfPtr<IJMXXYHCodeDict> relief = GetJMXXYHCodeDict();
   ASSERT_TRUE(relief);
