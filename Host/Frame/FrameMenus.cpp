@@ -58,6 +58,12 @@ bool TFrameMenus::HasFunction(const QString& functionCode) {
   return has;
 }
 
+void TFrameMenus::ShowCompany(const QString& caption) {
+  OnUIThread([&] {
+    if (FFrame) FFrame->SetCompany(QStringLiteral("扣缴义务人：%1").arg(caption));
+  });
+}
+
 IntfPtr<TFrameMenus> RegisterFrameMenus(Tfrm_MainFrame* frame) {
   IntfPtr<TFrameMenus> menus(new TFrameMenus(frame));
   IntfPtr<IServiceFactory> factory;

@@ -19,6 +19,7 @@ class TFrameMenus final : public TInterfaced<TInterfacedObject, IHostMenus> {
   bool RunFunction(const QString& functionCode, const QString& params, QString& refusal) override;
   void SelectFunction(const QString& functionCode) override;
   bool HasFunction(const QString& functionCode) override;
+  void ShowCompany(const QString& caption) override;
   // The frame goes before the factory lets its menus go.
   void FrameGone() { FFrame = nullptr; }
 

@@ -26,4 +26,6 @@ class IHostMenus : public virtual IInterface {
   virtual void SelectFunction(const QString& functionCode) = 0;
   // Whether a visible entry has exactly that function code.
   virtual bool HasFunction(const QString& functionCode) = 0;
+  // Shows the company logged in on the window ("name[code]").
+  virtual void ShowCompany(const QString& caption) = 0;
 };
