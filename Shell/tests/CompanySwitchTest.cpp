@@ -175,10 +175,6 @@ class CompanySwitch : public HostTest {
   void ChooseWhenShown(const QString& code) {
     WhenShown(QStringLiteral("VSTMain"), [this, code](TCustomForm* dialog) {
       ++dialogs;
-      // The pointer of the offscreen screen finds the first window at its
-      // place: the frame steps aside while the dialog is driven.
-      const int frameLeft = frame->Left();
-      frame->SetLeft(frameLeft + 2000);
       auto* grid = TFormDriver::Find<TVirtualStringTree>(dialog, QStringLiteral("VSTMain"));
       TFormDriver::ProcessMessages();
       TFormDriver::SavePng(dialog, QStringLiteral("Shell-CompanySwitchDialog.png"));
@@ -193,7 +189,6 @@ class CompanySwitch : public HostTest {
         break;
       }
       if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-      frame->SetLeft(frameLeft);
     });
   }
   // The home page's timers of one second (the notices').

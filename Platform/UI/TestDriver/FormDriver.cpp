@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,18 @@
 #include <optional>
 
 namespace {
+
+// Counts the pointer moves a widget receives.
+class TMoveCounter : public QObject {
+ public:
+  int Moves = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) ++Moves;
+    return false;
+  }
+};
 
 // The answers of the coming file dialogs; nullopt cancels.
 QList<std::optional<TFileDialogAnswer>>& QueuedAnswers() {
@@ -162,7 +175,20 @@ void TFormDriver::MouseWheel(TControl* control, const TPoint& at, int delta, TSh
 }
 
 void TFormDriver::MouseMove(TControl* control, const TPoint& at) {
-  QTest::mouseMove(InputWidget(control), QPoint(at.X, at.Y));
+  QWidget* w = InputWidget(control);
+  const QPoint local(at.X, at.Y);
+  // The toolkit moves the pointer, and the move goes to the window the
+  // screen finds at that place: on the offscreen screen that can be another
+  // window under the one in front. Then the control gets its move directly.
+  TMoveCounter counter;
+  w->installEventFilter(&counter);
+  QTest::mouseMove(w, local);
+  ProcessMessages();
+  w->removeEventFilter(&counter);
+  if (counter.Moves > 0) return;
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::NoButton,
+                   QApplication::mouseButtons(), QApplication::keyboardModifiers());
+  QApplication::sendEvent(w, &move);
   ProcessMessages();
 }
 
