@@ -4,34 +4,23 @@
 // registered beside it; the multi-company channel opens the company manager
 // dialog, which a user drives with the mouse.
 
+#include "ShellHostFixture.h"
+
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
-#include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
-#include "Host/Frame/FrameMenus.h"
-#include "Host/Frame/LibraryViewCenter.h"
-#include "Host/Frame/MainFrame.h"
-#include "Host/Loader/ClientEntry.h"
-#include "Host/Services/RecordingUIService.h"
-#include "Host/Services/tests/HostTestSupport.h"
-#include "TaxOffice/TaxOfficeServer.h"
 
 #include "Platform/Fennick/FennickGridPanel.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/MessageQueue.h"
-#include "Platform/UI/TestDriver/FormDriver.h"
-#include "Platform/UI/Timer.h"
-#include "Platform/UI/UIApplication.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -55,22 +44,10 @@ class TStubbornView : public TForm {
   bool CloseQuery() override { return false; }
 };
 
-class CompanySwitch : public HostTest {
+class CompanySwitch : public ShellHostTest {
  protected:
   void SetUp() override {
-    TFormDriver::EnsureApplication();
-    UIApplication().ResetTerminated();
-    HostTest::SetUp();
-    office = std::make_unique<TTaxOfficeServer>(root.Path() + QStringLiteral("/taxoffice"));
-    UseTaxOfficePort(office->Start(0));
-    ASSERT_TRUE(host.LoadAll()) << host.LastError().toStdString();
-    frame = CreateForm<Tfrm_MainFrame>(nullptr);
-    frame->SetBounds(0, 0, 1280, 800);
-    frameMenus = RegisterFrameMenus(frame);
-    SetLibraryViewCenter(frame, host);
-    SetLibraryExports(frame, host);
-    client = std::make_unique<TClientEntry>(host);
-    ASSERT_TRUE(client->IsBound());
+    ShellHostTest::SetUp();
     GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
     ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
     GetSubAppInfo()->SetMainHandle(frame->Handle());
@@ -108,15 +85,6 @@ class CompanySwitch : public HostTest {
     ASSERT_TRUE(home);
     Shown();
   }
-  void TearDown() override {
-    UIApplication().DestroyComponents();
-    if (frameMenus) frameMenus->FrameGone();
-    frameMenus = nullptr;
-    FreeObject(frame);
-    TFormDriver::ProcessMessages();
-    if (office) office->Stop();
-    HostTest::TearDown();
-  }
 
   static QString CurrentCode() {
     const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
@@ -125,34 +93,6 @@ class CompanySwitch : public HostTest {
   static void Exec(const QString& sql) {
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
     ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString();
-  }
-  static QStringList Shown() {
-    const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
-    const QStringList shown = ui->Shown();
-    ui->ClearShown();
-    return shown;
-  }
-  // The application's latest shown form holding a component of that name
-  // (the shell's forms are known here by their components only).
-  static TCustomForm* FormWith(const QString& component) {
-    TComponent* owner = UIApplication().Owner();
-    for (int i = owner->ComponentCount() - 1; i >= 0; --i) {
-      auto* form = dynamic_cast<TCustomForm*>(owner->Components(i));
-      if (form && form->Visible() && form->FindComponent(component)) return form;
-    }
-    return nullptr;
-  }
-  // Runs the script once a shown form holds the component.
-  static void WhenShown(const QString& component, std::function<void(TCustomForm*)> script) {
-    auto* poll = new TTimer(UIApplication().Owner());
-    poll->SetInterval(50);
-    poll->OnTimer = [poll, component, script](TObject*) {
-      TCustomForm* form = FormWith(component);
-      if (!form) return;
-      poll->SetEnabled(false);
-      script(form);
-    };
-    poll->SetEnabled(true);
   }
   // The first-run wizard registers A: the code twice, the tax officer, no login password.
   static void RegisterWhenAsked() {
@@ -205,10 +145,6 @@ class CompanySwitch : public HostTest {
     return TFormDriver::Grab(TFormDriver::Find<TFennickGridPanel>(home, QStringLiteral("grdViewers"))->Controls(3));
   }
 
-  std::unique_ptr<TTaxOfficeServer> office;
-  Tfrm_MainFrame* frame = nullptr;
-  IntfPtr<TFrameMenus> frameMenus;
-  std::unique_ptr<TClientEntry> client;
   TCustomForm* home = nullptr;
   int dialogs = 0;
 };

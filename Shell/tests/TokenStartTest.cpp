@@ -3,53 +3,18 @@
 // host's navigator. The program's arguments are the process's, so this test
 // has a program of its own whose application object carries them.
 
-#include "Host/Frame/FrameMenus.h"
-#include "Host/Frame/LibraryViewCenter.h"
-#include "Host/Frame/MainFrame.h"
+#include "ShellHostFixture.h"
+
 #include "Host/Frame/SystemSettingsWindow.h"
-#include "Host/Loader/ClientEntry.h"
-#include "Host/Services/tests/HostTestSupport.h"
 
-#include "Platform/UI/TestDriver/FormDriver.h"
-#include "Platform/UI/Timer.h"
-#include "Platform/UI/UIApplication.h"
-
-#include <QApplication>
-
-#include <algorithm>
-#include <memory>
+#include <QCoreApplication>
 
 namespace {
 
 const char kTokenArgument[] = "Token=0f3c9a7e51d2";
 const QString kLoginPasswordPage = QStringLiteral("01003-01-02-00-00");
 
-class TokenStart : public HostTest {
- protected:
-  void SetUp() override {
-    TFormDriver::EnsureApplication();
-    HostTest::SetUp();
-    ASSERT_TRUE(host.LoadAll()) << host.LastError().toStdString();
-    frame = CreateForm<Tfrm_MainFrame>(nullptr);
-    frameMenus = RegisterFrameMenus(frame);
-    SetLibraryViewCenter(frame, host);
-    SetLibraryExports(frame, host);
-    client = std::make_unique<TClientEntry>(host);
-    ASSERT_TRUE(client->IsBound());
-  }
-  void TearDown() override {
-    UIApplication().DestroyComponents();
-    if (frameMenus) frameMenus->FrameGone();
-    frameMenus = nullptr;
-    FreeObject(frame);
-    TFormDriver::ProcessMessages();
-    HostTest::TearDown();
-  }
-
-  Tfrm_MainFrame* frame = nullptr;
-  IntfPtr<TFrameMenus> frameMenus;
-  std::unique_ptr<TClientEntry> client;
-};
+using TokenStart = ShellHostTest;
 
 }  // namespace
 
@@ -98,12 +63,7 @@ TEST_F(TokenStart, TheSystemSettingsLeaveOutTheLoginPasswordPage) {
 
 // The program's own start: the token is its first argument.
 int main(int argc, char** argv) {
-  static char program[] = "brevik";
-  static char token[sizeof kTokenArgument];
-  std::copy(std::begin(kTokenArgument), std::end(kTokenArgument), token);
-  int appArgc = 2;
-  char* appArgv[] = {program, token, nullptr};
-  QApplication app(appArgc, appArgv);
+  TFormDriver::EnsureApplication({QStringLiteral("brevik"), QLatin1String(kTokenArgument)});
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
