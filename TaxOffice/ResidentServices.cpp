@@ -60,7 +60,8 @@ TTaxAnswer TTaxOffice::ResidentDeclare(const TTaxRequest& request) {
     Refuse(QStringLiteral("请求应附带一个申报包，实际附带了%1个文件。").arg(request.files.size()));
   CheckHead(request, kHeadBWMC, wysbh + QStringLiteral(".zip"));
   CheckHead(request, kHeadBBLB, QStringLiteral("SB0701"));
-  const TResidentReport report = ReadResidentReport(ReadZip(request.files.front().data));
+  const std::vector<TZipEntry> package = ReadZip(request.files.front().data);
+  const TResidentReport report = ReadResidentReport(package);
   if (report.wysbh != wysbh)
     Refuse(QStringLiteral("申报表的唯一识别号【%1】与请求头的【%2】不一致。").arg(report.wysbh.left(128), wysbh));
   CheckHead(request, kHeadSblxDm, QString::number(report.sblx));
@@ -97,6 +98,10 @@ TTaxAnswer TTaxOffice::ResidentDeclare(const TTaxRequest& request) {
   }
   // A correction accepted replaces the month: the declaration it corrects no longer counts.
   FResidentStore.SaveDeclaration(stored, report.rows, report.bytes);
+  std::vector<TZipEntry> schedules;
+  for (const TZipEntry& file : package)
+    if (file.name != QLatin1String(kResidentReportFile)) schedules.push_back(file);
+  FResidentStore.SaveSchedules(wysbh, schedules);
   if (stored.accepted) {
     // The resident report gives no rate of its rows.
     std::vector<TAssessedRow> rows;
@@ -179,6 +184,11 @@ TTaxAnswer TTaxOffice::ResidentVoid(const TTaxRequest& request) {
 QByteArray TTaxOffice::ResidentReport(const QString& wysbh) {
   std::lock_guard guard(FLock);
   return FResidentStore.Report(wysbh);
+}
+
+std::vector<TZipEntry> TTaxOffice::ResidentSchedules(const QString& wysbh) {
+  std::lock_guard guard(FLock);
+  return FResidentStore.Schedules(wysbh);
 }
 
 // --- J101

@@ -24,6 +24,8 @@ CREATE TABLE IF NOT EXISTS resident_rows(
   qtkc INTEGER, zykcdjze INTEGER, ynse INTEGER, yingkjse INTEGER, ykjse INTEGER, ybtse INTEGER);
 CREATE INDEX IF NOT EXISTS resident_rows_wysbh ON resident_rows(wysbh);
 CREATE TABLE IF NOT EXISTS resident_reports(wysbh TEXT PRIMARY KEY, data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS resident_schedules(wysbh TEXT NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,
+  PRIMARY KEY(wysbh, name));
 CREATE TABLE IF NOT EXISTS resident_voids(
   wysbh TEXT NOT NULL, zfpch TEXT NOT NULL, received_ms INTEGER NOT NULL, accepted INTEGER NOT NULL, message TEXT,
   PRIMARY KEY(wysbh, zfpch));
@@ -112,6 +114,25 @@ QByteArray TResidentStore::Report(const QString& wysbh) {
   TOfficeStatement s(FDb, "SELECT data FROM resident_reports WHERE wysbh = ?");
   s.Bind(1, wysbh);
   return s.Step() ? s.Blob(0) : QByteArray();
+}
+
+void TResidentStore::SaveSchedules(const QString& wysbh, const std::vector<TZipEntry>& files) {
+  InTransaction(FDb, [&] {
+    TOfficeStatement(FDb, "DELETE FROM resident_schedules WHERE wysbh = ?").Bind(1, wysbh).Run();
+    TOfficeStatement insert(FDb, "INSERT INTO resident_schedules (wysbh, name, data) VALUES (?,?,?)");
+    for (const TZipEntry& file : files) {
+      insert.Bind(1, wysbh).Bind(2, file.name).BindBlob(3, file.data).Run();
+      insert.Reset();
+    }
+  });
+}
+
+std::vector<TZipEntry> TResidentStore::Schedules(const QString& wysbh) {
+  TOfficeStatement s(FDb, "SELECT name, data FROM resident_schedules WHERE wysbh = ? ORDER BY name");
+  s.Bind(1, wysbh);
+  std::vector<TZipEntry> files;
+  while (s.Step()) files.push_back({s.Text(0), s.Blob(1)});
+  return files;
 }
 
 void TResidentStore::SaveVoid(const TResidentVoid& v) {

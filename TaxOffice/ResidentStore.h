@@ -4,6 +4,8 @@
 // SQLite file: every declaration with its outcome, its rows and its main
 // report, and every void request.
 
+#include "ZipPackage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,9 @@ class TResidentStore {
   // An accepted declaration of the agent and month that is not voided.
   std::optional<TResidentDeclaration> AcceptedDeclaration(const QString& nsrsbh, const QString& sdyf);
   QByteArray Report(const QString& wysbh);
+  // The schedules that came with the declaration's main report, each under its file name.
+  void SaveSchedules(const QString& wysbh, const std::vector<TZipEntry>& files);
+  std::vector<TZipEntry> Schedules(const QString& wysbh);
 
   // Keeps the void request; an accepted void marks its declaration voided.
   void SaveVoid(const TResidentVoid& voidRequest);

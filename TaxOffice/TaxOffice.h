@@ -71,6 +71,8 @@ class TTaxOffice {
   void SetResidentProcessingSeconds(int seconds);
   // The main report of a resident declaration as it was received; empty when unknown.
   QByteArray ResidentReport(const QString& wysbh);
+  // The schedules of the resident declaration's package as received, by file name; empty when none.
+  std::vector<TZipEntry> ResidentSchedules(const QString& wysbh);
   // The persons and special additional deductions "J102" answers from
   // (DeductionServices.cpp, format in TaxOfficeProtocol.h); raises Exception
   // for a text of another shape, keeping what was there.

@@ -67,6 +67,12 @@ void TFrameMenus::SetItemCount(const QString& navKey, int32_t count) {
   });
 }
 
+void TFrameMenus::ShowCompany(const QString& caption) {
+  OnUIThread([&] {
+    if (FFrame) FFrame->SetCompany(QStringLiteral("扣缴义务人：%1").arg(caption));
+  });
+}
+
 IntfPtr<TFrameMenus> RegisterFrameMenus(Tfrm_MainFrame* frame) {
   IntfPtr<TFrameMenus> menus(new TFrameMenus(frame));
   IntfPtr<IServiceFactory> factory;

@@ -20,6 +20,7 @@ class TFrameMenus final : public TInterfaced<TInterfacedObject, IHostMenus> {
   void SelectFunction(const QString& functionCode) override;
   bool HasFunction(const QString& functionCode) override;
   void SetItemCount(const QString& navKey, int32_t count) override;
+  void ShowCompany(const QString& caption) override;
   // The frame goes before the factory lets its menus go.
   void FrameGone() { FFrame = nullptr; }
 

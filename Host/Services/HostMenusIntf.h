@@ -28,4 +28,6 @@ class IHostMenus : public virtual IInterface {
   virtual bool HasFunction(const QString& functionCode) = 0;
   // Shows a count on the navigation item of a key (0: none); nothing for an unknown key.
   virtual void SetItemCount(const QString& /*navKey*/, int32_t /*count*/) {}
+  // Shows the company logged in on the window ("name[code]").
+  virtual void ShowCompany(const QString& caption) = 0;
 };

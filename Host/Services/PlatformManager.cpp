@@ -88,6 +88,11 @@ bool TPlatformManager::CheckOption(const QString& code) {
   return menus && menus->HasFunction(code);
 }
 
+// The company logged in, as the frame's title bar names it.
+void TPlatformManager::RefreshFrameCompanyInfo(int32_t, const QString& caption) {
+  if (const IntfPtr<IHostMenus> menus = HostMenus()) menus->ShowCompany(caption);
+}
+
 // --- the portal
 
 QString TPlatformManager::GetCurrentCompanyID() {

@@ -94,8 +94,6 @@ int32_t TPlatformManager::Slot59Number() { return -1; }
 
 int32_t TPlatformManager::Slot60Number() { return 0; }
 
-void TPlatformManager::RefreshFrameCompanyInfo(int32_t, const QString&) {}
-
 bool TPlatformManager::Slot63Flag() { return true; }
 
 void TPlatformManager::Slot64Notify() {}

@@ -227,10 +227,19 @@ bool Tfrm_YKYJFuBFill::Hovering(TVirtualStringTree* grid) const {
 }
 
 void Tfrm_YKYJFuBFill::RefreshGrid(TVirtualStringTree* grid, int count) {
+  // The same rows read again (a dialog saved one) keep the row the user is
+  // on, so that the dialog's "下一条" goes on from it.
+  const bool sameRows = static_cast<int>(grid->RootNodeCount()) == count;
+  const TVirtualNode* focused = grid->FocusedNode();
+  const int row = sameRows && focused ? static_cast<int>(focused->Index) : -1;
   grid->BeginUpdate();
   grid->Clear();
   grid->SetRootNodeCount(static_cast<unsigned>(std::max(count, 0)));
   grid->EndUpdate();
+  if (row < 0) return;
+  TVirtualNode* node = grid->RootNode(static_cast<unsigned>(row));
+  grid->SetFocusedNode(node);
+  grid->SetSelected(node, true);
 }
 
 TVirtualStringTree* Tfrm_YKYJFuBFill::MakeGrid(const char* name, const std::vector<TScheduleColumn>& columns,

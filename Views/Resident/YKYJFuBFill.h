@@ -122,7 +122,8 @@ class Tfrm_YKYJFuBFill : public Tfrm_CustomedViewer {
   // image (centred or at the left edge); rows call RowFillState and CellText.
   TVirtualStringTree* MakeGrid(const char* name, const std::vector<TScheduleColumn>& columns, int imageColumn,
                                bool imageCentred);
-  // Sets the grid's row count, which clears it first.
+  // Sets the grid's row count, which clears it first; with the same count
+  // the focused row stays focused and selected.
   static void RefreshGrid(TVirtualStringTree* grid, int count);
   // The refresh callback's message to the main view (35225).
   void PostRefreshMain();

@@ -8,6 +8,7 @@
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 
@@ -60,6 +61,13 @@ void FreeJMSEEdit() {
   if (Instance()) FreeObject(Instance());
   Instance() = nullptr;
 }
+
+namespace {
+
+// The dialog goes with the library, while its code is still loaded.
+const TUnitRegistration kFreeWithLibrary(nullptr, [] { FreeJMSEEdit(); });
+
+}  // namespace
 
 // --- the form
 

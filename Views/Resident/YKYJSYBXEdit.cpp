@@ -7,6 +7,7 @@
 #include "Common/Framework/BaseFuncsIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 #include "Common/Framework/f_Kel_DeclareInfoIntf.h"
@@ -191,6 +192,13 @@ void FreeSYBXEdits() {
     *dialog = nullptr;
   }
 }
+
+namespace {
+
+// The dialogs go with the library, while their code is still loaded.
+const TUnitRegistration kFreeWithLibrary(nullptr, [] { FreeSYBXEdits(); });
+
+}  // namespace
 
 // --- the form
 

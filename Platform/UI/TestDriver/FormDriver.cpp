@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -20,8 +21,26 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
+
+// Counts the pointer moves that reach the widgets of one window.
+class TMoveCounter : public QObject {
+ public:
+  explicit TMoveCounter(const QWidget* window) : FWindow(window) {}
+  int Moves = 0;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove)
+      if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget->window() == FWindow) ++Moves;
+    return false;
+  }
+
+ private:
+  const QWidget* FWindow;
+};
 
 // The answers of the coming file dialogs; nullopt cancels.
 QList<std::optional<TFileDialogAnswer>>& QueuedAnswers() {
@@ -89,6 +108,21 @@ void TFormDriver::EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   Q_UNUSED(app);
+}
+
+void TFormDriver::EnsureApplication(const QStringList& arguments) {
+  if (!QApplication::instance()) {
+    // The application keeps the arguments' addresses for its life.
+    static std::vector<QByteArray> texts;
+    static std::vector<char*> pointers;
+    for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
+    for (QByteArray& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    static int argc = static_cast<int>(texts.size());
+    static QApplication* app = new QApplication(argc, pointers.data());
+    Q_UNUSED(app);
+  }
+  EnsureApplication();
 }
 
 void TFormDriver::AnswerNextFileDialog(const QString& fileName, int filterIndex) {
@@ -162,7 +196,20 @@ void TFormDriver::MouseWheel(TControl* control, const TPoint& at, int delta, TSh
 }
 
 void TFormDriver::MouseMove(TControl* control, const TPoint& at) {
-  QTest::mouseMove(InputWidget(control), QPoint(at.X, at.Y));
+  QWidget* w = InputWidget(control);
+  const QPoint local(at.X, at.Y);
+  // The toolkit moves the pointer, and the move goes to the window the
+  // screen finds at that place: on the offscreen screen that can be another
+  // window under the one in front. Then the control gets its move directly.
+  TMoveCounter counter(w->window());
+  qApp->installEventFilter(&counter);
+  QTest::mouseMove(w, local);
+  ProcessMessages();
+  qApp->removeEventFilter(&counter);
+  if (counter.Moves > 0) return;
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::NoButton,
+                   QApplication::mouseButtons(), QApplication::keyboardModifiers());
+  QApplication::sendEvent(w, &move);
   ProcessMessages();
 }
 

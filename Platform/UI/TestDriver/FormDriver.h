@@ -10,6 +10,7 @@
 #include "Platform/UI/Menus.h"
 
 #include <QImage>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,9 @@ class TFormDriver {
  public:
   // The application object, made on first use (call on the main thread).
   static void EnsureApplication();
+  // The same, the application made with these program arguments (the first
+  // is the program's name) when there is none yet.
+  static void EnsureApplication(const QStringList& arguments);
   // Shows the form, makes it the active window and waits until it is on the screen.
   static void Show(TCustomForm* form);
   static void ProcessMessages();

@@ -406,3 +406,204 @@ TEST_F(ScheduleFillTest, PensionFilesAndADeclaredMonth) {
   EXPECT_TRUE(declared->popImport->Enabled());
   TFormDriver::SavePng(declared, QStringLiteral("resident-schedule-pension.png"));
 }
+
+// --- the dialogs through the mouse, moving between summaries, the relief import
+
+namespace {
+
+// What the pointer finds along the middle of a row's image cell, left to
+// right: "+" on the add image, "-" on the delete image, "." elsewhere, each
+// run once; a hand cursor exactly on the images.
+QString ImageRuns(TYKYJScheduleEdit* d, int row) {
+  TVirtualStringTree* grid = d->Grid();
+  const int column = grid->Header()->Columns()->Count() - 1;
+  const TRect cell = grid->GetDisplayRect(grid->RootNode(row), column, false);
+  QString runs;
+  for (int x = cell.Left + 1; x < cell.Right - 1; ++x) {
+    TFormDriver::MouseMove(grid, TPoint(x, (cell.Top + cell.Bottom) / 2));
+    const QChar state = d->OnAdd() ? u'+' : d->OnDelete() ? u'-' : u'.';
+    EXPECT_EQ(grid->Cursor() == crHandPoint, state != u'.') << x;
+    if (!runs.endsWith(state)) runs += state;
+  }
+  return runs;
+}
+
+}  // namespace
+
+// Each dialog's add and delete images light up under the pointer and act on a click there.
+TEST_F(ScheduleFillTest, TheAddAndDeleteImagesFollowThePointer) {
+  AddWage(QStringLiteral("A"), {{QStringLiteral("JMSE"), QStringLiteral("100")},
+                                {QStringLiteral("BQQTKC.SYJKBX"), QStringLiteral("200")},
+                                {QStringLiteral("BQQTKC.SYYLBX"), QStringLiteral("200")}});
+  const auto drive = [&](TYKYJScheduleEdit* d, const std::function<void()>& completeFirstRow) {
+    TVirtualStringTree* grid = d->Grid();
+    EXPECT_EQ(ImageRuns(d, 0), QStringLiteral(".+.-."));
+    completeFirstRow();
+    // A click on the add image adds a row; one on the second row's delete image removes it.
+    const int column = grid->Header()->Columns()->Count() - 1;
+    TRect cell = grid->GetDisplayRect(grid->RootNode(0), column, false);
+    const int y = (cell.Top + cell.Bottom) / 2;
+    int x = cell.Left + 1;
+    while (x < cell.Right && (TFormDriver::MouseMove(grid, TPoint(x, y)), !d->OnAdd())) ++x;
+    TFormDriver::ClickAt(grid, TPoint(x, y));
+    ASSERT_EQ(grid->RootNodeCount(), 2u);
+    cell = grid->GetDisplayRect(grid->RootNode(1), column, false);
+    const int y2 = (cell.Top + cell.Bottom) / 2;
+    x = cell.Left + 1;
+    while (x < cell.Right && (TFormDriver::MouseMove(grid, TPoint(x, y2)), !d->OnDelete())) ++x;
+    TFormDriver::ClickAt(grid, TPoint(x, y2));
+    EXPECT_EQ(grid->RootNodeCount(), 1u);
+    // Off the images the pointer is an arrow again.
+    TFormDriver::MouseMove(grid, TPoint(cell.Left - 20, y2));
+    EXPECT_FALSE(d->OnAdd() || d->OnDelete());
+    EXPECT_NE(grid->Cursor(), crHandPoint);
+    recorder->QueueAnswer(QStringLiteral("2"));
+    TFormDriver::Click(d->btnCancel);
+  };
+  {
+    auto* form = Open<Tfrm_YKYJFuBFill_JMSE>();
+    TFormAnswer<Tfrm_YKYJJMSEEdit> answer([&](Tfrm_YKYJJMSEEdit* d) {
+      drive(d, [&] {
+        Type(d->Grid(), 0, 1, {}, 1);
+        Type(d->Grid(), 0, 2, {}, 1);
+        Type(d->Grid(), 0, 3, QStringLiteral("100"));
+      });
+    });
+    Select(form->VSTJMSE, 0);
+    TFormDriver::Click(form->btnModify);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(answer.Shown, 1);
+    FreeObject(view);
+    view = nullptr;
+  }
+  {
+    auto* form = Open<Tfrm_YKYJFuBFill_SYJKBX>();
+    TFormAnswer<Tfrm_YKYJSYJKBXEdit> answer([&](Tfrm_YKYJSYJKBXEdit* d) {
+      drive(d, [&] {
+        Type(d->Grid(), 0, 1, QStringLiteral("Y1"));
+        Type(d->Grid(), 0, 2, QStringLiteral("2024-01-01"));
+        Type(d->Grid(), 0, 5, QStringLiteral("100"));
+      });
+    });
+    Select(form->VSTMain, 0);
+    TFormDriver::Click(form->btnModify);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(answer.Shown, 1);
+    FreeObject(view);
+    view = nullptr;
+  }
+  {
+    auto* form = Open<Tfrm_YKYJFuBFill_SYYLBX>();
+    TFormAnswer<Tfrm_YKYJSYYLBXEdit> answer([&](Tfrm_YKYJSYYLBXEdit* d) {
+      drive(d, [&] {
+        Type(d->Grid(), 0, 1, QStringLiteral("ZH01"));
+        Type(d->Grid(), 0, 2, QStringLiteral("202403"));
+        Type(d->Grid(), 0, 3, QStringLiteral("JY01"));
+        Type(d->Grid(), 0, 6, QStringLiteral("100"));
+      });
+    });
+    Select(form->VSTMain, 0);
+    TFormDriver::Click(form->btnModify);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(answer.Shown, 1);
+  }
+  Infos();
+}
+
+// "下一条" and "上一条" walk the view's summaries, each end disabling its button;
+// the relief dialog asks about unsaved edits, the insurance dialog saves them.
+TEST_F(ScheduleFillTest, TheDialogsMoveBetweenTheViewsSummaries) {
+  AddWage(QStringLiteral("A"),
+          {{QStringLiteral("JMSE"), QStringLiteral("100")}, {QStringLiteral("BQQTKC.SYJKBX"), QStringLiteral("200")}});
+  AddWage(QStringLiteral("B"),
+          {{QStringLiteral("JMSE"), QStringLiteral("50")}, {QStringLiteral("BQQTKC.SYJKBX"), QStringLiteral("100")}});
+  const auto walk = [](TYKYJScheduleEdit* d) {
+    QStringList people{d->lblXM->Caption()};
+    TFormDriver::Click(d->btnNext);
+    people << d->lblXM->Caption();
+    EXPECT_FALSE(d->btnNext->Enabled()) << "at the last summary";
+    EXPECT_TRUE(d->btnPrior->Enabled());
+    TFormDriver::Click(d->btnPrior);
+    people << d->lblXM->Caption();
+    EXPECT_FALSE(d->btnPrior->Enabled()) << "at the first summary";
+    return people;
+  };
+  const QStringList expected{QStringLiteral("姓名：张三"), QStringLiteral("姓名：李四"), QStringLiteral("姓名：张三")};
+  {
+    auto* form = Open<Tfrm_YKYJFuBFill_JMSE>();
+    Infos();
+    TFormAnswer<Tfrm_YKYJJMSEEdit> answer([&](Tfrm_YKYJJMSEEdit* d) {
+      EXPECT_EQ(walk(d), expected);
+      // An edit, then "下一条" answered "不保存": dropped, B is shown.
+      Type(d->Grid(), 0, 1, {}, 1);
+      recorder->QueueAnswer(QStringLiteral("2"));
+      TFormDriver::Click(d->btnNext);
+      EXPECT_EQ(recorder->Shown().filter(QStringLiteral("您的数据尚未保存,是否保存?")).size(), 1);
+      EXPECT_EQ(d->lblXM->Caption(), QStringLiteral("姓名：李四"));
+      TFormDriver::Click(d->btnCancel);
+    });
+    Select(form->VSTJMSE, 0);
+    TFormDriver::Click(form->btnModify);
+    TFormDriver::ProcessMessages();
+    ASSERT_EQ(answer.Shown, 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_JMSXB")), 0);
+    FreeObject(view);
+    view = nullptr;
+  }
+  auto* form = Open<Tfrm_YKYJFuBFill_SYJKBX>();
+  Infos();
+  TFormAnswer<Tfrm_YKYJSYJKBXEdit> answer([&](Tfrm_YKYJSYJKBXEdit* d) {
+    EXPECT_EQ(walk(d), expected);
+    // A's policy typed, then "下一条": saved without a question, B is shown.
+    Type(d->Grid(), 0, 1, QStringLiteral("Y31000020240000123"));
+    Type(d->Grid(), 0, 2, QStringLiteral("2024-01-01"));
+    Type(d->Grid(), 0, 3, QStringLiteral("2400"));
+    Type(d->Grid(), 0, 4, QStringLiteral("200"));
+    Type(d->Grid(), 0, 5, QStringLiteral("200"));
+    recorder->ClearShown();
+    TFormDriver::Click(d->btnNext);
+    EXPECT_TRUE(recorder->Shown().filter(QStringLiteral("您的数据尚未保存")).isEmpty());
+    EXPECT_EQ(d->lblXM->Caption(), QStringLiteral("姓名：李四")) << recorder->Shown().join(u'\n').toStdString();
+    TFormDriver::Click(d->btnCancel);
+  });
+  Select(form->VSTMain, 0);
+  TFormDriver::Click(form->btnModify);
+  TFormDriver::ProcessMessages();
+  ASSERT_EQ(answer.Shown, 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_SYJKBXB")), 1);
+  EXPECT_EQ(Cell(form->VSTMain, 0, 5), QStringLiteral("已填写"));
+}
+
+// The relief export read back: the result asked about, "继续导入" saves and the view reloads.
+TEST_F(ScheduleFillTest, AReliefImportAnsweredContinueSavesAndReloads) {
+  AddWage(QStringLiteral("A"), {{QStringLiteral("JMSE"), QStringLiteral("100")}});
+  auto* form = Open<Tfrm_YKYJFuBFill_JMSE>();
+  Infos();
+  const IntfPtr<IKel_YKYJ_JMSummary> copy = form->Manager()->NewJMSummary();
+  copy->Assign(form->DisplayList(form->VSTJMSE)->GetSummary(0).get());
+  const IntfPtr<IKel_YKYJ_JMItem> item = form->Manager()->NewJMItem();
+  item->SetJMSX(QStringLiteral("JS05-01"));
+  item->SetJMXZ(QStringLiteral("JS05-01-1"));
+  item->SetJMJE(Currency(100));
+  copy->GetItems()->AddJMItem(item.get());
+  ASSERT_EQ(form->Manager()->SaveJMSummary(copy.get(), nullptr), 0)
+      << form->Manager()->GetErrorInfo()->GetText().toStdString();
+  const QString file = root.Path() + QStringLiteral("/减免.xls");
+  recorder->QueueAnswer(file);
+  TFormDriver::Click(form->btnExport);
+  ASSERT_EQ(Infos(), QStringList{QStringLiteral("导出成功。")});
+  Exec(QStringLiteral("DELETE FROM Kel_YKYJ_JMSXB"));
+  form->Reload();
+  Infos();
+  ASSERT_EQ(Cell(form->VSTJMSE, 0, 6), QStringLiteral("未填写"));
+
+  recorder->QueueAnswer(file);
+  recorder->QueueAnswer(QStringLiteral("1"));  // "继续导入"
+  form->DoImport();
+  const QStringList shown = recorder->Shown();
+  EXPECT_EQ(shown.filter(QStringLiteral("继续导入;取消")).size(), 1) << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("ShowInfo||导入成功"))) << shown.join(u'\n').toStdString();
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_JMSXB")), 1);
+  EXPECT_EQ(Cell(form->VSTJMSE, 0, 6), QStringLiteral("已填写"));
+  EXPECT_EQ(form->lblRS->Caption(), QStringLiteral("1 人"));
+}

@@ -30,6 +30,7 @@ class TRecordingMenus final : public TInterfaced<TInterfacedObject, IHostMenus> 
   }
   void SelectFunction(const QString& functionCode) override { FInner->SelectFunction(functionCode); }
   bool HasFunction(const QString& functionCode) override { return FInner->HasFunction(functionCode); }
+  void ShowCompany(const QString& caption) override { FInner->ShowCompany(caption); }
   QList<QPair<QString, int32_t>> Calls;
 
  private:
