@@ -34,7 +34,6 @@ int32_t TTaxPayG3Manager::NotOffered(const char* operation) {
   return -1;
 }
 
-int32_t TTaxPayG3Manager::ExprotObjects(IExportInfo*, IProgressView*) { return NotOffered("ExprotObjects"); }
 int32_t TTaxPayG3Manager::PrintYHJKPZ(ITaxPayYHDJKPZItems*, IProgressView*) { return NotOffered("PrintYHJKPZ"); }
 int32_t TTaxPayG3Manager::LoadTaxPayYHDJKPZObject(ITaxPayYHDJKPZItems*) {
   return NotOffered("LoadTaxPayYHDJKPZObject");

@@ -18,6 +18,7 @@
 //                                  one routine;
 //   TaxPayG3ManagerStates.cpp      the payment state of the declarations and
 //                                  their feedback.
+//   TaxPayG3ManagerExport.cpp      the payment lists exported to workbooks.
 
 #include "TaxPayIntf.h"
 
@@ -112,6 +113,11 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   // The batches and their declarations' states in one transaction; the
   // platform hears of it after the commit.
   int32_t StoreBatches(ITaxPayG3PCItems& items, ITaxPayG3XYItem* agreement);
+
+  // --- payment lists (TaxPayG3ManagerExport.cpp)
+  // The list of the description's kind into its template's workbook, and a
+  // result file naming it under code 2.
+  int32_t DoExprotObjects(IExportInfo& info, IProgressView& progress);
 
   // --- declaration states (TaxPayG3ManagerStates.cpp)
   // Writes each batch's outcome into its declaration record, inside the
