@@ -44,6 +44,15 @@ struct TListSheet {
   }
 };
 
+// The list's entry as the record its kind holds; raises for another object,
+// which a list filled through its untyped operations may hold.
+template <class Record>
+IntfPtr<Record> EntryAs(IInterface* entry) {
+  IntfPtr<Record> record = Supports<Record>(entry);
+  if (!record) throw Exception(QStringLiteral("数据集对象不正确。"));
+  return record;
+}
+
 QString StateText(ITaxPayG3PCItem& batch) {
   QString text;
   batch.GetJKZTText(batch.GetJKZT(), text);
@@ -54,7 +63,7 @@ QString StateText(ITaxPayG3PCItem& batch) {
 
 // The batch's row, then a row per levy item.
 int WritePrintBatch(const TListSheet& out, IInterface& entry, int index, int row) {
-  const IntfPtr<ITaxPayG3PCItem> batch = Supports<ITaxPayG3PCItem>(&entry);
+  const IntfPtr<ITaxPayG3PCItem> batch = EntryAs<ITaxPayG3PCItem>(&entry);
   const TCellTexts& t = out.Texts;
   out.Row(row++, {QString::number(index + 1),
                   t.Month(batch->GetSDYF()),
@@ -82,7 +91,7 @@ int WritePrintBatch(const TListSheet& out, IInterface& entry, int index, int row
 }
 
 int WriteQueryBatch(const TListSheet& out, IInterface& entry, int index, int row) {
-  const IntfPtr<ITaxPayG3PCItem> batch = Supports<ITaxPayG3PCItem>(&entry);
+  const IntfPtr<ITaxPayG3PCItem> batch = EntryAs<ITaxPayG3PCItem>(&entry);
   const TCellTexts& t = out.Texts;
   out.Row(row, {QString::number(index + 1), t.Month(batch->GetSDYF()), t.Report(batch->GetBBLB()),
                 t.Amount(batch->GetYBTSE()), t.Amount(batch->GetSJSE()), t.Date(batch->GetJKRQ()), StateText(*batch)});
@@ -90,7 +99,7 @@ int WriteQueryBatch(const TListSheet& out, IInterface& entry, int index, int row
 }
 
 int WriteQueryItem(const TListSheet& out, IInterface& entry, int, int row) {
-  const IntfPtr<ITaxPayG3ZSPMItem> item = Supports<ITaxPayG3ZSPMItem>(&entry);
+  const IntfPtr<ITaxPayG3ZSPMItem> item = EntryAs<ITaxPayG3ZSPMItem>(&entry);
   const TCellTexts& t = out.Texts;
   out.Row(row, {item->GetZSPMMC(), t.Rate(item->GetSL()), t.Date(item->GetSKSSQ_Q()), t.Date(item->GetSKSSQ_Z()),
                 t.Amount(item->GetYBTSE()), t.Amount(item->GetSJSE()), t.Date(item->GetJKQX())});
@@ -106,7 +115,7 @@ void WritePrintHead(const TListSheet& out, IItems& batches) {
   for (int i = 0; i < batches.GetCount(); ++i) {
     IntfPtr<IInterface> entry;
     batches.GetItem(i, entry);
-    const QString month = Supports<ITaxPayG3PCItem>(entry.get())->GetSDYF();
+    const QString month = EntryAs<ITaxPayG3PCItem>(entry.get())->GetSDYF();
     if (i == 0 || month < first) first = month;
     if (i == 0 || month > last) last = month;
   }
@@ -188,6 +197,7 @@ int32_t ExportList(const TExportKind& kind, const QString& fileName, IItems& lis
         progress.ProcessMessages();
         IntfPtr<IInterface> entry;
         list.GetItem(i, entry);
+        if (!entry) throw Exception(QStringLiteral("数据集对象不正确。"));
         row = kind.Write(out, *entry, i, row);
       }
     }

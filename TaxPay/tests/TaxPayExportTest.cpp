@@ -136,6 +136,9 @@ TEST_F(TaxPayExport, WhatCannotBeExportedLeavesNoWorkbookAndNoResultFile) {
   const IntfPtr<ITaxPayG3PCItems> batches = Manager()->NewPCItems();
   Item(*Batch(*batches, "2024-05", "SB0703", 1), QStringLiteral("工资薪金所得"), 3, 1);
   const IntfPtr<ITaxPayG3PCItems> none = Manager()->NewPCItems();
+  // A batch list that holds a levy item through its untyped operations.
+  const IntfPtr<ITaxPayG3PCItems> mixed = Manager()->NewPCItems();
+  static_cast<IItems&>(*mixed).Add(batches->GetItem(0)->GetZSPMItems()->GetItem(0).get());
   const QString target = folder + QStringLiteral("/不应写出.xls");
   struct Case {
     const char* rule;
@@ -149,6 +152,8 @@ TEST_F(TaxPayExport, WhatCannotBeExportedLeavesNoWorkbookAndNoResultFile) {
        u"数据集对象不正确。"},
       {"a kind of another letter case", Info(QStringLiteral("jkmx"), batches.get(), target), u""},
       {"an empty list", Info(QStringLiteral("LSCX_PC"), none.get(), target), u""},
+      {"a batch list holding another record", Info(QStringLiteral("LSCX_PC"), mixed.get(), target),
+       u"[TTaxPayG3Manager.DoExportObjects_LSCX_PC]数据集对象不正确。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
