@@ -36,7 +36,8 @@ BREVIK_PROPERTIES(TYKYJCalcItem) {
   Field("YBTSE", &Self::FYBTSE);
 }
 
-TYKYJCalcItem::TYKYJCalcItem(IKel_YKYJ_TaxItem* row, const TYKYJEarlierMonths& earlier, bool cumulative)
+TYKYJCalcItem::TYKYJCalcItem(IKel_YKYJ_TaxItem* row, const TYKYJEarlierMonths& earlier, bool cumulative,
+                             Currency deduction)
     : FRow(row), FEarlier(cumulative ? earlier : TYKYJEarlierMonths()) {
   const TKel_YKYJ_TaxItem& item = dynamic_cast<const TKel_YKYJ_TaxItem&>(*row->GetObject());
   const TYKYJEarlierMonths& before = FEarlier;
@@ -54,7 +55,7 @@ TYKYJCalcItem::TYKYJCalcItem(IKel_YKYJ_TaxItem* row, const TYKYJEarlierMonths& e
   FLJSRE = cumulative ? before.SRE : item.FLJSRE;
   FMSSD = before.MSSD + item.FMSSD;
   FFY = before.FY + item.FFY;
-  FJCFY = item.FBQQTKC->FJCFY;
+  FJCFY = deduction;
   FZXKC = before.Special + item.FBQZXKC->FBQZXKCHJ;
   FQTKC = before.Other + item.FBQQTKC->FBQQTKCHJ;
   FZXFJKC = item.FLJZXFJKC->FBQZXFJKCHJ;

@@ -18,8 +18,10 @@ class TYKYJCalcItem : public TInterfaced<TBusinessObject, IYKYJCalcItem> {
  public:
   TYKYJCalcItem() = default;
   // The item of a computed row; earlier holds the person's earlier months of
-  // the kind when the kind is taxed cumulatively.
-  TYKYJCalcItem(IKel_YKYJ_TaxItem* row, const TYKYJEarlierMonths& earlier, bool cumulative);
+  // the kind when the kind is taxed cumulatively, and deduction the expense
+  // deduction the computation took (the year's where the row keeps the
+  // period's).
+  TYKYJCalcItem(IKel_YKYJ_TaxItem* row, const TYKYJEarlierMonths& earlier, bool cumulative, Currency deduction);
 
   int32_t GetKJYWRID() override { return FKJYWRID; }
   QString GetSDYF() override { return FSDYF; }

@@ -68,6 +68,10 @@ struct TYKYJManagerKind {
   TYKYJTaxRule Rule = nullptr;
   TYKYJYearRule Year = TYKYJYearRule::None;
   const char* CalcTableName = nullptr;
+  // The kind deducts the month's standard for each month of the year counted
+  // (TYKYJTaxRules::CumulativeDeduction): its row keeps the period's, its
+  // computed item the year's.
+  bool MonthlyDeduction = false;
   // The last income month "yyyyMM" in which the kind is taxed apart (none: no
   // limit), and the message of a later one (UTF-8).
   const char* TaxedApartUntil = nullptr;

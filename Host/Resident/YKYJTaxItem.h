@@ -41,7 +41,7 @@ class TKel_YKYJ_BQQTKC : public TBusinessObject {
   Currency FQT;        // other
   Currency FYXKCDSF;   // taxes allowed as deduction
   Currency FZYCB;      // business cost (cumulative labour)
-  Currency FJCFY;      // expense deduction
+  Currency FJCFY;      // expense deduction of the period
   Currency FBQQTKCHJ;  // total of the first five
 };
 

@@ -209,12 +209,19 @@ int32_t TKel_YKYJ_TaxItemManager::LoadCalcItems(IYKYJCalcItems& items) {
     IntfPtr<IKel_YKYJ_TaxItems> loaded;
     if (LoadObjects(loaded, true, nullptr, nullptr, nullptr) != 0) return -1;
     const QHash<QString, TYKYJEarlierMonths> earlier = EarlierMonths();
+    const QSet<QString> wholeYear = FKind.MonthlyDeduction ? WholeYearPersons() : QSet<QString>();
     const bool cumulative = FKind.Year != TYKYJYearRule::None;
     for (int i = 0; i < loaded->GetCount(); ++i) {
       IntfPtr<IKel_YKYJ_TaxItem> item;
       loaded->GetTaxItem(i, item);
       if (item->GetGXBZ() != 0) continue;
-      const IntfPtr<IYKYJCalcItem> computed(new TYKYJCalcItem(item.get(), earlier.value(item->GetNSRID()), cumulative));
+      const TKel_YKYJ_TaxItem& row = dynamic_cast<const TKel_YKYJ_TaxItem&>(*item->GetObject());
+      // The row keeps the month's deduction; the year's follows from the months counted, as the computation took it.
+      const Currency deduction = FKind.MonthlyDeduction
+                                     ? TYKYJTaxRules::CumulativeDeduction(row, CalcInputOf(*item, earlier, wholeYear))
+                                     : row.JCFY();
+      const IntfPtr<IYKYJCalcItem> computed(
+          new TYKYJCalcItem(item.get(), earlier.value(item->GetNSRID()), cumulative, deduction));
       items.AddCalcItem(computed.get());
     }
     return 0;

@@ -58,13 +58,20 @@ Currency LabourExpense(Currency income) {
     (item).FYBTSE = Max0((item).FYINGKJSE - (item).FYKJSE); \
   } while (false)
 
+Currency TYKYJTaxRules::CumulativeDeduction(const TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input) {
+  if (input.WholeYearDeduction) return kWholeYearDeduction;
+  return GetAmountCodeDict()->GetStandardDeductionOf(item.FSDYF) * input.Months;
+}
+
+Currency TYKYJTaxRules::PeriodDeduction(const TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input) {
+  return input.Months > 0 ? GetAmountCodeDict()->GetStandardDeductionOf(item.FSDYF) : Currency();
+}
+
 void TYKYJTaxRules::CumulativeWages(TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input) {
   item.Recalculate(0);
   const TYKYJEarlierMonths& earlier = input.Earlier;
-  const Currency deduction = input.WholeYearDeduction
-                                 ? kWholeYearDeduction
-                                 : GetAmountCodeDict()->GetStandardDeductionOf(item.FSDYF) * input.Months;
-  item.FBQQTKC->FJCFY = deduction;
+  const Currency deduction = CumulativeDeduction(item, input);
+  item.FBQQTKC->FJCFY = PeriodDeduction(item, input);
   item.FLJSRE = earlier.SRE;
   item.FYNSSDE =
       Max0(earlier.SRE + item.FSRE - earlier.MSSD - item.FMSSD - deduction - earlier.Special - item.FBQZXKC->FBQZXKCHJ -
@@ -79,8 +86,8 @@ void TYKYJTaxRules::CumulativeLabour(TKel_YKYJ_TaxItem& item, const TYKYJCalcInp
   const TYKYJEarlierMonths& earlier = input.Earlier;
   item.FFY = Percent(item.FSRE, kExpensePercent);
   item.FBQQTKC->FZYCB = Percent(item.FSRE - item.FFY, kBusinessCostPercent);
-  const Currency deduction = GetAmountCodeDict()->GetStandardDeductionOf(item.FSDYF) * input.Months;
-  item.FBQQTKC->FJCFY = deduction;
+  const Currency deduction = CumulativeDeduction(item, input);
+  item.FBQQTKC->FJCFY = PeriodDeduction(item, input);
   item.FLJSRE = earlier.SRE;
   // The taxes allowed stand apart from the other deductions here.
   const Currency other = item.FBQQTKC->FBQQTKCHJ - item.FBQQTKC->FYXKCDSF;

@@ -53,6 +53,12 @@ struct TYKYJTaxRules {
   static void Annuity(TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input);
   static void EquityIncentive(TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input);
 
+  // The expense deduction of the year through the item's month: the month's
+  // standard for each month counted, or the whole year's from the first
+  // month. The period's own is the month's standard when the month counts.
+  static Currency CumulativeDeduction(const TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input);
+  static Currency PeriodDeduction(const TKel_YKYJ_TaxItem& item, const TYKYJCalcInput& input);
+
   // The author's tax-free 30 % of the income after expenses; the
   // termination's tax-free part up to three times the compensation base.
   static Currency CalcMSSD(TKel_YKYJ_TaxItem& item);

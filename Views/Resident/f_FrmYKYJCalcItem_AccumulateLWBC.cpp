@@ -91,12 +91,16 @@ Tfrm_CalcItem_AccumulateLWBC::Tfrm_CalcItem_AccumulateLWBC(TComponent* owner) : 
   }
 }
 
+QString Tfrm_CalcItem_AccumulateLWBC::RowTableName() {
+  const IntfPtr<IKel_YKYJ_TaxItemManager> labour = Kel_YKYJ_CategoryManager()->GetLWBCManager();
+  return labour ? labour->GetTableName() : QString();
+}
+
 bool Tfrm_CalcItem_AccumulateLWBC::LoadRow() {
   bool loaded = false;
   Run("DoLoadData", [&] {
     IYKYJCalcItem* item = Item();
-    const IntfPtr<IKel_YKYJ_TaxItemManager> labour = Kel_YKYJ_CategoryManager()->GetLWBCManager();
-    const QString table = labour ? labour->GetTableName() : QString();
+    const QString table = RowTableName();
     // The table name is the one part of the statement that cannot be bound.
     if (!IsPlainIdentifier(table)) {
       GetUIService()->ShowInfo(QStringLiteral("查询数据失败，请联系服务提供商。"), QString());

@@ -36,6 +36,10 @@ class Tfrm_CalcItem_AccumulateLWBC : public TCalcItemDlgBase {
   TPanel* pnlQTKC = nullptr;
   TPanel* pnlOther = nullptr;
 
+ protected:
+  // The table the period's row is read from: the general labour manager's.
+  virtual QString RowTableName();
+
  private:
   TJsonValue FIncome = TJsonValue::Object();
   TJsonValue FDeduction = TJsonValue::Object();

@@ -39,6 +39,21 @@ class ResidentCalcTest : public ResidentTest {
         .ToFixed(2);
   }
   static QString Month(int m) { return QStringLiteral("2024%1").arg(m, 2, 10, QLatin1Char('0')); }
+  // The person's computed item of the income item in the current month, as the calculation view loads it.
+  IntfPtr<IYKYJCalcItem> CalcItem(const QString& sdxm, const QString& nsrId, const QString& option = {}) {
+    const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
+    IntfPtr<IYKYJCalcItems> items;
+    calc->NewCalcItems(items);
+    int32_t count = 0;
+    EXPECT_EQ(calc->LoadCalcItems(sdxm, items.get(), option, nullptr, count), 0)
+        << calc->GetErrorInfo()->GetText().toStdString();
+    for (int i = 0; i < count; ++i) {
+      IntfPtr<IYKYJCalcItem> item;
+      items->GetCalcItem(i, item);
+      if (item && item->GetNSRID() == nsrId) return item;
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(ResidentCalcTest, EachKindsRuleGivesThePublishedTax) {
@@ -175,6 +190,13 @@ TEST_F(ResidentCalcTest, AWholeYearWithAtMostSixtyThousandDeductsSixtyThousandFr
   for (int m = 1; m <= 12; ++m)
     EXPECT_EQ(Compute(wages, QStringLiteral("Y"), Month(m), {}, {{"SRE", "7000"}}), QLatin1String(expected[m - 1]))
         << m;
+  // Each month's row keeps the month's 5,000; the computed item the year's 60,000.
+  EXPECT_EQ(Scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM Kel_YKYJ_GZXJB WHERE NSRID = 'Y' AND SDYF LIKE '2024%' AND JCFY = 5000")),
+            QStringLiteral("12"));
+  const IntfPtr<IYKYJCalcItem> december = CalcItem(QStringLiteral("0101"), QStringLiteral("Y"));
+  ASSERT_TRUE(december);
+  EXPECT_EQ(december->GetJCFY().ToFixed(2), QStringLiteral("60000.00"));
 }
 
 TEST_F(ResidentCalcTest, CommissionsAndEquityAccumulateTheYear) {
@@ -185,6 +207,13 @@ TEST_F(ResidentCalcTest, CommissionsAndEquityAccumulateTheYear) {
                       QStringLiteral("0402"), {{"SRE", "30000"}}),
               QLatin1String(commissions[m - 1]))
         << m;
+  // The rows keep each month's 5,000, the computed item the three months'.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(JCFY, '/') FROM Kel_YKYJ_FGZXJB WHERE NSRID = 'S'")),
+            QStringLiteral("5000.0/5000.0/5000.0"));
+  const IntfPtr<IYKYJCalcItem> march =
+      CalcItem(QStringLiteral("0402"), QStringLiteral("S"), QStringLiteral("LWBC=ACCUMULATE;"));
+  ASSERT_TRUE(march);
+  EXPECT_EQ(march->GetJCFY().ToFixed(2), QStringLiteral("15000.00"));
   AddPerson(QStringLiteral("Q"), QStringLiteral("Q"), kEmployee);
   const TGetter equity = &IKel_YKYJ_CategoryManager::GetGQJLManager;
   EXPECT_EQ(Compute(equity, QStringLiteral("Q"), Month(3), {}, {{"SRE", "300000"}}), QStringLiteral("43080.00"));
@@ -247,6 +276,9 @@ TEST_F(ResidentCalcTest, ComputedItemsExplainTheirTax) {
       {&IYKYJCalcItem::GetYBTSE, "1850.00"},
   };
   for (const auto& [amount, expected] : amounts) EXPECT_EQ((item.get()->*amount)().ToFixed(2), QLatin1String(expected));
+  // The row keeps March's own deduction.
+  EXPECT_EQ(Currency::Parse(Scalar(QStringLiteral("SELECT JCFY FROM Kel_YKYJ_GZXJB WHERE SDYF = '202403'"))).ToFixed(2),
+            QStringLiteral("5000.00"));
   EXPECT_EQ(item->GetSDYF(), Month(3));
   EXPECT_EQ(item->GetSDXM(), QStringLiteral("0101"));
   EXPECT_EQ(item->GetValue(QStringLiteral("XM")), QStringLiteral("W"));

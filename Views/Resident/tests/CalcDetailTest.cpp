@@ -12,6 +12,7 @@
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Panel.h"
@@ -19,6 +20,9 @@
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Wendle;
 
@@ -95,14 +99,15 @@ TEST_F(CalcDetailTest, TheCumulativeLabourDetailReadsThePeriodsRow) {
     ASSERT_TRUE(labour);
     EXPECT_EQ(Rows(labour->VSTMSSR), QStringList{QStringLiteral("30000.00|6000.00|0.00|60000.00|12000.00|0.00")});
     EXPECT_EQ(Rows(labour->VSTQTKC), QStringList{QStringLiteral("0.00|0.00|6000.00|0.00|0.00")});
-    // This period's row as the calculation stored it, beside the item's year.
-    const QString stored = QString::number(
-        Count(QStringLiteral("SELECT JCFY FROM Kel_YKYJ_FGZXJB WHERE NSRID = 'S1' AND SDYF = '202403'")));
-    EXPECT_EQ(Rows(labour->VSTOther), (QStringList{QStringLiteral("本期|%1.00|0.00|0.00|0.00").arg(stored),
+    // This period's row keeps the month's deduction, the item the three months'.
+    EXPECT_EQ(Rows(labour->VSTOther), (QStringList{QStringLiteral("本期|5000.00|0.00|0.00|0.00"),
                                                    QStringLiteral("累计|15000.00|0.00|0.00|0.00")}));
     EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
     EXPECT_EQ(Field(dialog, "edtXM"), QStringLiteral("营销辛"));
     TFormDriver::SavePng(dialog, QStringLiteral("resident-calc-item-accumulate-lwbc.png"));
+    // Scrolled to its end, the dialog shows the deduction rows.
+    labour->pnlMain->VertScrollBar()->SetPosition(labour->pnlMain->VertScrollBar()->Range());
+    TFormDriver::SavePng(dialog, QStringLiteral("resident-calc-item-accumulate-lwbc-end.png"));
     // While the detail runs, the view starts nothing else.
     view->TabClick(ctGJXJ);
     view->btnSearchClick(view);
@@ -153,6 +158,26 @@ TEST_F(CalcDetailTest, EachKindOpensItsOwnDetail) {
   TContactSheet sheet(QStringLiteral("Resident"), QStringLiteral("CalcItemDialogs"), {QStringLiteral("明细")});
   for (int i = 0; i < cells.size(); ++i) sheet.AddRow(QString::fromUtf8(cases[i].Title), {cells[i]});
   sheet.Save();
+}
+
+TEST_F(CalcDetailTest, ADeclaredMonthStillExplainsAndExportsItsItems) {
+  AddTenKinds();
+  Compute(QStringLiteral("202403"));
+  SetDeclareFlags(2, 0);
+  Tfrm_YKYJCalcTax* view = Open();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(host->Refreshes, 0);
+  OpenDetail(view, ctLWBCAccumulate, [&](TCalcItemDlgBase* dialog) {
+    EXPECT_EQ(Field(dialog, "edtYBTSE"), QStringLiteral("600.00"));
+    EXPECT_EQ(Rows(dynamic_cast<Tfrm_CalcItem_AccumulateLWBC*>(dialog)->VSTOther).size(), 2);
+  });
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Shown();
+  GetUIService().As<IUIRecorder>()->QueueAnswer(folder.filePath(QStringLiteral("declared")));
+  TFormDriver::Click(view->Control(view->btnExport));
+  EXPECT_TRUE(Shown().contains(QStringLiteral("导出成功!")));
+  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("declared.xls"))));
 }
 
 TEST_F(CalcDetailTest, TheRulesTheDialogsComputeThemselves) {
@@ -237,6 +262,51 @@ TEST_F(CalcDetailTest, TheCumulativeLabourRowIsFoundByBoundValuesAndMustBeOne) {
     EXPECT_EQ(dialog->edtYBTSE->GetText(), item->GetYBTSE().ToFixed(2));
     dialog->Close();
   });
+  FreeObject(dialog);
+}
+
+// The cumulative labour detail reading its row from a table the test names.
+class TNamedTableDetail : public Tfrm_CalcItem_AccumulateLWBC {
+ public:
+  using Tfrm_CalcItem_AccumulateLWBC::Tfrm_CalcItem_AccumulateLWBC;
+  QString Table;
+
+ protected:
+  QString RowTableName() override { return Table; }
+};
+
+TEST_F(CalcDetailTest, TheCumulativeLabourDetailRunsNothingOnATableNameThatIsNoIdentifier) {
+  AddTenKinds();
+  Tfrm_YKYJCalcTax* view = Open();
+  ASSERT_TRUE(view);
+  Click(view, ctLWBCAccumulate);
+  const IntfPtr<IYKYJCalcItem> item = FirstItem(view);
+  ASSERT_TRUE(item);
+  Shown();
+  // All but the empty name would read the row if they reached the statement.
+  for (const char* table :
+       {"Kel_YKYJ_FGZXJB AS T", "\"Kel_YKYJ_FGZXJB\"", "main.Kel_YKYJ_FGZXJB", " Kel_YKYJ_FGZXJB", ""}) {
+    SCOPED_TRACE(table);
+    const qsizetype logged = Logged().size();
+    auto* dialog = CreateForm<TNamedTableDetail>(nullptr);
+    dialog->Table = QString::fromUtf8(table);
+    dialog->SetItem(item.get());
+    EXPECT_FALSE(dialog->LoadRow());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("查询数据失败，请联系服务提供商。")});
+    EXPECT_TRUE(dialog->OtherRows().empty());
+    EXPECT_TRUE(dialog->Income().TextAt(QStringLiteral("bqsre")).isEmpty());
+    const QStringList lines = Logged().mid(logged);
+    EXPECT_FALSE(lines.filter(QStringLiteral("不是标识符")).isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("执行SQL")).isEmpty());
+    FreeObject(dialog);
+  }
+  // The manager's own name through the same seam reads the row.
+  auto* dialog = CreateForm<TNamedTableDetail>(nullptr);
+  dialog->Table = QStringLiteral("Kel_YKYJ_FGZXJB");
+  dialog->SetItem(item.get());
+  EXPECT_TRUE(dialog->LoadRow());
+  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_EQ(dialog->OtherRows().size(), 2u);
   FreeObject(dialog);
 }
 

@@ -1,4 +1,5 @@
 #include "CalcViewFixture.h"
+#include "ResidentTenKinds.h"
 
 #include "Views/Resident/f_YKYJView_Main.h"
 
@@ -36,59 +37,12 @@ void CalcViewTest::TearDown() {
 
 void CalcViewTest::Save(TGetter getter, const QString& nsrid, const QString& month, const TValues& values,
                         const QString& sdxm) {
-  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(month, 0, nullptr));
-  const IntfPtr<IKel_YKYJ_TaxItemManager> manager = (Kel_YKYJ_CategoryManager().get()->*getter)();
-  IntfPtr<IKel_YKYJ_TaxItem> item;
-  ASSERT_EQ(manager->NewTaxItem(item, sdxm), 0) << manager->GetErrorInfo()->GetText().toStdString();
-  IntfPtr<INsrItem> person;
-  TaxNsrManager()->FindNsrItem(nsrid, person);
-  ASSERT_TRUE(person) << nsrid.toStdString();
-  item->SetNsr(person.get());
-  for (const auto& [path, value] : values) item->SetValue(QLatin1String(path), value);
-  ASSERT_EQ(manager->SaveTaxItem(item.get(), QStringLiteral("SAVETYPE=INSERT;")), 0)
-      << manager->GetErrorInfo()->GetText().toStdString();
-  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
+  ResidentTenKinds::Save(getter, nsrid, month, values, sdxm);
 }
 
-void CalcViewTest::Compute(const QString& month) {
-  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(month, 0, nullptr));
-  const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
-  ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
-  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
-}
+void CalcViewTest::Compute(const QString& month) { ResidentTenKinds::Compute(month); }
 
-void CalcViewTest::AddTenKinds() {
-  using Cat = IKel_YKYJ_CategoryManager;
-  // clang-format off
-  const struct {
-    const char* Nsrid; const char* Name; int Type;
-  } persons[] = {
-      {"W1", "工资甲", 10}, {"L1", "劳务乙", 99}, {"G1", "稿酬丙", 99}, {"T1", "特许丁", 99}, {"B1", "奖金戊", 10},
-      {"J1", "补偿己", 10}, {"N1", "年金庚", 99}, {"S1", "营销辛", 11}, {"R1", "退休壬", 10}, {"Q1", "股权癸", 10},
-  };
-  // clang-format on
-  for (const auto& p : persons) AddPerson(QLatin1String(p.Nsrid), QString::fromUtf8(p.Name), p.Type);
-  for (int m = 1; m <= 3; ++m) {
-    const QString month = QStringLiteral("20240%1").arg(m);
-    Save(&Cat::GetGZXJManager, QStringLiteral("W1"), month,
-         {{"SRE", QStringLiteral("30000")},
-          {"BQZXKC.JBYLAOBXF", QStringLiteral("4500")},
-          {"LJZXFJKC.ZNJYZC", QString::number(2000 * m)}});
-    Save(&Cat::GetLWBCAccumulateManager, QStringLiteral("S1"), month, {{"SRE", QStringLiteral("30000")}},
-         QStringLiteral("0402"));
-    if (m < 3) Compute(month);
-  }
-  const QString march = QStringLiteral("202403");
-  Save(&Cat::GetLWBCManager, QStringLiteral("L1"), march, {{"SRE", QStringLiteral("10000")}}, QStringLiteral("0401"));
-  Save(&Cat::GetGCSDManager, QStringLiteral("G1"), march, {{"SRE", QStringLiteral("10000")}});
-  Save(&Cat::GetTXQSDManager, QStringLiteral("T1"), march, {{"SRE", QStringLiteral("10000")}});
-  Save(&Cat::GetQNJManager, QStringLiteral("B1"), march, {{"SRE", QStringLiteral("36000")}});
-  Save(&Cat::GetJCHTManager, QStringLiteral("J1"), march, {{"SRE", QStringLiteral("300000")}});
-  Save(&Cat::GetNJLQManager, QStringLiteral("N1"), march, {{"SRE", QStringLiteral("5000")}});
-  Save(&Cat::GetTQTXManager, QStringLiteral("R1"), march,
-       {{"SRE", QStringLiteral("300000")}, {"YEARNUM", QStringLiteral("3")}});
-  Save(&Cat::GetGQJLManager, QStringLiteral("Q1"), march, {{"SRE", QStringLiteral("300000")}});
-}
+void CalcViewTest::AddTenKinds() { ResidentTenKinds::AddTenKinds(); }
 
 Tfrm_YKYJCalcTax* CalcViewTest::Open() {
   Shown();

@@ -4,6 +4,7 @@
 // the months its tests compute: items saved through the kinds' managers in
 // any month of 2024, computed as the resident services do.
 
+#include "ResidentTenKinds.h"
 #include "ResidentViewFixture.h"
 
 #include "Views/Resident/f_FrmYKYJCalcTax.h"
@@ -23,8 +24,8 @@ class TRefreshCountingForm : public TForm {
 
 class CalcViewTest : public ResidentViewTest {
  protected:
-  using TGetter = IntfPtr<IKel_YKYJ_TaxItemManager> (IKel_YKYJ_CategoryManager::*)();
-  using TValues = std::vector<std::pair<const char*, QString>>;
+  using TGetter = ResidentTenKinds::TGetter;
+  using TValues = ResidentTenKinds::TValues;
 
   void SetUp() override;
   void TearDown() override;

@@ -18,6 +18,7 @@
 #include "Platform/UI/TestDriver/FormDriver.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace Wendle;
@@ -41,13 +42,11 @@ TEST_F(CalcViewTest, OpeningComputesTheMonthAndShowsEveryKindInItsTab) {
   EXPECT_EQ(view->CurrentTab(), ctGJXJ);
   EXPECT_TRUE(view->Tab(ctGJXJ)->Active());
   TFormDriver::SavePng(view, QStringLiteral("resident-calc-tax.png"));
-  const char* taxes[] = {"1850.00", "1600.00", "1120.00", "1600.00", "1080.00",
-                         "854.91",  "290.00",  "600.00",  "4440.00", "43080.00"};
   for (int i = 0; i < ctCount; ++i) {
     SCOPED_TRACE(i);
     Click(view, static_cast<TYKYJCalcTab>(i));
     EXPECT_EQ(Text(view->lblSDXMRS), QStringLiteral("1 人"));
-    EXPECT_EQ(Text(view->lblSDXMYKJSE), QLatin1String(taxes[i]) + QStringLiteral(" 元"));
+    EXPECT_EQ(Text(view->lblSDXMYKJSE), QLatin1String(ResidentTenKinds::kTaxes[i]) + QStringLiteral(" 元"));
     EXPECT_EQ(view->Grid()->DataList()->Count(), 1);
   }
   EXPECT_EQ(view->LabourVariant(), QStringLiteral("LWBCAccumulate"));
@@ -62,7 +61,7 @@ struct TOpeningCase {
   void (*Arrange)(OpeningRunTest& test);
   bool Suggested;       // the empty download's suggestion shown
   int Refreshes;        // a computation posted the refresh
-  const char* Message;  // a message shown besides, when not empty
+  const char* Message;  // the pattern of a message shown besides, when not empty
   int Persons;          // in the first tab
 };
 
@@ -111,7 +110,7 @@ const TOpeningCase kOpeningCases[] = {
        t.Wages("202403");
        t.Exec(QStringLiteral("INSERT INTO Kel_YKYJ_FGZXJB (KJYWRID, NSRID, SDYF, SDXM, SRE) "
                              "VALUES (12, 'W1', '202403', '0402', 1000)"));
-     }, true, 0, "以下数据有误", 0},
+     }, true, 0, "(?s)^MessageDialog\\|税款计算\\|以下数据有误.*\\|关闭$", 0},
 };
 // clang-format on
 
@@ -136,7 +135,7 @@ TEST_P(OpeningRunTest, FetchesEarlierMonthsOnlyWhenNeededAndAlwaysOpensTheFirstT
   if (message == QLatin1String("*verify")) {
     EXPECT_TRUE(!refusal.isEmpty() && shown.contains(refusal)) << all;
   } else if (!message.isEmpty()) {
-    EXPECT_FALSE(shown.filter(message).isEmpty()) << all;
+    EXPECT_FALSE(shown.filter(QRegularExpression(message)).isEmpty()) << all;
   }
   EXPECT_NE(view->CurrentTab(), ctCount);
   EXPECT_EQ(Text(view->lblSDXMRS), QStringLiteral("%1 人").arg(run.Persons));

@@ -1,4 +1,5 @@
 #include "ResidentViewFixture.h"
+#include "ResidentTenKinds.h"
 
 #include "Views/Resident/f_YKYJViewManager.h"
 
@@ -59,11 +60,7 @@ int ResidentViewTest::Count(const QString& sql) {
 }
 
 void ResidentViewTest::AddPerson(const QString& nsrid, const QString& name, int type) {
-  Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT) "
-                      "VALUES (12, '%1', '%1', '%2', '201', 'ID%1', %3, '2020-01-01', 0)")
-           .arg(nsrid, name)
-           .arg(type));
-  TaxNsrManager()->Reset();
+  ResidentTenKinds::AddPerson(nsrid, name, type);
 }
 
 void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,
@@ -72,12 +69,8 @@ void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<Q
   IntfPtr<IKel_YKYJ_TaxItems> list;
   manager->NewTaxItems(list);
   for (const auto& [nsrid, sre] : items) {
-    IntfPtr<IKel_YKYJ_TaxItem> item;
-    ASSERT_EQ(manager->NewTaxItem(item, sdxm), 0) << manager->GetErrorInfo()->GetText().toStdString();
-    IntfPtr<INsrItem> person;
-    TaxNsrManager()->FindNsrItem(nsrid, person);
-    ASSERT_TRUE(person) << nsrid.toStdString();
-    item->SetNsr(person.get());
+    const IntfPtr<IKel_YKYJ_TaxItem> item = ResidentTenKinds::NewItemFor(*manager, nsrid, sdxm);
+    ASSERT_TRUE(item);
     item->SetValue(QStringLiteral("SRE"), sre);
     list->AddTaxItem(item.get());
   }

@@ -1,6 +1,8 @@
 // The resident workspace through the host as "make run" wires it: the real
 // libraries loaded, the frame's view centre handing "06-" codes to Wendle.
 
+#include "ResidentTenKinds.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
@@ -17,6 +19,8 @@
 #include "Platform/VirtualTrees/VirtualStringTree.h"
 
 #include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +75,16 @@ class WorkspaceTest : public HostTest {
     return owner ? owner->FindComponent(QString::fromLatin1(name)) : nullptr;
   }
   TComponent* Main() { return Find(UIApplication().Owner(), "frm_YKYJView_Main"); }
+  // The workspace opened from the menu and its step "2 税款计算" clicked: the view it embeds.
+  TComponent* OpenCalcStep() {
+    EXPECT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
+    TFormDriver::ProcessMessages();
+    auto* main = dynamic_cast<TCustomForm*>(Main());
+    if (!main) return nullptr;
+    TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
+    TFormDriver::ProcessMessages();
+    return Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  }
   TVirtualStringTree* KindList() {
     return dynamic_cast<TVirtualStringTree*>(Find(Find(Find(Main(), "pnlClient"), "frm_SelectSDXM"), "vstMain"));
   }
@@ -131,13 +145,7 @@ TEST_F(WorkspaceTest, TheMenuOpensTheWorkspaceAndItsKindsOpenTheirFillViews) {
 }
 
 TEST_F(WorkspaceTest, TheCalculationStepComputesTheMonthInsideTheWorkspace) {
-  ASSERT_TRUE(frame->RunFunction(QStringLiteral("M9300-06-01-00-00")));
-  TFormDriver::ProcessMessages();
-  auto* main = dynamic_cast<TCustomForm*>(Main());
-  ASSERT_TRUE(main);
-  TFormDriver::Click(dynamic_cast<TControl*>(Find(main, "btnTaxCalc")));
-  TFormDriver::ProcessMessages();
-  TComponent* view = Find(Find(main, "pnlClient"), "frm_YKYJCalcTax");
+  TComponent* view = OpenCalcStep();
   ASSERT_TRUE(view);
   // Two wage persons in March, nothing before: 20,000 less three months' 5,000 at 3 %.
   EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblRS"))->Caption(), QStringLiteral("2 人"));
@@ -145,4 +153,35 @@ TEST_F(WorkspaceTest, TheCalculationStepComputesTheMonthInsideTheWorkspace) {
   // The computation told the workspace, which no longer asks for one.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJJSB WHERE SDYF = '202403'")), 2);
   TFormDriver::SavePng(frame, QStringLiteral("resident-workspace-calc-tax.png"));
+}
+
+TEST_F(WorkspaceTest, TheCalculationStepComputesTheTenKindsThroughTheLoadedLibraries) {
+  // The fixture's month makes way for one person of each kind.
+  Exec(QStringLiteral("DELETE FROM Kel_YKYJ_GZXJB; DELETE FROM NSRJCXXZB"));
+  ResidentTenKinds::AddTenKinds();
+  TComponent* view = OpenCalcStep();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblRS"))->Caption(), QStringLiteral("10 人"));
+  EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblYBTSE"))->Caption(), QStringLiteral("56514.91 元"));
+  TFormDriver::SavePng(frame, QStringLiteral("resident-workspace-calc-tax-ten-kinds.png"));
+  // Every tab shows, left to right and row by row in this order, each with its kind's tax.
+  const char* tabs[] = {"btnGJXJ",         "btnLWBC", "btnGCSD",           "btnTXQSD", "btnQNJ",
+                        "btnJCLDHTYCXBCJ", "btnNJLQ", "btnLWBCAccumulate", "btnTQTX",  "btnGQJL"};
+  std::vector<TControl*> shown;
+  for (const char* name : tabs) {
+    auto* tab = dynamic_cast<TControl*>(Find(view, name));
+    ASSERT_TRUE(tab) << name;
+    EXPECT_TRUE(tab->Visible()) << name;
+    shown.push_back(tab);
+  }
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), [](TControl* a, TControl* b) {
+    return std::pair(a->Top(), a->Left()) < std::pair(b->Top(), b->Left());
+  }));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(tabs[i]);
+    TFormDriver::Click(shown[i]);
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(dynamic_cast<TLabel*>(Find(view, "lblSDXMYKJSE"))->Caption(),
+              QLatin1String(ResidentTenKinds::kTaxes[i]) + QStringLiteral(" 元"));
+  }
 }
