@@ -6,9 +6,11 @@
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
 #include "Platform/Application.h"
+#include "Platform/DateTimeText.h"
 #include "Platform/UI/WinUser.h"
 
 namespace {
@@ -76,6 +78,10 @@ TKelEdit* SettingsEdit(Tfrm_CustomEx* page, TWinControl* parent, const char* nam
   edit->SetBounds(kCaptionRight + 8, top, 360, kRowHeight);
   if (maxLength > 0) edit->SetMaxLength(maxLength);
   return edit;
+}
+
+void ClearUpdateTime(IKjywrInfo* company) {
+  company->SetValue(QStringLiteral("GXSJ"), FormatDateTime(u"yyyy-mm-dd hh:nn:ss", TDateTime(0.0)));
 }
 
 void ShowOperateInfo(const QString& text, TWinControl* control) {

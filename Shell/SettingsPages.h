@@ -40,5 +40,9 @@ TTabSheet* SettingsSheet(Tfrm_CustomEx* page, const QString& caption);
 TLabel* SettingsCaption(Tfrm_CustomEx* page, TWinControl* parent, const QString& caption, int top);
 // An edit after its caption.
 TKelEdit* SettingsEdit(Tfrm_CustomEx* page, TWinControl* parent, const char* name, int top, int maxLength = 0);
+// Sets the company record's last update time to the date-time 0, so that
+// the next update from the servers fetches everything.
+class IKjywrInfo;
+void ClearUpdateTime(IKjywrInfo* company);
 // Shows the text and puts the focus on the control (none: the focus stays).
 void ShowOperateInfo(const QString& text, TWinControl* control);

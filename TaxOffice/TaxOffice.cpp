@@ -134,6 +134,10 @@ TTaxAnswer TTaxOffice::Handle(const TTaxRequest& request) {
         request.businessCode == QLatin1String(kCodePayTaxSigned))
       return PayTaxAsync(request);
     if (request.businessCode == QLatin1String(kCodePaymentResult)) return PaymentResult(request);
+    if (request.businessCode == QLatin1String(kCodeChangeDeclarePassword)) {
+      std::lock_guard guard(FLock);
+      return ChangeDeclarePassword(request);
+    }
     if (IsDynamicPasswordCode(request.businessCode)) {
       std::lock_guard guard(FLock);
       return DynamicPasswordService(request);

@@ -149,6 +149,8 @@ class TTaxOffice {
   TTaxAnswer Feedback(const TTaxRequest& request);
   TTaxAnswer Void(const TTaxRequest& request);
   TTaxAnswer CompanyService(const TTaxRequest& request);
+  // "6029" (DeclarePasswordChange.cpp), under the lock.
+  TTaxAnswer ChangeDeclarePassword(const TTaxRequest& request);
   TTaxAnswer CompaniesAnswer(const std::vector<TRegisteredCompany>& companies, bool withKzxx);
   TJsonValue HdxxData(const TRegisteredCompany& company);
   std::optional<TTaxAnswer> InjectedFailure(const QString& businessCode);

@@ -196,6 +196,18 @@ inline constexpr const char* kCodePersonReport = "J110";
 //          "申报密码不正确。" otherwise, and for a company that has none. The
 //          company must be known and the head's "nsrsbh" one of its codes.
 inline constexpr const char* kCodeDeclarePassword = "J117";
+// The declaration password's change, on the second file channel:
+//   "6029" head nsrsbh (the company's taxpayer number), ymm and xmm (the MD5
+//          texts, 32 lower-case hexadecimal characters, of the old and the
+//          new declaration password; never kept or logged), no files: 0 and
+//          the new password kept (as the register keeps it) when the old one
+//          is the company's, kOldDeclarePasswordWrong when it is not (or the
+//          company has none), kTaxOfficeRefused for a company the office does
+//          not know or a value that is no MD5 text.
+inline constexpr const char* kCodeChangeDeclarePassword = "6029";
+inline constexpr const char* kHeadOldPasswordDigest = "ymm";
+inline constexpr const char* kHeadNewPasswordDigest = "xmm";
+inline constexpr int kOldDeclarePasswordWrong = 2;
 // The identity services, answered from the register's persons:
 //   "J069" {dlbz, mm}: the person whose account (identity-document number,
 //          mobile or user name) and password match, as data {zrrdah, xm,

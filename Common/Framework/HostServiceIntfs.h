@@ -174,6 +174,9 @@ class IPlatformManager : public virtual IInterface {
                                 QString& /*options*/) {
     return 0;
   }
+  // The declaration password in the form the login session keeps it; a
+  // platform that does not offer it leaves the output as it is.
+  virtual void EncodeDeclarePassword(const QString& /*password*/, QString& /*encoded*/) {}
 };
 
 // The basic HTTP client of the gateway (Host/Services/HttpClient.h): posts

@@ -8,6 +8,7 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
 #include "Common/Framework/KjywrInfoIntf.h"
+#include "Common/Framework/PasswordRule.h"
 #include "Common/Framework/UIServiceIntf.h"
 #include "Host/Services/GlobalVars.h"
 #include "Host/Services/HostClasses.h"
@@ -35,9 +36,11 @@ TCAManager::TCAManager() = default;
 
 TCAManager::~TCAManager() { TCAManagerClass::Detach(this); }
 
-int32_t TCAManager::CheckPasswordRule(const QString&, QString& message) {
+int32_t TCAManager::CheckPasswordRule(const QString& password, QString& message) {
   message.clear();
-  return 0;
+  if (FollowsPasswordRule(password)) return 0;
+  message = PasswordRuleMessage();
+  return -1;
 }
 
 bool TCAManager::PickMediaFile(QString& path, QString& displayName, QString& message) {

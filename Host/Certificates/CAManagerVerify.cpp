@@ -3,8 +3,8 @@
 // the session token) and the regional certificate's check.
 //
 // The declaration password is held by the login session as its MD5 text
-// only, in memory, until another company is logged in; it never reaches a
-// log.
+// only, enciphered in memory (Host/Services/DeclarePasswordForm.h), until
+// another company is logged in; it never reaches a log.
 
 #include "CAManager.h"
 
@@ -14,13 +14,12 @@
 #include "Common/Framework/ProgressView.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "Common/Framework/UIServiceIntf.h"
+#include "Host/Services/DeclarePasswordForm.h"
 #include "Host/Services/GlobalVars.h"
 #include "Host/Services/HostSingleton.h"
 #include "Host/Services/SubAppInfo.h"
 #include "Host/Services/SysConfig.h"
 #include "Platform/Json.h"
-
-#include <QCryptographicHash>
 
 namespace {
 
@@ -42,10 +41,6 @@ IntfPtr<IKjywrInfo> CurrentAgent() {
   IntfPtr<IKjywrInfo> agent = THostSingleton<TGlobalVars>::Instance()->GetCurrentKjywr();
   if (!agent || agent->GetNSRSBH().trimmed().isEmpty()) return nullptr;
   return agent;
-}
-
-QString PasswordDigest(const QString& password) {
-  return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 }  // namespace
@@ -102,9 +97,9 @@ int32_t TCAManager::CheckDeclarePassword(const QString& password, QString& messa
       message = QStringLiteral("请输入申报密码。");
       return -1;
     }
-    const QString digest = PasswordDigest(password);
+    const QString digest = DeclarePasswordDigest(password);
     if (!CheckDeclarePasswordDigest(*agent, digest, message)) return -1;
-    GetSessionInfo()->SetDeclarePassword(digest);
+    GetSessionInfo()->SetDeclarePassword(EncodeDeclarePasswordDigest(digest));
     return 0;
   });
 }
@@ -141,21 +136,21 @@ bool TCAManager::Verify(IInterface* ownerOrProgress, QString& message) {
       return false;
     }
     const IntfPtr<ISessionInfo> session = GetSessionInfo();
-    QString digest = session->GetDeclarePassword();
+    QString digest = DecodeDeclarePasswordDigest(session->GetDeclarePassword());
     if (digest.isEmpty()) {
       QString password;
       if (!GetUIService()->InputPassword(QStringLiteral("请输入申报密码："), password) || password.isEmpty()) {
         message = QStringLiteral("请输入申报密码。");
         return false;
       }
-      digest = PasswordDigest(password);
+      digest = DeclarePasswordDigest(password);
     }
     if (progress) progress->SetHint(QStringLiteral("正在进行申报密码校验，请稍候..."));
     if (!CheckDeclarePasswordDigest(*agent, digest, message)) {
       session->SetDeclarePassword(QString());
       return false;
     }
-    session->SetDeclarePassword(digest);
+    session->SetDeclarePassword(EncodeDeclarePasswordDigest(digest));
     return true;
   });
 }

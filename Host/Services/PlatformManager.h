@@ -111,6 +111,7 @@ class TPlatformManager final : public TInterfaced<TInterfacedObject, IPlatformMa
   void Slot70Notify() override;
   QString GetCryptType(const QString& userKey) override;
   void SetCryptType(const QString& userKey, const QString& cryptType) override;
+  void EncodeDeclarePassword(const QString& password, QString& encoded) override;
   int32_t GetInnerVerType() override;
   bool Slot74Flag() override;
   bool Slot77Text(const QString& text) override;

@@ -3,6 +3,7 @@
 // free port and a fresh data root.
 
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
+#include "Business/Senior/Dunmere/MenuManagerIntf.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
@@ -22,6 +23,7 @@
 
 #include "Platform/Fennick/FennickDTPicker.h"
 #include "Platform/Fennick/FennickGridPanel.h"
+#include "Platform/UI/CheckBox.h"
 #include "Platform/UI/Edit.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Panel.h"
@@ -517,4 +519,90 @@ TEST_F(SettingsPages, TheImportFileIsResolvedBeforeTheUpdate) {
   }
 }
 
+// --- the declaration and payment mode pages
+
+bool Checked(TControl* button) { return dynamic_cast<TButtonControl*>(button)->Checked(); }
+
+TEST_F(SettingsPages, TheDeclarationModeIsSavedWithAnUpdateAndPutBackWhenThatFails) {
+  const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+  ASSERT_EQ(company->GetDeclareMode(), 1);
+  TCustomForm* page = Open("ShowDeclareModeSet", QStringLiteral("rbMediaDeclare"));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Checked(Part(page, "rbNetDeclare")));
+  TFormDriver::SavePng(page, QStringLiteral("Shell-DeclareModeSet.png"));
+  const QString log = root.Path() + QStringLiteral("/logs/operation.log");
+
+  TFormDriver::Click(Part(page, "rbMediaDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  EXPECT_EQ(company->GetDeclareMode(), 0);
+  EXPECT_EQ(CompanyColumn("SBMS"), QStringLiteral("0"));
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).contains(QStringLiteral("设置用户的申报模式为[0]")));
+  TFormDriver::Click(Part(page, "rbNetDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  EXPECT_EQ(company->GetDeclareMode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).contains(QStringLiteral("设置用户的申报模式为[1]")));
+
+  // Back to media, then to network with the tax office gone: the company stays in media mode.
+  TFormDriver::Click(Part(page, "rbMediaDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  Shown();
+  office->Stop();
+  TFormDriver::Click(Part(page, "rbNetDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  const QStringList failure = Shown().filter(QStringLiteral("ShowInfo|"));
+  ASSERT_EQ(failure.size(), 1);
+  EXPECT_NE(failure.at(0), QStringLiteral("ShowInfo||修改成功！"));
+  EXPECT_NE(failure.at(0), QStringLiteral("ShowInfo||"));
+  EXPECT_EQ(company->GetDeclareMode(), 0);
+  EXPECT_EQ(CompanyColumn("SBMS"), QStringLiteral("0"));
+  EXPECT_TRUE(Checked(Part(page, "rbMediaDeclare")));
+  EXPECT_FALSE(Checked(Part(page, "rbNetDeclare")));
+  EXPECT_TRUE(Part(page, "btnSave")->Enabled());
+}
+
+TEST_F(SettingsPages, ThePaymentModeShowsItsFunctionsInTheHostsMenu) {
+  const IntfPtr<IMenuManager> menus = MenuManager();
+  const auto hidden = [&](const char* number) {
+    return menus->GetHideMenus()->IndexOf(menus->AddCodePrefix(QString::fromLatin1(number))) >= 0;
+  };
+  // Nothing stored: the declaration-mode page's menu rule takes the
+  // agreement, and keeps the payment function.
+  TCustomForm* page = Open("ShowDeclareModeSet", QStringLiteral("rbMediaDeclare"));
+  ASSERT_TRUE(page);
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  EXPECT_FALSE(hidden("104-04-00-00-00"));
+  page->Close();
+  TFormDriver::ProcessMessages();
+
+  // So does the payment page.
+  page = Open("ShowPayTaxModeSet", QStringLiteral("rbSFXY"));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Checked(Part(page, "rbSFXY")));
+  EXPECT_FALSE(Checked(Part(page, "rbYHD")));
+  TFormDriver::SavePng(page, QStringLiteral("Shell-PayTaxModelSet.png"));
+  TFormDriver::Click(Part(page, "rbYHD"));
+  TFormDriver::Click(Part(page, "tbtSave"));
+  EXPECT_EQ(Shown(), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  EXPECT_EQ(GetUserConfig()->ReadValue(GlobalVars()->GetCurrentKjywr()->GetKJYWRBM(), QStringLiteral("PayTaxModel"),
+                                       QString()),
+            QStringLiteral("YHD"));
+  EXPECT_TRUE(hidden("300-07-01-00-00"));
+  EXPECT_TRUE(hidden("104-04-02-00-00"));
+  EXPECT_FALSE(hidden("104-04-03-00-00"));
+  // The host's menu follows the lists it was handed.
+  for (const char* number : {"300-07-01-00-00", "104-04-02-00-00"}) {
+    const THostMenuItem* item = frame->Menu().Find(menus->AddCodePrefix(QString::fromLatin1(number)));
+    if (item) {
+      EXPECT_FALSE(item->Visible) << number;
+    }
+  }
+  TFormDriver::Click(Part(page, "rbSFXY"));
+  TFormDriver::Click(Part(page, "tbtSave"));
+  Shown();
+  EXPECT_FALSE(hidden("300-07-01-00-00"));
+  EXPECT_TRUE(hidden("104-04-03-00-00"));
+}
 }  // namespace

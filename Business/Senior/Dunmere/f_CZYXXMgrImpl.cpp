@@ -11,6 +11,7 @@
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
+#include "Common/Framework/PasswordRule.h"
 #include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TraceHelpers.h"
 #include "GbkText.h"
@@ -42,8 +43,6 @@ const TPost kTaxOfficerPost = {u"办税员", "02"};
 
 constexpr int kMaxNameBytes = 20;
 constexpr int kMobileLength = 11;
-constexpr int kMinPasswordBytes = 8;
-constexpr int kMaxPasswordBytes = 20;
 
 QString PostName(const QString& code) {
   if (code == QLatin1String(kTaxOfficerPost.code)) return QString::fromUtf16(kTaxOfficerPost.name);
@@ -209,21 +208,8 @@ int32_t TCZYManager::CheckPassword(const QString& password) {
 }
 
 int32_t TCZYManager::CheckPasswordRule(const QString& password) {
-  const QByteArray narrow = GbkBytes(password);
-  bool digits = false;
-  bool letters = false;
-  bool others = false;
-  for (const char c : narrow) {
-    if (c >= '0' && c <= '9')
-      digits = true;
-    else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-      letters = true;
-    else
-      others = true;
-  }
-  const int kinds = int{digits} + int{letters} + int{others};
-  if (narrow.size() >= kMinPasswordBytes && narrow.size() <= kMaxPasswordBytes && kinds >= 2) return 0;
-  FErrorInfo->Add(kMessageErrorCode, QStringLiteral("密码8-20位，由字母、数字和符号中的至少两种组成。"));
+  if (FollowsPasswordRule(password)) return 0;
+  FErrorInfo->Add(kMessageErrorCode, PasswordRuleMessage());
   return -1;
 }
 

@@ -10,6 +10,7 @@
 #include "Host/Services/tests/HostTestSupport.h"
 #include "TaxOffice/TaxOfficeServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 
@@ -71,6 +72,12 @@ TEST_F(CAManagerVerify, TheDeclarationPasswordIsCheckedByTheOfficeWhichAnswersAF
   EXPECT_NE(manager->GetSessionToken(), first);
   EXPECT_EQ(PasswordRequests(), 3);
   for (const QString& shown : Recorder()->Shown()) EXPECT_FALSE(shown.startsWith(QLatin1String("InputPassword")));
+  // The session keeps the platform's enciphered form, not the digest the office is sent.
+  QString encoded;
+  GlobalVars()->GetPlatform()->EncodeDeclarePassword(kPassword, encoded);
+  EXPECT_EQ(GetSessionInfo()->GetDeclarePassword(), encoded);
+  EXPECT_NE(encoded,
+            QString::fromLatin1(QCryptographicHash::hash(kPassword.toUtf8(), QCryptographicHash::Md5).toHex()));
   // The office keeps neither the password nor its digest of what it was asked.
   for (const TTaxRequest& r : office->Office().JsonRequests())
     EXPECT_EQ(r.head.value(QStringLiteral("mm")), QStringLiteral("******"));
@@ -111,6 +118,32 @@ TEST_F(CAManagerVerify, AnotherCompanysLoginForgetsTheCheckedPassword) {
   Recorder()->QueueAnswer(kPassword);
   EXPECT_FALSE(manager->Verify(nullptr, message));
   EXPECT_EQ(message, QStringLiteral("申报密码不正确。"));
+}
+
+TEST_F(CAManagerVerify, ThePasswordRuleAsksForEightToTwentyCharactersOfTwoKinds) {
+  const struct {
+    const char* password;
+    int32_t result;
+  } cases[] = {
+      {"abc12345", 0},               // letters and digits
+      {"abcdefg!", 0},               // letters and others
+      {"abcdefgh", -1},              // one kind
+      {"ab12345", -1},               // seven characters
+      {"abcdefghij1234567890", 0},   // twenty
+      {"abcdefghij12345678901", -1}  // twenty-one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    QString message;
+    EXPECT_EQ(manager->CheckPasswordRule(QString::fromLatin1(c.password), message), c.result);
+    EXPECT_EQ(message.isEmpty(), c.result == 0);
+  }
+  QString message;
+  // A Chinese character counts two, as the code page counts it.
+  EXPECT_EQ(manager->CheckPasswordRule(QStringLiteral("密码ab12"), message), 0);
+  EXPECT_EQ(message, QString());
+  manager->CheckPasswordRule(QStringLiteral("a1"), message);
+  EXPECT_EQ(message, QStringLiteral("密码8-20位，由字母、数字和符号中的至少两种组成。"));
 }
 
 TEST_F(CAManagerVerify, OnlyTypesTheCertificateLayerTakesAreInForce) {
