@@ -25,17 +25,6 @@ IntfPtr<ITaxPayYHDJKPZItems> TTaxPayG3Manager::NewYHDJKPZItems() {
   return IntfPtr<ITaxPayYHDJKPZItems>(new TTaxPayYHDJKPZItems());
 }
 
-// --- operations not offered yet
-
-int32_t TTaxPayG3Manager::NotOffered(const char* operation) {
-  const TLogScope scope(TaxPayFrame::StepName(operation));
-  FErrorInfo->Clear();
-  FErrorInfo->Add(kMessageErrorCode, QStringLiteral("本客户端暂不提供该缴款功能。"));
-  return -1;
-}
-
-int32_t TTaxPayG3Manager::ExprotObjects(IExportInfo*, IProgressView*) { return NotOffered("ExprotObjects"); }
-
 // --- registration
 
 namespace {

@@ -21,7 +21,8 @@
 //   TaxPayG3ManagerVouchers.cpp    bank-side payment vouchers ("6060"): the
 //                                  records, printing and recording;
 //   TaxPayG3ManagerVoucherExport.cpp  their export to Excel and their
-//                                  cancellation ("J015").
+//                                  cancellation ("J015");
+//   TaxPayG3ManagerExport.cpp      the payment lists exported to workbooks.
 
 #include "TaxPayIntf.h"
 
@@ -120,6 +121,11 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   // platform hears of it after the commit.
   int32_t StoreBatches(ITaxPayG3PCItems& items, ITaxPayG3XYItem* agreement);
 
+  // --- payment lists (TaxPayG3ManagerExport.cpp)
+  // The list of the description's kind into its template's workbook, and a
+  // result file naming it under code 2.
+  int32_t DoExprotObjects(IExportInfo& info, IProgressView& progress);
+
   // --- declaration states (TaxPayG3ManagerStates.cpp)
   // Writes each batch's outcome into its declaration record, inside the
   // caller's transaction; the platform hears of the changes once the caller
@@ -172,9 +178,6 @@ class TTaxPayG3Manager final : public TInterfaced<TBusinessObject, ITaxPayG3Mana
   // The declarations the owed tax is asked for: accepted, unpaid or failed, in the condition's months.
   IntfPtr<IKel_DeclareInfos> QualifyingDeclarations(ITaxPayG3PCQueryCondition& condition, bool& loaded);
   void AddMonthMessage(ITaxPayG3PCQueryCondition& condition);
-
-  // An operation not offered by this client: -1 with the reason.
-  int32_t NotOffered(const char* operation);
 
   // --- payment
   int32_t DoPayTax(ITaxPayG3XYItem& agreement, ITaxPayG3PCItems& items, QString& answerPath);

@@ -68,6 +68,10 @@ class IBaseFuncs : public virtual IInterface {
   // Rounds half away from zero at the given number of decimals, on the
   // value's shortest decimal form (2.675 gives 2.68).
   virtual double RoundTo(int32_t digits, double value) = 0;
+  // The value rounded as RoundTo does, as the shortest text that reads back
+  // as it: no trailing zeros, no decimal point for a whole number (3 gives
+  // "3", 2.675 "2.68"), "." as decimal point and no thousands separators.
+  virtual QString RoundToText(int32_t digits, double value) = 0;
   // The value rounded and written with exactly that many decimals, "." as
   // decimal point and no thousands separators.
   virtual QString FormatFloat(int32_t digits, double value) = 0;

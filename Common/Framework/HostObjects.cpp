@@ -30,5 +30,6 @@ void CreateErrorInfo(IntfPtr<IErrorInfo>& errorInfo) {
 
 void NewColumnInfos(IntfPtr<IColumnInfos>& columns) { CreateHostObject(kColumnInfosClass, columns); }
 void NewColumnInfo(IntfPtr<IColumnInfo>& column) { CreateHostObject(kColumnInfoClass, column); }
+void NewExportInfo(IntfPtr<IExportInfo>& exportInfo) { CreateHostObject(kExportInfoClass, exportInfo); }
 void NewPageInfo(IntfPtr<IPageInfo>& pageInfo) { CreateHostObject(kPageInfoClass, pageInfo); }
 void NewPagedItems(IntfPtr<IPagedItems>& pagedItems) { CreateHostObject(kPagedItemsClass, pagedItems); }

@@ -4,9 +4,11 @@
 // columns, in file order, those that must be imported marked with "*".
 // An argument "layout:<layout>=<path>" writes the schedule template of that
 // layout (ScheduleTemplates.h) as the file path, its folder made.
+// The payment lists' layouts (PaymentListTemplates.h) are written the same way.
 
 #include "Host/Excel/ExcelFiles.h"
 #include "Host/Services/ColumnFile.h"
+#include "PaymentListTemplates.h"
 #include "ScheduleTemplates.h"
 #include "VoucherTemplate.h"
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
       const QString path = argument.mid(at + 1);
       std::shared_ptr<TExcelWorkbookData> book = ScheduleTemplate(argument.mid(7, at - 7));
       if (!book) book = VoucherTemplate(argument.mid(7, at - 7));
+      if (!book) book = PaymentListTemplate(argument.mid(7, at - 7));
       if (!book || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         std::fprintf(stderr, "cannot write %s\n", argv[i]);
         return 1;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -191,6 +192,13 @@ QString TBaseFuncs::GetCurrentIncomeMonth(const QString& calendarMonth) {
 }
 
 double TBaseFuncs::RoundTo(int32_t digits, double value) { return RoundHalfAwayFromZero(value, digits); }
+
+QString TBaseFuncs::RoundToText(int32_t digits, double value) {
+  const double rounded = RoundHalfAwayFromZero(value, std::max(0, digits));
+  // No "-0" for a value that rounds to zero.
+  if (rounded == 0) return QStringLiteral("0");
+  return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
 
 QString TBaseFuncs::FormatFloat(int32_t digits, double value) {
   const int decimals = std::max(0, digits);

@@ -35,6 +35,7 @@ class TBaseFuncs final : public TInterfaced<TInterfacedObject, IBaseFuncs> {
   QString GetCurrentIncomeMonth(const QString& calendarMonth) override;
 
   double RoundTo(int32_t digits, double value) override;
+  QString RoundToText(int32_t digits, double value) override;
   QString FormatFloat(int32_t digits, double value) override;
   QString BoolToText(bool value) override { return value ? QStringLiteral("1") : QStringLiteral("0"); }
   bool TextToBool(const QString& text) override;

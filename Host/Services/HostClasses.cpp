@@ -3,6 +3,7 @@
 #include "ColumnDescriptions.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "DBUpgradeService.h"
+#include "ExportInfo.h"
 #include "GatewayAccess.h"
 #include "GlobalVars.h"
 #include "Host/Certificates/CAManager.h"
@@ -45,6 +46,7 @@ void RegisterHostClasses() {
   RegisterGlobalVarsClasses();
   RegisterColumnDescriptionClasses();
   RegisterPagingClasses();
+  RegisterExportInfoClasses();
   RegisterExcelClasses();
   RegisterTaxNsrClasses();
   RegisterCodeDictClasses();

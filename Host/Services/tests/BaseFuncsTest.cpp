@@ -86,6 +86,16 @@ TEST_F(BaseFuncs_, RoundingAndFormatting) {
     EXPECT_DOUBLE_EQ(funcs->RoundTo(c.digits, c.value), c.rounded) << c.value;
     EXPECT_EQ(funcs->FormatFloat(c.digits, c.value), QLatin1String(c.text)) << c.value;
   }
+  // The rounded value's shortest text: no trailing zeros, whole numbers without a point.
+  struct Shortest {
+    int digits;
+    double value;
+    const char* text;
+  };
+  for (const Shortest c : {Shortest{2, 3, "3"}, Shortest{2, 2.675, "2.68"}, Shortest{2, 2.5, "2.5"},
+                           Shortest{2, 99.995, "100"}, Shortest{2, -0.001, "0"}, Shortest{2, 1234567.894, "1234567.89"},
+                           Shortest{4, 0.12345, "0.1235"}, Shortest{2, -2.675, "-2.68"}, Shortest{0, 2.5, "3"}})
+    EXPECT_EQ(funcs->RoundToText(c.digits, c.value), QLatin1String(c.text)) << c.value;
   EXPECT_EQ(funcs->BoolToText(true), QStringLiteral("1"));
   EXPECT_TRUE(funcs->TextToBool(QStringLiteral("true")));
   EXPECT_FALSE(funcs->TextToBool(QStringLiteral("0")));
