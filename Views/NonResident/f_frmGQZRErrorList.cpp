@@ -146,8 +146,13 @@ void Tfrm_GQZRErrorList::btnClearClick(TObject*) {
       ui->ShowInfo(errors ? errors->GetText() : QString(), QString());
       return;
     }
-    ui->ShowInfo(QStringLiteral("已成功清除无效数据。"), QString());
+    // The grid shows the list's items: it lets go of them before they go.
+    Grid->BeginUpdate();
+    Grid->DataList()->Clear();
+    Grid->ShowData();
+    Grid->EndUpdate();
     invalid->Clear();
+    ui->ShowInfo(QStringLiteral("已成功清除无效数据。"), QString());
     SetModalResult(mrOk);
   });
 }

@@ -96,8 +96,14 @@ TEST_F(EquityScheduleTest, TheExportStaysInsideTheChosenFolderAndClearingRefuses
 TEST_F(EquityScheduleTest, ClearingDeletesTheInvalidSchedules) {
   Shown();
   TCustomForm* list = OpenList([&](TCustomForm* dialog) {
+    TVirtualStringTree* grid = MainTree(In<TWinControl>(dialog, "pnlClient"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->RootNodeCount(), 1u);
     TFormDriver::Click(In<TControl>(dialog, "btnClear"));
     EXPECT_TRUE(Shown().contains(QStringLiteral("ShowInfo||已成功清除无效数据。")));
+    // The cleared schedules are gone from the grid before they are freed.
+    EXPECT_EQ(grid->RootNodeCount(), 0u);
+    grid->Repaint();
   });
   ASSERT_TRUE(list);
   EXPECT_EQ(dialogs, 1);
