@@ -26,6 +26,8 @@ class IKel_ZXFJKC_CategoryManager : public virtual IBusinessObject {
   // Downloads the current year's deductions of the persons.
   virtual int32_t DownloadZXFJKCByNsrs(INsrItems* persons, const QString& option, IProgressView* progress) = 0;
   // Downloads the current year's deductions of all persons ("QL"/"ZD" = "1").
+  // With "QL" = "1" they replace every stored record of the year, else
+  // only the records of the persons the office answers for.
   virtual int32_t DownloadZXFJKC(const QString& option, IProgressView* progress) = 0;
   // True (refused) with a result file of lines when a person of the year
   // was collected twice or has both loan interest and rent.

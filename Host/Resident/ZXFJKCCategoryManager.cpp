@@ -14,6 +14,7 @@
 #include "Common/Framework/ReportFile.h"
 #include "Common/Framework/SaveTransaction.h"
 #include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/ServiceRegistry.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
@@ -124,17 +125,23 @@ int32_t TKel_ZXFJKC_CategoryManager::DownloadZXFJKCByNsrs(INsrItems* persons, co
       FErrorInfo->Add(kMessageErrorCode, QStringLiteral("没有需要下载专项附加扣除信息的人员。"));
       return -1;
     }
-    return Download(persons, progress);
+    return Download(persons, TReplace::Persons, progress);
   });
 }
 
-int32_t TKel_ZXFJKC_CategoryManager::DownloadZXFJKC(const QString&, IProgressView* progress) {
+int32_t TKel_ZXFJKC_CategoryManager::DownloadZXFJKC(const QString& option, IProgressView* progress) {
   const TLogScope scope(Method("DownloadZXFJKC"));
   FErrorInfo->Clear();
-  return Guarded(scope, FErrorInfo.get(), -1, [&] { return Download(nullptr, progress); });
+  return Guarded(scope, FErrorInfo.get(), -1, [&] {
+    // "QL" = "1" takes the office's records of the year in place of all the
+    // stored ones, so a record withdrawn there goes here too; without it
+    // only the persons the office answers for are replaced.
+    const bool full = GetParamValue(option, QStringLiteral("QL")) == QLatin1String("1");
+    return Download(nullptr, full ? TReplace::Year : TReplace::Persons, progress);
+  });
 }
 
-int32_t TKel_ZXFJKC_CategoryManager::Download(INsrItems* persons, IProgressView* progressView) {
+int32_t TKel_ZXFJKC_CategoryManager::Download(INsrItems* persons, TReplace replace, IProgressView* progressView) {
   const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
   progress->Start(QStringLiteral("正在下载专项附加扣除信息，请稍候..."), 100, QStringLiteral("进度"));
   struct TFinish {
@@ -162,7 +169,7 @@ int32_t TKel_ZXFJKC_CategoryManager::Download(INsrItems* persons, IProgressView*
   if (!records) return -1;
   progress->SetPosition(60);
   int count = 0;
-  if (!Store(*records, year, QString(), persons ? TReplace::Persons : TReplace::Year, count)) return -1;
+  if (!Store(*records, year, QString(), replace, count)) return -1;
   progress->SetPosition(100);
   FErrorInfo->Add(kMessageErrorCode, QStringLiteral("系统已下载到%1位纳税人的专项附加扣除信息。").arg(count));
   return 0;

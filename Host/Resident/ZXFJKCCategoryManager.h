@@ -29,8 +29,8 @@ class TKel_ZXFJKC_CategoryManager : public TInterfaced<TBusinessObject, IKel_ZXF
   // records' persons, or what the agent collected for them.
   enum class TReplace { Year, Persons, AgentCollected };
   // Asks "J102" for the year's records of the persons (all when none) and
-  // stores them in place of the persons' earlier ones.
-  int32_t Download(INsrItems* persons, IProgressView* progress);
+  // stores them in place of the persons' earlier ones, or of the year's.
+  int32_t Download(INsrItems* persons, TReplace replace, IProgressView* progress);
   // Stores the records (the "J102" form) of the register's persons, in one
   // transaction, with the source when given (else the record's own); the
   // number of persons stored; false with the reason.

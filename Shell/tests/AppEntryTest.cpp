@@ -5,6 +5,7 @@
 #include "AppEntryFixture.h"
 
 #include "Business/Senior/Dunmere/MenuManagerIntf.h"
+#include "Host/Certificates/tests/Pkcs12Fixture.h"
 #include "Platform/UI/CheckBox.h"
 
 namespace {
@@ -484,5 +485,70 @@ TEST_F(SettingsPages, ThePaymentModeShowsItsFunctionsInTheHostsMenu) {
   Shown();
   EXPECT_FALSE(hidden("300-07-01-00-00"));
   EXPECT_TRUE(hidden("104-04-03-00-00"));
+}
+
+// In region "3100" the switch to network first registers the company with
+// the regional certificate (its password asked in the certificate dialog),
+// then updates it from the servers; a refused registration changes nothing.
+TEST_F(SettingsPages, InRegion31TheSwitchToNetworkRegistersTheCompanyFirst) {
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("3100"));
+  TPkcs12Spec certificate;
+  certificate.SubjectSerial = kCode;
+  ASSERT_TRUE(WritePkcs12(root.Path() + QStringLiteral("/certs/inserted/ca.p12"), certificate));
+  const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+  const QString log = root.Path() + QStringLiteral("/logs/operation.log");
+  // Both tables' mode and the main one's update time.
+  const QString record = QStringLiteral(
+                             "SELECT t1.SBMS || '|' || t2.SBMS || '|' || IFNULL(t2.GXSJ, '') FROM KJYWRXXBMFB t1 "
+                             "JOIN KJYWRXXB t2 ON t1.KJYWRBM = t2.KJYWRBM WHERE t1.KJYWRID = %1")
+                             .arg(company->GetKJYWRID());
+  TCustomForm* page = Open("ShowDeclareModeSet", QStringLiteral("rbMediaDeclare"));
+  ASSERT_TRUE(page);
+  TFormDriver::Click(Part(page, "rbMediaDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  ASSERT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  ASSERT_EQ(company->GetDeclareMode(), 0);
+  SHCAManager()->ResetCA();
+
+  // The certificate dialog cancelled: the company stays in media mode, as stored.
+  const QString before = Scalar(record);
+  const int requests = office->Office().JsonRequests().size();
+  int asked = 0;
+  WhenShown(QStringLiteral("edtPrivateKey"), [&](TCustomForm* dialog) {
+    ++asked;
+    TFormDriver::Click(Part(dialog, "btnCancel"));
+  });
+  TFormDriver::Click(Part(page, "rbNetDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")),
+            QStringList({QStringLiteral("ShowInfo||因取消输入密码，CA校验失败。")}));
+  EXPECT_EQ(company->GetDeclareMode(), 0);
+  EXPECT_TRUE(before.startsWith(QStringLiteral("0|0|"))) << before.toStdString();
+  EXPECT_EQ(Scalar(record), before);
+  EXPECT_EQ(office->Office().JsonRequests().size(), requests) << "no update was asked for";
+  EXPECT_FALSE(SHCAManager()->HasCompanyCertCode());
+  EXPECT_TRUE(Checked(Part(page, "rbMediaDeclare")));
+  EXPECT_FALSE(Checked(Part(page, "rbNetDeclare")));
+  EXPECT_TRUE(Part(page, "btnSave")->Enabled());
+  EXPECT_FALSE(QString::fromUtf8(ReadFile(log)).contains(QStringLiteral("设置用户的申报模式为[1]")));
+
+  // The certificate's password given: registered, updated and stored in network mode.
+  WhenShown(QStringLiteral("edtPrivateKey"), [&](TCustomForm* dialog) {
+    ++asked;
+    Part(dialog, "edtPrivateKey")->SetText(certificate.Password);
+    TFormDriver::Click(Part(dialog, "btnOk"));
+  });
+  TFormDriver::Click(Part(page, "rbNetDeclare"));
+  TFormDriver::Click(Part(page, "btnSave"));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo||修改成功！")}));
+  EXPECT_TRUE(SHCAManager()->HasCompanyCertCode());
+  EXPECT_EQ(company->GetDeclareMode(), 1);
+  EXPECT_TRUE(Scalar(record).startsWith(QStringLiteral("1|1|"))) << Scalar(record).toStdString();
+  EXPECT_NE(Scalar(record), QStringLiteral("1|1|"));
+  EXPECT_GT(office->Office().JsonRequests().size(), requests) << "the company was updated from the servers";
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).contains(QStringLiteral("设置用户的申报模式为[1]")));
+  EXPECT_TRUE(Checked(Part(page, "rbNetDeclare")));
 }
 }  // namespace

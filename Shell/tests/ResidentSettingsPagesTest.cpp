@@ -12,10 +12,12 @@
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 
 #include "Business/Senior/Dunmere/tests/DunmereTestSupport.h"
+#include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
 #include "Common/Framework/YKYJPreviousTaxManagerIntf.h"
 #include "Common/Framework/YKYJTaxItemManagerIntf.h"
+#include "Common/Framework/ZXFJKCCategoryManagerIntf.h"
 #include "Common/Framework/f_Kel_DeclareInfoIntf.h"
 #include "Host/Services/RecordingUIService.h"
 #include "TaxOffice/TaxOfficeServer.h"
@@ -23,6 +25,8 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
+
+#include <QFile>
 
 namespace {
 
@@ -65,6 +69,15 @@ class ResidentSettingsPages : public DunmereOfficeTest {
     return ShownSettingsPage<TPage>();
   }
   QStringList Shown() { return ShownToUser(ui.get()); }
+  void Execute(const QString& sql) {
+    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString();
+  }
+  int Count(const QString& sql) {
+    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    EXPECT_TRUE(query->OpenSQL(sql));
+    return query->IsEmpty() ? -1 : query->Fields(0)->AsInteger();
+  }
   int Requests(const char* code) {
     int n = 0;
     for (const TTaxRequest& r : office->Office().JsonRequests()) n += r.businessCode == QLatin1String(code);
@@ -91,6 +104,41 @@ TEST_F(ResidentSettingsPages, TheDownloadWaitsForTheNoticeAndShowsTheManagersRes
   EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")),
             QStringList({QStringLiteral("ShowInfo|下载结果|系统已下载到0位纳税人的专项附加扣除信息。")}));
   EXPECT_TRUE(page->btnEnter->Enabled());
+}
+
+// The page asks for the full download: the office's records of the year take
+// the place of every stored one, also of a person the office no longer has
+// any for, and what the user reads is the manager's own result.
+TEST_F(ResidentSettingsPages, TheDownloadIsTheFullOneAndShowsTheManagersResult) {
+  QFile fixture(QStringLiteral(BREVIK_SOURCE_DIR "/TaxOffice/fixtures/deductions.json"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  office->Office().SetDeductionFixture(QString::fromUtf8(fixture.readAll()));
+  const struct {
+    const char* Id;
+    const char* Name;
+    const char* Number;
+  } persons[] = {{"A", "张三", "110105199003071239"}, {"C", "赵六", "320102198801011234"}};
+  for (const auto& p : persons) {
+    Execute(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT, "
+                           "SBZT, RZZT) VALUES (12, '%1', '%1', '%2', '201', '%3', 10, '2020-01-01', 0, '1', '1')")
+                .arg(QLatin1String(p.Id), QString::fromUtf8(p.Name), QLatin1String(p.Number)));
+    Execute(QStringLiteral("INSERT INTO Kel_ZXFJKC_XZB (KJYWRID, ND, NSRID, KCLX, YKCJE, SL, QSYF, ZZYF, CJLY, KCYWR, "
+                           "XZSJ, YXBZ) VALUES (12, '2024', '%1', 'JXJY', 400, '1', '202401', '202412', '1', "
+                           "'91310000MA1FL00001', '2024-01-05 10:00:00', 1)")
+                .arg(QLatin1String(p.Id)));
+  }
+  TaxNsrManager()->Reset();
+  Month("202403");
+  auto* page = Open<TFrm_ZXFJKCDownload>(&ShowDownLoadZXFJKC);
+  ASSERT_TRUE(page);
+  TFormDriver::Click(page->chkEnter);
+  TFormDriver::Click(page->btnEnter);
+  const QString result = Kel_ZXFJKC_CategoryManager()->GetErrorInfo()->GetText();
+  EXPECT_EQ(result, QStringLiteral("系统已下载到1位纳税人的专项附加扣除信息。"));
+  EXPECT_EQ(Shown().filter(QStringLiteral("ShowInfo|")), QStringList({QStringLiteral("ShowInfo|下载结果|") + result}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_ZXFJKC_XZB WHERE NSRID = 'C'")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_ZXFJKC_XZB WHERE NSRID = 'A' AND KCLX <> 'JXJY'")), 2);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_ZXFJKC_XZB WHERE KCLX = 'JXJY'")), 0);
 }
 
 TEST_F(ResidentSettingsPages, TheSourceIsCheckedOnlyForAMonthPastJanuaryThatIsNotDeclared) {

@@ -102,6 +102,32 @@ TEST_F(ResidentDeductionTest, DownloadedDeductionsArePrefilledByTheRuleAndFilled
       << "the month is computed with the deductions";
 }
 
+// "QL" = "1" takes the office's records of the year in place of every stored
+// one; without it a person the office has nothing for keeps what was stored.
+TEST_F(ResidentDeductionTest, TheFullDownloadReplacesEveryStoredRecordOfTheYear) {
+  AddResident(QStringLiteral("C"), QStringLiteral("赵六"), QStringLiteral("320102198801011234"));
+  const struct {
+    const char* Option;
+    const char* Kept;  // of C's record, withdrawn at the office
+  } cases[] = {{"QL=1;", "0"}, {"QL=1;ZD=1;", "0"}, {"", "1"}, {"QL=0;", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Option);
+    Execute(QStringLiteral("DELETE FROM Kel_ZXFJKC_XZB"));
+    for (const char* person : {"A", "C"})
+      Execute(QStringLiteral("INSERT INTO Kel_ZXFJKC_XZB (KJYWRID, ND, NSRID, KCLX, YKCJE, SL, QSYF, ZZYF, CJLY, "
+                             "KCYWR, XZSJ, YXBZ) VALUES (12, '2024', '%1', 'JXJY', 400, '1', '202401', '202412', "
+                             "'1', '%2', '2024-01-05 10:00:00', 1)")
+                  .arg(QLatin1String(person), kAgentCode));
+    ASSERT_EQ(Deductions()->DownloadZXFJKC(QString::fromLatin1(c.Option), nullptr), 0) << Errors().toStdString();
+    EXPECT_EQ(Errors(), QStringLiteral("系统已下载到2位纳税人的专项附加扣除信息。"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_ZXFJKC_XZB WHERE NSRID = 'C'")), QLatin1String(c.Kept));
+    // A person the office answers for has the office's records only.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(KCLX) FROM (SELECT KCLX FROM Kel_ZXFJKC_XZB WHERE "
+                                    "NSRID = 'A' ORDER BY KCLX)")),
+              QStringLiteral("ZFZJ,ZNJY"));
+  }
+}
+
 TEST_F(ResidentDeductionTest, HandedOverDeductionsAreStoredOnlyWhenEveryRecordHolds) {
   const QString valid =
       QStringLiteral(R"({"zzlx":"201","zzhm":"110105199003071239","nd":"2024","kclx":"SYLR","yje":"3000.00","sl":"1",)"
