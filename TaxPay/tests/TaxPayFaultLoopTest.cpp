@@ -26,11 +26,6 @@ class TaxPayFaultLoop : public TaxPayPaymentTest {
     TaxPayPaymentTest::TearDown();
   }
 
-  QString Scalar(const QString& sql) {
-    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-    EXPECT_TRUE(query->OpenSQL(sql)) << sql.toStdString();
-    return query->Eof() ? QString() : query->Fields(0)->AsString();
-  }
   // The payment state the stored batch row stands for; 0 without a row.
   int32_t RowState() {
     const QString code = Scalar(QStringLiteral("SELECT KKFHDM FROM JKZB WHERE WYSBH = '%1'").arg(wysbh));

@@ -41,11 +41,6 @@ class TaxPayKill : public TaxPayPaymentTest {
     }
     return false;
   }
-  QString Scalar(const QString& sql) {
-    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-    EXPECT_TRUE(query->OpenSQL(sql)) << sql.toStdString();
-    return query->Eof() ? QString() : query->Fields(0)->AsString();
-  }
 
   // Kills the child at each point and checks what is left.
   void KillAtEveryPoint(const char* mode, const std::function<void()>& feedBack) {

@@ -8,7 +8,10 @@
 
 #include "Common/Framework/YKYJCalcManagerIntf.h"
 #include "Host/Services/NetProtocol.h"
+#include "Platform/DataRoot.h"
 #include "TaxOffice/TaxOfficeServer.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -29,16 +32,16 @@ class TaxPayOfficeTest : public TaxPayTest {
     TaxPayTest::TearDown();
   }
 
-  // The non-resident month: one labour row at 3 percent and one at 20.
-  QString DeclareNonResident() {
+  // The non-resident month (the current one): one labour row at 3 percent and one at 20.
+  QString DeclareNonResident(const QString& month = kMonth) {
     Exec(
-        QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ, ZZRDJXH) VALUES "
+        QStringLiteral("INSERT OR IGNORE INTO NSRJCXXZB (KJYWRID, NSRID, XM, ZZLX, ZZHM, GJ, ZZRDJXH) VALUES "
                        "(7, 'P1', 'Person P1', '208', 'E1001', '840', 'R0001')"));
     TaxNsrManager()->Reset();
     for (const auto& [sdxm, rate, sre, tax] : {std::tuple{"0400", 3, 1000, 30}, {"0102", 20, 5000, 1000}})
       Exec(QStringLiteral("INSERT INTO Kel_FJM_LDSDB (KJYWRID, NSRID, SDYF, SDXM, SRE, YNSSDE, SL, YNSE, YKJSE, YBTSE) "
                           "VALUES (7, 'P1', '%1', '%2', %3, %3, %4, %5, 0, %5)")
-               .arg(kMonth, QLatin1String(sdxm))
+               .arg(month, QLatin1String(sdxm))
                .arg(sre)
                .arg(rate)
                .arg(tax));
@@ -96,6 +99,29 @@ class TaxPayOfficeTest : public TaxPayTest {
     QStringList found;
     for (; !query->Eof(); query->Next()) found << query->Fields(0)->AsString();
     return found;
+  }
+
+  // --- bank vouchers: the records of the prints, what the office issued, the printed files
+  // The current print's numbers (largest count) and the declaration's.
+  QString RowNumbers(const QString& wysbh) {
+    return Scalar(
+        QStringLiteral("SELECT YHDZSPHM FROM YHDJKPZXXB WHERE WYSBH = '%1' ORDER BY DYCS DESC LIMIT 1").arg(wysbh));
+  }
+  QString DeclarationNumbers(const QString& wysbh, const char* table = "Kel_FJM_SBZB") {
+    return Scalar(QStringLiteral("SELECT YHDZSPHM FROM %1 WHERE WYSBH = '%2' ORDER BY SBCS DESC")
+                      .arg(QLatin1String(table), wysbh));
+  }
+  QStringList OfficeNumbers(const QString& wysbh) {
+    QStringList numbers;
+    for (const TBankVoucher& voucher : office->Office().BankVouchersOf(wysbh, TBankVoucher::vsIssued))
+      numbers << voucher.dzsphm;
+    return numbers;
+  }
+  static QStringList Printed() {
+    QStringList files =
+        QDir(DataRootPath() + QStringLiteral("Print")).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    for (QString& file : files) file.prepend(DataRootPath() + QStringLiteral("Print/"));
+    return files;
   }
 
   std::unique_ptr<TTaxOfficeServer> office;

@@ -2,13 +2,15 @@
 // the tax office: a non-resident and a resident declaration accepted, the
 // agreements and the owed tax downloaded, the first paid in one exchange
 // after the bank refused it, the second asynchronously with its result
-// arriving later, and the payment lists exported; each declaration then
-// says what the office holds.
+// arriving later, the payment lists exported, and a third month declared to
+// be paid at the bank with its vouchers printed; each declaration then says
+// what the office holds.
 
 #include "TaxPayExportSupport.h"
 #include "TaxPayPaymentFixture.h"
 
 #include "Common/Framework/ReportFile.h"
+#include "Host/ReportPrint/tests/PdfReading.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,16 +18,20 @@
 
 namespace {
 
+// The month after, paid at the bank counter.
+const QString kBankMonth = QStringLiteral("202404");
+
 class TaxPayRoad : public TaxPayPaymentTest {
  protected:
   void TearDown() override {
     nonResident = resident = nullptr;
+    vouchers = nullptr;
     TaxPayPaymentTest::TearDown();
   }
-  IntfPtr<IKel_DeclareInfo> RecordOf(bool residentReport) {
+  IntfPtr<IKel_DeclareInfo> RecordOf(bool residentReport, const QString& month = kMonth) {
     IntfPtr<IKel_DeclareInfo> info;
     (residentReport ? ManagerOf(Kel_YKYJ_CategoryManager()) : ManagerOf(Kel_FJM_CategoryManager()))
-        ->LoadData(kMonth, info);
+        ->LoadData(month, info);
     return info;
   }
   // The batch of the report among the downloaded ones, alone in a list of its own.
@@ -58,11 +64,12 @@ class TaxPayRoad : public TaxPayPaymentTest {
     return Manager()->ExprotObjects(ExportInfoOf(QLatin1String(kind), list, fileName).get(), nullptr);
   }
 
-  QString nonResidentNumber, residentNumber;
+  QString nonResidentNumber, residentNumber, bankNumber;
   IntfPtr<ITaxPayG3PCItems> nonResident, resident;
+  IntfPtr<ITaxPayYHDJKPZItems> vouchers;
 };
 
-TEST_F(TaxPayRoad, TwoDeclarationsArePaidOneAtOnceAndOneAsynchronouslyAndTheirListsExported) {
+TEST_F(TaxPayRoad, ThreeMonthsArePaidAtOnceAsynchronouslyAndAtTheBankWithTheirListsAndVouchers) {
   // Declared and accepted at the office.
   nonResidentNumber = DeclareNonResident();
   residentNumber = DeclareResident();
@@ -152,12 +159,47 @@ TEST_F(TaxPayRoad, TwoDeclarationsArePaidOneAtOnceAndOneAsynchronouslyAndTheirLi
   EXPECT_EQ(reports, QStringList({QStringLiteral("综合所得预扣预缴表"), QStringLiteral("非居民代扣代缴表")}));
   stored = nullptr;
 
-  // Each declaration says what the office holds.
-  for (const auto& [residentReport, number] : {std::pair{false, nonResidentNumber}, std::pair{true, residentNumber}}) {
+  // The next month, to be paid at the bank: declared and accepted.
+  Manager()->SetPayTaxModel(QStringLiteral("YHD"));
+  ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(kBankMonth, 0, nullptr));
+  bankNumber = DeclareNonResident(kBankMonth);
+  ASSERT_FALSE(bankNumber.isEmpty());
+  EXPECT_EQ(RecordOf(false, kBankMonth)->GetSBZTText(), QStringLiteral("申报成功,未扣款"));
+
+  // Its vouchers fetched from the office and printed: both levy lines on one voucher.
+  vouchers = Manager()->NewYHDJKPZItems();
+  ASSERT_EQ(Manager()->LoadTaxPayYHDJKPZObject(vouchers.get()), 0) << ErrorText();
+  ASSERT_EQ(vouchers->GetCount(), 1) << "the month's one unpaid declaration";
+  EXPECT_EQ(vouchers->GetItem(0)->GetDeclareInfo()->GetWYSBH(), bankNumber);
+  ASSERT_EQ(Manager()->PrintYHJKPZ(vouchers.get(), nullptr), 0) << ErrorText();
+  const QStringList numbers = OfficeNumbers(bankNumber);
+  ASSERT_EQ(numbers.size(), 1);
+  ASSERT_EQ(Printed().size(), 1);
+  EXPECT_EQ(RowNumbers(bankNumber), numbers.front());
+  EXPECT_EQ(DeclarationNumbers(bankNumber), numbers.front());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SJJE FROM YHDJKPZXXB WHERE WYSBH = '%1'").arg(bankNumber)).toDouble(), 1030);
+  EXPECT_EQ(vouchers->GetItem(0)->GetDYCS(), 1);
+  vouchers = nullptr;
+
+  // The voucher as the user sees it.
+  const QString voucher = Printed().front();
+  const QString text = PdfReading::Text(voucher);
+  for (const QString& shown : {QStringLiteral("银行端缴税凭证"), QStringLiteral("北京海淀测试一有限公司"), kAgentCode,
+                               QStringLiteral("国家税务总局北京市海淀区税务局"), numbers.front(),
+                               QStringLiteral("壹仟零叁拾元整"), QStringLiteral("￥1,030.00"),
+                               QStringLiteral("1,000.00"), QStringLiteral("个人所得税"), QStringLiteral("第 1 次打印")})
+    EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(PdfReading::FirstPageAsPng(voucher, QStringLiteral("taxpay-road-voucher")).isEmpty());
+
+  // Each declaration says what the office holds: the first two paid, the third not yet.
+  for (const auto& [residentReport, month, number, state] :
+       {std::tuple{false, kMonth, nonResidentNumber, "申报成功,扣款成功"},
+        std::tuple{true, kMonth, residentNumber, "申报成功,扣款成功"},
+        std::tuple{false, kBankMonth, bankNumber, "申报成功,未扣款"}}) {
     SCOPED_TRACE(number.toStdString());
     ASSERT_FALSE(office->Office().Levies(number).empty());
-    EXPECT_EQ(RecordOf(residentReport)->GetSBZTText(), OfficeState(number));
-    EXPECT_EQ(OfficeState(number), QStringLiteral("申报成功,扣款成功"));
+    EXPECT_EQ(RecordOf(residentReport, month)->GetSBZTText(), OfficeState(number));
+    EXPECT_EQ(OfficeState(number), QString::fromUtf8(state));
   }
 }
 

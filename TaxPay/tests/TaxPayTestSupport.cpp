@@ -15,6 +15,7 @@ void EnterTestAgent() {
   agent->SetKJYWRBM(kAgentCode);
   agent->SetNSRMC(QStringLiteral("北京海淀测试一有限公司"));
   agent->SetZGSWJG(QStringLiteral("11101080000"));
+  agent->SetValue(QStringLiteral("ZGSWJGMC"), QStringLiteral("国家税务总局北京市海淀区税务局"));
   agent->SetDJXH(QStringLiteral("10111010800000001"));
   GlobalVars()->SetCurrentKjywr(agent.get());
   ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QStringLiteral("202403"), 0, nullptr));
@@ -32,6 +33,12 @@ int TaxPayTest::Count(const QString& sql) {
   const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
   EXPECT_TRUE(query->OpenSQL(sql)) << query->GetLastError().toStdString();
   return query->Eof() ? -1 : query->Fields(0)->AsInteger();
+}
+
+QString TaxPayTest::Scalar(const QString& sql) {
+  const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+  EXPECT_TRUE(query->OpenSQL(sql)) << sql.toStdString();
+  return query->Eof() ? QString() : query->Fields(0)->AsString();
 }
 
 void TaxPayTest::AddDeclaration(const TDeclarationRow& row) {

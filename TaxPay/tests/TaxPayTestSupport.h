@@ -39,6 +39,8 @@ class TaxPayTest : public HostTest {
   std::string ErrorText() { return Errors()->GetText().toStdString(); }
   void Exec(const QString& sql);
   int Count(const QString& sql);
+  // The first column of the first row; empty without a row.
+  QString Scalar(const QString& sql);
   void AddDeclaration(const TDeclarationRow& row);
   IntfPtr<ITaxPayG3PCQueryCondition> Months(const QString& from, const QString& to);
 

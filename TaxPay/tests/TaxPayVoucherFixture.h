@@ -6,9 +6,6 @@
 #include "TaxPayOfficeTest.h"
 
 #include "Host/Services/tests/DatabaseFault.h"
-#include "Platform/DataRoot.h"
-
-#include <QDir>
 
 #include <initializer_list>
 
@@ -43,32 +40,6 @@ class TaxPayVoucher : public TaxPayOfficeTest {
   void Load() {
     items = Manager()->NewYHDJKPZItems();
     ASSERT_EQ(Manager()->LoadTaxPayYHDJKPZObject(items.get()), 0) << ErrorText();
-  }
-  QString Scalar(const QString& sql) {
-    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
-    EXPECT_TRUE(query->OpenSQL(sql)) << sql.toStdString();
-    return query->Eof() ? QString() : query->Fields(0)->AsString();
-  }
-  // The current row's numbers (largest count) and the declaration's.
-  QString RowNumbers(const QString& wysbh) {
-    return Scalar(
-        QStringLiteral("SELECT YHDZSPHM FROM YHDJKPZXXB WHERE WYSBH = '%1' ORDER BY DYCS DESC LIMIT 1").arg(wysbh));
-  }
-  QString DeclarationNumbers(const QString& wysbh, const char* table = "Kel_FJM_SBZB") {
-    return Scalar(QStringLiteral("SELECT YHDZSPHM FROM %1 WHERE WYSBH = '%2' ORDER BY SBCS DESC")
-                      .arg(QLatin1String(table), wysbh));
-  }
-  QStringList OfficeNumbers(const QString& wysbh) {
-    QStringList numbers;
-    for (const TBankVoucher& voucher : office->Office().BankVouchersOf(wysbh, TBankVoucher::vsIssued))
-      numbers << voucher.dzsphm;
-    return numbers;
-  }
-  static QStringList Printed() {
-    QStringList files =
-        QDir(DataRootPath() + QStringLiteral("Print")).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-    for (QString& file : files) file.prepend(DataRootPath() + QStringLiteral("Print/"));
-    return files;
   }
 
   IntfPtr<ITaxPayYHDJKPZItems> items;
