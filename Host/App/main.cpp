@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
 
   frame->OnGatewayAccess = [] {
     const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
-    if (!company || company->GetKJYWRID() <= 0) {
+    if (!company || company->GetKJYWRBM().isEmpty()) {  // the first company's number is 0
       ShowMessageBox(mkInformation, QStringLiteral("请先登录企业，再设置外部程序接入。"));
       return;
     }

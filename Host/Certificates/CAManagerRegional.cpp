@@ -28,7 +28,8 @@ IntfPtr<TGlobalVars> Globals() { return THostSingleton<TGlobalVars>::Instance();
 
 int32_t CurrentAgentId() {
   const IntfPtr<IKjywrInfo> agent = Globals()->GetCurrentKjywr();
-  return agent ? agent->GetKJYWRID() : 0;
+  // The first company registered has the number 0: a company is known by its code.
+  return agent && !agent->GetKJYWRBM().isEmpty() ? agent->GetKJYWRID() : -1;
 }
 
 QString RememberKey(int32_t kjywrId) { return QStringLiteral("SHCARember") + QString::number(kjywrId); }
@@ -87,12 +88,12 @@ int32_t TCAManager::CheckPassword(const QString& password) {
     if (opened.Code != kCertOk) {
       // A remembered password that no longer opens the certificate is dropped.
       if (opened.Code == kCertWrongPassword || opened.Code == kCertLocked || opened.Code == kCertKeyUnreadable)
-        if (agentId > 0 && RememberedPassword(agentId) == password) ForgetPassword(agentId);
+        if (agentId >= 0 && RememberedPassword(agentId) == password) ForgetPassword(agentId);
       return Fail(opened.Code, opened.Message);
     }
     FCertCode = opened.CertCode;
     FSubjectSerial = opened.SubjectSerial;
-    if (agentId > 0) {
+    if (agentId >= 0) {
       if (RememberFlag(agentId))
         RememberPassword(agentId, password);
       else
@@ -106,7 +107,7 @@ void TCAManager::GetCertCode(QString& code) { code = FCertCode; }
 
 void TCAManager::GetStoredPassword(QString& password) {
   const int32_t agentId = CurrentAgentId();
-  password = agentId > 0 && RememberFlag(agentId) ? RememberedPassword(agentId) : QString();
+  password = agentId >= 0 && RememberFlag(agentId) ? RememberedPassword(agentId) : QString();
 }
 
 IntfPtr<IErrorInfo> TCAManager::GetLastError() {
@@ -122,14 +123,14 @@ bool TCAManager::HasCompanyCertCode() {
 
 bool TCAManager::GetRemember() {
   const int32_t agentId = CurrentAgentId();
-  return agentId > 0 && RememberFlag(agentId);
+  return agentId >= 0 && RememberFlag(agentId);
 }
 
 void TCAManager::GetCompanyCertCode(QString& code) {
   const TLogScope scope(QStringLiteral("TCAManager.GetCompanyCertCode"));
   code.clear();
   const int32_t agentId = CurrentAgentId();
-  if (agentId <= 0) return;
+  if (agentId < 0) return;
   code = Guarded(scope, nullptr, QString(), [&] { return RecordedCertCode(agentId); });
 }
 
