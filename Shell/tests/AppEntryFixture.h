@@ -85,6 +85,11 @@ class AppEntry : public HostTest {
       auto* form = dynamic_cast<TCustomForm*>(owner->Components(i));
       if (form && form->FindComponent(component)) return form;
     }
+    // Dialogs a library makes for itself belong to no owner the test knows.
+    for (int i = Screen().FormCount() - 1; i >= 0; --i) {
+      TCustomForm* form = Screen().Forms(i);
+      if (form && form->FindComponent(component)) return form;
+    }
     return nullptr;
   }
   // Runs the script once a shown modal form holds the component.

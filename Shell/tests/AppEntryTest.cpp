@@ -490,14 +490,12 @@ TEST_F(SettingsPages, ThePaymentModeShowsItsFunctionsInTheHostsMenu) {
 // In region "3100" the switch to network first registers the company with
 // the regional certificate (its password asked in the certificate dialog),
 // then updates it from the servers; a refused registration changes nothing.
-// Waits for ever on a dialog of the certificate check that the handlers
-// below do not answer; switched off until that dialog is found and answered.
-TEST_F(SettingsPages, DISABLED_InRegion31TheSwitchToNetworkRegistersTheCompanyFirst) {
+TEST_F(SettingsPages, InRegion31TheSwitchToNetworkRegistersTheCompanyFirst) {
   GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("3100"));
-  TPkcs12Spec certificate;
-  certificate.SubjectSerial = kCode;
-  ASSERT_TRUE(WritePkcs12(root.Path() + QStringLiteral("/certs/inserted/ca.p12"), certificate));
   const IntfPtr<IKjywrInfo> company = GlobalVars()->GetCurrentKjywr();
+  TPkcs12Spec certificate;
+  certificate.SubjectSerial = company->GetKJYWRBM();
+  ASSERT_TRUE(WritePkcs12(root.Path() + QStringLiteral("/certs/inserted/ca.p12"), certificate));
   const QString log = root.Path() + QStringLiteral("/logs/operation.log");
   // Both tables' mode and the main one's update time.
   const QString record = QStringLiteral(
