@@ -42,29 +42,47 @@ namespace {
 
 bool gScreenshotSaved = false;
 
+// One colour all over: the window is not painted on the screen yet.
+bool IsBlank(const QPixmap& shot) {
+  const QImage image = shot.toImage();
+  if (image.isNull()) return true;
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 7)
+    for (int x = 0; x < image.width(); x += 7)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+void TakeScreenshot(Tfrm_MainFrame* frame, const QString& file, int triesLeft) {
+  QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : WidgetOf(frame);
+  QPixmap shot;
+  if (QScreen* screen = w->screen(); screen && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    shot = screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height());
+  // A loaded machine can take a while to show the window: look again a little later.
+  if (!shot.isNull() && IsBlank(shot) && triesLeft > 0) {
+    QTimer::singleShot(500, [frame, file, triesLeft] { TakeScreenshot(frame, file, triesLeft - 1); });
+    return;
+  }
+  if (shot.isNull() || IsBlank(shot)) shot = w->grab();
+  gScreenshotSaved = shot.save(file, "PNG");
+  if (!gScreenshotSaved) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
+  UIApplication().Terminate();
+  // The dialogs of the start-up are cancelled as they come: their loops run before the program's.
+  auto* closer = new QTimer(QCoreApplication::instance());
+  QObject::connect(closer, &QTimer::timeout, [] {
+    if (const TWidgetBridge* bridge = TWidgetBridge::Of(QApplication::activeModalWidget()))
+      if (auto* form = dynamic_cast<TCustomForm*>(bridge->Control())) form->SetModalResult(mrCancel);
+  });
+  closer->start(50);
+}
+
 // BREVIK_SCREENSHOT=<file>: saves what the screen shows of the window in
 // front (a dialog of the start-up, else the main window) once it is up, then
 // ends the program; a run that saved its picture ends with 0.
 void ScheduleScreenshot(Tfrm_MainFrame* frame) {
   const QString file = qEnvironmentVariable("BREVIK_SCREENSHOT");
   if (file.isEmpty()) return;
-  QTimer::singleShot(1000, [frame, file] {
-    QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : WidgetOf(frame);
-    QPixmap shot;
-    if (QScreen* screen = w->screen(); screen && QGuiApplication::platformName() != QLatin1String("offscreen"))
-      shot = screen->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(), w->frameGeometry().height());
-    if (shot.isNull()) shot = w->grab();
-    gScreenshotSaved = shot.save(file, "PNG");
-    if (!gScreenshotSaved) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
-    UIApplication().Terminate();
-    // The dialogs of the start-up are cancelled as they come: their loops run before the program's.
-    auto* closer = new QTimer(QCoreApplication::instance());
-    QObject::connect(closer, &QTimer::timeout, [] {
-      if (const TWidgetBridge* bridge = TWidgetBridge::Of(QApplication::activeModalWidget()))
-        if (auto* form = dynamic_cast<TCustomForm*>(bridge->Control())) form->SetModalResult(mrCancel);
-    });
-    closer->start(50);
-  });
+  QTimer::singleShot(1000, [frame, file] { TakeScreenshot(frame, file, 20); });
 }
 
 }  // namespace
