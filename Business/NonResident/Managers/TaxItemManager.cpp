@@ -191,9 +191,15 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
     created->SetSDXM(sdxm);
     QString month;
-    NewItemMonths().GetSDYF(month);
+    if (FImportRun)
+      month = FImportRun->SDYF;
+    else
+      NewItemMonths().GetSDYF(month);
     created->SetSDYF(month);
-    NewItemMonths().GetKJYF(month);
+    if (FImportRun)
+      month = FImportRun->KJYF;
+    else
+      NewItemMonths().GetKJYF(month);
     created->SetKJYF(month);
     created->SetNsrLoader(&FindNsrForItem);
     // The month's bounds are worked out once per month: a load makes an item for every row.

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IDBCommand;
@@ -238,6 +239,17 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
 
+  // What every row of a running import would otherwise look up again: the
+  // new items' months and the group taxpayers' identifiers. Set for the
+  // length of one import (TaxItemManagerImport.cpp).
+  struct TImportRun {
+    QString SDYF;
+    QString KJYF;
+    QString GroupNsrIds[3];  // by group; empty for a group not offered
+  };
+  std::optional<TImportRun> FImportRun;
+  friend class TImportRunScope;
+
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;
   IntfPtr<IColumnInfos> FColumnInfos;
@@ -266,6 +278,19 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
 // The person loader of the managers' items: the group taxpayers (A only for
 // an agent with the group flag), else the register's person of the identifier.
 void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr);
+
+// Looks up, for the length of one import, what its rows share (the new
+// items' months, the group taxpayers' identifiers), and forgets it after.
+class TImportRunScope {
+ public:
+  explicit TImportRunScope(TKel_FJM_TaxItemManager& manager);
+  ~TImportRunScope();
+  TImportRunScope(const TImportRunScope&) = delete;
+  TImportRunScope& operator=(const TImportRunScope&) = delete;
+
+ private:
+  TKel_FJM_TaxItemManager& FManager;
+};
 
 // The per-kind manager: the base with the kind's data, offering the kind's
 // interface.

@@ -145,6 +145,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
+    const TImportRunScope run(*this);
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;

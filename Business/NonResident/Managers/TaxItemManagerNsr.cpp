@@ -7,6 +7,7 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/TaxItemKindIntfs.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
@@ -40,7 +41,30 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
   return -1;
 }
 
+// The same over the identifiers an import looked up when it started.
+int32_t GroupOfNsrId(const QString (&ids)[3], const QString& nsrId) {
+  for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup}) {
+    const QString& id = ids[group];
+    if (!id.isEmpty() && nsrId.compare(id, Qt::CaseInsensitive) == 0) return group;
+  }
+  return -1;
+}
+
 }  // namespace
+
+TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(manager) {
+  TKel_FJM_TaxItemManager::TImportRun run;
+  NewItemMonths().GetSDYF(run.SDYF);
+  NewItemMonths().GetKJYF(run.KJYF);
+  const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
+  for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup})
+    if (group != gtListedShareholders || IsGroupAgent()) run.GroupNsrIds[group] = dict->GetGroupNSRID(group);
+  FManager.FImportRun = std::move(run);
+}
+
+TImportRunScope::~TImportRunScope() { FManager.FImportRun.reset(); }
+
+namespace {}  // namespace
 
 void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr) {
   nsr = nullptr;
@@ -246,7 +270,8 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
     const QString rowId = QString::number(row);
     const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
     // A group taxpayer has no person in the register; A only for an agent with the group flag.
-    if (const int32_t group = GroupOfNsrId(*dict, key); group >= 0) {
+    const int32_t group = FImportRun ? GroupOfNsrId(FImportRun->GroupNsrIds, key) : GroupOfNsrId(*dict, key);
+    if (group >= 0) {
       item->SetZZLX(dict->GetGroupZZLX());
       item->SetZZHM(dict->GetGroupZZHM(group));
       item->SetXM(dict->GetGroupXM(group));
