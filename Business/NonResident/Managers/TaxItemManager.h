@@ -246,7 +246,14 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
     QString SDYF;
     QString KJYF;
     QString GroupNsrIds[3];  // by group; empty for a group not offered
+    // The register's persons by "type_number", made at the first row matched:
+    // the first of several persons with one document, as the register finds it.
+    QHash<QString, IntfPtr<INsrItem>> Persons;
+    bool PersonsMade = false;
   };
+  // The register's person of the document that key joins ("type_number");
+  // null when there is none.
+  IntfPtr<INsrItem> ImportRunPerson(const QString& key);
   std::optional<TImportRun> FImportRun;
   friend class TImportRunScope;
 

@@ -64,6 +64,25 @@ TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(ma
 
 TImportRunScope::~TImportRunScope() { FManager.FImportRun.reset(); }
 
+IntfPtr<INsrItem> TKel_FJM_TaxItemManager::ImportRunPerson(const QString& key) {
+  TImportRun& run = *FImportRun;
+  if (!run.PersonsMade) {
+    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+    const int32_t count = register_->GetCount();
+    run.Persons.reserve(count);
+    // A key is split at its first "_": a person whose type holds one is
+    // never the person of a key, and must not hide the one that is.
+    for (int32_t i = count - 1; i >= 0; --i) {
+      IntfPtr<INsrItem> person = register_->GetNsrItem(i);
+      if (!person) continue;
+      const QString type = person->GetZZLX();
+      if (!type.contains(QLatin1Char('_'))) run.Persons.insert(type + QLatin1Char('_') + person->GetZZHM(), person);
+    }
+    run.PersonsMade = true;
+  }
+  return run.Persons.value(key);
+}
+
 namespace {}  // namespace
 
 void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr) {
@@ -278,24 +297,29 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
       item->SetNSRID(dict->GetGroupNSRID(group));
       return 0;
     }
-    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
-    int32_t index = -1;
     QString number;
+    IntfPtr<INsrItem> person;
     if (byNsrId) {
-      index = register_->IndexOfNSRID(key);
+      const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+      person = register_->GetNsrItem(register_->IndexOfNSRID(key));
     } else {
+      // "type_number", split at the first "_"; both parts are needed.
       const qsizetype split = key.indexOf(QLatin1Char('_'));
-      const QString type = split < 0 ? key : key.left(split);
-      number = split < 0 ? QString() : key.mid(split + 1);
-      if (type.isEmpty() || number.isEmpty()) {
+      if (split <= 0 || split == key.size() - 1) {
         item->SetErrorMsg(QString());
         item->AddErrorInfo(QStringLiteral("ZZLX"), QStringLiteral("证照类型[或证照号码]不符合校验规则，请检查。"),
                            rowId, 0);
         return -1;
       }
-      index = register_->IndexOfZZHM(type, number);
+      if (FImportRun) {
+        // An import matches its rows over the register's persons hashed once.
+        person = ImportRunPerson(key);
+      } else {
+        const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+        person = register_->GetNsrItem(register_->IndexOfZZHM(key.left(split), key.mid(split + 1)));
+      }
+      if (!person) number = key.mid(split + 1);
     }
-    const IntfPtr<INsrItem> person = register_->GetNsrItem(index);
     if (!person) {
       const QString text = QStringLiteral("当前企业没有证照号码为[%1]的人员信息，请检查。").arg(number);
       FErrorInfo->Add(kNsrUnknownErrorCode, text);
