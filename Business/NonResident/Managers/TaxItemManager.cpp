@@ -30,8 +30,12 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-bool IsField(const QString& field, const char* name) {
-  return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// Asked of every cell an import writes, against a list of names: a name of
+// another length is told apart without comparing.
+template <size_t N>
+bool IsField(const QString& field, const char (&name)[N]) {
+  return field.size() == static_cast<qsizetype>(N - 1) &&
+         field.compare(QLatin1String(name, N - 1), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
