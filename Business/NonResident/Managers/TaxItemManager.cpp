@@ -50,6 +50,7 @@ TKel_FJM_TaxItemManager::TKel_FJM_TaxItemManager(const TTaxItemManagerKind& kind
   FSDXM = codes->GetMemberCode(kind.OwnCode);
   FSDXMName = kind.SDXMName ? QString::fromUtf8(kind.SDXMName) : codes->GetCaption(FSDXM);
   for (const TSDXMMember member : kind.CodeSet) FCodeSet << codes->GetMemberCode(member);
+  FOwnCodeInSet = FCodeSet.contains(FSDXM, Qt::CaseInsensitive);
   FDataChanged = true;
   TKel_FJM_TaxItemManager::NewQueryCondition(FQueryCondition);
   TKel_FJM_TaxItemManager::NewTaxItems(FTaxItems);
@@ -165,8 +166,7 @@ bool TKel_FJM_TaxItemManager::IsSupportSDXM(const QString& code) {
 
 bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
   // A kind whose own code is no item code of its own enters the first of its set.
-  if (!FCodeSet.isEmpty() && !FCodeSet.contains(FSDXM, Qt::CaseInsensitive) &&
-      (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
+  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
     code = FCodeSet.first();
   return true;
 }

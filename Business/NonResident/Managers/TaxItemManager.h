@@ -275,6 +275,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   QString FSDXM;
   QString FSDXMName;
   QStringList FCodeSet;
+  bool FOwnCodeInSet = false;  // FSDXM is one of FCodeSet, ignoring case
   bool FDataChanged = false;
   QHash<QString, TRowColumn> FRowColumns;
   std::unique_ptr<TRowStatements> FStatements;
