@@ -44,11 +44,12 @@ void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString&
 
 // A mapped sheet column whose cells are stored into a column of the kind.
 struct TImportCell {
-  int Target;     // the index of the kind's column
-  int Entry;      // the map entry, whose text of the row is the cell's
-  QString Name;   // the map entry's field name, for messages
-  QString Field;  // the kind's column's field name
-  bool Numeric;   // read as a number and rounded to Digits
+  int Target;      // the index of the kind's column
+  int Entry;       // the map entry, whose text of the row is the cell's
+  QString Name;    // the map entry's field name, for messages
+  QString Field;   // the kind's column's field name
+  QString Listed;  // what the row's list of written columns adds for it: "Field|", none for JJBL
+  bool Numeric;    // read as a number and rounded to Digits
   int Digits;
 };
 
@@ -160,8 +161,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString field = info->GetFieldName();
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
+      const QString listed = field == QLatin1String("JJBL") ? QString() : field + QLatin1Char('|');
       stored.push_back(
-          {target, index, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+          {target, index, entry.Name, field, listed, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
     }
     // The map entries of the key columns, whose texts of a row are the keys' cells.
     const auto entryOf = [&](int column) {
@@ -255,7 +257,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
             }
           }
           SetColumnValueByIndex(item.get(), cell.Target, value);
-          if (cell.Field != QLatin1String("JJBL")) columns += cell.Field + QLatin1Char('|');
+          columns += cell.Listed;
         }
         if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
       } catch (...) {

@@ -286,7 +286,6 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
   const TLogScope scope(ManagerMethod("DoUpdateNsrInfo"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
-    const QString rowId = QString::number(row);
     const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
     // A group taxpayer has no person in the register; A only for an agent with the group flag.
     const int32_t group = FImportRun ? GroupOfNsrId(FImportRun->GroupNsrIds, key) : GroupOfNsrId(*dict, key);
@@ -308,7 +307,7 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
       if (split <= 0 || split == key.size() - 1) {
         item->SetErrorMsg(QString());
         item->AddErrorInfo(QStringLiteral("ZZLX"), QStringLiteral("证照类型[或证照号码]不符合校验规则，请检查。"),
-                           rowId, 0);
+                           QString::number(row), 0);
         return -1;
       }
       if (FImportRun) {
@@ -324,14 +323,14 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
       const QString text = QStringLiteral("当前企业没有证照号码为[%1]的人员信息，请检查。").arg(number);
       FErrorInfo->Add(kNsrUnknownErrorCode, text);
       item->SetErrorMsg(QString());
-      item->AddErrorInfo(QStringLiteral("ZZHM"), text, rowId, 0);
+      item->AddErrorInfo(QStringLiteral("ZZHM"), text, QString::number(row), 0);
       return -1;
     }
     item->SetNsr(person);
     QString field;
     if (DoFilterNsr(person.get(), field, item->GetSDYF(), item) == 0) return 0;
     item->SetErrorMsg(QString());
-    item->AddErrorInfo(QStringLiteral("XM"), FErrorInfo->GetText(), rowId, 0);
+    item->AddErrorInfo(QStringLiteral("XM"), FErrorInfo->GetText(), QString::number(row), 0);
     return -1;
   });
 }
