@@ -172,7 +172,8 @@ bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
 }
 
 int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(ManagerMethod("NewTaxItem"));
+  static const QString kMethod = ManagerMethod("NewTaxItem");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     QString code = sdxm.isEmpty() ? FSDXM : sdxm;
@@ -182,7 +183,8 @@ int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, con
 }
 
 int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(ManagerMethod("DoNewTaxItem"));
+  static const QString kMethod = ManagerMethod("DoNewTaxItem");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     FErrorInfo->Clear();

@@ -274,7 +274,8 @@ int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& p
 
 int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId,
                                                int32_t reserved, int32_t row) {
-  const TLogScope scope(ManagerMethod("UpdateNsrInfo"));
+  static const QString kMethod = ManagerMethod("UpdateNsrInfo");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     return DoUpdateNsrInfo(key, item, byNsrId, reserved, row) == 0 ? 0 : -1;
@@ -283,7 +284,8 @@ int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxI
 
 int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t,
                                                  int32_t row) {
-  const TLogScope scope(ManagerMethod("DoUpdateNsrInfo"));
+  static const QString kMethod = ManagerMethod("DoUpdateNsrInfo");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
     const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
