@@ -4,7 +4,7 @@
 // registered beside it; the multi-company channel opens the company manager
 // dialog, which a user drives with the mouse.
 
-#include "ShellHostFixture.h"
+#include "AppEntryFixture.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -44,14 +44,16 @@ class TStubbornView : public TForm {
   bool CloseQuery() override { return false; }
 };
 
-class CompanySwitch : public ShellHostTest {
+class CompanySwitch : public AppEntry {
  protected:
   void SetUp() override {
-    ShellHostTest::SetUp();
+    AppEntry::SetUp();
+    frame->SetBounds(0, 0, 1280, 800);
+    SetLibraryExports(frame, host);
     GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
     ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
     GetSubAppInfo()->SetMainHandle(frame->Handle());
-    RegisterWhenAsked();
+    RegisterWhenAsked(kCompanyA);
     QString params;
     ASSERT_TRUE(client->ExtraInit(0, params)) << Shown().join(u'\n').toStdString();
     ASSERT_EQ(CurrentCode(), kNumberA);
@@ -93,23 +95,6 @@ class CompanySwitch : public ShellHostTest {
   static void Exec(const QString& sql) {
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
     ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString();
-  }
-  // The first-run wizard registers A: the code twice, the tax officer, no login password.
-  static void RegisterWhenAsked() {
-    WhenShown(QStringLiteral("edtQRNSRSBH"), [](TCustomForm* form) {
-      const auto part = [form](const char* name) { return TFormDriver::Find<TControl>(form, QLatin1String(name)); };
-      part("edtNSRSBH")->SetText(kCompanyA);
-      part("edtQRNSRSBH")->SetText(kCompanyA);
-      TControl* next = part("btnNext");
-      TFormDriver::Click(next);
-      TFormDriver::Click(next);
-      part("edt_XM")->SetText(QStringLiteral("张三"));
-      part("edt_SJ")->SetText(QStringLiteral("13800138000"));
-      TFormDriver::Click(next);
-      TFormDriver::Click(part("chkQDDLMM"));
-      for (int page = 0; page < 2 && form->ModalResult() == mrNone; ++page) TFormDriver::Click(next);
-      if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
-    });
   }
   // The company manager dialog, once shown: the mouse on the enter picture of the company's row.
   void ChooseWhenShown(const QString& code) {
