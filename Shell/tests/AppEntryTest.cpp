@@ -170,6 +170,12 @@ TEST_F(AppChannels, TheNavigatorShowsTheChannelsTheirExportsAllow) {
   EXPECT_TRUE(Entry("ERVNU-SBFSB").NormalIcon.endsWith(QStringLiteral("Images/Navbar/SBFSBNotInstall/btn_SBFSB1.png")))
       << Entry("ERVNU-SBFSB").NormalIcon.toStdString();
   EXPECT_TRUE(Entry("ERVNU-CZSC").Visible);
+
+  // Edition type "10" has no multi-company channel.
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("AppVerTypeCode"), QStringLiteral("10"));
+  EXPECT_EQ(Call("IsShowMutiCompany", QStringLiteral("ChannelCanVisible=1;")), QStringLiteral("ChannelCanVisible=0;"));
+  frame->RefreshChannels();
+  EXPECT_FALSE(Entry("ERVNU-DQY").Visible);
 }
 
 TEST_F(AppChannels, TheModuleProgramStartsOnlyFromTheModuleFolder) {
