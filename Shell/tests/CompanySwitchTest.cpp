@@ -76,6 +76,10 @@ class CompanySwitch : public AppEntry {
     manager->RegisteCompany(info.get(), nullptr, added);
     ASSERT_TRUE(added) << manager->GetLastError()->GetText().toStdString();
 
+    // One notice for each company on the tax office's board.
+    office->Office().PostNotice({kNumberA, QStringLiteral("ZYSS"), QStringLiteral("甲的申诉"), {}, {}});
+    office->Office().PostNotice({kCompanyB, QStringLiteral("ZYSS"), QStringLiteral("乙的申诉"), {}, {}});
+
     // The home page, once the certificate type is chosen.
     WhenShown(QStringLiteral("cbxCertType"), [](TCustomForm* form) {
       TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
@@ -123,6 +127,8 @@ class CompanySwitch : public AppEntry {
       if (auto* timer = dynamic_cast<TTimer*>(home->Components(i)); timer && timer->Interval() == 1000) timers << timer;
     return timers;
   }
+  // The first line of the home page's pending notices.
+  QString FirstNotice() { return TFormDriver::Find<TLabel>(home, QStringLiteral("labMess1"))->Caption(); }
   TLabel* CompanyLabel() { return TFormDriver::Find<TLabel>(frame, QStringLiteral("lblCompany")); }
   // The persons cell of the home page as it is painted.
   QImage PersonsCell() {
@@ -157,6 +163,8 @@ TEST_F(CompanySwitch, ChoosingAnotherCompanyLogsItInAndTheFrameAndHomePageFollow
   EXPECT_TRUE(captionA.contains(kNumberA)) << captionA.toStdString();
   const QImage cellA = PersonsCell();
   EXPECT_EQ(TaxNsrManager()->GetUnsentCount(), 2);
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return FirstNotice() == QStringLiteral("【争议申诉】甲的申诉"); }, 10000))
+      << FirstNotice().toStdString();
 
   ChooseWhenShown(kCompanyB);
   EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-DQY")));
@@ -167,6 +175,8 @@ TEST_F(CompanySwitch, ChoosingAnotherCompanyLogsItInAndTheFrameAndHomePageFollow
   EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](TTimer* t) { return t->Enabled(); }));
   EXPECT_TRUE(TFormDriver::WaitFor(
       [&] { return std::none_of(timers.begin(), timers.end(), [](TTimer* t) { return t->Enabled(); }); }, 4000));
+  EXPECT_EQ(FirstNotice(), QStringLiteral("【争议申诉】乙的申诉"));
+  EXPECT_EQ(TFormDriver::Find<TLabel>(home, QStringLiteral("labNum"))->Caption(), QStringLiteral("(1)"));
 
   // The frame names B; the home page counts B's persons, none of whom is waiting.
   EXPECT_TRUE(TFormDriver::WaitFor([&] { return CompanyLabel()->Caption().contains(kCompanyB); }, 3000))
