@@ -44,8 +44,11 @@ class HostNavigator : public ::testing::Test {
         return y;
     return -1;
   }
-  // Where the end of the rows lies: the last row's bottom in client pixels.
-  int LastRowBottom() const { return 21 * THostNavigator::RowHeight - nav->TopOffset(); }
+  // Where the last row ends in client pixels when it is in view, else -1.
+  int LastRowBottom() const {
+    const int y = RowInView(kLast);
+    return y < 0 ? -1 : y + THostNavigator::RowHeight;
+  }
 
   Tfrm_MainFrame* frame = nullptr;
   THostNavigator* nav = nullptr;
