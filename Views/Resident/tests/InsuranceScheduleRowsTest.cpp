@@ -1,8 +1,8 @@
 // The health and pension insurance schedules through their views and edit
 // dialogs, over the real resident services: the pension dialog's own texts
-// and columns, checks that warn or fail, a month declared under an open
-// view, invalid summaries, the shipped templates filled and imported through
-// the views, and the export of every item.
+// and columns, checks that warn or fail, rows added without an edit, a month
+// declared under an open view, invalid summaries, the shipped templates
+// filled and imported through the views, and the export of every item.
 
 #include "ResidentTenKinds.h"
 #include "ResidentTestHelpers.h"
@@ -208,6 +208,31 @@ TEST_F(InsuranceScheduleRows, ThePensionDialogSpeaksItsOwnTextsAndOpensTheErrorI
   });
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_SYYLBXB")), 0);
+}
+
+// A row added, and one deleted again, is no edit: closing asks nothing,
+// though a new pension row already holds its months.
+TEST_F(InsuranceScheduleRows, AddedRowsAloneCloseWithoutAQuestion) {
+  AddWage(QStringLiteral("A"), {{kHealth.Deduction, "200"}, {kPension.Deduction, "200"}});
+  for (const TInsuranceKind* kind : {&kHealth, &kPension}) {
+    SCOPED_TRACE(kind->Name);
+    auto* form = Open(*kind);
+    Infos();
+    const int shown = EditKind(*kind, form, 0, [&](Tfrm_YKYJSYBXEdit* d) {
+      d->AddClick();
+      d->AddClick();
+      EXPECT_EQ(d->Grid()->RootNodeCount(), 3u);
+      EXPECT_FALSE(d->HasUnsavedEdits());
+      Select(d->Grid(), 2);
+      d->DoDeleteItem();
+      EXPECT_FALSE(d->HasUnsavedEdits());
+      recorder->ClearShown();
+      TFormDriver::Click(d->btnCancel);
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Asked(), 0);
+    Close();
+  }
 }
 
 // Warnings only: shown under the dialog's caption, then the save goes on.
