@@ -377,24 +377,39 @@ TEST_F(InsuranceScheduleRows, InvalidSummariesAreClearedOnlyWhileTheMonthIsOpen)
   }
 }
 
-// A help folder without the templates: "模板文件不存在！" and no save dialog.
-TEST_F(InsuranceScheduleRows, AMissingTemplateIsSaidWithoutADialog) {
-  QTemporaryDir installation;
+// A help folder without the template: "模板文件不存在！" and no save
+// dialog; one whose template cannot be copied (a folder in its place) says
+// why after the dialog.
+TEST_F(InsuranceScheduleRows, AMissingOrUncopiableTemplateIsSaid) {
   for (const TInsuranceKind* kind : {&kHealth, &kPension}) {
     SCOPED_TRACE(kind->Name);
     auto* form = Open(*kind);
     Shown();
+    QTemporaryDir installation;
     UseInstallDir(installation.path());
     form->DoDownloadTemplate();
-    UseInstallDir({});
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("模板文件不存在！")});
+
+    ASSERT_TRUE(
+        QDir(installation.path()).mkpath(QStringLiteral("Help/") + QString::fromUtf16(form->Kind().TemplateFile)));
+    const QString copy = root.Path() + QStringLiteral("/模板-%1.xls").arg(QLatin1String(kind->Name));
+    recorder->QueueAnswer(copy);
+    form->DoDownloadTemplate();
+    UseInstallDir({});
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("SaveFileDialog|保存|") + QString::fromUtf16(form->Kind().TemplateName));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("模板下载失败！"))) << shown[1].toStdString();
+    EXPECT_GT(shown[1].size(), QStringLiteral("模板下载失败！").size()) << "the reason follows";
+    EXPECT_FALSE(QFile::exists(copy));
     Close();
   }
 }
 
-// The shipped template, filled in as a user would, imported through the
-// view: the report asked about with "继续导入;取消", "继续导入" saves, and
-// the view reloads the summary as filled.
+// The shipped template, copied through "模板下载", opened through the Excel
+// service and filled in as a user would, imported through the view: the
+// report asked about with "继续导入;取消", "继续导入" saves, and the view
+// reloads the summary as filled.
 TEST_F(InsuranceScheduleRows, AFilledTemplateImportsThroughTheView) {
   AddWage(QStringLiteral("A"), {{kHealth.Deduction, "200"}, {kPension.Deduction, "200"}});
   const IntfPtr<IExcelService> excel = GetExcelService();
@@ -402,9 +417,11 @@ TEST_F(InsuranceScheduleRows, AFilledTemplateImportsThroughTheView) {
     SCOPED_TRACE(kind->Name);
     auto* form = Open(*kind);
     Shown();
-    const QString templet =
-        QDir(GetSubAppInfo()->GetHelpPath()).filePath(QString::fromUtf16(form->Kind().TemplateFile));
-    ASSERT_TRUE(excel->OpenFile(templet)) << templet.toStdString();
+    const QString templet = root.Path() + QStringLiteral("/模板-%1").arg(QLatin1String(kind->Name));
+    recorder->QueueAnswer(templet);
+    form->DoDownloadTemplate();
+    ASSERT_EQ(Shown().filter(QStringLiteral("模板下载成功！")).size(), 1);
+    ASSERT_TRUE(excel->OpenFile(templet + QStringLiteral(".xls"))) << templet.toStdString();
     const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
     sheet->SetCellText(1, 1, QStringLiteral("张三"));
     sheet->SetCellText(2, 1, GetZZLXCodeDict()->GetCaption(QStringLiteral("201")));
@@ -436,7 +453,7 @@ TEST_F(InsuranceScheduleRows, AFilledTemplateImportsThroughTheView) {
 }
 
 // The export writes every item of every summary, in order; a file another
-// program holds is named and left alone.
+// program holds is named and left alone, by the export and the template copy.
 TEST_F(InsuranceScheduleRows, TheExportWritesEveryItemAndSparesAFileInUse) {
   AddWage(QStringLiteral("A"), {{kHealth.Deduction, "200"}});
   AddWage(QStringLiteral("B"), {{kHealth.Deduction, "100"}});
@@ -470,6 +487,11 @@ TEST_F(InsuranceScheduleRows, TheExportWritesEveryItemAndSparesAFileInUse) {
   recorder->QueueAnswer(file);
   TFormDriver::Click(form->btnExport);
   EXPECT_EQ(Shown(), (QStringList{QStringLiteral("SaveFileDialog|保存|商业健康保险税前扣除情况明细表"),
+                                  QStringLiteral("\"保险.xls\"文件正在被使用，请先关闭该文件，再进行本操作。")}));
+  // The template copied onto it is told the same, not refused without a word.
+  recorder->QueueAnswer(file);
+  form->DoDownloadTemplate();
+  EXPECT_EQ(Shown(), (QStringList{QStringLiteral("SaveFileDialog|保存|商业健康保险税前扣除情况明细表-导入模板"),
                                   QStringLiteral("\"保险.xls\"文件正在被使用，请先关闭该文件，再进行本操作。")}));
   QFile after(file);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
