@@ -407,9 +407,10 @@ TEST_F(InsuranceScheduleRows, AMissingOrUncopiableTemplateIsSaid) {
 }
 
 // The shipped template, copied through "模板下载", opened through the Excel
-// service and filled in as a user would, imported through the view: the
-// report asked about with "继续导入;取消", "继续导入" saves, and the view
-// reloads the summary as filled.
+// service and filled in as a user would, imported through the view: a row
+// of nobody known is reported and nothing saved; a good one is asked about
+// with "继续导入;取消", "继续导入" saves, and the view reloads the summary
+// as filled.
 TEST_F(InsuranceScheduleRows, AFilledTemplateImportsThroughTheView) {
   AddWage(QStringLiteral("A"), {{kHealth.Deduction, "200"}, {kPension.Deduction, "200"}});
   const IntfPtr<IExcelService> excel = GetExcelService();
@@ -421,18 +422,34 @@ TEST_F(InsuranceScheduleRows, AFilledTemplateImportsThroughTheView) {
     recorder->QueueAnswer(templet);
     form->DoDownloadTemplate();
     ASSERT_EQ(Shown().filter(QStringLiteral("模板下载成功！")).size(), 1);
-    ASSERT_TRUE(excel->OpenFile(templet + QStringLiteral(".xls"))) << templet.toStdString();
-    const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
-    sheet->SetCellText(1, 1, QStringLiteral("张三"));
-    sheet->SetCellText(2, 1, GetZZLXCodeDict()->GetCaption(QStringLiteral("201")));
-    sheet->SetCellText(3, 1, QStringLiteral("IDA"));
-    for (size_t i = 0; i < kind->TemplateCells.size(); ++i)
-      sheet->SetCellText(static_cast<int>(4 + i), 1, QString::fromUtf8(kind->TemplateCells[i]));
-    const QString filled = root.Path() + QStringLiteral("/filled-%1.xls").arg(QLatin1String(kind->Name));
-    ASSERT_TRUE(excel->SaveFile(filled));
-    excel->CloseFile();
+    // The copy with one row of the person of the document number, saved under another name.
+    const auto fill = [&](const QString& zzhm) {
+      const QString filled = root.Path() + QStringLiteral("/%1-%2.xls").arg(QLatin1String(kind->Name), zzhm);
+      EXPECT_TRUE(excel->OpenFile(templet + QStringLiteral(".xls"))) << templet.toStdString();
+      const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+      sheet->SetCellText(1, 1, QStringLiteral("张三"));
+      sheet->SetCellText(2, 1, GetZZLXCodeDict()->GetCaption(QStringLiteral("201")));
+      sheet->SetCellText(3, 1, zzhm);
+      for (size_t i = 0; i < kind->TemplateCells.size(); ++i)
+        sheet->SetCellText(static_cast<int>(4 + i), 1, QString::fromUtf8(kind->TemplateCells[i]));
+      EXPECT_TRUE(excel->SaveFile(filled));
+      excel->CloseFile();
+      return filled;
+    };
 
-    recorder->QueueAnswer(filled);
+    // A file of nobody known reads no row: the result is shown, nothing asked or saved.
+    recorder->QueueAnswer(fill(QStringLiteral("IDX")));
+    form->DoImport();
+    const QStringList none = Shown();
+    ASSERT_EQ(none.size(), 2) << none.join(u'\n').toStdString();
+    EXPECT_EQ(none[0], QStringLiteral("OpenFileDialog|打开|"));
+    EXPECT_TRUE(none[1].startsWith(QStringLiteral("MessageDialog|导入结果|成功读取0条明细，失败1条。")))
+        << none[1].toStdString();
+    EXPECT_TRUE(none[1].contains(QStringLiteral("当前企业没有证照号码为[IDX]的人员信息")));
+    EXPECT_TRUE(none[1].endsWith(QStringLiteral("|关闭")));
+    EXPECT_FALSE(form->tmrLoad->Enabled());
+
+    recorder->QueueAnswer(fill(QStringLiteral("IDA")));
     recorder->QueueAnswer(QStringLiteral("1"));  // "继续导入"
     form->DoImport();
     const QStringList shown = Shown();
