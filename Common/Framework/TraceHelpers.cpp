@@ -6,29 +6,38 @@
 #include "Platform/Exceptions.h"
 #include "Platform/WindowClassEpoch.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 // The running factory's debugger, looked up again only when the window
-// classes (under one of which the factory is found) have changed since the
-// thread last looked: a scope opens for every row of a list, and with
+// classes (under one of which the factory is found) have changed since it
+// was last looked up: a scope opens for every row of a list, and with
 // tracing off it costs a compare and the debugger's flag. The factory owns
 // its one debugger until it unregisters its class, so the uncounted pointer
-// never outlives it.
+// never outlives it. Kept for the module rather than per thread: a module's
+// thread-local storage goes with the module when it is unloaded.
+std::atomic<uint64_t> gDebuggerEpoch{0};  // no epoch is 0: not looked up yet
+std::atomic<IDebugger*> gDebugger{nullptr};
+std::mutex gDebuggerLookUp;
+
 IDebugger* CurrentDebugger() {
-  thread_local uint64_t seen = 0;  // no epoch is 0: not looked up yet
-  thread_local IDebugger* debugger = nullptr;
   const uint64_t epoch = WindowClassEpoch();
-  if (epoch != seen) {
-    IntfPtr<IDebugger> found;
-    try {
-      GetDebugger(found);
-    } catch (...) {
-      found = nullptr;
+  if (gDebuggerEpoch.load(std::memory_order_acquire) != epoch) {
+    const std::lock_guard guard(gDebuggerLookUp);
+    if (gDebuggerEpoch.load(std::memory_order_relaxed) != epoch) {
+      IntfPtr<IDebugger> found;
+      try {
+        GetDebugger(found);
+      } catch (...) {
+        found = nullptr;
+      }
+      gDebugger.store(found.get(), std::memory_order_relaxed);
+      gDebuggerEpoch.store(epoch, std::memory_order_release);
     }
-    debugger = found.get();
-    seen = epoch;
   }
-  return debugger;
+  return gDebugger.load(std::memory_order_relaxed);
 }
 
 // The debugger when a factory is present; with traceOnly, only when tracing is on.
