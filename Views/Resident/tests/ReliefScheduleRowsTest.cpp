@@ -9,6 +9,7 @@
 #include "ResidentTenKinds.h"
 #include "ResidentTestHelpers.h"
 #include "ResidentViewFixture.h"
+#include "ScheduleCellTyping.h"
 
 #include "Views/Resident/YKYJFuBFillJMSE.h"
 #include "Views/Resident/YKYJJMSEEdit.h"
@@ -105,14 +106,7 @@ class ReliefScheduleRowsTest : public ResidentViewTest {
   }
   // Types into a cell through its editor; a drop-down takes the entry at the index.
   static void Type(TVirtualStringTree* grid, int row, int column, const QString& text, int entry = -1) {
-    ASSERT_TRUE(grid->EditNode(grid->RootNode(row), column)) << row << "," << column;
-    auto* link = dynamic_cast<f_VstEditor::TPropertyEditLink*>(grid->EditLink());
-    ASSERT_TRUE(link);
-    if (auto* combo = dynamic_cast<TFennickComboBox*>(link->Editor()))
-      combo->SetItemIndex(entry);
-    else
-      link->Editor()->SetText(text);
-    grid->EndEditNode();
+    TypeIntoCell(grid, row, column, text, entry);
   }
   // The first matter and nature the dictionary offers, and the amount.
   static void FillRow(Tfrm_YKYJJMSEEdit* d, int row, const QString& amount) {
