@@ -2,7 +2,8 @@
 // services, for what the schedule tests beside it leave out: the main view
 // told after a save, the export's file names and an empty month, an import
 // that reads no row, the check-result dialog of invalid summaries with
-// "清除", and the dialog's add, delete and moves in an open and in a
+// "清除", the search rules, the fill image on either tab, the template and a
+// file in use, and the dialog's add, delete and moves in an open and in a
 // declared month.
 
 #include "CalcViewFixture.h"
@@ -16,7 +17,9 @@
 
 #include "CONTROLS/Grid/f_VstEditor.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
+#include "CONTROLS/vxControls/KelComboBox.h"
 #include "CONTROLS/vxControls/KelEdit.h"
+#include "CONTROLS/vxControls/KelTabControl.h"
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/ExcelServiceIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -25,10 +28,13 @@
 
 #include "Platform/Fennick/FennickComboBox.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/WindowHandles.h"
 
 #include <QFile>
+
+#include <sys/file.h>
 
 using namespace Wendle;
 
@@ -401,4 +407,139 @@ TEST_F(ReliefScheduleRowsTest, ADeclaredMonthRefusesAddAndDeleteButMoves) {
                                  QStringLiteral("姓名：张三100.00")}));
   EXPECT_TRUE(Asked(QStringLiteral("AskButtons")).isEmpty());
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_JMSXB")), 2);
+}
+
+// The search keeps a summary when each filled text is inside the person's
+// field (letter case counts) or the summary has no person, and the state
+// matches; a summary without a person fails only the state.
+TEST_F(ReliefScheduleRowsTest, TheSearchKeepsInnerMatchesAndSummariesWithoutAPerson) {
+  AddPerson(QStringLiteral("BA12"), QStringLiteral("王五"));
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  Reduce(QStringLiteral("BA12"), QStringLiteral("30"));
+  Exec(
+      QStringLiteral("INSERT INTO Kel_YKYJ_GZXJB (KJYWRID, NSRID, SDYF, SDXM, SRE, GXBZ, JMSE) "
+                     "VALUES (12, 'X9', '202403', '0101', 20000, 1, 40)"));
+  FillReduction(QStringLiteral("A"), 100);
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  ASSERT_EQ(Rows(form->VSTJMSE).size(), 3);
+  TFormDriver::Click(form->btnSearchToggle);
+  EXPECT_TRUE(form->cbbFillState->Enabled());
+  struct TCase {
+    const char* Rule;
+    const char16_t* GH;
+    const char16_t* ZZHM;
+    int State;         // the combo's entry: 0 "全部", 1 "未填写", 2 "已填写"
+    QStringList Kept;  // the employee numbers of the rows kept
+  };
+  const TCase cases[] = {
+      {"inside the number, not only at its start", u"A1", u"", 0, {QStringLiteral("BA12"), QString()}},
+      {"the document number", u"", u"IDA", 0, {QStringLiteral("A"), QString()}},
+      {"letter case counts", u"a", u"", 0, {QString()}},
+      {"the state alone", u"", u"", 2, {QStringLiteral("A")}},
+      {"text and state", u"A", u"", 1, {QStringLiteral("BA12"), QString()}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    form->edtGH->SetText(QString::fromUtf16(c.GH));
+    form->edtZZHM->SetText(QString::fromUtf16(c.ZZHM));
+    form->cbbFillState->SetItemIndex(c.State);
+    TFormDriver::Click(form->btnQuery);
+    QStringList kept;
+    for (const QString& row : Rows(form->VSTJMSE)) kept << row.section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(kept, c.Kept);
+  }
+  TFormDriver::SavePng(form, QStringLiteral("resident-schedule-relief-search-state.png"));
+  TFormDriver::Click(form->btnReset);
+  EXPECT_EQ(Rows(form->VSTJMSE).size(), 3);
+  EXPECT_EQ(form->cbbFillState->GetText(), QStringLiteral("全部"));
+}
+
+// On each tab: the fill image under the pointer is a hand and opens the
+// dialog of its row; "修改" with the focused row not selected says what to select.
+TEST_F(ReliefScheduleRowsTest, TheFillImageOpensTheRowsDialogOnEitherTab) {
+  ResidentTenKinds::Save(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("A"), QStringLiteral("202403"),
+                         {{"SRE", QStringLiteral("20000")}, {"JMSE", QStringLiteral("100")}});
+  ResidentTenKinds::Save(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("B"), QStringLiteral("202403"),
+                         {{"SRE", QStringLiteral("20000")}, {"MSSD", QStringLiteral("50")}});
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->pnlTabs->Visible());
+  struct TCase {
+    TKelTabControl* Tab;
+    TVirtualStringTree* Grid;
+    const char* Caption;
+    const char* Person;
+    const char* Select;
+  };
+  const TCase cases[] = {
+      {form->tabJMSE, form->VSTJMSE, "减免税额明细编辑", "姓名：张三", "请选择需要修改的减免税额。"},
+      {form->tabMSSD, form->VSTMSSD, "免税收入明细编辑", "姓名：李四", "请选择需要修改的免税收入。"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TFormDriver::Click(c.Tab);
+    ASSERT_EQ(form->ActiveGrid(), c.Grid);
+    Shown();
+    c.Grid->ClearSelection();
+    c.Grid->SetFocusedNode(c.Grid->RootNode(0));
+    form->btnModifyClick(nullptr);
+    EXPECT_EQ(Shown(), QStringList{QString::fromUtf8(c.Select)});
+
+    QString caption, person;
+    TFormAnswer<Tfrm_YKYJJMSEEdit> answer([&](Tfrm_YKYJJMSEEdit* d) {
+      caption = d->Caption();
+      person = d->lblXM->Caption();
+      TFormDriver::Click(d->btnCancel);
+    });
+    const TRect cell = c.Grid->GetDisplayRect(c.Grid->RootNode(0), 7, false);
+    const int y = (cell.Top + cell.Bottom) / 2;
+    int x = cell.Left + 1;
+    while (x < cell.Right && (TFormDriver::MouseMove(c.Grid, TPoint(x, y)), !form->Hovering(c.Grid))) ++x;
+    ASSERT_LT(x, cell.Right) << "no fill image";
+    EXPECT_EQ(c.Grid->Cursor(), crHandPoint);
+    TFormDriver::ClickAt(c.Grid, TPoint(x, y));
+    TFormDriver::ProcessMessages();
+    EXPECT_EQ(answer.Shown, 1);
+    EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+    EXPECT_EQ(person, QString::fromUtf8(c.Person));
+    TFormDriver::MouseMove(c.Grid, TPoint(cell.Right - 4, y));
+    EXPECT_FALSE(form->Hovering(c.Grid));
+    EXPECT_NE(c.Grid->Cursor(), crHandPoint);
+  }
+}
+
+// "模板下载" writes the template's header row; an export onto a file that
+// another program holds names the file and leaves it as it was.
+TEST_F(ReliefScheduleRowsTest, TheTemplateIsWrittenAndAFileInUseIsLeftAlone) {
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  Shown();
+  recorder->QueueAnswer(root.Path() + QStringLiteral("/模板"));
+  form->DoDownloadTemplate();
+  EXPECT_EQ(Shown(),
+            (QStringList{QStringLiteral("SaveFileDialog|减免事项附表|减免事项附表"), QStringLiteral("导出成功。")}));
+  const IntfPtr<IExcelService> excel = GetExcelService();
+  ASSERT_TRUE(excel->OpenFile(root.Path() + QStringLiteral("/模板.xls"))) << excel->GetLastError().toStdString();
+  const IntfPtr<IExcelSheet> sheet = excel->GetWorkBook()->GetActiveSheet();
+  QStringList header;
+  for (int c = 0; c < sheet->GetColumnCount(); ++c) header << sheet->GetCellText(c, 0);
+  excel->CloseFile();
+  EXPECT_EQ(header.join(u','),
+            QStringLiteral("工号,*姓名,*证照类型,*证照号码,*所得项目,*减免类型,*减免事项,*减免性质,*减免金额"));
+
+  const QString held = root.Path() + QStringLiteral("/a.xls");
+  QFile file(held);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.flush();
+  ASSERT_EQ(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+  recorder->QueueAnswer(held);
+  TFormDriver::Click(form->btnExport);
+  EXPECT_TRUE(Shown().contains(QStringLiteral("\"a.xls\"文件正在被使用，请先关闭该文件，再进行本操作。")));
+  file.close();
+  QFile again(held);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), QByteArray("x"));
 }
