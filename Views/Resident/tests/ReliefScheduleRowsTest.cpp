@@ -543,3 +543,78 @@ TEST_F(ReliefScheduleRowsTest, TheTemplateIsWrittenAndAFileInUseIsLeftAlone) {
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), QByteArray("x"));
 }
+
+// A move with unsaved edits follows the answer: "保存" saves and moves, or
+// stays when the save fails; "取消" stays with the edits kept.
+TEST_F(ReliefScheduleRowsTest, AMoveWithUnsavedEditsFollowsTheAnswer) {
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  Reduce(QStringLiteral("B"), QStringLiteral("50"));
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  struct TCase {
+    const char* Rule;
+    const char* Amount;  // typed after the first matter and nature; empty: none
+    const char* Answer;
+    const char* Shows;  // the person shown after "下一条"
+    QStringList Said;
+    int Stored;
+  };
+  const TCase cases[] = {
+      {"取消 stays with the edits", "100", "3", "姓名：张三", {}, 0},
+      {"a failing save stays", "", "1", "姓名：张三", {QStringLiteral("请先填写完整信息。")}, 0},
+      {"保存 saves and moves", "100", "1", "姓名：李四", {QStringLiteral("保存成功。")}, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    EXPECT_EQ(
+        Modify(form,
+               [&](Tfrm_YKYJJMSEEdit* d) {
+                 Type(d->Grid(), 0, 1, {}, 1);
+                 Type(d->Grid(), 0, 2, {}, 1);
+                 if (*c.Amount) Type(d->Grid(), 0, 3, QLatin1String(c.Amount));
+                 Shown();
+                 recorder->QueueAnswer(QLatin1String(c.Answer));
+                 TFormDriver::Click(d->btnNext);
+                 const QStringList said = Shown();
+                 EXPECT_EQ(said.filter(QStringLiteral("您的数据尚未保存,是否保存?")).size(), 1);
+                 EXPECT_EQ(said.filter(QStringLiteral("AskButtons|")).size(), 1);
+                 QStringList others = said;
+                 others.removeIf([](const QString& line) { return line.startsWith(QLatin1String("AskButtons|")); });
+                 EXPECT_EQ(others, c.Said);
+                 EXPECT_EQ(d->lblXM->Caption(), QString::fromUtf8(c.Shows));
+                 const bool stayed = d->lblXM->Caption() == QStringLiteral("姓名：张三");
+                 EXPECT_EQ(d->HasChanges(), stayed) << "the edits are kept where it stays";
+                 if (stayed) {
+                   EXPECT_FALSE(d->WorkingCopy()->GetItems()->GetJMItem(0)->GetJMSX().isEmpty());
+                 }
+                 if (d->HasChanges()) recorder->QueueAnswer(QStringLiteral("2"));  // "不保存"
+                 TFormDriver::Click(d->btnCancel);
+               }),
+        1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_JMSXB")), c.Stored);
+  }
+}
+
+// A release below the rows (a drag's end) keeps only the focused row
+// selected; "修改" without a focused row does nothing.
+TEST_F(ReliefScheduleRowsTest, AReleaseBelowTheRowsKeepsOnlyTheFocusedRow) {
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  Reduce(QStringLiteral("B"), QStringLiteral("50"));
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  Shown();
+  TVirtualStringTree* grid = form->VSTJMSE;
+  grid->SetFocusedNode(nullptr);
+  form->btnModifyClick(nullptr);
+  EXPECT_TRUE(Shown().isEmpty());
+
+  grid->SetSelected(grid->RootNode(0), true);
+  grid->SetFocusedNode(grid->RootNode(1));
+  grid->SetSelected(grid->RootNode(1), true);
+  ASSERT_EQ(grid->SelectedCount(), 2u);
+  const TRect last = grid->GetDisplayRect(grid->RootNode(1), 1, false);
+  // The end of a drag that selected both rows, released where there is no row.
+  TFormDriver::MouseUp(grid, TPoint(last.Left + 10, last.Bottom + 60));
+  EXPECT_EQ(grid->SelectedCount(), 1u);
+  EXPECT_TRUE(grid->Selected(grid->FocusedNode()));
+}
