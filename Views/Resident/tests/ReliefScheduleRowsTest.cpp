@@ -618,3 +618,30 @@ TEST_F(ReliefScheduleRowsTest, AReleaseBelowTheRowsKeepsOnlyTheFocusedRow) {
   EXPECT_EQ(grid->SelectedCount(), 1u);
   EXPECT_TRUE(grid->Selected(grid->FocusedNode()));
 }
+
+// Each opening enables the moves from the row it opens on, whatever the
+// last opening's moves left.
+TEST_F(ReliefScheduleRowsTest, AnOpeningEnablesTheMovesFromItsRow) {
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  Reduce(QStringLiteral("B"), QStringLiteral("50"));
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  QList<std::pair<bool, bool>> enabled;  // "上一条", "下一条"
+  const auto note = [&](Tfrm_YKYJJMSEEdit* d) { enabled << std::pair{d->btnPrior->Enabled(), d->btnNext->Enabled()}; };
+  EXPECT_EQ(Modify(form,
+                   [&](Tfrm_YKYJJMSEEdit* d) {
+                     note(d);
+                     TFormDriver::Click(d->btnNext);
+                     note(d);
+                     TFormDriver::Click(d->btnCancel);
+                   }),
+            1);
+  EXPECT_EQ(Modify(form,
+                   [&](Tfrm_YKYJJMSEEdit* d) {
+                     note(d);
+                     TFormDriver::Click(d->btnCancel);
+                   }),
+            1);
+  const QList<std::pair<bool, bool>> expected{{false, true}, {true, false}, {false, true}};
+  EXPECT_EQ(enabled, expected);
+}
