@@ -645,3 +645,21 @@ TEST_F(ReliefScheduleRowsTest, AnOpeningEnablesTheMovesFromItsRow) {
   const QList<std::pair<bool, bool>> expected{{false, true}, {true, false}, {false, true}};
   EXPECT_EQ(enabled, expected);
 }
+
+// A load the manager refuses says why and leaves the rows and totals shown.
+TEST_F(ReliefScheduleRowsTest, ARefusedLoadKeepsWhatTheViewShows) {
+  Reduce(QStringLiteral("A"), QStringLiteral("100"));
+  FillReduction(QStringLiteral("A"), 100);
+  auto* form = Open();
+  ASSERT_TRUE(form);
+  const QStringList rows = Rows(form->VSTJMSE);
+  ASSERT_EQ(rows.size(), 1);
+  Shown();
+  const IntfPtr<IKjywrInfo> none = GlobalVars()->NewKjywrInfo();
+  GlobalVars()->SetCurrentKjywr(none.get());
+  form->Reload();
+  EXPECT_EQ(Shown(), QStringList{QStringLiteral("没有当前扣缴义务人，请先选择扣缴单位。")});
+  EXPECT_EQ(Rows(form->VSTJMSE), rows);
+  EXPECT_EQ(form->lblRS->Caption(), QStringLiteral("1 人"));
+  EXPECT_EQ(form->lblTotal->Caption(), QStringLiteral("100.00 元"));
+}
