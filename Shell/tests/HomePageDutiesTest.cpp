@@ -5,6 +5,7 @@
 
 #include "AppEntryFixture.h"
 
+#include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Platform/UI/MessageQueue.h"
@@ -78,6 +79,14 @@ class HomePageDuties : public AppEntry {
     TaxNsrManager()->Reset();
   }
 
+  // The company's record as the company manager lists it.
+  static IntfPtr<IKjywrInfo> Listed(int32_t id) {
+    IntfPtr<IKjywrInfos> companies;
+    DKDJCompanyManager()->GetAllCompanies(companies);
+    const int32_t index = companies ? companies->IndexOfKJYWRID(id) : -1;
+    return index < 0 ? IntfPtr<IKjywrInfo>() : companies->GetKjywrInfo(index);
+  }
+
   IntfPtr<IKjywrInfo> company;
 };
 
@@ -138,7 +147,7 @@ TEST_F(HomePageDuties, ACompanyNotDeclaringByDepartmentIsNeverAsked) {
 
 // --- the regional reset of the persons' report state
 
-TEST_F(HomePageDuties, TheRegionalResetRunsOncePerCompanyInItsRegionsAndEdition) {
+TEST_F(HomePageDuties, TheRegionalResetRunsInItsRegionsAndEditionAndNotAgain) {
   company->SetValue(QStringLiteral("BMBH"), QStringLiteral("1"));  // no department question in the way
   const int32_t id = company->GetKJYWRID();
   AddPersons(id, 3, "1", "1");
@@ -191,6 +200,46 @@ TEST_F(HomePageDuties, TheRegionalResetRunsOncePerCompanyInItsRegionsAndEdition)
   Start();
   EXPECT_FALSE(Shown().contains(QStringLiteral("ShowInfo||") + kResetText));
   EXPECT_EQ(sentOf(id), 3);
+}
+
+TEST_F(HomePageDuties, EveryCompanyGetsTheRegionalResetOnce) {
+  company->SetValue(QStringLiteral("BMBH"), QStringLiteral("1"));
+  Platform(QStringLiteral("Region"), QStringLiteral("440300"));
+  Platform(QStringLiteral("InnerVerType"), QStringLiteral("1"));
+  const IntfPtr<IKjywrInfo> a = Listed(company->GetKJYWRID());
+  ASSERT_TRUE(a);
+  a->SetValue(QStringLiteral("BMBH"), QStringLiteral("1"));
+  AddPersons(a->GetKJYWRID(), 2, "1", "1");
+  Start();
+  EXPECT_TRUE(Shown().contains(QStringLiteral("ShowInfo||") + kResetText));
+
+  // A second company, registered beside the first, gets its own reset at its first start.
+  const IntfPtr<IDKDJCompanyManager> manager = DKDJCompanyManager();
+  IntfPtr<IDKDJRegisteInfo> info;
+  manager->NewRegisteInfo(info);
+  info->SetKJYWRBM(QStringLiteral("110108000000002"));
+  info->SetSBMS(1);
+  IntfPtr<IKjywrInfo> b;
+  manager->RegisteCompany(info.get(), nullptr, b);
+  ASSERT_TRUE(b) << manager->GetLastError()->GetText().toStdString();
+  Exec(QStringLiteral("UPDATE NSRJCXXZB SET SBZT = '1', RZZT = '1', ZZRDJXH = 'R', ZZRDZDAH = 'A' WHERE KJYWRID = %1")
+           .arg(a->GetKJYWRID()));
+  AddPersons(b->GetKJYWRID(), 3, "1", "1");
+  GetSubAppInfo()->WriteConfigText(b->GetNSRSBH(), QStringLiteral("cryptType"), QStringLiteral("0006"));
+  const auto unsentOf = [](int32_t owner) {
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM NSRJCXXZB WHERE KJYWRID = %1 AND SBZT = '0'").arg(owner));
+  };
+  GlobalVars()->SetCurrentKjywr(b.get());
+  Start();
+  EXPECT_TRUE(Shown().contains(QStringLiteral("ShowInfo||") + kResetText));
+  EXPECT_EQ(unsentOf(b->GetKJYWRID()), QStringLiteral("3"));
+  EXPECT_EQ(unsentOf(a->GetKJYWRID()), QStringLiteral("0"));
+
+  // Back at the first company, nothing is reset again.
+  GlobalVars()->SetCurrentKjywr(a.get());
+  Start();
+  EXPECT_FALSE(Shown().contains(QStringLiteral("ShowInfo||") + kResetText));
+  EXPECT_EQ(unsentOf(a->GetKJYWRID()), QStringLiteral("0"));
 }
 
 TEST_F(HomePageDuties, AFailedResetIsTriedAgainAtTheNextStart) {
