@@ -30,7 +30,7 @@ TLabel* Text(TComponent* owner, TWinControl* parent, const QString& caption, int
 
 }  // namespace
 
-TFrmAddCompanyBMXX::TFrmAddCompanyBMXX(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+TFrmAddCompanyBMXX::TFrmAddCompanyBMXX(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(493, 358);
   SetPosition(poMainFormCenter);
   lblSysTitle->SetCaption(QStringLiteral("分部门申报设置"));
@@ -95,12 +95,6 @@ TFrmAddCompanyBMXX::TFrmAddCompanyBMXX(TComponent* owner) : Tfrm_CustomDlgNew(ow
 }
 
 TFrmAddCompanyBMXX::~TFrmAddCompanyBMXX() { ForgetLoginView(this); }
-
-HRESULT TFrmAddCompanyBMXX::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJBranchSetter>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-}
 
 bool TFrmAddCompanyBMXX::BranchSet(IKjywrInfo* company) {
   const TLogScope scope(QStringLiteral("TFrmAddCompanyBMXX.BranchSet"));

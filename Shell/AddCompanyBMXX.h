@@ -5,6 +5,7 @@
 // number another department of the same company uses is refused. Made once
 // at start-up and handed to the company manager; closing hides it.
 
+#include "OwnerHeldForm.h"
 #include "ShellEdit.h"
 #include "f_CustomDlgNew.h"
 
@@ -14,7 +15,7 @@
 
 #include "Platform/UI/Timer.h"
 
-class TFrmAddCompanyBMXX : public Tfrm_CustomDlgNew, public virtual IDKDJBranchSetter {
+class TFrmAddCompanyBMXX : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJBranchSetter> {
  public:
   explicit TFrmAddCompanyBMXX(TComponent* owner);
   ~TFrmAddCompanyBMXX() override;
@@ -31,11 +32,6 @@ class TFrmAddCompanyBMXX : public Tfrm_CustomDlgNew, public virtual IDKDJBranchS
   TKelSpeedButton* btnSave;
   TKelSpeedButton* btnCancel;
   TTimer* tmrShow;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

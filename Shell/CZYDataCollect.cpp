@@ -35,7 +35,7 @@ const TFieldRow kRows[] = {
 
 }  // namespace
 
-Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(769, 385);
   SetPosition(poScreenCenter);
   lblSysTitle->SetCaption(QStringLiteral("办税人员信息采集"));
@@ -101,12 +101,6 @@ Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(TComponent* owner) : Tfrm_CustomDlgNew(
 }
 
 Tfrm_CZYDataCollect::~Tfrm_CZYDataCollect() { ForgetLoginView(this); }
-
-HRESULT Tfrm_CZYDataCollect::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJOperatorCollector>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-}
 
 void Tfrm_CZYDataCollect::DoShow() {
   Tfrm_CustomDlgNew::DoShow();

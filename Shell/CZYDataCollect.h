@@ -5,6 +5,7 @@
 // declares, checked and saved through the operator manager. Made once at
 // start-up and handed to the company manager; closing hides it.
 
+#include "OwnerHeldForm.h"
 #include "ShellEdit.h"
 #include "f_CustomDlgNew.h"
 
@@ -12,7 +13,7 @@
 #include "CONTROLS/vxControls/KelComboBox.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 
-class Tfrm_CZYDataCollect : public Tfrm_CustomDlgNew, public virtual IDKDJOperatorCollector {
+class Tfrm_CZYDataCollect : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJOperatorCollector> {
  public:
   explicit Tfrm_CZYDataCollect(TComponent* owner);
   ~Tfrm_CZYDataCollect() override;
@@ -29,11 +30,6 @@ class Tfrm_CZYDataCollect : public Tfrm_CustomDlgNew, public virtual IDKDJOperat
   TKelComboBox* cbb_GW;
   TShellEdit* edt_LXDZ;
   TKelSpeedButton* btnSave1;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

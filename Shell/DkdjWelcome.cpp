@@ -9,7 +9,7 @@ constexpr int kLastTick = 180;
 
 }  // namespace
 
-TfrmDkdjWelcome::TfrmDkdjWelcome(TComponent* owner) : TForm(owner) {
+TfrmDkdjWelcome::TfrmDkdjWelcome(TComponent* owner) : TOwnerHeldForm(owner) {
   SetBorderStyle(bsNone);
   SetClientSize(799, 492);
   SetPosition(poScreenCenter);
@@ -43,12 +43,6 @@ TfrmDkdjWelcome::TfrmDkdjWelcome(TComponent* owner) : TForm(owner) {
 }
 
 TfrmDkdjWelcome::~TfrmDkdjWelcome() { ForgetLoginView(this); }
-
-HRESULT TfrmDkdjWelcome::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJWelcomeView>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-}
 
 int32_t TfrmDkdjWelcome::ShowModal() { return TForm::ShowModal(); }
 

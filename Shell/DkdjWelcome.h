@@ -4,6 +4,8 @@
 // (180 ticks of 10 milliseconds after half a second) with a hidden count
 // of its progress, then closed by itself.
 
+#include "OwnerHeldForm.h"
+
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 
 #include "Platform/UI/Form.h"
@@ -12,7 +14,7 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Timer.h"
 
-class TfrmDkdjWelcome : public TForm, public virtual IDKDJWelcomeView {
+class TfrmDkdjWelcome : public TOwnerHeldForm<TForm, IDKDJWelcomeView> {
  public:
   explicit TfrmDkdjWelcome(TComponent* owner);
   ~TfrmDkdjWelcome() override;
@@ -27,11 +29,6 @@ class TfrmDkdjWelcome : public TForm, public virtual IDKDJWelcomeView {
   TLabel* lblPosition;
   TTimer* tmShow;
   TTimer* tmStart;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

@@ -45,7 +45,7 @@ void LoadState(TPNGImageState* image, TPngStateKind state, const char* resource)
 
 QString Tfrm_LoginViewer::RememberedMask() { return QString(8, QChar(0x2022)); }
 
-Tfrm_LoginViewer::Tfrm_LoginViewer(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+Tfrm_LoginViewer::Tfrm_LoginViewer(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(424, 409);
   SetPosition(poScreenCenter);
   pnl_bottom->SetVisible(false);
@@ -203,12 +203,6 @@ Tfrm_LoginViewer::~Tfrm_LoginViewer() {
   // The poll ends before the form it talks to goes.
   if (FQRCodeLogin) FQRCodeLogin->Finish();
   ForgetLoginView(this);
-}
-
-HRESULT Tfrm_LoginViewer::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJLoginView>(this, iid, obj) ? S_OK : E_NOINTERFACE;
 }
 
 TLabel* Tfrm_LoginViewer::NewLink(TWinControl* parent, const char* name, const QString& caption, int left, int top) {

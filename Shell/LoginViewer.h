@@ -10,6 +10,7 @@
 // LoginViewerLocal.cpp  the local page, the local login and the lock-out
 // LoginViewerQR.cpp     the account login and the QR-code events
 
+#include "OwnerHeldForm.h"
 #include "QRCodeLogin.h"
 #include "f_CustomDlgNew.h"
 
@@ -24,7 +25,7 @@
 
 #include <QHash>
 
-class Tfrm_LoginViewer : public Tfrm_CustomDlgNew, public virtual IDKDJLoginView {
+class Tfrm_LoginViewer : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJLoginView> {
  public:
   explicit Tfrm_LoginViewer(TComponent* owner);
   ~Tfrm_LoginViewer() override;
@@ -82,11 +83,6 @@ class Tfrm_LoginViewer : public Tfrm_CustomDlgNew, public virtual IDKDJLoginView
   TLabel* lbl_ResetConventionPassword;
   TLabel* lblIdentity;
   TTimer* tmrLogin;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

@@ -21,7 +21,7 @@ const struct { const char16_t* Caption; int Width; } kColumns[] = {
 
 }  // namespace
 
-Tfrm_SelectBM::Tfrm_SelectBM(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+Tfrm_SelectBM::Tfrm_SelectBM(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(560, 360);
   SetPosition(poScreenCenter);
   lblSysTitle->SetCaption(QStringLiteral("选择部门"));
@@ -57,12 +57,6 @@ Tfrm_SelectBM::Tfrm_SelectBM(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
 }
 
 Tfrm_SelectBM::~Tfrm_SelectBM() { ForgetLoginView(this); }
-
-HRESULT Tfrm_SelectBM::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJBranchSelector>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-}
 
 QString Tfrm_SelectBM::CellText(TVirtualNode* node, int column) const {
   if (!node || !FDepartments) return {};

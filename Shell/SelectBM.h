@@ -4,6 +4,7 @@
 // number and name and the link "进入"; a click on a row enters that
 // department. Made once at start-up and handed to the company manager.
 
+#include "OwnerHeldForm.h"
 #include "f_CustomDlgNew.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
@@ -11,7 +12,7 @@
 class TVirtualNode;
 class TVirtualStringTree;
 
-class Tfrm_SelectBM : public Tfrm_CustomDlgNew, public virtual IDKDJBranchSelector {
+class Tfrm_SelectBM : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJBranchSelector> {
  public:
   explicit Tfrm_SelectBM(TComponent* owner);
   ~Tfrm_SelectBM() override;
@@ -21,11 +22,6 @@ class Tfrm_SelectBM : public Tfrm_CustomDlgNew, public virtual IDKDJBranchSelect
   void VSTMainClick(int x, int y);
 
   TVirtualStringTree* VSTMain;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

@@ -43,7 +43,7 @@ const QString kAuthorityPrefix = QStringLiteral("国家税务总局");
 
 }  // namespace
 
-TfrmSelectQYXX::TfrmSelectQYXX(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+TfrmSelectQYXX::TfrmSelectQYXX(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(1118, 342);
   SetPosition(poScreenCenter);
   lblSysTitle->SetCaption(QStringLiteral("选择企业"));
@@ -88,12 +88,6 @@ TfrmSelectQYXX::TfrmSelectQYXX(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
 }
 
 TfrmSelectQYXX::~TfrmSelectQYXX() { ForgetLoginView(this); }
-
-HRESULT TfrmSelectQYXX::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJCompanyPicker>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-}
 
 IKjywrInfo* TfrmSelectQYXX::Company(TVirtualNode* node) const {
   if (!node || !FCompanies) return nullptr;

@@ -6,6 +6,7 @@
 // once at start-up and handed to the company manager; closing hides it.
 
 #include "BalloonPopup.h"
+#include "OwnerHeldForm.h"
 #include "f_CustomDlgNew.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
@@ -13,7 +14,7 @@
 class TVirtualNode;
 class TVirtualStringTree;
 
-class TfrmSelectQYXX : public Tfrm_CustomDlgNew, public virtual IDKDJCompanyPicker {
+class TfrmSelectQYXX : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJCompanyPicker> {
  public:
   explicit TfrmSelectQYXX(TComponent* owner);
   ~TfrmSelectQYXX() override;
@@ -29,11 +30,6 @@ class TfrmSelectQYXX : public Tfrm_CustomDlgNew, public virtual IDKDJCompanyPick
   TLabel* lblHint;
   TVirtualStringTree* vstQYXX;
   TWinControl* btnSave;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  private:
   IKjywrInfo* Company(TVirtualNode* node) const;

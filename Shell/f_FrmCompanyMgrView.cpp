@@ -59,7 +59,7 @@ bool DepartmentDeclared(IKjywrInfo* company) {
 
 }  // namespace
 
-TFrmCompanyMgrView::TFrmCompanyMgrView(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+TFrmCompanyMgrView::TFrmCompanyMgrView(TComponent* owner) : TOwnerHeldForm(owner) {
   SetCaption(QStringLiteral("多企业管理"));
   SetClientSize(760, 560);
   SetPosition(poDesigned);
@@ -128,12 +128,6 @@ TFrmCompanyMgrView::TFrmCompanyMgrView(TComponent* owner) : Tfrm_CustomDlgNew(ow
 TFrmCompanyMgrView::~TFrmCompanyMgrView() {
   ForgetLoginView(this);
   FBalloon.Close();
-}
-
-HRESULT TFrmCompanyMgrView::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJMutilSelector>(this, iid, obj) ? S_OK : E_NOINTERFACE;
 }
 
 void TFrmCompanyMgrView::DoShow() {

@@ -10,6 +10,7 @@
 //   f_FrmCompanyMgrViewGrid.cpp  the grid's events: texts, painting, checks, sorting, hover, the remark editor
 
 #include "BalloonPopup.h"
+#include "OwnerHeldForm.h"
 #include "f_CustomDlgNew.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
@@ -24,7 +25,7 @@ class TKelEdit;
 class TKelSpeedButton;
 class TPanel;
 
-class TFrmCompanyMgrView : public Tfrm_CustomDlgNew, public virtual IDKDJMutilSelector {
+class TFrmCompanyMgrView : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJMutilSelector> {
  public:
   explicit TFrmCompanyMgrView(TComponent* owner);
   ~TFrmCompanyMgrView() override;
@@ -75,11 +76,6 @@ class TFrmCompanyMgrView : public Tfrm_CustomDlgNew, public virtual IDKDJMutilSe
   TLabel* lbl_YSB;
   TLabel* lbl_WSB;
   TVirtualStringTree* VSTMain;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

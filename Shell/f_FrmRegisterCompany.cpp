@@ -36,7 +36,7 @@ const char16_t* const kStepNames[] = {
 
 }  // namespace
 
-TFrmRegisteCompany::TFrmRegisteCompany(TComponent* owner) : Tfrm_CustomDlgNew(owner) {
+TFrmRegisteCompany::TFrmRegisteCompany(TComponent* owner) : TOwnerHeldForm(owner) {
   SetClientSize(902, 620);
   SetPosition(poScreenCenter);
   pnl_Titile->SetColor(kHeaderColor);
@@ -89,12 +89,6 @@ TFrmRegisteCompany::TFrmRegisteCompany(TComponent* owner) : Tfrm_CustomDlgNew(ow
 TFrmRegisteCompany::~TFrmRegisteCompany() {
   if (FBalloonHints) SetCustomHintEnabled(false, UIApplication());
   ForgetLoginView(this);
-}
-
-HRESULT TFrmRegisteCompany::QueryInterface(const TGUID& iid, void** obj) {
-  if (!obj) return E_POINTER;
-  *obj = nullptr;
-  return QueryInterfaces<IDKDJRegisteView>(this, iid, obj) ? S_OK : E_NOINTERFACE;
 }
 
 int32_t TFrmRegisteCompany::ShowRegiste(IDKDJRegisteInfo*, IntfPtr<IKjywrInfo>& company) {

@@ -6,6 +6,7 @@
 // portal mode the wizard has the tax-information page alone. Made once at
 // start-up; its pages are made at the first showing.
 
+#include "OwnerHeldForm.h"
 #include "f_CustomDlgNew.h"
 #include "f_ProcedureFlow.h"
 #include "f_frameRegBase.h"
@@ -18,7 +19,7 @@
 
 #include <QList>
 
-class TFrmRegisteCompany : public Tfrm_CustomDlgNew, public virtual IDKDJRegisteView {
+class TFrmRegisteCompany : public TOwnerHeldForm<Tfrm_CustomDlgNew, IDKDJRegisteView> {
  public:
   explicit TFrmRegisteCompany(TComponent* owner);
   ~TFrmRegisteCompany() override;
@@ -47,11 +48,6 @@ class TFrmRegisteCompany : public Tfrm_CustomDlgNew, public virtual IDKDJRegiste
   TTabSheet* tsStep[5];
   TVandlePanel* pnlStep1;
   TKelSpeedButton* btnNext;
-
-  // The form lives with its owner: references do not count.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
  protected:
   void DoShow() override;

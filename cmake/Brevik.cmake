@@ -53,7 +53,8 @@ function(brevik_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   brevik_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE BREVIK_BENCH_STAGE_DIR="${BREVIK_STAGE_DIR}")
+  # The one main and the figures' form every benchmark shares (BenchSupport/).
+  target_link_libraries(${name} PRIVATE BrevikBenchSupport)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
     BUILD_RPATH "${BREVIK_STAGE_DIR}")
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "CaddowHost.h"
 
+#include "Platform/DataRoot.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/GraphicsObjects.h"
@@ -179,10 +180,16 @@ void SwitchCompanyContext(const QString& code, const QString&) {
   if (show) show(code);
 }
 
+// Read as the host reads its settings: the user's SysConfig.ini under the
+// data root wins over the installation's.
 QString vxAppVerTypeCode() {
-  const QSettings ini(CaddowInstallFolder() + QStringLiteral("Config/SysConfig.ini"), QSettings::IniFormat);
-  const QString code = ini.value(QStringLiteral("SysConfig/AppVerTypeCode")).toString().trimmed();
-  return code.isEmpty() ? QStringLiteral("01") : code;
+  for (const QString& file : {DataRootPath() + QStringLiteral("config/SysConfig.ini"),
+                              CaddowInstallFolder() + QStringLiteral("Config/SysConfig.ini")}) {
+    const QSettings ini(file, QSettings::IniFormat);
+    const QString code = ini.value(QStringLiteral("SysConfig/AppVerTypeCode")).toString().trimmed();
+    if (!code.isEmpty()) return code;
+  }
+  return QStringLiteral("01");
 }
 
 // The frame's question, for the database backup.

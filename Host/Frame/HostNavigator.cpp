@@ -22,6 +22,15 @@ THostNavigator::THostNavigator(TComponent* owner) : TCustomControl(owner) {
   Font()->SetName(QStringLiteral("微软雅黑"));
   Font()->SetHeight(-14);
   Font()->SetColor(kText);
+  FScrollBar = new TFennickScrollBar(this);
+  FScrollBar->SetKind(sbVertical);
+  FScrollBar->SetSmallChange(RowHeight);
+  FScrollBar->SetVisible(false);
+  FScrollBar->SetParent(this);
+  FScrollBar->OnChange = [this](TObject*) {
+    FHotRow = -1;
+    Invalidate();
+  };
 }
 
 void THostNavigator::SetMenu(const THostMenu* menu) {
@@ -31,7 +40,33 @@ void THostNavigator::SetMenu(const THostMenu* menu) {
 
 void THostNavigator::MenuChanged() {
   BuildRows();
+  UpdateScrollBar();
   Invalidate();
+}
+
+void THostNavigator::Resize() {
+  TCustomControl::Resize();
+  UpdateScrollBar();
+}
+
+void THostNavigator::UpdateScrollBar() {
+  const int content = static_cast<int>(FRows.size()) * RowHeight;
+  const int page = ClientHeight();
+  FScrollBar->SetBounds(Width() - ScrollBarWidth, 0, ScrollBarWidth, page);
+  FScrollBar->SetLargeChange(std::max(RowHeight, page - RowHeight));
+  FScrollBar->SetPageSize(page);
+  // The range changes last, so that a list grown taller keeps no blank space below its last row.
+  FScrollBar->SetMax(content);
+  FScrollBar->SetVisible(content > page);
+}
+
+void THostNavigator::ScrollIntoView(int row) {
+  if (row < 0) return;
+  const int top = row * RowHeight;
+  if (top < TopOffset())
+    FScrollBar->SetPosition(top);
+  else if (top + RowHeight > TopOffset() + ClientHeight())
+    FScrollBar->SetPosition(top + RowHeight - ClientHeight());
 }
 
 void THostNavigator::BuildRows() {
@@ -48,6 +83,7 @@ void THostNavigator::BuildRows() {
 
 void THostNavigator::SetSelectedCode(const QString& code) {
   FSelected = code;
+  ScrollIntoView(SelectedIndex());
   Invalidate();
 }
 
@@ -57,10 +93,16 @@ int THostNavigator::SelectedIndex() const {
   return -1;
 }
 
+int THostNavigator::RowAt(int y) const {
+  if (y < 0 || y >= ClientHeight()) return -1;
+  const int row = (y + TopOffset()) / RowHeight;
+  return row < FRows.size() ? row : -1;
+}
+
 QString THostNavigator::CodeAt(int x, int y) const {
-  if (x < 0 || x >= Width() || y < 0) return {};
-  const int row = y / RowHeight;
-  return row < FRows.size() ? FRows[row].Code : QString();
+  const int width = FScrollBar->Visible() ? Width() - ScrollBarWidth : Width();
+  const int row = x >= 0 && x < width ? RowAt(y) : -1;
+  return row >= 0 ? FRows[row].Code : QString();
 }
 
 void THostNavigator::Paint() {
@@ -68,9 +110,13 @@ void THostNavigator::Paint() {
   canvas->Brush()->SetColor(Color());
   canvas->FillRect(ClientRect());
   canvas->SetFont(Font());
-  for (qsizetype i = 0; i < FRows.size(); ++i) {
+  // Rows stop short of the bar, so that a count badge stays in sight.
+  const int width = FScrollBar->Visible() ? Width() - ScrollBarWidth : Width();
+  const int first = TopOffset() / RowHeight;
+  for (qsizetype i = first; i < FRows.size(); ++i) {
     const TRow& row = FRows[i];
-    const TRect r = Bounds(0, static_cast<int>(i) * RowHeight, Width(), RowHeight);
+    const TRect r = Bounds(0, static_cast<int>(i) * RowHeight - TopOffset(), width, RowHeight);
+    if (r.Top >= ClientHeight()) break;
     const bool selected = !row.Code.isEmpty() && row.Code == FSelected;
     if (selected || (i == FHotRow && !row.Code.isEmpty())) {
       canvas->Brush()->SetColor(selected ? kSelectedFill : kHotFill);
@@ -122,7 +168,7 @@ void THostNavigator::DrawIcon(TCanvas* canvas, const QString& code, bool selecte
 
 void THostNavigator::MouseMove(TShiftState shift, int x, int y) {
   TCustomControl::MouseMove(shift, x, y);
-  const int row = y / RowHeight;
+  const int row = RowAt(y);
   if (row != FHotRow) {
     FHotRow = row;
     Invalidate();
@@ -160,9 +206,18 @@ void THostNavigator::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void THostNavigator::Dispatch(TMessage& message) {
-  if (message.Msg == CM_MOUSELEAVE) {
-    FHotRow = -1;
-    Invalidate();
+  switch (message.Msg) {
+    case WM_MOUSEWHEEL:
+      // The bar's own wheel rule: three rows a notch, held inside the range.
+      if (FScrollBar->Visible()) FScrollBar->Perform(WM_MOUSEWHEEL, message.WParam, message.LParam);
+      message.Result = 1;
+      return;
+    case CM_MOUSELEAVE:
+      FHotRow = -1;
+      Invalidate();
+      break;
+    default:
+      break;
   }
   TCustomControl::Dispatch(message);
 }

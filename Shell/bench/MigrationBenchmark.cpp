@@ -20,8 +20,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kPersons = 100000;
@@ -58,7 +56,7 @@ double PlainCopySeconds(const QString& target, const QString& source) {
   EXPECT_EQ(sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
   for (const char* copy : kCopies) EXPECT_EQ(sqlite3_exec(db, copy, nullptr, nullptr, nullptr), SQLITE_OK) << copy;
   EXPECT_EQ(sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
-  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double seconds = Seconds(timer);
   sqlite3_close(db);
   return seconds;
 }
@@ -110,22 +108,14 @@ TEST_F(MigrationBenchmark, AHundredThousandPersons) {
   QElapsedTimer timer;
   timer.start();
   ASSERT_EQ(MigrateAnswering("btn_Add"), 1);
-  const double migration = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double migration = Seconds(timer);
   ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NSRJCXXZB")).toInt(), kPersons);
   ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NSRJCXXBDB")).toInt(), kPersons);
 
   const double plain = PlainCopySeconds(baseline, sourceFolder + QStringLiteral("/TavolinDB.db"));
-  std::printf("migration of %d persons with their change and extra rows: %.3f s; plain copy: %.3f s; ratio %.2f\n",
-              kPersons, migration, plain, migration / plain);
-  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
+  PrintAgainstBaseline(QStringLiteral("migration of %1 persons with their change and extra rows").arg(kPersons),
+                       migration, QStringLiteral("plain copy"), plain);
+  PrintPeakResidentMemory();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  return RUN_ALL_TESTS();
-}

@@ -77,20 +77,19 @@ class AppEntry : public HostTest {
     ui->ClearShown();
     return shown;
   }
-  // The application's form holding a component of that name (the shell's
-  // forms are known here by their components only).
+  // The latest form holding a component of that name, a shown one before a
+  // hidden one. Every form is on the screen's list, so this also finds the
+  // shell's forms, known here by their components only, and the dialogs a
+  // library makes for itself with no owner the test knows.
   static TCustomForm* FormWith(const QString& component) {
-    TComponent* owner = UIApplication().Owner();
-    for (int i = owner->ComponentCount() - 1; i >= 0; --i) {  // the latest first
-      auto* form = dynamic_cast<TCustomForm*>(owner->Components(i));
-      if (form && form->FindComponent(component)) return form;
-    }
-    // Dialogs a library makes for itself belong to no owner the test knows.
-    for (int i = Screen().FormCount() - 1; i >= 0; --i) {
+    TCustomForm* hidden = nullptr;
+    for (int i = Screen().FormCount() - 1; i >= 0; --i) {  // the latest first
       TCustomForm* form = Screen().Forms(i);
-      if (form && form->FindComponent(component)) return form;
+      if (!form || !form->FindComponent(component)) continue;
+      if (form->Visible()) return form;
+      if (!hidden) hidden = form;
     }
-    return nullptr;
+    return hidden;
   }
   // Runs the script once a shown modal form holds the component.
   static void WhenShown(const QString& component, std::function<void(TCustomForm*)> script) {

@@ -175,6 +175,12 @@ TEST_F(AppChannels, TheNavigatorShowsTheChannelsTheirExportsAllow) {
   EXPECT_TRUE(Entry("ERVNU-SBFSB").NormalIcon.endsWith(QStringLiteral("Images/Navbar/SBFSBNotInstall/btn_SBFSB1.png")))
       << Entry("ERVNU-SBFSB").NormalIcon.toStdString();
   EXPECT_TRUE(Entry("ERVNU-CZSC").Visible);
+
+  // Edition type "10" has no multi-company channel.
+  GetSubAppInfo()->WriteConfigText(QStringLiteral("SysConfig"), QStringLiteral("AppVerTypeCode"), QStringLiteral("10"));
+  EXPECT_EQ(Call("IsShowMutiCompany", QStringLiteral("ChannelCanVisible=1;")), QStringLiteral("ChannelCanVisible=0;"));
+  frame->RefreshChannels();
+  EXPECT_FALSE(Entry("ERVNU-DQY").Visible);
 }
 
 TEST_F(AppChannels, TheModuleProgramStartsOnlyFromTheModuleFolder) {
@@ -403,6 +409,53 @@ TEST_F(SettingsPages, TheImportFileIsResolvedBeforeTheUpdate) {
     TFormDriver::Click(Part(page, "btnSave"));
     EXPECT_EQ(Shown(), QStringList({c.shown}));
   }
+}
+
+TEST_F(SettingsPages, AnImportedPackageUpdatesTheCompanyWithoutTheOffice) {
+  TCustomForm* page = Open("ShowTaxInfoMgr", QStringLiteral("btnDownLoad"));
+  ASSERT_TRUE(page);
+  auto* grid = TFormDriver::Find<TVirtualStringTree>(page, QStringLiteral("VSTGrid"));
+  const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
+  const QByteArray package = office->Office().MediaFile(GlobalVars()->GetCurrentKjywr()->GetNSRSBH());
+  const QString upper = WriteFile(root.Path() + QStringLiteral("/x.ZIP"), package);
+  const QString dat = WriteFile(root.Path() + QStringLiteral("/y.dat"), QByteArrayLiteral("not a package"));
+  WriteFile(dat + QStringLiteral(".zip"), package);
+  const auto asked = [this] {
+    int count = 0;
+    for (const TTaxRequest& request : office->Office().JsonRequests()) count += request.businessCode == "J042";
+    return count;
+  };
+  const int askedBefore = asked();
+  // The company's filing is not what the package brings: the first import tells it lapsed.
+  GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("FBMSBBABZ"), QStringLiteral("0"));
+  int hints = 0;
+  const struct {
+    QString picked;
+    int hints;
+  } cases[] = {
+      // An upper-case ".ZIP" is taken as it stands.
+      {upper, 1},
+      // Another extension is taken through its ".zip" twin; the filing is unchanged now.
+      {dat, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.toStdString());
+    WhenShown(QStringLiteral("pnl1"), [&hints](TCustomForm* form) {
+      ++hints;
+      form->SetModalResult(mrOk);
+    });
+    ui->QueueAnswer(c.picked);
+    TFormDriver::Click(Part(page, "sBtnSelectPzbFile"));
+    Shown();
+    TFormDriver::Click(Part(page, "btnSave"));
+    EXPECT_TRUE(Shown().filter(QStringLiteral("ShowInfo|")).isEmpty());
+    EXPECT_EQ(grid->RootNodeCount(), 9u);
+    EXPECT_FALSE(grid->Text(grid->GetFirst(), 3).isEmpty());
+    EXPECT_EQ(hints, c.hints);
+  }
+  EXPECT_EQ(asked(), askedBefore);
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(root.Path() + QStringLiteral("/logs/operation.log")))
+                  .contains(QStringLiteral("通过介质导入更新办税信息。")));
 }
 
 // --- the declaration and payment mode pages

@@ -4,7 +4,7 @@
 // registered beside it; the multi-company channel opens the company manager
 // dialog, which a user drives with the mouse.
 
-#include "ShellHostFixture.h"
+#include "AppEntryFixture.h"
 
 #include "Business/Senior/Dunmere/f_DKDJCompanyMgrIntf.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -44,14 +44,16 @@ class TStubbornView : public TForm {
   bool CloseQuery() override { return false; }
 };
 
-class CompanySwitch : public ShellHostTest {
+class CompanySwitch : public AppEntry {
  protected:
   void SetUp() override {
-    ShellHostTest::SetUp();
+    AppEntry::SetUp();
+    frame->SetBounds(0, 0, 1280, 800);
+    SetLibraryExports(frame, host);
     GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
     ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
     GetSubAppInfo()->SetMainHandle(frame->Handle());
-    RegisterWhenAsked();
+    RegisterWhenAsked(kCompanyA);
     QString params;
     ASSERT_TRUE(client->ExtraInit(0, params)) << Shown().join(u'\n').toStdString();
     ASSERT_EQ(CurrentCode(), kNumberA);
@@ -74,6 +76,10 @@ class CompanySwitch : public ShellHostTest {
     manager->RegisteCompany(info.get(), nullptr, added);
     ASSERT_TRUE(added) << manager->GetLastError()->GetText().toStdString();
 
+    // One notice for each company on the tax office's board.
+    office->Office().PostNotice({kNumberA, QStringLiteral("ZYSS"), QStringLiteral("甲的申诉"), {}, {}});
+    office->Office().PostNotice({kCompanyB, QStringLiteral("ZYSS"), QStringLiteral("乙的申诉"), {}, {}});
+
     // The home page, once the certificate type is chosen.
     WhenShown(QStringLiteral("cbxCertType"), [](TCustomForm* form) {
       TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
@@ -95,23 +101,6 @@ class CompanySwitch : public ShellHostTest {
   static void Exec(const QString& sql) {
     const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
     ASSERT_TRUE(command->ExecuteSQL(sql)) << command->GetLastError().toStdString();
-  }
-  // The first-run wizard registers A: the code twice, the tax officer, no login password.
-  static void RegisterWhenAsked() {
-    WhenShown(QStringLiteral("edtQRNSRSBH"), [](TCustomForm* form) {
-      const auto part = [form](const char* name) { return TFormDriver::Find<TControl>(form, QLatin1String(name)); };
-      part("edtNSRSBH")->SetText(kCompanyA);
-      part("edtQRNSRSBH")->SetText(kCompanyA);
-      TControl* next = part("btnNext");
-      TFormDriver::Click(next);
-      TFormDriver::Click(next);
-      part("edt_XM")->SetText(QStringLiteral("张三"));
-      part("edt_SJ")->SetText(QStringLiteral("13800138000"));
-      TFormDriver::Click(next);
-      TFormDriver::Click(part("chkQDDLMM"));
-      for (int page = 0; page < 2 && form->ModalResult() == mrNone; ++page) TFormDriver::Click(next);
-      if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
-    });
   }
   // The company manager dialog, once shown: the mouse on the enter picture of the company's row.
   void ChooseWhenShown(const QString& code) {
@@ -140,6 +129,8 @@ class CompanySwitch : public ShellHostTest {
       if (auto* timer = dynamic_cast<TTimer*>(home->Components(i)); timer && timer->Interval() == 1000) timers << timer;
     return timers;
   }
+  // The first line of the home page's pending notices.
+  QString FirstNotice() { return TFormDriver::Find<TLabel>(home, QStringLiteral("labMess1"))->Caption(); }
   TLabel* CompanyLabel() { return TFormDriver::Find<TLabel>(frame, QStringLiteral("lblCompany")); }
   // The persons cell of the home page as it is painted.
   QImage PersonsCell() {
@@ -174,6 +165,8 @@ TEST_F(CompanySwitch, ChoosingAnotherCompanyLogsItInAndTheFrameAndHomePageFollow
   EXPECT_TRUE(captionA.contains(kNumberA)) << captionA.toStdString();
   const QImage cellA = PersonsCell();
   EXPECT_EQ(TaxNsrManager()->GetUnsentCount(), 2);
+  EXPECT_TRUE(TFormDriver::WaitFor([&] { return FirstNotice() == QStringLiteral("【争议申诉】甲的申诉"); }, 10000))
+      << FirstNotice().toStdString();
 
   ChooseWhenShown(kCompanyB);
   EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-DQY")));
@@ -184,6 +177,8 @@ TEST_F(CompanySwitch, ChoosingAnotherCompanyLogsItInAndTheFrameAndHomePageFollow
   EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](TTimer* t) { return t->Enabled(); }));
   EXPECT_TRUE(TFormDriver::WaitFor(
       [&] { return std::none_of(timers.begin(), timers.end(), [](TTimer* t) { return t->Enabled(); }); }, 4000));
+  EXPECT_EQ(FirstNotice(), QStringLiteral("【争议申诉】乙的申诉"));
+  EXPECT_EQ(TFormDriver::Find<TLabel>(home, QStringLiteral("labNum"))->Caption(), QStringLiteral("(1)"));
 
   // The frame names B; the home page counts B's persons, none of whom is waiting.
   EXPECT_TRUE(TFormDriver::WaitFor([&] { return CompanyLabel()->Caption().contains(kCompanyB); }, 3000))

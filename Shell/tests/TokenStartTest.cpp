@@ -3,9 +3,7 @@
 // host's navigator. The program's arguments are the process's, so this test
 // has a program of its own whose application object carries them.
 
-#include "ShellHostFixture.h"
-
-#include "Host/Frame/SystemSettingsWindow.h"
+#include "AppEntryFixture.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +12,13 @@ namespace {
 const char kTokenArgument[] = "Token=0f3c9a7e51d2";
 const QString kLoginPasswordPage = QStringLiteral("01003-01-02-00-00");
 
-using TokenStart = ShellHostTest;
+class TokenStart : public AppEntry {
+ protected:
+  void SetUp() override {
+    AppEntry::SetUp();
+    SetLibraryExports(frame, host);
+  }
+};
 
 }  // namespace
 
@@ -26,22 +30,13 @@ TEST_F(TokenStart, TheSystemSettingsLeaveOutTheLoginPasswordPage) {
   const auto open = frame->OnSystemSettings;
   frame->OnSystemSettings = [&](const QString& params) {
     given = params;
-    auto* poll = new TTimer(UIApplication().Owner());
-    poll->SetInterval(50);
-    poll->OnTimer = [&listed, poll](TObject*) {
-      TComponent* owner = UIApplication().Owner();
-      for (int i = 0; i < owner->ComponentCount(); ++i) {
-        auto* window = dynamic_cast<THostSettingsWindow*>(owner->Components(i));
-        if (!window || !window->Visible()) continue;
-        poll->SetEnabled(false);
-        for (const THostSettingsPage& page : window->Listed()) listed << page.FunctionCode;
-        window->Close();
-        return;
-      }
-    };
-    poll->SetEnabled(true);
     open(params);
   };
+  WhenShown(QStringLiteral("lstPages"), [&listed](TCustomForm* form) {
+    for (const THostSettingsPage& page : dynamic_cast<THostSettingsWindow*>(form)->Listed())
+      listed << page.FunctionCode;
+    form->Close();
+  });
   TFormDriver::Show(frame);
   EXPECT_TRUE(frame->RunFunction(QStringLiteral("ERVNU-XTSZ")));
   EXPECT_TRUE(ParamTextValue(given, QStringLiteral("NoVisibleMenus")).split(u'|').contains(kLoginPasswordPage))

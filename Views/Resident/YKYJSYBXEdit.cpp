@@ -274,13 +274,19 @@ void Tfrm_YKYJSYBXEdit::RefreshItems() { SetRows(ItemCount()); }
 
 QString Tfrm_YKYJSYBXEdit::Snapshot() {
   EndCellEdit();
+  // A new pension row already holds its deduction months: what a row is
+  // given when added is as blank as an empty cell.
+  const IntfPtr<IKel_YKYJ_BXItem> fresh = NewRow();
   QStringList rows;
   for (int row = 0; row < ItemCount(); ++row) {
     QStringList cells;
     bool blank = true;
     for (int column = 0; column < static_cast<int>(FKind.Columns.size()); ++column) {
       const QString text = column == 0 ? QString::number(row + 1) : ItemText(row, column);
-      if (*FKind.Columns[column].Field && !text.isEmpty() && text != QLatin1String("0.00")) blank = false;
+      const char* field = FKind.Columns[column].Field;
+      const bool given = text.isEmpty() || text == QLatin1String("0.00") ||
+                         (fresh && *field && text == FKind.Read(*fresh, QLatin1String(field)));
+      if (*field && !given) blank = false;
       cells << text;
     }
     // A row nobody filled is no edit, whether added or taken away.
@@ -289,14 +295,20 @@ QString Tfrm_YKYJSYBXEdit::Snapshot() {
   return rows.join(QLatin1Char('|'));
 }
 
+IntfPtr<IKel_YKYJ_BXItem> Tfrm_YKYJSYBXEdit::NewRow() {
+  if (!FManager || !FCopy) return nullptr;
+  const IntfPtr<IKel_YKYJ_BXItem> item = FManager->NewItem();
+  item->SetKJYWRID(FCopy->GetKJYWRID());
+  item->SetNSRID(FCopy->GetNSRID());
+  if (const IntfPtr<INsrItem> person = FCopy->GetNsr()) item->SetNsr(person.get());
+  const IntfPtr<IKel_DeclareManager> declare = DeclareManager();
+  FKind.InitItem(*item, *FCopy, declare ? declare->GetSDYF() : FCopy->GetSDYF());
+  return item;
+}
+
 void Tfrm_YKYJSYBXEdit::DoAddItem() {
   Guarded(TFailureSite(ClassName() + QStringLiteral(".DoAddItem")), nullptr, [&] {
-    const IntfPtr<IKel_YKYJ_BXItem> item = FManager->NewItem();
-    item->SetKJYWRID(FCopy->GetKJYWRID());
-    item->SetNSRID(FCopy->GetNSRID());
-    if (const IntfPtr<INsrItem> person = FCopy->GetNsr()) item->SetNsr(person.get());
-    const IntfPtr<IKel_DeclareManager> declare = DeclareManager();
-    FKind.InitItem(*item, *FCopy, declare ? declare->GetSDYF() : FCopy->GetSDYF());
+    const IntfPtr<IKel_YKYJ_BXItem> item = NewRow();
     FCopy->GetItems()->AddBXItem(item.get());
     RefreshItems();
   });

@@ -43,6 +43,7 @@ class Tfrm_YKYJSYBXEdit : public TYKYJScheduleEdit {
   void Open(IKel_YKYJ_BXSummary* summary, TVirtualStringTree* grid, TScheduleRefresh refresh, TSYBXNavigate navigate);
   IKel_YKYJ_BXSummary* WorkingCopy() const { return FCopy.get(); }
   // The cells' texts, rows whose editable cells are all blank left out.
+  // A cell still as a new row is given it counts as blank.
   QString Snapshot();
   bool HasUnsavedEdits() { return FEditable && Snapshot() != FSnapshot; }
 
@@ -67,6 +68,8 @@ class Tfrm_YKYJSYBXEdit : public TYKYJScheduleEdit {
   void ShowSummary();
   void RefreshItems();
   IntfPtr<IKel_YKYJ_BXItem> ItemAt(int row);
+  // A new item of the working copy's person with the month fields filled, not added.
+  IntfPtr<IKel_YKYJ_BXItem> NewRow();
   int ColumnOfField(const QString& field) const;
 
   const TSYBXEditKind& FKind;

@@ -9,6 +9,8 @@
 
 #include "Platform/UI/TestDriver/FormDriver.h"
 
+#include "BenchSupport/BenchSupport.h"
+
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -34,10 +36,9 @@ TTimes Run(const QString& letters) {
     for (int c = 0; c < 12; ++c) text += letters.at((i * 7 + c * 3) % letters.size());
     search->AddItem(text, nullptr);
   }
-  times.Adding = timer.nsecsElapsed() / 1e6;
-  timer.restart();
+  times.Adding = 1000 * Lap(timer);
   for (int typed = 1; typed <= 8; ++typed) pop->Edit->SetText(QString(typed, u'z'));
-  times.Filtering = timer.nsecsElapsed() / 1e6;
+  times.Filtering = 1000 * Seconds(timer);
   times.Matches = pop->Matches()->Count();
   FreeObject(form);
   return times;
@@ -45,15 +46,15 @@ TTimes Run(const QString& letters) {
 
 }  // namespace
 
-int main() {
+int RunBenchmark(int, char**) {
   TFormDriver::EnsureApplication();
   // Each of these has two initials, one of them z: 重 zc, 长 cz, 藏 cz, 曾 zc, 传 cz, 幢 zc.
   const TTimes pinyin = Run(QStringLiteral("重长藏曾传幢"));
   const TTimes ascii = Run(QStringLiteral("zcszcz"));
   std::printf("adding 999 candidates: pinyin %.1f ms, ascii %.1f ms, ratio %.1f\n", pinyin.Adding, ascii.Adding,
-              pinyin.Adding / std::max(ascii.Adding, 0.001));
+              Ratio(pinyin.Adding, ascii.Adding));
   std::printf("typing zzzzzzzz: pinyin %.1f ms (%d matches), ascii %.1f ms (%d matches), ratio %.1f\n",
               pinyin.Filtering, pinyin.Matches, ascii.Filtering, ascii.Matches,
-              pinyin.Filtering / std::max(ascii.Filtering, 0.001));
+              Ratio(pinyin.Filtering, ascii.Filtering));
   return 0;
 }

@@ -17,7 +17,6 @@
 #include "Common/Framework/YKYJCalcManagerIntf.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -72,7 +71,7 @@ TEST_F(ResidentCalcTaxBenchmark, DecemberOfFiftyThousandWageItems) {
   QElapsedTimer timer;
   timer.start();
   ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
-  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double seconds = Seconds(timer);
 
   const QString database = root.Path() + QStringLiteral("/database/brevik.db");
   int64_t rows = 0;
@@ -88,17 +87,9 @@ TEST_F(ResidentCalcTaxBenchmark, DecemberOfFiftyThousandWageItems) {
   std::printf(
       "CalcTax of %d wage items with 11 earlier months: %.3f s; plain read of the year's %lld rows %.3f s + "
       "insert of the computed rows %.3f s = %.3f s; ratio %.2f\n",
-      kPersons, seconds, static_cast<long long>(rows), read, insert, baseline, seconds / baseline);
-  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
+      kPersons, seconds, static_cast<long long>(rows), read, insert, baseline, Ratio(seconds, baseline));
+  PrintPeakResidentMemory();
   calc = nullptr;
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  return RUN_ALL_TESTS();
-}

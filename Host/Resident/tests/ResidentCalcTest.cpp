@@ -301,8 +301,7 @@ TEST_F(ResidentCalcTest, ComputedItemsExplainTheirTax) {
 }
 
 TEST_F(ResidentCalcTest, ComputedItemsExportWithTheirKindsColumns) {
-  AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
-  AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+  AddTwoEmployees();
   AddPerson(QStringLiteral("L"), QStringLiteral("丙"), kOther);
   Compute(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("A"), Month(3), {}, {{"SRE", "30000"}});
   Compute(&IKel_YKYJ_CategoryManager::GetGZXJManager, QStringLiteral("B"), Month(3), {}, {{"SRE", "8000"}});

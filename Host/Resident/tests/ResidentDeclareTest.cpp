@@ -28,8 +28,7 @@ TEST_F(ResidentDeclareTest, AnEmptyMonthReadsAsANewRecordThatIsNotStored) {
 }
 
 TEST_F(ResidentDeclareTest, TheTotalsFollowEverySaveOverTheKinds) {
-  AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
-  AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+  AddTwoEmployees();
   const IntfPtr<IKel_YKYJ_TaxItemManager> wages = Categories()->GetGZXJManager();
   const IntfPtr<IKel_YKYJ_TaxItemManager> bonus = Categories()->GetQNJManager();
   ASSERT_EQ(wages->SaveObjects(ListOf(*wages, {NewItem(*wages, QStringLiteral("A"), QStringLiteral("8000.5")).get(),

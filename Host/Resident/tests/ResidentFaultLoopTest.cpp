@@ -18,14 +18,11 @@ namespace {
 
 constexpr int kMaxSteps = 100;
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 class ResidentFaultLoop : public ResidentTest {
  protected:
   void SetUp() override {
     ResidentTest::SetUp();
-    AddPerson(QStringLiteral("A"), Utf8("甲"), kEmployee);
-    AddPerson(QStringLiteral("B"), Utf8("乙"), kEmployee);
+    AddTwoEmployees();
     wages = Categories()->GetGZXJManager();
   }
   void TearDown() override {

@@ -26,8 +26,7 @@ class ResidentInsuranceTest : public ResidentTest {
  protected:
   void SetUp() override {
     ResidentTest::SetUp();
-    AddPerson(QStringLiteral("A"), Utf8("甲"), kEmployee);
-    AddPerson(QStringLiteral("B"), Utf8("乙"), kEmployee);
+    AddTwoEmployees();
     wages = Categories()->GetGZXJManager();
     health = Categories()->GetSYJKBXManager().As<IKel_YKYJ_SYJKBXManager>();
     pension = Categories()->GetSYYLBXManager().As<IKel_YKYJ_SYYLBXManager>();

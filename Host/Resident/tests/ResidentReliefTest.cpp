@@ -22,8 +22,7 @@ class ResidentReliefTest : public ResidentTest {
  protected:
   void SetUp() override {
     ResidentTest::SetUp();
-    AddPerson(QStringLiteral("A"), Utf8("甲"), kEmployee);
-    AddPerson(QStringLiteral("B"), Utf8("乙"), kEmployee);
+    AddTwoEmployees();
     wages = Categories()->GetGZXJManager();
     relief = Categories()->GetJMXXManager().As<IKel_YKYJ_JMXXManager>();
     ASSERT_TRUE(relief);

@@ -13,8 +13,7 @@ class ResidentSaveTest : public ResidentTest {
  protected:
   void SetUp() override {
     ResidentTest::SetUp();
-    AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
-    AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+    AddTwoEmployees();
     wages = Categories()->GetGZXJManager();
   }
   void TearDown() override {

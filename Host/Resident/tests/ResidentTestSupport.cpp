@@ -26,6 +26,11 @@ void ResidentTest::AddPerson(const QString& nsrId, const QString& name, int type
   TaxNsrManager()->Reset();
 }
 
+void ResidentTest::AddTwoEmployees() {
+  AddPerson(QStringLiteral("A"), QStringLiteral("甲"), kEmployee);
+  AddPerson(QStringLiteral("B"), QStringLiteral("乙"), kEmployee);
+}
+
 void ResidentTest::Execute(const QString& script) {
   const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
   ASSERT_TRUE(command->ExecuteSQL(script)) << command->GetLastError().toStdString();

@@ -22,6 +22,8 @@ class ResidentTest : public HostTest {
   // A person of agent 12 employed (of the type) since 2020; abnormal with a state other than 0.
   void AddPerson(const QString& nsrId, const QString& name, int type, int state = 0,
                  const QString& since = QStringLiteral("2020-01-01"));
+  // The two employees most tests work with: "A" (甲) and "B" (乙).
+  void AddTwoEmployees();
   // Runs a script; fails the test with the database's message.
   void Execute(const QString& script);
   // The first column of the first row of a query, as text.

@@ -7,6 +7,8 @@
 
 #include "CONTROLS/Grid/f_VstGridView.h"
 
+#include "BenchSupport/BenchSupport.h"
+
 #include "Common/Framework/BusinessObject.h"
 
 #include "Platform/UI/Form.h"
@@ -82,12 +84,6 @@ class TRowModel : public QAbstractTableModel {
   std::vector<size_t> FOrder;
 };
 
-double Seconds(QElapsedTimer& clock) {
-  const double s = double(clock.nsecsElapsed()) / 1e9;
-  clock.restart();
-  return s;
-}
-
 struct TTimes {
   double Paint = 0;
   double SortAmount = 0;
@@ -119,18 +115,18 @@ TTimes MeasureViewer(const std::vector<IntfPtr<TBenchRow>>& rows) {
     for (const auto& r : rows) viewer.DataList()->Add(static_cast<TObject*>(r.get()));
     viewer.ShowData();
     viewer.EndUpdate();
-    times.ShowData = Seconds(clock);
+    times.ShowData = Lap(clock);
     TVirtualStringTree* tree = viewer.MainTree();
     const int page = tree->ClientAreaHeight();
     for (int y = 0; y <= tree->RangeY(); y += page) {
       tree->SetOffsetY(-y);
       tree->Repaint();
     }
-    times.Paint = Seconds(clock);
+    times.Paint = Lap(clock);
     viewer.MainViewer()->HeaderClick(2, mbLeft);
-    times.SortAmount = Seconds(clock);
+    times.SortAmount = Lap(clock);
     viewer.MainViewer()->HeaderClick(0, mbLeft);
-    times.SortName = Seconds(clock);
+    times.SortName = Lap(clock);
   }
   FreeObject(form);
   return times;
@@ -144,10 +140,10 @@ TTimes MeasureTable(const std::vector<IntfPtr<TBenchRow>>& rows) {
   QElapsedTimer clock;
   clock.start();
   model.SortBy([](const TBenchRow& a, const TBenchRow& b) { return a.FSRE < b.FSRE; });
-  times.SortAmount = Seconds(clock);
+  times.SortAmount = Lap(clock);
   model.SortBy(
       [](const TBenchRow& a, const TBenchRow& b) { return QString::compare(a.FXM, b.FXM, Qt::CaseInsensitive) < 0; });
-  times.SortName = Seconds(clock);
+  times.SortName = Lap(clock);
   return times;
 }
 
@@ -159,17 +155,17 @@ void MeasureReads(const std::vector<IntfPtr<TBenchRow>>& rows) {
   clock.start();
   double direct = 0;
   for (const auto& r : rows) direct += r->FSRE.ToDouble();
-  const double plain = Seconds(clock);
+  const double plain = Lap(clock);
   double viaPublished = 0;
   for (const auto& r : rows) viaPublished += published->GetPropValue(r.get(), QStringLiteral("SRE")).AsDouble();
-  const double tPublished = Seconds(clock);
+  const double tPublished = Lap(clock);
   double viaBusiness = 0;
   for (const auto& r : rows) viaBusiness += business->GetPropValue(r.get(), QStringLiteral("SRE")).AsDouble();
-  const double tBusiness = Seconds(clock);
+  const double tBusiness = Lap(clock);
   std::printf(
       "one read of every row's amount: member %.4f s, TPropValueObject %.3f s (ratio %.0f), "
       "TBusinessValueObject %.3f s (ratio %.0f)%s\n",
-      plain, tPublished, tPublished / plain, tBusiness, tBusiness / plain,
+      plain, tPublished, Ratio(tPublished, plain), tBusiness, Ratio(tBusiness, plain),
       direct == viaPublished && direct == viaBusiness ? "" : " (totals differ)");
 }
 
@@ -183,8 +179,7 @@ BREVIK_PROPERTIES(TBenchRow) {
   Field("Number", &Self::FNumber);
 }
 
-int main() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+int RunBenchmark(int, char**) {
   TFormDriver::EnsureApplication();
   std::vector<IntfPtr<TBenchRow>> rows;
   rows.reserve(kRows);
@@ -203,10 +198,10 @@ int main() {
   const TTimes viewer = MeasureViewer(rows);
   std::printf("ShowData with two summed columns:       viewer %.3f s\n", viewer.ShowData);
   std::printf("paint, a page at a time to the last row: viewer %.2f s, table view %.2f s, ratio %.2f\n", viewer.Paint,
-              table.Paint, viewer.Paint / table.Paint);
+              table.Paint, Ratio(viewer.Paint, table.Paint));
   std::printf("header-click sort on an amount:         viewer %.3f s, table view %.3f s, ratio %.1f\n",
-              viewer.SortAmount, table.SortAmount, viewer.SortAmount / table.SortAmount);
+              viewer.SortAmount, table.SortAmount, Ratio(viewer.SortAmount, table.SortAmount));
   std::printf("header-click sort on a name:            viewer %.3f s, table view %.3f s, ratio %.1f\n", viewer.SortName,
-              table.SortName, viewer.SortName / table.SortName);
+              table.SortName, Ratio(viewer.SortName, table.SortName));
   return 0;
 }

@@ -3,6 +3,7 @@
 // page at a time from the first row to the last.
 #pragma once
 
+#include "BenchSupport/BenchSupport.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 
 #include <QAbstractItemModel>
@@ -32,5 +33,5 @@ inline double PaintTableViewToTheEnd(QTableView& view, QAbstractItemModel& model
     bar->setValue(y);
     view.viewport()->repaint();
   }
-  return double(clock.nsecsElapsed()) / 1e9;
+  return Seconds(clock);
 }

@@ -3,6 +3,7 @@
 // view over a table model answering from the same objects, in the same run
 // and the same window size. Prints both times and their ratio; not a test.
 
+#include "BenchSupport/BenchSupport.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
@@ -112,10 +113,9 @@ TTimes MeasureTree(std::vector<TRowObject>& rows) {
     tree->SetOffsetY(-y);
     tree->Repaint();
   }
-  times.Paint = double(clock.nsecsElapsed()) / 1e9;
-  clock.restart();
+  times.Paint = Lap(clock);
   tree->SortTree(2, sdAscending);
-  times.Sort = double(clock.nsecsElapsed()) / 1e9;
+  times.Sort = Seconds(clock);
   FreeObject(form);
   return times;
 }
@@ -128,14 +128,13 @@ TTimes MeasureTable(std::vector<TRowObject>& rows) {
   QElapsedTimer clock;
   clock.start();
   model.SortByAmount();
-  times.Sort = double(clock.nsecsElapsed()) / 1e9;
+  times.Sort = Seconds(clock);
   return times;
 }
 
 }  // namespace
 
-int main() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+int RunBenchmark(int, char**) {
   TFormDriver::EnsureApplication();
   std::vector<TRowObject> rows(kRows);
   for (int i = 0; i < kRows; ++i) {
@@ -149,8 +148,8 @@ int main() {
   const TTimes tree = MeasureTree(rows);
   std::printf("%d rows x %d columns, %dx%d window\n", kRows, kColumns, kWidth, kHeight);
   std::printf("paint, a page at a time to the last row: tree %.2f s, table view %.2f s, ratio %.2f\n", tree.Paint,
-              table.Paint, tree.Paint / table.Paint);
+              table.Paint, Ratio(tree.Paint, table.Paint));
   std::printf("sort on the amount column:               tree %.3f s, table view %.3f s, ratio %.2f\n", tree.Sort,
-              table.Sort, tree.Sort / table.Sort);
+              table.Sort, Ratio(tree.Sort, table.Sort));
   return 0;
 }

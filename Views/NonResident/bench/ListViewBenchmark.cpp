@@ -8,6 +8,7 @@
 #include "Views/NonResident/FJMListKinds.h"
 #include "Views/NonResident/FJMViewCenter.h"
 
+#include "BenchSupport/BenchSupport.h"
 #include "Business/NonResident/Items/TaxItemManagerIntf.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -23,10 +24,7 @@
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -46,8 +44,6 @@ QString ForEachRow(const QString& insert, const QString& select) {
       .arg(kRows)
       .arg(insert, select);
 }
-
-double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
 // Opens the wage list, waits for its first load and paints it; the list stays open.
 TfrmFJMListKind* OpenAndPaint() {
@@ -108,7 +104,7 @@ TEST_F(NonResidentListViewBenchmark, HundredThousandWageRows) {
     ASSERT_TRUE(list);
     const double open = Seconds(timer);
     std::printf("page size %6d: list open and painted %.3f s, plain load %.3f s, ratio %.2f\n", pageSize, open, load,
-                open / load);
+                Ratio(open, load));
     if (pageSize == kRows) {
       TVirtualStringTree* tree = list->Grid->MainTree();
       EXPECT_EQ(tree->RootNodeCount(), static_cast<unsigned>(kRows));
@@ -120,24 +116,13 @@ TEST_F(NonResidentListViewBenchmark, HundredThousandWageRows) {
       const double scroll = Seconds(timer);
       EXPECT_TRUE(tree->FocusedNode() && tree->FocusedNode()->Index + 1 == static_cast<unsigned>(kRows));
       std::printf("first to last of %d rows on one page: %.3f s, ratio %.2f to the plain load\n", kRows, scroll,
-                  scroll / load);
+                  Ratio(scroll, load));
     }
     FreeObject(list);
     TFormDriver::ProcessMessages();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
+  PrintPeakResidentMemory();
   UIApplication().DestroyComponents();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return RUN_ALL_TESTS();
-}

@@ -8,6 +8,7 @@
 
 #include "Views/Resident/f_FrmYKYJCalcTax.h"
 
+#include "BenchSupport/BenchSupport.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "Common/Framework/DBMechanismIntf.h"
@@ -21,10 +22,7 @@
 #include "Platform/UI/TestDriver/FormDriver.h"
 #include "Platform/UI/UIApplication.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -45,8 +43,6 @@ QString ForEachPerson(const QString& insert, const QString& select) {
       .arg(kPersons)
       .arg(select);
 }
-
-double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
 void Month(const char* month) { ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QLatin1String(month), 0, nullptr)); }
 
@@ -112,7 +108,7 @@ TEST_F(ResidentCalcViewBenchmark, FiftyThousandWagePersons) {
   const double steps = Seconds(timer) + LoadDirectly();
   const double run = OpenAndPaint(panel);
   std::printf("opening run on %d persons: %.3f s, its steps called directly %.3f s, ratio %.2f\n", kPersons, run, steps,
-              run / steps);
+              Ratio(run, steps));
 
   Wendle::Tfrm_YKYJCalcTax* view = Wendle::Tfrm_YKYJCalcTax::Current();
   view->edtEdtXM->SetText(QStringLiteral("X4999"));
@@ -136,23 +132,12 @@ TEST_F(ResidentCalcViewBenchmark, FiftyThousandWagePersons) {
   const double load = LoadDirectly();
   const double open = OpenAndPaint(panel);
   std::printf("declared month opened to its first page: %.3f s, plain load %.3f s, ratio %.2f\n", open, load,
-              open / load);
+              Ratio(open, load));
 
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
+  PrintPeakResidentMemory();
   FreeObject(form);
   TFormDriver::ProcessMessages();
   UIApplication().DestroyComponents();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return RUN_ALL_TESTS();
-}

@@ -7,6 +7,7 @@
 #include "Views/Resident/f_YKYJViewManager.h"
 #include "Views/Resident/f_YKYJView_ReportFill.h"
 
+#include "BenchSupport/BenchSupport.h"
 #include "CONTROLS/Grid/f_VstGridView.h"
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -20,10 +21,7 @@
 #include "Platform/UI/Timer.h"
 #include "Platform/UI/UIApplication.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -44,8 +42,6 @@ QString ForEachPerson(const QString& insert, const QString& select) {
       .arg(kPersons)
       .arg(select);
 }
-
-double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
 // Opens the view, waits for its load and paints it; the view stays open.
 Wendle::TFrm_YKYJView_ReportFill* OpenAndPaint() {
@@ -95,7 +91,7 @@ TEST_F(ResidentFillListBenchmark, HundredThousandWageItems) {
     Wendle::TFrm_YKYJView_ReportFill* view = OpenAndPaint();
     const double open = Seconds(timer);
     std::printf("page size %6d: view open and painted %.3f s, plain load %.3f s, ratio %.2f\n", pageSize, open, load,
-                open / load);
+                Ratio(open, load));
     if (pageSize == kPersons) {
       TVirtualStringTree* tree = view->Grid()->MainTree();
       int column = -1;
@@ -106,24 +102,13 @@ TEST_F(ResidentFillListBenchmark, HundredThousandWageItems) {
       TFormDriver::Grab(view);
       const double sort = Seconds(timer);
       std::printf("header sort of %d rows on one page: %.3f s, ratio %.2f to the plain load\n", kPersons, sort,
-                  sort / load);
+                  Ratio(sort, load));
     }
     FreeObject(view);
     TFormDriver::ProcessMessages();
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
+  PrintPeakResidentMemory();
   UIApplication().DestroyComponents();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return RUN_ALL_TESTS();
-}

@@ -36,7 +36,6 @@ namespace {
 
 // Resident identity numbers with their right check characters, and one without.
 const QString kIdA = QStringLiteral("110105199003071239");
-const QString kIdB = QStringLiteral("310101198506123456");
 const QString kIdWrong = QStringLiteral("110105199003071230");
 
 // Counts the refresh messages the view posts to its main view.
@@ -75,21 +74,12 @@ class DeclareViewTest : public ResidentViewTest {
     if (office) office->Stop();
   }
 
-  // A person recorded as reported to the office (as the gateway's person requests record them).
-  void AddReported(const QString& nsrid, const QString& name, const QString& id) {
-    Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT, SBZT, "
-                        "RZZT, ZRRDAH) VALUES (12, '%1', '%1', '%2', '201', '%3', 10, '2020-01-01', 0, '1', '1', "
-                        "'DA%1')")
-             .arg(nsrid, name, id));
-    TaxNsrManager()->Reset();
-  }
   void Compute() {
     const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
     ASSERT_EQ(calc->CalcTax(nullptr), 0) << calc->GetErrorInfo()->GetText().toStdString();
   }
   void TwoComputedWages() {
-    AddReported(QStringLiteral("A"), QStringLiteral("张三"), kIdA);
-    AddReported(QStringLiteral("B"), QStringLiteral("李四"), kIdB);
+    AddTwoReported();
     AddItems(Kel_YKYJ_CategoryManager()->GetGZXJManager().get(),
              {{QStringLiteral("A"), QStringLiteral("20000")}, {QStringLiteral("B"), QStringLiteral("9000")}});
     Compute();

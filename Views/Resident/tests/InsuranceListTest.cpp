@@ -62,12 +62,7 @@ class InsuranceListTest : public ResidentViewTest {
     office = StartResidentOffice(root.Path() + QStringLiteral("/taxoffice"));
     office->Office().SetDeductionFixture(QString::fromUtf8(kFixture));
     recorder = GetUIService().As<IUIRecorder>();
-    for (const auto& [nsrid, name, id] :
-         {std::tuple{"A", "张三", "110105199003071239"}, {"B", "李四", "310101198506123456"}})
-      Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT, SBZT, "
-                          "RZZT, GJ) VALUES (12, '%1', '%1', '%2', '201', '%3', 10, '2020-01-01', 0, '1', '1', '156')")
-               .arg(QLatin1String(nsrid), QString::fromUtf8(name), QLatin1String(id)));
-    TaxNsrManager()->Reset();
+    AddTwoReported();
     AddItems(Kel_YKYJ_CategoryManager()->GetGZXJManager().get(),
              {{QStringLiteral("A"), QStringLiteral("20000")}, {QStringLiteral("B"), QStringLiteral("9000")}});
   }

@@ -5,6 +5,7 @@
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/SysConfigIntf.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/TestDriver/FormDriver.h"
@@ -61,6 +62,19 @@ int ResidentViewTest::Count(const QString& sql) {
 
 void ResidentViewTest::AddPerson(const QString& nsrid, const QString& name, int type) {
   ResidentTenKinds::AddPerson(nsrid, name, type);
+}
+
+void ResidentViewTest::AddReported(const QString& nsrid, const QString& name, const QString& id) {
+  Exec(QStringLiteral("INSERT INTO NSRJCXXZB (KJYWRID, NSRID, GH, XM, ZZLX, ZZHM, RZSGCYLX, RZSGRQ, NSRZT, SBZT, RZZT, "
+                      "ZRRDAH, GJ) VALUES (12, '%1', '%1', '%2', '201', '%3', 10, '2020-01-01', 0, '1', '1', 'DA%1', "
+                      "'156')")
+           .arg(nsrid, name, id));
+  TaxNsrManager()->Reset();
+}
+
+void ResidentViewTest::AddTwoReported() {
+  AddReported(QStringLiteral("A"), QStringLiteral("张三"), QStringLiteral("110105199003071239"));
+  AddReported(QStringLiteral("B"), QStringLiteral("李四"), QStringLiteral("310101198506123456"));
 }
 
 void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,

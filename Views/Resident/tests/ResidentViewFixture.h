@@ -22,6 +22,12 @@ class ResidentViewTest : public HostTest {
   int Count(const QString& sql);
   // A person of agent 12 employed since 2020 (type 10), or of another employment type.
   void AddPerson(const QString& nsrid, const QString& name, int type = 10);
+  // An employee since 2020 recorded as reported to the office (as the
+  // gateway's person requests record them), with the identity number.
+  void AddReported(const QString& nsrid, const QString& name, const QString& id);
+  // The two reported employees the office's fixtures know by their identity
+  // numbers: "A" (张三, 110105199003071239) and "B" (李四, 310101198506123456).
+  void AddTwoReported();
   // Items of a kind's manager saved through it: person and income.
   void AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,
                 const QString& sdxm = {});

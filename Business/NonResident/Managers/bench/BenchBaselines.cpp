@@ -5,14 +5,11 @@
 #include <QStringList>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <variant>
 #include <vector>
 
 namespace {
-
-double Seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
 
 sqlite3* OpenDatabase(const QString& path, int flags) {
   sqlite3* db = nullptr;
@@ -179,10 +176,4 @@ double PlainSelectSeconds(const QString& database, const QString& sql, int64_t& 
   const double seconds = Seconds(timer);
   sqlite3_close(db);
   return seconds;
-}
-
-double PeakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

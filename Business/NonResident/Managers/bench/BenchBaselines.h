@@ -1,8 +1,10 @@
 #pragma once
 
 // What the managers' benchmarks measure their figures against: the same work
-// done straight on SQLite, with the host's own schema and journal, and the
-// peak resident memory of the run.
+// done straight on SQLite, with the host's own schema and journal. The clock
+// and the peak resident memory are the shared bench support's.
+
+#include "BenchSupport/BenchSupport.h"
 
 #include <QString>
 
@@ -25,6 +27,3 @@ double PreparedInsertOfEveryColumnSeconds(const QString& path, const QString& sc
 // Seconds of running `sql` on the database and reading every column of every
 // row into typed values (integers, doubles, texts); `rows` is what it read.
 double PlainSelectSeconds(const QString& database, const QString& sql, int64_t& rows);
-
-// The peak resident memory of the process so far, in MB.
-double PeakResidentMB();

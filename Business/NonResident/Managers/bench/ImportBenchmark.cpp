@@ -33,9 +33,9 @@ class ImportBenchmark : public BulkTest {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
+int RunBenchmark(int argc, char** argv) {
+  const int rows = CountArgument(argc, argv, 50000, "rows");
+  if (rows < 0) return 2;
   ImportBenchmark bench;
   bench.SetUp();
   // The declaration totals of the save need the agent's identification number.
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
               100 * reading / total, 100 * computing / total, 100 * saving / total, total);
   std::printf("baseline (reading the cells %.2f s + the save %.2f s): %.2f s; ratio %.2f; %.1f us computing a row\n",
               reading, saving, reading + saving, total / (reading + saving), 1e6 * computing / rows);
-  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
+  PrintPeakResidentMemory();
   if (saved != 0) std::printf("save: %s\n", manager->GetErrorInfo()->GetText().toUtf8().constData());
   // Everything of Quarrin and of the host's services goes before they are unloaded.
   items = errors = nullptr;

@@ -15,10 +15,7 @@
 
 #include "BenchBaselines.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -49,13 +46,13 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
   timer.start();
   QString option = QStringLiteral("SAVETYPE=INSERT;");
   ASSERT_EQ(manager->SaveObjects(items.get(), option, nullptr), 0) << manager->GetErrorInfo()->GetText().toStdString();
-  const double saved = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double saved = Seconds(timer);
   const QString database = root.Path() + QStringLiteral("/database/brevik.db");
   const QString schema = SchemaOf(database, manager->GetTableName());
   ASSERT_FALSE(schema.isEmpty());
   const double baseline = PreparedInsertSeconds(root.Path() + QStringLiteral("/baseline.db"), schema, kRows);
-  std::printf("save of %d items: %.3f s; plain prepared insert: %.3f s; ratio %.2f\n", kRows, saved, baseline,
-              saved / baseline);
+  PrintAgainstBaseline(QStringLiteral("save of %1 items").arg(kRows), saved, QStringLiteral("plain prepared insert"),
+                       baseline);
 
   // The same rows read back, as a view shows the month after saving it: the
   // view's list is replaced by the loaded one.
@@ -66,7 +63,7 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
   timer.restart();
   ASSERT_EQ(manager->LoadObjects(loaded, true, false, condition.get(), nullptr, nullptr), 0)
       << manager->GetErrorInfo()->GetText().toStdString();
-  const double load = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double load = Seconds(timer);
   ASSERT_EQ(loaded->GetCount(), kRows);
   int64_t selected = 0;
   const double select =
@@ -75,16 +72,8 @@ TEST_F(SaveBenchmark, OneSaveOfAHundredThousandWageItems) {
                              .arg(manager->GetTableName(), manager->GetSDXM()),
                          selected);
   ASSERT_EQ(selected, kRows);
-  std::printf("load of %d items: %.3f s; plain select: %.3f s; ratio %.2f\n", kRows, load, select, load / select);
-  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
+  PrintAgainstBaseline(QStringLiteral("load of %1 items").arg(kRows), load, QStringLiteral("plain select"), select);
+  PrintPeakResidentMemory();
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  return RUN_ALL_TESTS();
-}

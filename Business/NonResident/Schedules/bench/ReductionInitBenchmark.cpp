@@ -16,10 +16,7 @@
 #include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Host/Services/tests/HostTestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -61,7 +58,7 @@ TEST_F(ReductionInitBenchmark, InitOfAHundredThousandRowsAndMatters) {
   QElapsedTimer timer;
   timer.start();
   ASSERT_EQ(manager->Init(QStringLiteral("202401"), QStringLiteral("FORCEUPDATE")), 0);
-  const double init = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const double init = Seconds(timer);
   IntfPtr<IKel_FJM_JMSummarys> summarys;
   manager->GetJMSESummarys(summarys);
   ASSERT_EQ(summarys->GetCount(), kRows);
@@ -79,19 +76,11 @@ TEST_F(ReductionInitBenchmark, InitOfAHundredThousandRowsAndMatters) {
           matters);
   ASSERT_EQ(rows, kRows);
   ASSERT_EQ(matters, kRows);
-  std::printf("Init of %d income rows and %d stored matters: %.3f s; plain read: %.3f s; ratio %.2f\n", kRows, kRows,
-              init, baseline, init / baseline);
-  std::printf("peak resident memory: %.0f MB\n", PeakResidentMB());
+  PrintAgainstBaseline(QStringLiteral("Init of %1 income rows and %1 stored matters").arg(kRows), init,
+                       QStringLiteral("plain read"), baseline);
+  PrintPeakResidentMemory();
   summarys = nullptr;
   manager = nullptr;
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("BREVIK_STAGE_DIR")) qputenv("BREVIK_STAGE_DIR", BREVIK_BENCH_STAGE_DIR);
-  if (qEnvironmentVariableIsEmpty("BREVIK_DATA_ROOT"))
-    qputenv("BREVIK_DATA_ROOT", (QDir::tempPath() + QStringLiteral("/brevik-bench")).toLocal8Bit());
-  return RUN_ALL_TESTS();
-}
