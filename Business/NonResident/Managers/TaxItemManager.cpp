@@ -313,8 +313,18 @@ void TKel_FJM_TaxItemManager::SetColumnValueByIndex(IKel_FJM_TaxItem* item, int 
   if (!item || index < 0 || index >= FColumnInfos->GetCount()) return;
   IntfPtr<IColumnInfo> column;
   FColumnInfos->GetItem(index, column);
-  if (!column || !item->HasProperty(column->GetFieldName())) return;
-  if (!DoCheckImportValue(item, column.get(), text)) item->SetValue(column->GetFieldName(), text);
+  if (!column) return;
+  const QString field = column->GetFieldName();
+  // A plain field is one of the item's own properties: found once and set by
+  // its index; a dotted one names a property of an object the item holds.
+  const bool own = !field.contains(u'.');
+  const int32_t property = own ? item->IndexOfProperty(field) : -1;
+  if (own ? property < 0 : !item->HasProperty(field)) return;
+  if (DoCheckImportValue(item, column.get(), text)) return;
+  if (own)
+    item->SetPropValue(property, text);
+  else
+    item->SetValue(field, text);
 }
 
 void TKel_FJM_TaxItemManager::SetColumnValueByName(IKel_FJM_TaxItem* item, const QString& fieldName,
