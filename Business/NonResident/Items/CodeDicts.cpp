@@ -21,5 +21,8 @@ IntfPtr<IZZLXCodeDict> ZZLXDict() { return Required(GetZZLXCodeDict(), u"证照�
 IntfPtr<ISLCodeDict> SLDict() { return Required(GetRateCodeDict(), u"税率"); }
 IntfPtr<IRZSGCYLXCodeDict> RZSGCYLXDict() { return Required(GetRZSGCYLXCodeDict(), u"任职受雇从业类型"); }
 IntfPtr<IYXLZJZECodeDict> YXLZJZEDict() {
-  return Required(GetCodeDictByCode(QString::fromUtf16(kYXLZJZECodeDictCode)).As<IYXLZJZECodeDict>(), u"捐赠类型");
+  // The dictionary is looked up each time, so a replaced one is followed;
+  // only its fixed code is made once.
+  static const QString code = QString::fromUtf16(kYXLZJZECodeDictCode);
+  return Required(GetCodeDictByCode(code).As<IYXLZJZECodeDict>(), u"捐赠类型");
 }
