@@ -2,6 +2,8 @@
 
 #include "Platform/Exceptions.h"
 
+#include <array>
+
 namespace {
 
 const QString kTablePrefix = QStringLiteral("Table ");
@@ -9,6 +11,20 @@ const QString kAnyItem = QStringLiteral("*");
 const QString kNoTable = QStringLiteral("-");
 
 QString UseKey(const QString& sdxm, const QString& tableKind) { return sdxm + QLatin1Char('|') + tableKind; }
+
+// The key of a table kind's use for any item; those of the kinds asked for by
+// number are fixed texts, made once.
+QString AnyItemKey(int32_t tableKind) {
+  static const std::array<QString, 32> keys = [] {
+    std::array<QString, 32> made;
+    for (std::size_t kind = 0; kind < made.size(); ++kind)
+      made[kind] = UseKey(kAnyItem, QString::number(static_cast<int>(kind)));
+    return made;
+  }();
+  if (tableKind >= 0 && static_cast<std::size_t>(tableKind) < keys.size())
+    return keys[static_cast<std::size_t>(tableKind)];
+  return UseKey(kAnyItem, QString::number(tableKind));
+}
 
 }  // namespace
 
@@ -53,6 +69,13 @@ const TSDXMParamCodeDict::TTableUse* TSDXMParamCodeDict::FindUse(const QString& 
   return nullptr;
 }
 
+const TSDXMParamCodeDict::TTableUse* TSDXMParamCodeDict::FindUseOfKey(const QString& key, const QString& month) const {
+  const auto uses = FUses.constFind(key);
+  if (uses == FUses.constEnd()) return nullptr;
+  const TTableUse* use = uses->At(MonthNumber(month));
+  return use && use->Table ? use : nullptr;
+}
+
 const TSDXMParamCodeDict::TRateTable* TSDXMParamCodeDict::DefaultTable(const QString& sdxm,
                                                                        const QString& month) const {
   for (const QString& kind : {QStringLiteral("1"), QStringLiteral("19")})
@@ -87,7 +110,7 @@ int32_t TSDXMParamCodeDict::GetRateByTable(int32_t tableKind, const QString& mon
                                            Currency& quick) {
   rate = 0;
   quick = 0;
-  const TTableUse* use = FindUse(kAnyItem, QString::number(tableKind), month);
+  const TTableUse* use = FindUseOfKey(AnyItemKey(tableKind), month);
   if (!use) return -1;
   for (const TRateRow& row : *use->Table) {
     if (row.UpTo && base > row.UpTo->ToDouble()) continue;

@@ -38,6 +38,7 @@ class TSDXMParamCodeDict final : public TInterfaced<TCodeDict, ISDXMParamCodeDic
 
   // The use of the income item ("*" for every item) under the kind in the month.
   const TTableUse* FindUse(const QString& sdxm, const QString& tableKind, const QString& month) const;
+  const TTableUse* FindUseOfKey(const QString& key, const QString& month) const;
   // The table that gives an income item's default rate and rate list.
   const TRateTable* DefaultTable(const QString& sdxm, const QString& month) const;
   static const TRateRow& RowFor(const TRateTable& table, Currency base, int divisor);
