@@ -125,20 +125,34 @@ namespace {
 // The case-folded key of a property name; names are nearly always ASCII and
 // are looked up several times for every row a list reads or writes, so
 // those are folded without Unicode tables.
-QString FoldedName(QStringView name) {
-  QString key(name.size(), Qt::Uninitialized);
-  QChar* out = key.data();
+bool FoldAscii(QStringView name, QChar* out) {
   for (qsizetype i = 0; i < name.size(); ++i) {
     const char16_t c = name[i].unicode();
-    if (c >= 0x80) return name.toString().toCaseFolded();
+    if (c >= 0x80) return false;
     out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c);
   }
-  return key;
+  return true;
 }
+
+QString FoldedName(QStringView name) {
+  QString key(name.size(), Qt::Uninitialized);
+  return FoldAscii(name, key.data()) ? key : name.toString().toCaseFolded();
+}
+
+// The longest name folded on the stack for a look-up.
+constexpr qsizetype kShortName = 64;
 
 }  // namespace
 
-int TClassInfo::IndexOfProperty(QStringView name) const { return FIndexByName.value(FoldedName(name), -1); }
+int TClassInfo::IndexOfProperty(QStringView name) const {
+  // A short ASCII name is looked up through a text over a folded copy on
+  // the stack, without allocating one.
+  if (name.size() <= kShortName) {
+    QChar folded[kShortName];
+    if (FoldAscii(name, folded)) return FIndexByName.value(QString::fromRawData(folded, name.size()), -1);
+  }
+  return FIndexByName.value(FoldedName(name), -1);
+}
 
 const TPropInfo* TClassInfo::FindProperty(QStringView name) const {
   const int index = IndexOfProperty(name);
