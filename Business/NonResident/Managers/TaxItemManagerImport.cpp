@@ -19,6 +19,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,15 @@ bool IsSharePriceField(const QString& field) {
 
 // The shortest decimal text of a number, without exponent.
 QString ShortestText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+
+// A whole number of at most nine digits without a leading zero, as a sheet's
+// number cell of a whole amount reads: rounded to 0 to 4 decimals and written
+// shortest it reads the same, so it is stored as it stands.
+bool IsShortWholeNumber(const QString& text, int digits) {
+  if (text.isEmpty() || text.size() > 9 || digits < 0 || digits > 4) return false;
+  if (text.size() > 1 && text.front() == u'0') return false;
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
@@ -241,7 +251,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           QString value = textAt(cell.Entry).trimmed();
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
           if (value.isEmpty() && !alwaysWritten) continue;
-          if (cell.Numeric) {
+          if (cell.Numeric && !(cell.Field != QLatin1String("JJBL") && IsShortWholeNumber(value, cell.Digits))) {
             double number = 0;
             const bool isNumber = value.isEmpty() || TryStrToFloat(value, number);
             if (!isNumber) {
