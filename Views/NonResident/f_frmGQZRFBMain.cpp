@@ -4,6 +4,7 @@
 
 #include "f_frmGQZRFBMain.h"
 
+#include "FJMScheduleParts.h"
 #include "FJMViewCenter.h"
 #include "f_FJMPublic.h"
 #include "f_FrmFJMMgr.h"
@@ -92,61 +93,34 @@ void Tfrm_GQZRFBMain::BeforeDestruction() {
 }
 
 void Tfrm_GQZRFBMain::BuildLayout() {
-  auto* info = MakeChild<TPanel>(this, this, "pnlUintInfo", 0, 0, 100, 48);
-  info->SetAlign(alTop);
-  info->SetBevelOuter(bvNone);
-  info->SetColor(clWhite);
-  auto* bar = MakeChild<TPanel>(this, info, "", 20, 16, 4, 18);
-  bar->SetBevelOuter(bvNone);
-  bar->SetColor(16024898);
-  lblSDYF = MakeChild<TLabel>(this, info, "lblSDYF", 30, 14, 0, 0);
-  SetHouseFont(lblSDYF->Font(), -16, 0x333333, TFontStyles(fsBold));
-  lblBBInfo = MakeChild<TLabel>(this, info, "lblBBInfo", 140, 14, 0, 0);
-  SetHouseFont(lblBBInfo->Font(), -16, 0x333333, TFontStyles(fsBold));
-  lblBBInfo->SetCaption(QStringLiteral("个人股东股权转让信息表"));
+  const TScheduleHead head = MakeScheduleHead(this, this, QStringLiteral("个人股东股权转让信息表"));
+  lblSDYF = head.Month;
+  lblBBInfo = head.Caption;
 
-  pnlButton = MakeChild<TPanel>(this, this, "pnlButton", 0, 48, 100, 50);
-  pnlButton->SetAlign(alTop);
-  pnlButton->SetBevelOuter(bvNone);
-  pnlButton->SetColor(clWhite);
+  pnlButton = MakeSchedulePanel(this, this, "pnlButton", alTop, 50);
+  pnlButton->SetTop(48);
   KelSpeedButton1 = MakeKelButton(this, pnlButton, "KelSpeedButton1", QStringLiteral("返回"), 20, 8, 60, 34);
   KelSpeedButton1->OnClick = [this](TObject*) { Close(); };
-  auto* right = MakeChild<TPanel>(this, pnlButton, "pnlOperaterRight", 0, 0, 266, 50);
-  right->SetAlign(alRight);
-  right->SetBevelOuter(bvNone);
-  right->SetColor(clWhite);
-  btnExport = MakeKelButton(this, right, "btnExport", QStringLiteral("导出"), 20, 9, 80, 32);
+  const TScheduleTools tools = MakeScheduleTools(this, pnlButton);
+  btnExport = tools.Export;
   btnExport->OnClick = [this](TObject* sender) { btnExportClick(sender); };
-  btn_Find = MakeKelButton(this, right, "btn_Find", QStringLiteral("展开查询条件"), 106, 9, 144, 32);
+  btn_Find = tools.Find;
   btn_Find->OnClick = [this](TObject* sender) { btn_FindClick(sender); };
 
-  pnlSearch = MakeChild<TPanel>(this, pnlButton, "pnlSearch", 0, 50, 100, 148);
-  pnlSearch->SetAlign(alBottom);
-  pnlSearch->SetBevelOuter(bvNone);
-  pnlSearch->SetColor(0xFAF8F7);
-  pnlSearch->SetVisible(false);
-  const auto field = [&](const char* name, const QString& caption, int left, int top) {
-    MakeChild<TLabel>(this, pnlSearch, "", left, top + 6, 80, 20)->SetCaption(caption);
-    auto* edit = MakeChild<TKelEdit>(this, pnlSearch, name, left + 80, top, 180, 30);
-    edit->SetMaxLength(40);
-    return edit;
-  };
-  edtEdtGH = field("edtEdtGH", QStringLiteral("工号："), 20, 16);
-  edtEdtXM = field("edtEdtXM", QStringLiteral("姓名："), 310, 16);
-  edtEdtZZHM = field("edtEdtZZHM", QStringLiteral("证照号码："), 600, 16);
-  MakeChild<TLabel>(this, pnlSearch, "", 20, 64, 80, 20)->SetCaption(QStringLiteral("填写状态："));
-  cbxEdtTXZT = MakeChild<TKelComboBox>(this, pnlSearch, "cbxEdtTXZT", 100, 58, 180, 30);
-  for (const char16_t* item : {u"全部", u"未填写", u"已填写"}) cbxEdtTXZT->Items()->Add(QString::fromUtf16(item));
+  const TScheduleSearch search = MakeScheduleSearch(
+      this, pnlButton, {QStringLiteral("全部"), QStringLiteral("未填写"), QStringLiteral("已填写")}, "btn1", "btn6");
+  pnlSearch = search.Panel;
+  edtEdtGH = search.GH;
+  edtEdtXM = search.XM;
+  edtEdtZZHM = search.ZZHM;
+  cbxEdtTXZT = search.TXZT;
   cbxEdtTXZT->SetItemIndex(0);
-  btn1 = MakeKelButton(this, pnlSearch, "btn1", QStringLiteral("查询"), 20, 104, 60, 32);
+  btn1 = search.Search;
   btn1->OnClick = [this](TObject* sender) { btn1Click(sender); };
-  btn6 = MakeKelButton(this, pnlSearch, "btn6", QStringLiteral("重置"), 90, 104, 60, 32);
+  btn6 = search.Clear;
   btn6->OnClick = [this](TObject* sender) { btn6Click(sender); };
 
-  pnlClient = MakeChild<TPanel>(this, this, "pnlClient", 0, 200, 100, 100);
-  pnlClient->SetAlign(alClient);
-  pnlClient->SetBevelOuter(bvNone);
-  pnlClient->SetColor(clWhite);
+  pnlClient = MakeSchedulePanel(this, this, "pnlClient", alClient, 100);
 }
 
 void Tfrm_GQZRFBMain::InitGrid() {
@@ -254,13 +228,7 @@ void Tfrm_GQZRFBMain::btn6Click(TObject*) {
   cbxEdtTXZT->SetItemIndex(0);
 }
 
-void Tfrm_GQZRFBMain::btn_FindClick(TObject*) {
-  const bool show = !pnlSearch->Visible();
-  pnlButton->SetHeight(50 + (show ? pnlSearch->Height() : 0));
-  pnlSearch->SetVisible(show);
-  SetKelButtonDown(btn_Find, show);
-  btn_Find->SetCaption(show ? QStringLiteral("收折查询条件") : QStringLiteral("展开查询条件"));
-}
+void Tfrm_GQZRFBMain::btn_FindClick(TObject*) { ToggleScheduleSearch(pnlButton, pnlSearch, btn_Find); }
 
 // --- the editor and the export
 
