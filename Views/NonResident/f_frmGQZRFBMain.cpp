@@ -36,17 +36,13 @@ const TFJMViewRow kListRow("09-02-15-00", "ShowGQZRFB", [](const TFJMViewArgs&) 
   return CreateForm<Tfrm_GQZRFBMain>(UIApplication().Owner());
 });
 
-struct TGridColumn {
-  const char16_t* Caption;
-  const char* Field;
-};
-const TGridColumn kColumns[] = {{u"工号", "GH"},
-                                {u"姓名", "XM"},
-                                {u"证照类型", "ZZLX"},
-                                {u"证照号码", "ZZHM"},
-                                {u"被投资企业名称", "BTZQYMC"},
-                                {u"填写状态", "TXZT"},
-                                {u"操作", "CZ"}};
+const TGQZRGridColumn kColumns[] = {{u"工号", "GH", 160},
+                                    {u"姓名", "XM", 160},
+                                    {u"证照类型", "ZZLX", 160},
+                                    {u"证照号码", "ZZHM", 160},
+                                    {u"被投资企业名称", "BTZQYMC", 160},
+                                    {u"填写状态", "TXZT", 160},
+                                    {u"操作", "CZ", 160}};
 
 IFJM_GQZR_Item* ScheduleOf(TObject* data) { return dynamic_cast<IFJM_GQZR_Item*>(data); }
 
@@ -62,6 +58,41 @@ bool IsGQZRFilled(IFJM_GQZR_Item* item) {
   item->GetTransferorItems(terms);
   item->GetTransfereeItems(transferees);
   return Count(terms.get()) > 0 && Count(transferees.get()) > 0;
+}
+
+void AddGQZRColumns(TVSTGridViewer* grid, std::span<const TGQZRGridColumn> columns) {
+  for (const TGQZRGridColumn& c : columns) {
+    TVSTColumn* column = grid->Columns()->Add();
+    column->SetCaption(QString::fromUtf16(c.Caption));
+    column->SetFieldName(QString::fromLatin1(c.Field));
+    column->SetWidth(c.Width);
+  }
+}
+
+QString GQZRItemColumnText(IFJM_GQZR_Item* item, int column) {
+  if (!item) return {};
+  switch (column) {
+    case 0:
+      return item->GetGH();
+    case 1:
+      return item->GetXM();
+    case 2:
+      return PersonColumnText(item->GetNsrItem().get(), 2);
+    case 3:
+      return item->GetZZHM();
+    case 4:
+      return item->GetBTZQYMC();
+    default:
+      return {};
+  }
+}
+
+void ShowGQZRItems(TVSTGridViewer* grid, IFJM_GQZR_Items* items) {
+  grid->BeginUpdate();
+  grid->DataList()->Clear();
+  for (int i = 0; items && i < items->GetCount(); ++i) grid->DataList()->Add(items->GetItem(i)->GetObject());
+  grid->ShowData();
+  grid->EndUpdate();
 }
 
 // --- the form
@@ -131,21 +162,6 @@ void Tfrm_GQZRFBMain::InitGrid() {
     IFJM_GQZR_Item* item = ScheduleOf(data);
     if (!item) return;
     switch (column) {
-      case 0:
-        text = item->GetGH();
-        break;
-      case 1:
-        text = item->GetXM();
-        break;
-      case 2:
-        text = PersonColumnText(item->GetNsrItem().get(), 2);
-        break;
-      case 3:
-        text = item->GetZZHM();
-        break;
-      case 4:
-        text = item->GetBTZQYMC();
-        break;
       case 5:
         text = IsGQZRFilled(item) ? QStringLiteral("已填写") : QStringLiteral("未填写");
         break;
@@ -153,6 +169,7 @@ void Tfrm_GQZRFBMain::InitGrid() {
         text = IsGQZRFilled(item) ? QStringLiteral("查看") : QStringLiteral("填写");
         break;
       default:
+        text = GQZRItemColumnText(item, column);
         break;
     }
   });
@@ -166,12 +183,7 @@ void Tfrm_GQZRFBMain::InitGrid() {
     if (column && column->FieldName() == QLatin1String("CZ")) OpenEditor(ScheduleOf(data));
   });
   Grid->Events()->SetOnNodeDblClick([this](TObject* data, int) { OpenEditor(ScheduleOf(data)); });
-  for (const TGridColumn& c : kColumns) {
-    TVSTColumn* column = Grid->Columns()->Add();
-    column->SetCaption(QString::fromUtf16(c.Caption));
-    column->SetFieldName(QString::fromLatin1(c.Field));
-    column->SetWidth(160);
-  }
+  AddGQZRColumns(Grid.get(), kColumns);
   Grid->InitColumns();
 }
 
@@ -200,11 +212,7 @@ void Tfrm_GQZRFBMain::Filter() {
       continue;
     ShownItems->Add(item.get());
   }
-  Grid->BeginUpdate();
-  Grid->DataList()->Clear();
-  for (int i = 0; i < ShownItems->GetCount(); ++i) Grid->DataList()->Add(ShownItems->GetItem(i)->GetObject());
-  Grid->ShowData();
-  Grid->EndUpdate();
+  ShowGQZRItems(Grid.get(), ShownItems.get());
 }
 
 void Tfrm_GQZRFBMain::LoadData() {
