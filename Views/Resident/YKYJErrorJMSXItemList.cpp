@@ -70,9 +70,14 @@ Tfrm_ErrorJMSXItemList::Tfrm_ErrorJMSXItemList(TComponent* owner, IKel_YKYJ_JMXX
 Tfrm_ErrorJMSXItemList::~Tfrm_ErrorJMSXItemList() { delete FGrid; }
 
 void Tfrm_ErrorJMSXItemList::BeforeDestruction() {
-  // The grid lets go of its rows before the list goes.
-  FGrid->DataList()->Clear();
-  FGrid->ShowData();
+  // The grid lets go of its rows before the list goes, and the viewer goes
+  // before the panels free its frame with the other child controls.
+  if (FGrid) {
+    FGrid->DataList()->Clear();
+    FGrid->ShowData();
+  }
+  delete FGrid;
+  FGrid = nullptr;
   Tfrm_CustomedDlg::BeforeDestruction();
 }
 

@@ -6,6 +6,7 @@
 
 #include "ResidentTestHelpers.h"
 #include "ResidentViewFixture.h"
+#include "ScheduleCellTyping.h"
 
 #include "Views/Resident/YKYJFuBFillJMSE.h"
 #include "Views/Resident/YKYJFuBFillSYBX.h"
@@ -86,14 +87,7 @@ class ScheduleFillTest : public ResidentViewTest {
   }
   // Types the text into the cell through its editor: a drop-down takes the entry at the index.
   static void Type(TVirtualStringTree* grid, int row, int column, const QString& text, int entry = -1) {
-    ASSERT_TRUE(grid->EditNode(grid->RootNode(row), column)) << row << "," << column;
-    auto* link = dynamic_cast<f_VstEditor::TPropertyEditLink*>(grid->EditLink());
-    ASSERT_TRUE(link);
-    if (auto* combo = dynamic_cast<TFennickComboBox*>(link->Editor()))
-      combo->SetItemIndex(entry);
-    else
-      link->Editor()->SetText(text);
-    grid->EndEditNode();
+    TypeIntoCell(grid, row, column, text, entry);
   }
   static QString Cell(TVirtualStringTree* grid, int row, int column) { return grid->Text(grid->RootNode(row), column); }
   static void Select(TVirtualStringTree* grid, int row) {
