@@ -4,8 +4,8 @@
 
 #include "f_FrmFJMJMSXMgr.h"
 
-#include "FJMScheduleParts.h"
 #include "FJMViewCenter.h"
+#include "FJMViewParts.h"
 #include "f_FrmFJMJMSXEdit.h"
 #include "f_FrmFJMMgr.h"
 
@@ -46,37 +46,17 @@ const TFJMViewRow kScheduleRow("09-02-14-00", "ShowFJMJMXXList", [](const TFJMVi
   return view;
 });
 
-struct TColumnRow {
-  const char16_t* Caption;
-  int Width;
-  TAlignment Alignment;
-};
-
 // clang-format off
-const TColumnRow kSummaryColumns[] = {
+const TFJMGridColumn kSummaryColumns[] = {
     {u"工号", 80, taLeftJustify}, {u"姓名", 120, taLeftJustify}, {u"证照类型", 100, taLeftJustify},
     {u"证照号码", 160, taLeftJustify}, {u"所得项目", 200, taLeftJustify}, {u"减免税额", 120, taRightJustify},
     {u"填写状态", 100, taCenter}, {u"操作", 100, taCenter}};
-const TColumnRow kTreatyColumns[] = {
+const TFJMGridColumn kTreatyColumns[] = {
     {u"工号", 80, taLeftJustify}, {u"姓名", 80, taLeftJustify}, {u"证照类型", 100, taLeftJustify},
     {u"证照号码", 150, taLeftJustify}, {u"所得项目", 120, taLeftJustify}, {u"所得类型", 120, taLeftJustify},
     {u"协定国家(地区)", 100, taLeftJustify}, {u"税收协定内容", 150, taLeftJustify},
     {u"税收协定条款", 150, taLeftJustify}, {u"减免税额", 100, taRightJustify}, {u"填写状态", 100, taCenter}};
 // clang-format on
-
-template <size_t N>
-TVirtualStringTree* MakeGrid(TComponent* owner, TWinControl* parent, const char* name, const TColumnRow (&columns)[N]) {
-  auto* tree = MakeChild<TVirtualStringTree>(owner, parent, name, 0, 0, 100, 100);
-  tree->SetAlign(alClient);
-  for (const TColumnRow& row : columns) {
-    TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-    column->SetText(QString::fromUtf16(row.Caption));
-    column->SetWidth(row.Width);
-    column->SetAlignment(row.Alignment);
-  }
-  tree->Header()->SetOptions(tree->Header()->Options() | hoVisible);
-  return tree;
-}
 
 QString FillStatusName(int32_t state) {
   switch (state) {
@@ -133,7 +113,7 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   lbl11 = MakeScheduleLabel(this, pnlUintInfo, "lbl11", QStringLiteral(" 元"), 900);
   for (TLabel* hidden : {lbl12, lblMSSR, lbl11}) hidden->SetVisible(false);
 
-  pnlButton = MakeSchedulePanel(this, this, "pnlButton", alTop, 50);
+  pnlButton = MakeWhitePanel(this, this, "pnlButton", alTop, 50);
   pnlButton->SetTop(48);
   btnBack = MakeKelButton(this, pnlButton, "btnBack", QStringLiteral("返回"), 20, 8, 60, 34);
   btnBack->OnClick = [this](TObject* sender) { btnBackClick(sender); };
@@ -162,7 +142,7 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   pm_Import->Items()->Add(N_Import);
   pm_Import->Items()->Add(N_MBXZ);
 
-  pnlHint = MakeSchedulePanel(this, this, "pnlHint", alTop, 52);
+  pnlHint = MakeWhitePanel(this, this, "pnlHint", alTop, 52);
   pnlHint->SetTop(400);  // below the buttons and the search panel
   const auto tab = [&](const char* name, const QString& caption, int left) {
     auto* t = MakeChild<TKelTabControl>(this, pnlHint, name, left, 14, 70, 31);
@@ -179,15 +159,15 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   btnMSSX->OnClick = [this](TObject* sender) { btnMSSXClick(sender); };
   btnSSXD->OnClick = [this](TObject* sender) { btnSSXDClick(sender); };
 
-  pnlBottom = MakeSchedulePanel(this, this, "pnlBottom", alBottom, 56);
+  pnlBottom = MakeWhitePanel(this, this, "pnlBottom", alBottom, 56);
   KelSpeedButton1 =
       MakeKelButton(this, pnlBottom, "KelSpeedButton1", QStringLiteral("下一步，申报表报送"), 400, 12, 197, 32);
   KelSpeedButton1->OnClick = [this](TObject* sender) { KelSpeedButton1Click(sender); };
-  pnlJMSX = MakeSchedulePanel(this, this, "pnlJMSX", alClient, 100);
-  VSTJMSX = MakeGrid(this, pnlJMSX, "VSTJMSX", kSummaryColumns);
-  pnlSSHD = MakeSchedulePanel(this, this, "pnlSSHD", alClient, 100);
+  pnlJMSX = MakeWhitePanel(this, this, "pnlJMSX", alClient, 100);
+  VSTJMSX = MakeColumnGrid(this, pnlJMSX, "VSTJMSX", kSummaryColumns);
+  pnlSSHD = MakeWhitePanel(this, this, "pnlSSHD", alClient, 100);
   pnlSSHD->SetVisible(false);
-  VSTSSXD = MakeGrid(this, pnlSSHD, "VSTSSXD", kTreatyColumns);
+  VSTSSXD = MakeColumnGrid(this, pnlSSHD, "VSTSSXD", kTreatyColumns);
 
   tmrInit = new TTimer(this);
   tmrInit->SetName(QStringLiteral("tmrInit"));

@@ -4,8 +4,8 @@
 
 #include "f_frmGQZRFBMain.h"
 
-#include "FJMScheduleParts.h"
 #include "FJMViewCenter.h"
+#include "FJMViewParts.h"
 #include "f_FJMPublic.h"
 #include "f_FrmFJMMgr.h"
 
@@ -128,7 +128,7 @@ void Tfrm_GQZRFBMain::BuildLayout() {
   lblSDYF = head.Month;
   lblBBInfo = head.Caption;
 
-  pnlButton = MakeSchedulePanel(this, this, "pnlButton", alTop, 50);
+  pnlButton = MakeWhitePanel(this, this, "pnlButton", alTop, 50);
   pnlButton->SetTop(48);
   KelSpeedButton1 = MakeKelButton(this, pnlButton, "KelSpeedButton1", QStringLiteral("返回"), 20, 8, 60, 34);
   KelSpeedButton1->OnClick = [this](TObject*) { Close(); };
@@ -151,7 +151,7 @@ void Tfrm_GQZRFBMain::BuildLayout() {
   btn6 = search.Clear;
   btn6->OnClick = [this](TObject* sender) { btn6Click(sender); };
 
-  pnlClient = MakeSchedulePanel(this, this, "pnlClient", alClient, 100);
+  pnlClient = MakeWhitePanel(this, this, "pnlClient", alClient, 100);
 }
 
 void Tfrm_GQZRFBMain::InitGrid() {

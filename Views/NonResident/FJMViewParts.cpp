@@ -1,6 +1,6 @@
-// The schedule lists' shared parts.
+// The non-resident views' shared parts.
 
-#include "FJMScheduleParts.h"
+#include "FJMViewParts.h"
 
 #include "FJMButtons.h"
 #include "f_FJMPublic.h"
@@ -9,6 +9,7 @@
 #include "CONTROLS/vxControls/KelEdit.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/VirtualTrees/VirtualStringTree.h"
 
 namespace {
 
@@ -17,26 +18,49 @@ constexpr TColor kSearchColor = 0xFAF8F7;
 
 }  // namespace
 
-TPanel* MakeSchedulePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int height) {
-  auto* panel = MakeChild<TPanel>(owner, parent, name, 0, 0, 100, height);
+TPanel* MakeWhitePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int size) {
+  auto* panel = MakeNamed<TPanel>(owner, parent, name);
   panel->SetBevelOuter(bvNone);
   panel->SetColor(clWhite);
   panel->SetAlign(align);
+  if (size >= 0 && (align == alTop || align == alBottom)) panel->SetHeight(size);
+  if (size >= 0 && (align == alLeft || align == alRight)) panel->SetWidth(size);
   return panel;
 }
 
-TLabel* MakeScheduleLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
-                          int size, bool bold) {
-  auto* label = MakeChild<TLabel>(owner, parent, name, left, 15, 0, 0);
-  SetHouseFont(label->Font(), -size, 0x333333, bold ? TFontStyles(fsBold) : TFontStyles());
+TLabel* MakeViewLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, TColor color,
+                      bool bold, int height) {
+  auto* label = MakeNamed<TLabel>(owner, parent, name);
+  SetHouseFont(label->Font(), -height, color, bold ? TFontStyles(fsBold) : TFontStyles());
   label->SetTransparent(true);
   label->SetCaption(caption);
   return label;
 }
 
+TVirtualStringTree* MakeColumnGrid(TComponent* owner, TWinControl* parent, const char* name,
+                                   std::span<const TFJMGridColumn> columns) {
+  auto* tree = MakeNamed<TVirtualStringTree>(owner, parent, name);
+  tree->SetAlign(alClient);
+  for (const TFJMGridColumn& row : columns) {
+    TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
+    column->SetText(QString::fromUtf16(row.Caption));
+    column->SetWidth(row.Width);
+    column->SetAlignment(row.Alignment);
+  }
+  tree->Header()->SetOptions(tree->Header()->Options() | hoVisible);
+  return tree;
+}
+
+TLabel* MakeScheduleLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
+                          int size, bool bold) {
+  TLabel* label = MakeViewLabel(owner, parent, name, caption, 0x333333, bold, size);
+  label->SetBounds(left, 15, 0, 0);
+  return label;
+}
+
 TScheduleHead MakeScheduleHead(TComponent* owner, TWinControl* parent, const QString& caption) {
   TScheduleHead head{};
-  head.Panel = MakeSchedulePanel(owner, parent, "pnlUintInfo", alTop, 48);
+  head.Panel = MakeWhitePanel(owner, parent, "pnlUintInfo", alTop, 48);
   auto* bar = MakeChild<TPanel>(owner, head.Panel, "", 20, 16, 4, 18);
   bar->SetBevelOuter(bvNone);
   bar->SetColor(kBlue);
@@ -47,8 +71,7 @@ TScheduleHead MakeScheduleHead(TComponent* owner, TWinControl* parent, const QSt
 
 TScheduleTools MakeScheduleTools(TComponent* owner, TWinControl* parent) {
   TScheduleTools tools{};
-  tools.Panel = MakeSchedulePanel(owner, parent, "pnlOperaterRight", alRight, 50);
-  tools.Panel->SetWidth(266);
+  tools.Panel = MakeWhitePanel(owner, parent, "pnlOperaterRight", alRight, 266);
   tools.Export = MakeKelButton(owner, tools.Panel, "btnExport", QStringLiteral("导出"), 20, 9, 80, 32);
   tools.Find = MakeKelButton(owner, tools.Panel, "btn_Find", QStringLiteral("展开查询条件"), 106, 9, 144, 32);
   return tools;
@@ -57,7 +80,7 @@ TScheduleTools MakeScheduleTools(TComponent* owner, TWinControl* parent) {
 TScheduleSearch MakeScheduleSearch(TComponent* owner, TWinControl* parent, const QStringList& states,
                                    const char* searchName, const char* clearName) {
   TScheduleSearch search{};
-  search.Panel = MakeSchedulePanel(owner, parent, "pnlSearch", alBottom, 148);
+  search.Panel = MakeWhitePanel(owner, parent, "pnlSearch", alBottom, 148);
   search.Panel->SetColor(kSearchColor);
   search.Panel->SetVisible(false);
   TPanel* panel = search.Panel;
