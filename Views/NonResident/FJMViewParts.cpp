@@ -18,16 +18,6 @@ constexpr TColor kSearchColor = 0xFAF8F7;
 
 }  // namespace
 
-TPanel* MakeWhitePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int size) {
-  auto* panel = MakeNamed<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  if (size >= 0 && (align == alTop || align == alBottom)) panel->SetHeight(size);
-  if (size >= 0 && (align == alLeft || align == alRight)) panel->SetWidth(size);
-  return panel;
-}
-
 TLabel* MakeViewLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, TColor color,
                       bool bold, int height) {
   auto* label = MakeNamed<TLabel>(owner, parent, name);

@@ -1,11 +1,13 @@
 #pragma once
 
-// The parts the non-resident views build alike: named controls, white
-// panels, labels in the house font and grids from a column table; and the
-// schedule lists' head with the month and the schedule's name, the right half
-// of the button row ("导出" and the search toggle), the search panel under it
-// (work number, name, document number and fill state) and the toggle that
-// shows it.
+// The parts the non-resident views build alike besides the named controls
+// and white panels of FJMControlMaking.h: labels in the house font and grids
+// from a column table; and the schedule lists' head with the month and the
+// schedule's name, the right half of the button row ("导出" and the search
+// toggle), the search panel under it (work number, name, document number and
+// fill state) and the toggle that shows it.
+
+#include "FJMControlMaking.h"
 
 #include "Platform/UI/Control.h"
 
@@ -18,19 +20,6 @@ class TKelEdit;
 class TLabel;
 class TPanel;
 class TVirtualStringTree;
-
-// A named control of the owner on the parent.
-template <class C>
-C* MakeNamed(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-// A white panel without bevels, aligned; a size from 0 up is its height at
-// the top or bottom, its width at the left or right.
-TPanel* MakeWhitePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int size = -1);
 
 // A transparent label of the house font at the pixel height.
 TLabel* MakeViewLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, TColor color,
