@@ -256,6 +256,8 @@ TVirtualStringTree* Tfrm_YKYJFuBFill::MakeGrid(const char* name, const std::vect
   TVstUtils::InitVstStyle(grid, 0);
   grid->Font()->SetColor(kTextColor);
   grid->SetSelectionOptions(grid->SelectionOptions() | toFullRowSelect | toMultiSelect);
+  // A flat list: no root indent before the first column's text.
+  grid->SetPaintOptions(grid->PaintOptions() & ~(toShowButtons | toShowRoot | toShowTreeLines));
   FGrids.push_back({grid, imageColumn, imageCentred, {}, false});
 
   grid->OnGetText = [this](TVirtualStringTree* tree, TVirtualNode* node, int column, TVSTTextType, QString& text) {

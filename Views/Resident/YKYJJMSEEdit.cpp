@@ -105,11 +105,7 @@ void Tfrm_YKYJJMSEEdit::Open(IKel_YKYJ_JMSummary* summary, TVirtualStringTree* g
   FNavigate = std::move(navigate);
   FCopy = FManager->NewJMSummary();
   if (summary) FCopy->Assign(summary);
-  // The moves start from the row the view is on, not from where the last
-  // opening's moves ended.
-  TVirtualNode* row = grid ? grid->FocusedNode() : nullptr;
-  btnPrior->SetEnabled(!row || grid->GetPreviousSibling(row));
-  btnNext->SetEnabled(!row || grid->GetNextSibling(row));
+  EnableMovesFrom(grid);
 }
 
 void Tfrm_YKYJJMSEEdit::FormShow(TObject* sender) {

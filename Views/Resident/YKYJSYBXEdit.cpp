@@ -228,6 +228,7 @@ void Tfrm_YKYJSYBXEdit::Open(IKel_YKYJ_BXSummary* summary, TVirtualStringTree* g
   FNavigate = std::move(navigate);
   FCopy = FManager->NewSummaryItem();
   if (summary) FCopy->Assign(summary);
+  EnableMovesFrom(grid);
   // A month declared since the last opening is read only now.
   FEditable = false;
   Guarded(TFailureSite(ClassName() + QStringLiteral(".Open")), nullptr, [&] {

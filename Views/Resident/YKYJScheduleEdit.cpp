@@ -216,4 +216,12 @@ void TYKYJScheduleEdit::GridClick() {
           [&] { VSTEdit->EditNode(node, column); });
 }
 
+void TYKYJScheduleEdit::EnableMovesFrom(TVirtualStringTree* viewGrid) {
+  // The moves start from the row the view is on, not from where the last
+  // opening's moves ended.
+  TVirtualNode* row = viewGrid ? viewGrid->FocusedNode() : nullptr;
+  btnPrior->SetEnabled(!row || viewGrid->GetPreviousSibling(row));
+  btnNext->SetEnabled(!row || viewGrid->GetNextSibling(row));
+}
+
 }  // namespace Wendle

@@ -67,6 +67,8 @@ class TYKYJScheduleEdit : public Tfrm_CustomedDlg {
   void EndCellEdit();
   // Starts editing the cell; nothing where no editor is offered.
   void EditCell(int row, int column);
+  // "上一条"/"下一条" enabled from the row the view is on (none: both).
+  void EnableMovesFrom(TVirtualStringTree* viewGrid);
 
   // What the grid asks of the dialog.
   virtual int ItemCount() = 0;

@@ -514,3 +514,31 @@ TEST_F(InsuranceScheduleRows, TheExportWritesEveryItemAndSparesAFileInUse) {
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), before);
 }
+
+// Each opening enables the moves from the row it opens on, whatever the
+// last opening's moves left.
+TEST_F(InsuranceScheduleRows, AnOpeningEnablesTheMovesFromItsRow) {
+  AddWage(QStringLiteral("A"), {{kHealth.Deduction, "200"}});
+  AddWage(QStringLiteral("B"), {{kHealth.Deduction, "100"}});
+  auto* form = Open(kHealth);
+  QList<std::pair<bool, bool>> enabled;  // "上一条", "下一条"
+  const auto note = [&](Tfrm_YKYJSYJKBXEdit* d) {
+    enabled << std::pair{d->btnPrior->Enabled(), d->btnNext->Enabled()};
+  };
+  EXPECT_EQ(Edit<Tfrm_YKYJSYJKBXEdit>(form, 0,
+                                      [&](Tfrm_YKYJSYJKBXEdit* d) {
+                                        note(d);
+                                        TFormDriver::Click(d->btnNext);
+                                        note(d);
+                                        TFormDriver::Click(d->btnCancel);
+                                      }),
+            1);
+  EXPECT_EQ(Edit<Tfrm_YKYJSYJKBXEdit>(form, 0,
+                                      [&](Tfrm_YKYJSYJKBXEdit* d) {
+                                        note(d);
+                                        TFormDriver::Click(d->btnCancel);
+                                      }),
+            1);
+  const QList<std::pair<bool, bool>> expected{{false, true}, {true, false}, {false, true}};
+  EXPECT_EQ(enabled, expected);
+}
