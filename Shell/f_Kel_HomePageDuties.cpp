@@ -1,11 +1,14 @@
 // The home page's duties after it was shown: the named event that tells
-// outside programs the client runs, the notice program of the social-
+// outside programs the client runs, the department number of a company
+// that declares by department, the notice program of the social-
 // insurance module, the process record, the forced certificate check and
 // the regional reset of the persons' report state; and, when an outside
 // program started the client for it, the hand-off of the certificate
 // session token, after which the client ends.
 
 #include "f_Kel_HomePage.h"
+
+#include "f_FrmSetBMBH.h"
 
 #include "Common/Framework/DBMechanismIntf.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -82,6 +85,15 @@ void SignalEvent(const QString& name) {
   CloseHandle(event);
 }
 
+// A company that filed for declaring by department and has no department
+// number yet is asked for it, at every start until it has one.
+void AskDepartmentNumber() {
+  const IntfPtr<IKjywrInfo> company = CurrentCompany();
+  if (!company || company->GetValue(QStringLiteral("FBMSBBABZ")).trimmed() != QLatin1String("1")) return;
+  if (!company->GetValue(QStringLiteral("BMBH")).trimmed().isEmpty()) return;
+  ShowSetBMBH();
+}
+
 void ShowSBFNotice() {
   const IntfPtr<IKjywrInfo> company = CurrentCompany();
   if (!company || UserSetting(QStringLiteral("IsShowSBFNotice")) == QLatin1String("1")) return;
@@ -150,6 +162,7 @@ QString EncodeToken(const QString& token) {
 
 void Tfrm_KelHomePage::RunStartupDuties() {
   SignalEvent(kRunEvent);
+  RunDuty("Tfrm_KelHomePage.AskDepartmentNumber", AskDepartmentNumber);
   RunDuty("Tfrm_KelHomePage.ShowSBFNotice", ShowSBFNotice);
   RunDuty("Tfrm_KelHomePage.WritePID", WritePID);
   RunDuty("Tfrm_KelHomePage.CheckForcedVerification", CheckForcedVerification);

@@ -2,6 +2,8 @@
 // service configuration, loads the deliverables in order, shows the main
 // frame and, once it is closed, takes everything down again.
 
+#include "FrontWindowReport.h"
+
 #include "Host/Caddow/CaddowHost.h"
 #include "Host/Frame/FrameMenus.h"
 #include "Host/Frame/GatewayAccessForm.h"
@@ -66,14 +68,7 @@ void TakeScreenshot(Tfrm_MainFrame* frame, const QString& file, int triesLeft) {
   if (shot.isNull() || IsBlank(shot)) shot = w->grab();
   gScreenshotSaved = shot.save(file, "PNG");
   if (!gScreenshotSaved) QTextStream(stderr) << "brevik: cannot write " << file << Qt::endl;
-  UIApplication().Terminate();
-  // The dialogs of the start-up are cancelled as they come: their loops run before the program's.
-  auto* closer = new QTimer(QCoreApplication::instance());
-  QObject::connect(closer, &QTimer::timeout, [] {
-    if (const TWidgetBridge* bridge = TWidgetBridge::Of(QApplication::activeModalWidget()))
-      if (auto* form = dynamic_cast<TCustomForm*>(bridge->Control())) form->SetModalResult(mrCancel);
-  });
-  closer->start(50);
+  EndCancellingDialogs();
 }
 
 // BREVIK_SCREENSHOT=<file>: saves what the screen shows of the window in
@@ -91,10 +86,13 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QTextStream err(stderr);
   UIApplication().SetTitle(QStringLiteral("Brevik"));
+  ScheduleFrontWindowReport();
 
   TPluginHost host(QCoreApplication::applicationDirPath());
   if (!host.StartServiceLibrary()) {
     err << "brevik: " << host.LastError() << Qt::endl;
+    // Started from the desktop there is no terminal: the user sees why in a box.
+    ShowMessageBox(mkError, host.LastError());
     return 1;
   }
   // The libraries talk to the user through the program's windows: its

@@ -246,6 +246,7 @@ struct TAddedColumn {
 };
 constexpr TAddedColumn kAddedColumns[] = {
     {"NSRJCXXZB", "ZZRDJXH", "TEXT"},
+    {"NSRJCXXZB", "ZZRDZDAH", "TEXT"},
     {"NSRJCXXZB", "SFCJ", "INTEGER DEFAULT 0"},
     {"NSRJCXXZB", "SFGL", "INTEGER DEFAULT 0"},
     {"NSRJCXXZB", "SFLS", "INTEGER DEFAULT 0"},

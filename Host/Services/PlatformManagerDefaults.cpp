@@ -111,8 +111,6 @@ void TPlatformManager::OnDialogShow() {}
 
 void TPlatformManager::Slot70Notify() {}
 
-int32_t TPlatformManager::GetInnerVerType() { return 0; }
-
 bool TPlatformManager::Slot74Flag() { return true; }
 
 int32_t TPlatformManager::Slot78Number() { return 0; }

@@ -26,6 +26,11 @@ TEST_F(AppEntry, ANewUserRegistersAndTheHomePageOpensTheMonthsDeclarationCentre)
     askedForType = true;
     TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
   });
+  // The company declares by department: its number is asked for at the start.
+  WhenShown(QStringLiteral("edtBMBH"), [](TCustomForm* form) {
+    TFormDriver::Find<TControl>(form, QStringLiteral("edtBMBH"))->SetText(QStringLiteral("1"));
+    TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
+  });
   TFormDriver::Show(frame);
   ASSERT_TRUE(client->ShowFrmView(0, QString()));
   TFormDriver::ProcessMessages();

@@ -84,6 +84,8 @@ class CompanySwitch : public AppEntry {
     WhenShown(QStringLiteral("cbxCertType"), [](TCustomForm* form) {
       TFormDriver::Click(TFormDriver::Find<TControl>(form, QStringLiteral("btnSave")));
     });
+    // With its department number A is asked nothing at the start.
+    GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("BMBH"), QStringLiteral("1"));
     TFormDriver::Show(frame);
     ASSERT_TRUE(client->ShowFrmView(0, QString()));
     TFormDriver::ProcessMessages();

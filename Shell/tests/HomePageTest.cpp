@@ -37,6 +37,8 @@ class HomePage : public AppEntry {
     ASSERT_TRUE(client->ExtraInit(0, params));
     GetSubAppInfo()->WriteConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(), QStringLiteral("cryptType"),
                                      QStringLiteral("0006"));
+    // With its department number the company is asked nothing at the start.
+    GlobalVars()->GetCurrentKjywr()->SetValue(QStringLiteral("BMBH"), QStringLiteral("1"));
     Shown();
   }
   TCustomForm* ShowHomePage() {
