@@ -1,8 +1,10 @@
 #include "Windows.h"
+#include "WindowClassEpoch.h"
 
 #include <QFile>
 #include <QHash>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,6 +22,8 @@ WindowClassTable& Table() {
   static WindowClassTable table;
   return table;
 }
+
+std::atomic<uint64_t> gClassEpoch{1};
 
 // The key of a class name. Names are nearly always ASCII and are looked up
 // on every service call, so those are upper-cased without Unicode tables.
@@ -45,6 +49,7 @@ bool RegisterClass(const TWndClass& wndClass) {
   const QString key = ClassKey(wndClass.lpszClassName);
   if (t.classes.contains(key)) return false;
   t.classes.insert(key, wndClass);
+  gClassEpoch.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -64,6 +69,7 @@ bool UnregisterClass(const QString& className, HMODULE instance) {
   const auto it = t.classes.find(ClassKey(className));
   if (it == t.classes.end() || it->hInstance != instance) return false;
   t.classes.erase(it);
+  gClassEpoch.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -90,6 +96,8 @@ bool GetWindowClassInfo(const QString& className, LONG_PTR& windowProc) {
 }
 
 bool UnregisterWindowClass(const QString& className) { return UnregisterClass(className, nullptr); }
+
+uint64_t WindowClassEpoch() { return gClassEpoch.load(std::memory_order_acquire); }
 
 // --- libraries
 

@@ -133,18 +133,27 @@ bool ImportDataRows(IExcelWorkBook& workBook, IExcelSheet& sheet, const TImportK
 }
 
 QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
+  return ImportRowCells(ImportRowTexts(sheet, map, row), row);
+}
+
+std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
   std::vector<QString> texts;
   texts.reserve(map.size());
+  for (const TExcelColumnInfoRec& entry : map)
+    texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
+  return texts;
+}
+
+QString ImportRowCells(const std::vector<QString>& texts, int row) {
   bool plain = true;
   qsizetype size = 2;
-  for (const TExcelColumnInfoRec& entry : map) {
-    texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
-    plain = plain && IsPlainJsonText(texts.back());
-    size += texts.back().size();
+  for (const QString& text : texts) {
+    plain = plain && IsPlainJsonText(text);
+    size += text.size();
   }
   // The names, quotes and separators of each cell, and its two numbers: the
   // text is kept with the item, so it is made to its size.
-  for (size_t i = 0; i < map.size(); ++i) size += 31 + DigitCount(static_cast<qsizetype>(i)) + DigitCount(row);
+  for (size_t i = 0; i < texts.size(); ++i) size += 31 + DigitCount(static_cast<qsizetype>(i)) + DigitCount(row);
   // Written directly for plain texts (every row of an import keeps them),
   // else through the document.
   if (plain) {

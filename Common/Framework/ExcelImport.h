@@ -43,6 +43,12 @@ bool ImportDataRows(IExcelWorkBook& workBook, IExcelSheet& sheet, const TImportK
 // The raw cells of a row, one record {"ColId", "RowId", "Value"} per entry of
 // the map ("ColId" its index in the map), as compact JSON.
 QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row);
+// The texts of a row's cells as read, one per entry of the map in map order,
+// empty for an entry not mapped; an import that reads a row's cells more than
+// once reads them here once.
+std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row);
+// As above, from the texts ImportRowTexts read of the row.
+QString ImportRowCells(const std::vector<QString>& texts, int row);
 
 // True when the records (a JSON array of {"PropName", ...}) hold one on the property.
 bool HasRecordOn(const QString& records, const QString& propName);

@@ -4,19 +4,47 @@
 #include "f_ServiceIntf.h"
 
 #include "Platform/Exceptions.h"
+#include "Platform/WindowClassEpoch.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
+// The running factory's debugger, looked up again only when the window
+// classes (under one of which the factory is found) have changed since it
+// was last looked up: a scope opens for every row of a list, and with
+// tracing off it costs a compare and the debugger's flag. The factory owns
+// its one debugger until it unregisters its class, so the uncounted pointer
+// never outlives it. Kept for the module rather than per thread: a module's
+// thread-local storage goes with the module when it is unloaded.
+std::atomic<uint64_t> gDebuggerEpoch{0};  // no epoch is 0: not looked up yet
+std::atomic<IDebugger*> gDebugger{nullptr};
+std::mutex gDebuggerLookUp;
+
+IDebugger* CurrentDebugger() {
+  const uint64_t epoch = WindowClassEpoch();
+  if (gDebuggerEpoch.load(std::memory_order_acquire) != epoch) {
+    const std::lock_guard guard(gDebuggerLookUp);
+    if (gDebuggerEpoch.load(std::memory_order_relaxed) != epoch) {
+      IntfPtr<IDebugger> found;
+      try {
+        GetDebugger(found);
+      } catch (...) {
+        found = nullptr;
+      }
+      gDebugger.store(found.get(), std::memory_order_relaxed);
+      gDebuggerEpoch.store(epoch, std::memory_order_release);
+    }
+  }
+  return gDebugger.load(std::memory_order_relaxed);
+}
+
 // The debugger when a factory is present; with traceOnly, only when tracing is on.
 IntfPtr<IDebugger> Debugger(bool traceOnly) {
-  IntfPtr<IDebugger> debugger;
-  try {
-    GetDebugger(debugger);
-    if (debugger && traceOnly && !debugger->IsEnabled()) debugger = nullptr;
-  } catch (...) {
-    debugger = nullptr;
-  }
-  return debugger;
+  IDebugger* const debugger = CurrentDebugger();
+  if (!debugger || (traceOnly && !debugger->IsEnabled())) return nullptr;
+  return IntfPtr<IDebugger>(debugger);
 }
 
 // A log line is never lost to a format that does not fit its arguments:
@@ -92,11 +120,12 @@ QString FailureText(const QString& methodName, const std::exception_ptr& error) 
   return text;
 }
 
-// A scope asks for the debugger once when tracing is off: scopes open for
-// every row of a list.
+// With tracing off a scope costs the look at the debugger's flag: scopes
+// open for every row of a list.
 TLogScope::TLogScope(QString methodName, QString source)
     : FMethodName(std::move(methodName)), FSource(std::move(source)) {
-  if (IntfPtr<IDebugger> d = Debugger(true)) {
+  IDebugger* const d = CurrentDebugger();
+  if (d && d->IsEnabled()) {
     d->EnterMethod(FMethodName, FSource);
     FTraced = true;
   }

@@ -287,12 +287,17 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
           const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
           const qsizetype size = sqlite3_value_bytes(stored);
           const qsizetype offset = FTexts.size();
+          cell.kind = ckText;
+          // Most stored texts of a wide row are empty: nothing to decode.
+          if (size == 0) {
+            cell.span = {static_cast<uint32_t>(offset), 0};
+            break;
+          }
           if (FTexts.capacity() < offset + size) FTexts.reserve(std::max(2 * FTexts.capacity(), offset + size));
           FTexts.resize(offset + size);
           QChar* end = utf8.appendToBuffer(FTexts.data() + offset, QByteArrayView(bytes, size));
           const qsizetype length = end - (FTexts.constData() + offset);
           FTexts.truncate(offset + length);
-          cell.kind = ckText;
           cell.span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
           break;
         }

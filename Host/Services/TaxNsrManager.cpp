@@ -86,6 +86,7 @@ struct TRegisterColumn {
   int32_t Index;
   const TPropInfo* Prop;
   TRegisterWrite Write;
+  bool EmptyByDefault = false;  // a text property that a new person holds empty
 };
 
 TRegisterWrite RegisterWriteOf(const TPropInfo& prop) {
@@ -153,6 +154,8 @@ bool SetStoredValue(TNsrItem& person, const TRegisterColumn& column, const TDBRe
   switch (column.Write) {
     case TRegisterWrite::Text:
       if (cell.kind != TDBResult::ckText) return false;
+      // Most of a person's texts are stored empty, as a new person holds them.
+      if (cell.span.length == 0 && column.EmptyByDefault) return true;
       column.Prop->SetStr(person, result.Text(cell));
       return true;
     case TRegisterWrite::Ordinal: {
@@ -229,7 +232,8 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
       const int32_t index = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
       if (index < 0) continue;
       const TPropInfo* prop = props[static_cast<size_t>(index)];
-      mapped.push_back({c, index, prop, RegisterWriteOf(*prop)});
+      const TRegisterWrite write = RegisterWriteOf(*prop);
+      mapped.push_back({c, index, prop, write, write == TRegisterWrite::Text && prop->GetStr(*prototype).isEmpty()});
     }
     // The host's own query hands its cells over as they were read.
     const auto* cells = dynamic_cast<TDBQuery*>(query.get());

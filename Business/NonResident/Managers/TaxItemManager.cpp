@@ -30,8 +30,12 @@ namespace {
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 
-bool IsField(const QString& field, const char* name) {
-  return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// Asked of every cell an import writes, against a list of names: a name of
+// another length is told apart without comparing.
+template <size_t N>
+bool IsField(const QString& field, const char (&name)[N]) {
+  return field.size() == static_cast<qsizetype>(N - 1) &&
+         field.compare(QLatin1String(name, N - 1), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -46,6 +50,7 @@ TKel_FJM_TaxItemManager::TKel_FJM_TaxItemManager(const TTaxItemManagerKind& kind
   FSDXM = codes->GetMemberCode(kind.OwnCode);
   FSDXMName = kind.SDXMName ? QString::fromUtf8(kind.SDXMName) : codes->GetCaption(FSDXM);
   for (const TSDXMMember member : kind.CodeSet) FCodeSet << codes->GetMemberCode(member);
+  FOwnCodeInSet = FCodeSet.contains(FSDXM, Qt::CaseInsensitive);
   FDataChanged = true;
   TKel_FJM_TaxItemManager::NewQueryCondition(FQueryCondition);
   TKel_FJM_TaxItemManager::NewTaxItems(FTaxItems);
@@ -161,14 +166,14 @@ bool TKel_FJM_TaxItemManager::IsSupportSDXM(const QString& code) {
 
 bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
   // A kind whose own code is no item code of its own enters the first of its set.
-  if (!FCodeSet.isEmpty() && !FCodeSet.contains(FSDXM, Qt::CaseInsensitive) &&
-      (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
+  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
     code = FCodeSet.first();
   return true;
 }
 
 int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(ManagerMethod("NewTaxItem"));
+  static const QString kMethod = ManagerMethod("NewTaxItem");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     QString code = sdxm.isEmpty() ? FSDXM : sdxm;
@@ -178,7 +183,8 @@ int32_t TKel_FJM_TaxItemManager::NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, con
 }
 
 int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) {
-  const TLogScope scope(ManagerMethod("DoNewTaxItem"));
+  static const QString kMethod = ManagerMethod("DoNewTaxItem");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     item = nullptr;
     FErrorInfo->Clear();
@@ -191,9 +197,15 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
     created->SetSDXM(sdxm);
     QString month;
-    NewItemMonths().GetSDYF(month);
+    if (FImportRun)
+      month = FImportRun->SDYF;
+    else
+      NewItemMonths().GetSDYF(month);
     created->SetSDYF(month);
-    NewItemMonths().GetKJYF(month);
+    if (FImportRun)
+      month = FImportRun->KJYF;
+    else
+      NewItemMonths().GetKJYF(month);
     created->SetKJYF(month);
     created->SetNsrLoader(&FindNsrForItem);
     // The month's bounds are worked out once per month: a load makes an item for every row.

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IDBCommand;
@@ -238,6 +239,24 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
 
+  // What every row of a running import would otherwise look up again: the
+  // new items' months and the group taxpayers' identifiers. Set for the
+  // length of one import (TaxItemManagerImport.cpp).
+  struct TImportRun {
+    QString SDYF;
+    QString KJYF;
+    QString GroupNsrIds[3];  // by group; empty for a group not offered
+    // The register's persons by "type_number", made at the first row matched:
+    // the first of several persons with one document, as the register finds it.
+    QHash<QString, IntfPtr<INsrItem>> Persons;
+    bool PersonsMade = false;
+  };
+  // The register's person of the document that key joins ("type_number");
+  // null when there is none.
+  IntfPtr<INsrItem> ImportRunPerson(const QString& key);
+  std::optional<TImportRun> FImportRun;
+  friend class TImportRunScope;
+
   const TTaxItemManagerKind& FKind;
   bool FSummaryStale = true;
   IntfPtr<IColumnInfos> FColumnInfos;
@@ -256,6 +275,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   QString FSDXM;
   QString FSDXMName;
   QStringList FCodeSet;
+  bool FOwnCodeInSet = false;  // FSDXM is one of FCodeSet, ignoring case
   bool FDataChanged = false;
   QHash<QString, TRowColumn> FRowColumns;
   std::unique_ptr<TRowStatements> FStatements;
@@ -266,6 +286,19 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
 // The person loader of the managers' items: the group taxpayers (A only for
 // an agent with the group flag), else the register's person of the identifier.
 void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr);
+
+// Looks up, for the length of one import, what its rows share (the new
+// items' months, the group taxpayers' identifiers), and forgets it after.
+class TImportRunScope {
+ public:
+  explicit TImportRunScope(TKel_FJM_TaxItemManager& manager);
+  ~TImportRunScope();
+  TImportRunScope(const TImportRunScope&) = delete;
+  TImportRunScope& operator=(const TImportRunScope&) = delete;
+
+ private:
+  TKel_FJM_TaxItemManager& FManager;
+};
 
 // The per-kind manager: the base with the kind's data, offering the kind's
 // interface.

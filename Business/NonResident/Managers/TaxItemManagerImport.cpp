@@ -44,11 +44,12 @@ void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString&
 
 // A mapped sheet column whose cells are stored into a column of the kind.
 struct TImportCell {
-  int Target;     // the index of the kind's column
-  int Column;     // the sheet column
-  QString Name;   // the map entry's field name, for messages
-  QString Field;  // the kind's column's field name
-  bool Numeric;   // read as a number and rounded to Digits
+  int Target;      // the index of the kind's column
+  int Entry;       // the map entry, whose text of the row is the cell's
+  QString Name;    // the map entry's field name, for messages
+  QString Field;   // the kind's column's field name
+  QString Listed;  // what the row's list of written columns adds for it: "Field|", none for JJBL
+  bool Numeric;    // read as a number and rounded to Digits
   int Digits;
 };
 
@@ -145,10 +146,12 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
+    const TImportRunScope run(*this);
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;
-    for (const TExcelColumnInfoRec& entry : columnMap) {
+    for (int index = 0; index < static_cast<int>(columnMap.size()); ++index) {
+      const TExcelColumnInfoRec& entry = columnMap[static_cast<size_t>(index)];
       int target = FColumnInfos->IndexOfCaption(entry.Caption);
       if (target < 0) target = FColumnInfos->IndexOfCaption(PlainImportCaption(entry.Caption));
       const int column = entry.ExcelColumn;
@@ -158,9 +161,17 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString field = info->GetFieldName();
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
+      const QString listed = field == QLatin1String("JJBL") ? QString() : field + QLatin1Char('|');
       stored.push_back(
-          {target, column, entry.Name, field, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+          {target, index, entry.Name, field, listed, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
     }
+    // The map entries of the key columns, whose texts of a row are the keys' cells.
+    const auto entryOf = [&](int column) {
+      for (size_t i = 0; i < columnMap.size(); ++i)
+        if (columnMap[i].ExcelColumn == column) return static_cast<int>(i);
+      return -1;
+    };
+    const int zzlxEntry = entryOf(zzlxColumn), zzhmEntry = entryOf(zzhmColumn), sdxmEntry = entryOf(sdxmColumn);
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
       if (row.Entry)
@@ -168,19 +179,21 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       else
         errorItems->AddTaxItem(item);
     };
-    const auto rawCells = [&](int row) { return ImportRowCells(*sheet, columnMap, row); };
 
     for (size_t index = 0; index < rows.size(); ++index) {
       const TImportRow& data = rows[index];
       const int row = data.Row;
       progress->SetPosition(static_cast<int>(index) + 1);
       progress->ProcessMessages();
+      // Every mapped cell of the row, read once.
+      const std::vector<QString> texts = ImportRowTexts(*sheet, columnMap, row);
+      const auto textAt = [&](int entry) { return entry >= 0 ? texts[static_cast<size_t>(entry)] : QString(); };
 
       // The income item of the row.
       QString code = GetSDXM();
       bool lacksCode = false;
       if (sdxmColumn >= 0) {
-        const QString text = sheet->GetCellText(sdxmColumn, row).trimmed();
+        const QString text = textAt(sdxmEntry).trimmed();
         code = text.isEmpty() ? QString() : sdxmDict->GetCode(text);
         if (code.isEmpty()) {
           code = GetSDXM();
@@ -196,7 +209,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         if (NewTaxItem(item, QString()) != 0 || !item) break;
         item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("3"));
         item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
-        item->SetExcelContent(rawCells(row));
+        item->SetExcelContent(ImportRowCells(texts, row));
         AddRowError(item.get(), QStringLiteral("SDXM"), reason, row);
         putError(data, item.get());
         continue;
@@ -205,10 +218,10 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
       if (item->GetSDXM() != code) item->SetSDXM(code);
 
-      const QString documentType = zzlxDict->GetCode(sheet->GetCellText(zzlxColumn, row).trimmed());
-      const QString documentNumber = sheet->GetCellText(zzhmColumn, row).trimmed();
+      const QString documentType = zzlxDict->GetCode(textAt(zzlxEntry).trimmed());
+      const QString documentNumber = textAt(zzhmEntry).trimmed();
       const QString key = documentType + QLatin1Char('_') + documentNumber;
-      item->SetExcelContent(rawCells(row));
+      item->SetExcelContent(ImportRowCells(texts, row));
 
       if (lacksCode) {
         AddRowError(item.get(), QStringLiteral("SDXM"), QStringLiteral("所得项目不能为空"), row);
@@ -225,7 +238,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         DoBeforeImportItem(item.get());
         QString columns = QStringLiteral("|");
         for (const TImportCell& cell : stored) {
-          QString value = sheet->GetCellText(cell.Column, row).trimmed();
+          QString value = textAt(cell.Entry).trimmed();
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
           if (value.isEmpty() && !alwaysWritten) continue;
           if (cell.Numeric) {
@@ -244,7 +257,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
             }
           }
           SetColumnValueByIndex(item.get(), cell.Target, value);
-          if (cell.Field != QLatin1String("JJBL")) columns += cell.Field + QLatin1Char('|');
+          columns += cell.Listed;
         }
         if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
       } catch (...) {

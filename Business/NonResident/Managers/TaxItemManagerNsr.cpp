@@ -7,6 +7,7 @@
 
 #include "Business/NonResident/Categories/f_Kel_FJM_CategoryIntf.h"
 #include "Business/NonResident/Items/CodeDicts.h"
+#include "Business/NonResident/Items/NewItemMonths.h"
 #include "Business/NonResident/Items/TaxItemKindIntfs.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
@@ -40,7 +41,49 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
   return -1;
 }
 
+// The same over the identifiers an import looked up when it started.
+int32_t GroupOfNsrId(const QString (&ids)[3], const QString& nsrId) {
+  for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup}) {
+    const QString& id = ids[group];
+    if (!id.isEmpty() && nsrId.compare(id, Qt::CaseInsensitive) == 0) return group;
+  }
+  return -1;
+}
+
 }  // namespace
+
+TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(manager) {
+  TKel_FJM_TaxItemManager::TImportRun run;
+  NewItemMonths().GetSDYF(run.SDYF);
+  NewItemMonths().GetKJYF(run.KJYF);
+  const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
+  for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup})
+    if (group != gtListedShareholders || IsGroupAgent()) run.GroupNsrIds[group] = dict->GetGroupNSRID(group);
+  FManager.FImportRun = std::move(run);
+}
+
+TImportRunScope::~TImportRunScope() { FManager.FImportRun.reset(); }
+
+IntfPtr<INsrItem> TKel_FJM_TaxItemManager::ImportRunPerson(const QString& key) {
+  TImportRun& run = *FImportRun;
+  if (!run.PersonsMade) {
+    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+    const int32_t count = register_->GetCount();
+    run.Persons.reserve(count);
+    // A key is split at its first "_": a person whose type holds one is
+    // never the person of a key, and must not hide the one that is.
+    for (int32_t i = count - 1; i >= 0; --i) {
+      IntfPtr<INsrItem> person = register_->GetNsrItem(i);
+      if (!person) continue;
+      const QString type = person->GetZZLX();
+      if (!type.contains(QLatin1Char('_'))) run.Persons.insert(type + QLatin1Char('_') + person->GetZZHM(), person);
+    }
+    run.PersonsMade = true;
+  }
+  return run.Persons.value(key);
+}
+
+namespace {}  // namespace
 
 void FindNsrForItem(const QString& nsrId, IntfPtr<INsrItem>& nsr) {
   nsr = nullptr;
@@ -231,7 +274,8 @@ int32_t TKel_FJM_TaxItemManager::DoFilterWJLNsrByNsrIdList(IntfPtr<INsrItems>& p
 
 int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId,
                                                int32_t reserved, int32_t row) {
-  const TLogScope scope(ManagerMethod("UpdateNsrInfo"));
+  static const QString kMethod = ManagerMethod("UpdateNsrInfo");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     FErrorInfo->Clear();
     return DoUpdateNsrInfo(key, item, byNsrId, reserved, row) == 0 ? 0 : -1;
@@ -240,49 +284,55 @@ int32_t TKel_FJM_TaxItemManager::UpdateNsrInfo(const QString& key, IKel_FJM_TaxI
 
 int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t,
                                                  int32_t row) {
-  const TLogScope scope(ManagerMethod("DoUpdateNsrInfo"));
+  static const QString kMethod = ManagerMethod("DoUpdateNsrInfo");  // opened for every row of an import
+  const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
-    const QString rowId = QString::number(row);
     const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
     // A group taxpayer has no person in the register; A only for an agent with the group flag.
-    if (const int32_t group = GroupOfNsrId(*dict, key); group >= 0) {
+    const int32_t group = FImportRun ? GroupOfNsrId(FImportRun->GroupNsrIds, key) : GroupOfNsrId(*dict, key);
+    if (group >= 0) {
       item->SetZZLX(dict->GetGroupZZLX());
       item->SetZZHM(dict->GetGroupZZHM(group));
       item->SetXM(dict->GetGroupXM(group));
       item->SetNSRID(dict->GetGroupNSRID(group));
       return 0;
     }
-    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
-    int32_t index = -1;
     QString number;
+    IntfPtr<INsrItem> person;
     if (byNsrId) {
-      index = register_->IndexOfNSRID(key);
+      const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+      person = register_->GetNsrItem(register_->IndexOfNSRID(key));
     } else {
+      // "type_number", split at the first "_"; both parts are needed.
       const qsizetype split = key.indexOf(QLatin1Char('_'));
-      const QString type = split < 0 ? key : key.left(split);
-      number = split < 0 ? QString() : key.mid(split + 1);
-      if (type.isEmpty() || number.isEmpty()) {
+      if (split <= 0 || split == key.size() - 1) {
         item->SetErrorMsg(QString());
         item->AddErrorInfo(QStringLiteral("ZZLX"), QStringLiteral("证照类型[或证照号码]不符合校验规则，请检查。"),
-                           rowId, 0);
+                           QString::number(row), 0);
         return -1;
       }
-      index = register_->IndexOfZZHM(type, number);
+      if (FImportRun) {
+        // An import matches its rows over the register's persons hashed once.
+        person = ImportRunPerson(key);
+      } else {
+        const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
+        person = register_->GetNsrItem(register_->IndexOfZZHM(key.left(split), key.mid(split + 1)));
+      }
+      if (!person) number = key.mid(split + 1);
     }
-    const IntfPtr<INsrItem> person = register_->GetNsrItem(index);
     if (!person) {
       const QString text = QStringLiteral("当前企业没有证照号码为[%1]的人员信息，请检查。").arg(number);
       FErrorInfo->Add(kNsrUnknownErrorCode, text);
       item->SetErrorMsg(QString());
-      item->AddErrorInfo(QStringLiteral("ZZHM"), text, rowId, 0);
+      item->AddErrorInfo(QStringLiteral("ZZHM"), text, QString::number(row), 0);
       return -1;
     }
     item->SetNsr(person);
     QString field;
     if (DoFilterNsr(person.get(), field, item->GetSDYF(), item) == 0) return 0;
     item->SetErrorMsg(QString());
-    item->AddErrorInfo(QStringLiteral("XM"), FErrorInfo->GetText(), rowId, 0);
+    item->AddErrorInfo(QStringLiteral("XM"), FErrorInfo->GetText(), QString::number(row), 0);
     return -1;
   });
 }

@@ -143,6 +143,31 @@ TEST_P(ImportExport, RowsPassOrFailWithTheirReasonsAndFixedRowsComeBack) {
   EXPECT_EQ(Messages(errorAt(0).get()), QStringList{Utf8("ZZHM:当前企业没有证照号码为[E999]的人员信息，请检查。")});
 }
 
+// A row is matched to its person by document type and number exactly as
+// they stand; a row without both is refused before any person is looked for.
+TEST_P(ImportExport, RowsAreMatchedToThePersonOfTheirDocument) {
+  const QString file = File("documents");
+  WriteSheet(file, {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入"), Utf8("Alice|外国护照|E005|一般劳务报酬所得|100"),
+                    Utf8("Bob|外国护照||一般劳务报酬所得|200"), Utf8("Carol|外国护照|E001|一般劳务报酬所得|300"),
+                    Utf8("Dave|外国护照|e001|一般劳务报酬所得|400")});
+  ASSERT_EQ(manager->ImportExcelObjects(file, items.get(), errors.get(), false, kLabourMap, nullptr), 0)
+      << manager->GetErrorInfo()->GetText().toStdString();
+
+  QStringList persons;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    IntfPtr<IKel_FJM_TaxItem> item;
+    items->GetTaxItem(i, item);
+    persons << item->GetNSRID();
+  }
+  EXPECT_EQ(persons, (QStringList{QStringLiteral("N5"), QStringLiteral("N1")}));
+  ASSERT_EQ(errors->GetCount(), 2);
+  IntfPtr<IKel_FJM_TaxItem> bob, dave;
+  errors->GetTaxItem(0, bob);
+  errors->GetTaxItem(1, dave);
+  EXPECT_EQ(Messages(bob.get()), QStringList{Utf8("ZZLX:证照类型[或证照号码]不符合校验规则，请检查。")});
+  EXPECT_EQ(Messages(dave.get()), QStringList{Utf8("ZZHM:当前企业没有证照号码为[e001]的人员信息，请检查。")});
+}
+
 TEST_P(ImportExport, FilesThatCannotBeImportedAreRefused) {
   struct TCase {
     const char* what;
