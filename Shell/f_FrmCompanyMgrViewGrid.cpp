@@ -428,19 +428,7 @@ bool TPropertyEditLink::PrepareEdit(TVirtualStringTree* tree, TVirtualNode* node
 }
 
 void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
-  switch (key) {
-    case VK_RETURN:
-      key = 0;
-      FTree->EndEditNode();
-      return;
-    case VK_ESCAPE:
-      key = 0;
-      FTree->CancelEditNode();
-      return;
-    default:
-      PassRowKeyToTree(FTree, key, shift);
-      return;
-  }
+  EditLinkKeyDown(FTree, key, shift, TEditEndKeys::ReturnOnly);
 }
 
 bool TPropertyEditLink::BeginEdit() {

@@ -12,6 +12,35 @@ bool PassRowKeyToTree(TVirtualStringTree* tree, uint16_t& key, TShiftState shift
   return true;
 }
 
+bool EditLinkKeyDown(TVirtualStringTree* tree, uint16_t& key, TShiftState shift, TEditEndKeys ends, bool rowKeys) {
+  if (!tree) return false;
+  switch (key) {
+    case VK_TAB:
+      if (ends != TEditEndKeys::ReturnOrTab) break;
+      [[fallthrough]];
+    case VK_RETURN:
+      key = 0;
+      return tree->EndEditNode();
+    case VK_ESCAPE:
+      key = 0;
+      tree->CancelEditNode();
+      return false;
+    default:
+      break;
+  }
+  if (rowKeys) PassRowKeyToTree(tree, key, shift);
+  return false;
+}
+
+IntfPtr<IColumnInfo> ColumnInfoOfCaption(TVirtualStringTree* tree, int column, IColumnInfos* infos) {
+  IntfPtr<IColumnInfo> info;
+  TVirtualTreeColumn* c = tree && infos ? tree->Header()->Columns()->Items(column) : nullptr;
+  if (!c || c->Text().isEmpty()) return info;
+  const int index = infos->IndexOfCaption(c->Text());
+  if (index >= 0) infos->GetItem(index, info);
+  return info;
+}
+
 TRect CellEditorBounds(TVirtualStringTree* tree, int column, const TRect& r, int narrower) {
   int left = r.Left;
   int right = r.Right;

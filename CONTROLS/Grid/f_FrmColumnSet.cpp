@@ -1,5 +1,6 @@
 #include "f_FrmColumnSet.h"
 
+#include "CONTROLS/vxControls/ControlMaking.h"
 #include "ColumnSetList.h"
 #include "f_VSTPublic.h"
 
@@ -28,15 +29,6 @@ constexpr TColor kHeaderFrame = RGB(0xE0, 0xE0, 0xE0);
 // The header boxes' captions sit to the right of the boxes.
 constexpr int kBoxSize = 18;
 constexpr int kBoxGap = 6;
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->SetName(name);
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
 
 // A picture stored with the form; one that cannot be read leaves it empty.
 void LoadPng(TPNGObject& png, const char* name) {
@@ -81,7 +73,7 @@ void Tfrm_ColumnSet::CreateComponents() {
   pnl_client->SetColor(clWhite);
   pnl_client->SetBorderLineWidth(0);
 
-  pnlvandlepnl1 = Make<TVandlePanel>(this, pnl_client, QStringLiteral("pnlvandlepnl1"), 20, 16, 502, 390);
+  pnlvandlepnl1 = MakeControl<TVandlePanel>(this, pnl_client, QStringLiteral("pnlvandlepnl1"), 20, 16, 502, 390);
   pnlvandlepnl1->SetBevelOuter(bvNone);
   pnlvandlepnl1->SetColor(clWhite);
   pnlvandlepnl1->SetBorderSides(AllVandleSides);
@@ -107,8 +99,8 @@ void Tfrm_ColumnSet::CreateComponents() {
   VSTColumnSet->SetShowHint(true);
 
   // The boxes over the header, hidden until the tree is filled.
-  chkSFXS = Make<TKelCheckBox>(this, pnlvandlepnl1, QStringLiteral("chkSFXS"), 0, 0, kBoxSize, kBoxSize);
-  chkSFHJ = Make<TKelCheckBox>(this, pnlvandlepnl1, QStringLiteral("chkSFHJ"), 0, 0, kBoxSize, kBoxSize);
+  chkSFXS = MakeControl<TKelCheckBox>(this, pnlvandlepnl1, QStringLiteral("chkSFXS"), 0, 0, kBoxSize, kBoxSize);
+  chkSFHJ = MakeControl<TKelCheckBox>(this, pnlvandlepnl1, QStringLiteral("chkSFHJ"), 0, 0, kBoxSize, kBoxSize);
   for (TKelCheckBox* box : {chkSFXS, chkSFHJ}) {
     box->SetColor(kHeaderBack);
     box->SetVisible(false);
@@ -124,8 +116,8 @@ void Tfrm_ColumnSet::CreateComponents() {
     Changed();
   };
 
-  BtnUP = Make<TPNGImageButton>(this, pnl_client, QStringLiteral("BtnUP"), 540, 150, 32, 32);
-  BtnDown = Make<TPNGImageButton>(this, pnl_client, QStringLiteral("BtnDown"), 540, 200, 32, 32);
+  BtnUP = MakeControl<TPNGImageButton>(this, pnl_client, QStringLiteral("BtnUP"), 540, 150, 32, 32);
+  BtnDown = MakeControl<TPNGImageButton>(this, pnl_client, QStringLiteral("BtnDown"), 540, 200, 32, 32);
   const std::pair<TPNGImageButton*, const char*> arrows[] = {{BtnUP, "COLUMNUP"}, {BtnDown, "COLUMNDOWN"}};
   for (const auto& [button, name] : arrows) {
     TPNGObject png;

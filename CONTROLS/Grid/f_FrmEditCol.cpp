@@ -1,5 +1,6 @@
 #include "f_FrmEditCol.h"
 
+#include "CONTROLS/vxControls/ControlMaking.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 
 #include "Common/Framework/CodeDictGetters.h"
@@ -29,15 +30,6 @@ const char16_t* const kOperatorTexts[] = {u"", u"=", u"＋", u"－", u"×", u"÷
 const char16_t* const kOperatorItems[] = {u"", u"＝ ", u"＋ ", u"－ ", u"× ", u"÷ "};
 // clang-format on
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->SetName(name);
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 }  // namespace
 
 QString GetEditColOperatorText(uint8_t op) {
@@ -53,13 +45,13 @@ TFrm_EditCol::TFrm_EditCol(TComponent* owner) : Tfrm_CustomedDlg(owner) {
 }
 
 void TFrm_EditCol::CreateComponents() {
-  lblCol = Make<TLabel>(this, this, QStringLiteral("lblCol"), 30, 70, 100, 20);
+  lblCol = MakeControl<TLabel>(this, this, QStringLiteral("lblCol"), 30, 70, 100, 20);
   lblCol->SetCaption(QStringLiteral("需要修改的列："));
-  CBoxCol = Make<TKelComboBox>(this, this, QStringLiteral("CBoxCol"), 140, 64, 260, 30);
+  CBoxCol = MakeControl<TKelComboBox>(this, this, QStringLiteral("CBoxCol"), 140, 64, 260, 30);
   CBoxCol->OnChange = [this](TObject*) { ColumnChosen(); };
-  lblValue = Make<TLabel>(this, this, QStringLiteral("lblValue"), 30, 116, 100, 20);
+  lblValue = MakeControl<TLabel>(this, this, QStringLiteral("lblValue"), 30, 116, 100, 20);
   lblValue->SetCaption(QStringLiteral("修改为："));
-  BtnOperater = Make<TKelSpeedButton>(this, this, QStringLiteral("BtnOperater"), 140, 110, 56, 30);
+  BtnOperater = MakeControl<TKelSpeedButton>(this, this, QStringLiteral("BtnOperater"), 140, 110, 56, 30);
   pm1 = new TPopupMenu(this);
   pm1->SetName(QStringLiteral("pm1"));
   for (uint8_t op = 1; op <= 5; ++op) {
@@ -75,7 +67,7 @@ void TFrm_EditCol::CreateComponents() {
     const TPoint at = BtnOperater->ClientToScreen({0, BtnOperater->Height()});
     pm1->Popup(at.X, at.Y);
   };
-  EditValue = Make<TKelEdit>(this, this, QStringLiteral("EditValue"), 204, 110, 196, 30);
+  EditValue = MakeControl<TKelEdit>(this, this, QStringLiteral("EditValue"), 204, 110, 196, 30);
   EditValue->SetMaxLength(12);
   EditValue->OnKeyPress = [this](TObject*, QChar& key) { ValueKeyPress(key); };
   // Pasting is blocked: the edit is read-only while Ctrl+V is down.
@@ -85,21 +77,21 @@ void TFrm_EditCol::CreateComponents() {
   EditValue->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
     if (key == 'V' || key == VK_CONTROL) EditValue->SetReadOnly(false);
   };
-  cbxKCBZ = Make<TKelComboBox>(this, this, QStringLiteral("cbxKCBZ"), 204, 110, 196, 30);
+  cbxKCBZ = MakeControl<TKelComboBox>(this, this, QStringLiteral("cbxKCBZ"), 204, 110, 196, 30);
   cbxKCBZ->SetMaxLength(7);
   cbxKCBZ->SetVisible(false);
   cbxKCBZ->OnChange = [this](TObject*) { DeductionChosen(); };
-  rbOnlySelect = Make<TKelRadioButton>(this, this, QStringLiteral("rbOnlySelect"), 30, 160, 130, 24);
+  rbOnlySelect = MakeControl<TKelRadioButton>(this, this, QStringLiteral("rbOnlySelect"), 30, 160, 130, 24);
   rbOnlySelect->SetCaption(QStringLiteral("只修改选中记录"));
-  rbOnlyCurrPage = Make<TKelRadioButton>(this, this, QStringLiteral("rbOnlyCurrPage"), 165, 160, 140, 24);
+  rbOnlyCurrPage = MakeControl<TKelRadioButton>(this, this, QStringLiteral("rbOnlyCurrPage"), 165, 160, 140, 24);
   rbOnlyCurrPage->SetCaption(QStringLiteral("只修改当前页记录"));
   rbOnlyCurrPage->SetChecked(true);
-  rbOnlyAllPage = Make<TKelRadioButton>(this, this, QStringLiteral("rbOnlyAllPage"), 310, 160, 110, 24);
+  rbOnlyAllPage = MakeControl<TKelRadioButton>(this, this, QStringLiteral("rbOnlyAllPage"), 310, 160, 110, 24);
   rbOnlyAllPage->SetCaption(QStringLiteral("修改全部记录"));
-  btnOk = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 230, 10, 88, 30);
+  btnOk = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 230, 10, 88, 30);
   btnOk->SetCaption(QStringLiteral("确定"));
   btnOk->OnClick = [this](TObject*) { OkClick(); };
-  btnColse = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnColse"), 330, 10, 88, 30);
+  btnColse = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnColse"), 330, 10, 88, 30);
   btnColse->SetCaption(QStringLiteral("取消"));
   btnColse->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
   ChooseOperator(1);

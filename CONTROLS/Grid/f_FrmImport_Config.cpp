@@ -1,5 +1,6 @@
 #include "f_FrmImport_Config.h"
 
+#include "CONTROLS/vxControls/ControlMaking.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 
 #include "Common/Framework/BaseFuncsIntf.h"
@@ -15,15 +16,6 @@ namespace {
 const QString kChoose = QStringLiteral("－请选择－");
 const QString kGenerate = QStringLiteral("立即生成数据");
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->SetName(name);
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 // The one wage-and-salary dialog open.
 TFrm_ImportOptions*& OpenDialog() {
   static TFrm_ImportOptions* dialog = nullptr;
@@ -35,31 +27,31 @@ TFrm_ImportOptions*& OpenDialog() {
 TFrm_ImportOptions::TFrm_ImportOptions(TComponent* owner, const QString& zeroCaption) : Tfrm_CustomedDlg(owner) {
   SetClientWidth(460);
   SetClientHeight(300);
-  pnlTop = Make<TVandlePanel>(this, this, QStringLiteral("pnlTop"), 0, 60, 460, 76);
+  pnlTop = MakeControl<TVandlePanel>(this, this, QStringLiteral("pnlTop"), 0, 60, 460, 76);
   pnlTop->SetBevelOuter(bvNone);
   pnlTop->SetColor(clWhite);
   pnlTop->SetBorderLineWidth(0);
-  RBtnLSYF = Make<TKelRadioButton>(this, pnlTop, QStringLiteral("RBtnLSYF"), 40, 10, 130, 24);
+  RBtnLSYF = MakeControl<TKelRadioButton>(this, pnlTop, QStringLiteral("RBtnLSYF"), 40, 10, 130, 24);
   RBtnLSYF->SetCaption(QStringLiteral("  复制历史数据"));
   RBtnLSYF->OnClick = [this](TObject*) { ChooseCopy(); };
-  cbxExistsYF = Make<TKelComboBox>(this, pnlTop, QStringLiteral("cbxExistsYF"), 180, 6, 200, 30);
-  btnHistory = Make<TLabel>(this, pnlTop, QStringLiteral("btnHistory"), 60, 46, 300, 20);
+  cbxExistsYF = MakeControl<TKelComboBox>(this, pnlTop, QStringLiteral("cbxExistsYF"), 180, 6, 200, 30);
+  btnHistory = MakeControl<TLabel>(this, pnlTop, QStringLiteral("btnHistory"), 60, 46, 300, 20);
   btnHistory->SetCaption(QStringLiteral("         暂无历史月份数据无法复制"));
   btnHistory->Font()->SetColor(RGB(0x99, 0x99, 0x99));
   // The icon over the hint's leading blanks.
-  btnHistory1 = Make<TLabel>(this, pnlTop, QStringLiteral("btnHistory1"), 60, 46, 16, 20);
+  btnHistory1 = MakeControl<TLabel>(this, pnlTop, QStringLiteral("btnHistory1"), 60, 46, 16, 20);
   btnHistory1->SetCaption(QStringLiteral("ⓘ"));
   btnHistory1->Font()->SetColor(RGB(0xF5, 0x9A, 0x23));
-  RBtnImport = Make<TKelRadioButton>(this, this, QStringLiteral("RBtnImport"), 40, 150, 200, 24);
+  RBtnImport = MakeControl<TKelRadioButton>(this, this, QStringLiteral("RBtnImport"), 40, 150, 200, 24);
   RBtnImport->SetCaption(QStringLiteral("  标准模板导入"));
   RBtnImport->OnClick = [this](TObject*) { ChooseImport(); };
-  RBtn0GZ = Make<TKelRadioButton>(this, this, QStringLiteral("RBtn0GZ"), 40, 190, 300, 24);
+  RBtn0GZ = MakeControl<TKelRadioButton>(this, this, QStringLiteral("RBtn0GZ"), 40, 190, 300, 24);
   RBtn0GZ->SetCaption(zeroCaption);
   RBtn0GZ->OnClick = [this](TObject*) { ChooseZero(); };
-  btnBtnClose = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnBtnClose"), 352, 12, 88, 32);
+  btnBtnClose = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnBtnClose"), 352, 12, 88, 32);
   btnBtnClose->SetCaption(QStringLiteral("取消"));
   btnBtnClose->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
-  btnOk = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 252, 12, 88, 32);
+  btnOk = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 252, 12, 88, 32);
   btnOk->OnClick = [this](TObject*) { OkClick(); };
   SetOkCaption(kGenerate);
 }

@@ -148,21 +148,8 @@ bool TPropertyEditLink::PrepareEdit(TVirtualStringTree* tree, TVirtualNode* node
 }
 
 void TPropertyEditLink::EditKeyDown(uint16_t& key, TShiftState shift) {
-  switch (key) {
-    case VK_TAB:
-    case VK_RETURN:
-      key = 0;
-      FTree->EndEditNode();
-      return;
-    case VK_ESCAPE:
-      key = 0;
-      FTree->CancelEditNode();
-      return;
-    default:
-      // A combo box keeps its arrows for its items.
-      if (FKind != ekComboBox) PassRowKeyToTree(FTree, key, shift);
-      return;
-  }
+  // A combo box keeps its arrows for its items.
+  EditLinkKeyDown(FTree, key, shift, TEditEndKeys::ReturnOrTab, FKind != ekComboBox);
 }
 
 bool TPropertyEditLink::BeginEdit() {

@@ -4,6 +4,7 @@
 // of their texts and links, and opening the certificate authority's
 // download addresses.
 
+#include "ControlMaking.h"
 #include "Platform/UI/Form.h"
 #include "Platform/UI/Label.h"
 
@@ -26,15 +27,6 @@ using TDialogPtr = std::unique_ptr<F, TFreeForm>;
 template <class F>
 TDialogPtr<F> NewDialog() {
   return TDialogPtr<F>(CreateForm<F>(nullptr));
-}
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const QString& name, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->SetName(name);
-  c->SetParent(parent);
-  c->SetBounds(left, top, width, height);
-  return c;
 }
 
 // The dialog's name, title (also its caption) and client size.

@@ -18,8 +18,6 @@
 
 namespace {
 
-using cadlg::Make;
-
 // Forwards the manager's calls to the form while it lives.
 class TKeyInputProvider final : public TInterfaced<TInterfacedObject, ISHCAKeyInputView> {
  public:
@@ -56,7 +54,7 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(TComponent* owner) : Tfrm_CustomedDlg
   btn_Close->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
 
   lblKJYWRBM = cadlg::Line(this, this, QStringLiteral("lblKJYWRBM"), QStringLiteral("网上报税账号："), 50, 70);
-  edtKJYWRBM = Make<TKelEdit>(this, this, QStringLiteral("edtKJYWRBM"), 160, 64, 300, 30);
+  edtKJYWRBM = MakeControl<TKelEdit>(this, this, QStringLiteral("edtKJYWRBM"), 160, 64, 300, 30);
   edtKJYWRBM->SetReadOnly(true);
   edtKJYWRBM->SetEnabled(false);
   edtKJYWRBM->SetColor(0xF5F2F0);
@@ -64,7 +62,7 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(TComponent* owner) : Tfrm_CustomedDlg
   edtKJYWRBM->Font()->SetColor(0xAAAAAA);
 
   lblPrivateKey = cadlg::Line(this, this, QStringLiteral("lblPrivateKey"), QStringLiteral("证书私钥密码："), 50, 112);
-  edtPrivateKey = Make<TKelEdit>(this, this, QStringLiteral("edtPrivateKey"), 160, 106, 300, 30);
+  edtPrivateKey = MakeControl<TKelEdit>(this, this, QStringLiteral("edtPrivateKey"), 160, 106, 300, 30);
   edtPrivateKey->SetPasswordChar(QLatin1Char('*'));
   edtPrivateKey->OnChange = [this](TObject*) {
     lblRemembered->SetVisible(FUsesRemembered && edtPrivateKey->GetText().isEmpty());
@@ -75,17 +73,17 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(TComponent* owner) : Tfrm_CustomedDlg
   lblRemembered->SetVisible(false);
   lblRemembered->OnClick = [this](TObject*) { edtPrivateKey->SetFocus(); };
 
-  ckShowPsd = Make<TKelCheckBox>(this, this, QStringLiteral("ckShowPsd"), 160, 148, 90, 24);
+  ckShowPsd = MakeControl<TKelCheckBox>(this, this, QStringLiteral("ckShowPsd"), 160, 148, 90, 24);
   ckShowPsd->SetCaption(QStringLiteral("显示密码"));
   ckShowPsd->OnClick = [this](TObject* sender) { ckShowPsdClick(sender); };
-  ckPSD = Make<TKelCheckBox>(this, this, QStringLiteral("ckPSD"), 270, 148, 90, 24);
+  ckPSD = MakeControl<TKelCheckBox>(this, this, QStringLiteral("ckPSD"), 270, 148, 90, 24);
   ckPSD->SetCaption(QStringLiteral("记住密码"));
   ckPSD->SetChecked(true);
 
-  btnOk = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 300, 12, 88, 30);
+  btnOk = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnOk"), 300, 12, 88, 30);
   btnOk->SetCaption(QStringLiteral("确定"));
   btnOk->OnClick = [this](TObject* sender) { btnOkClick(sender); };
-  btnCancel = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnCancel"), 400, 12, 88, 30);
+  btnCancel = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnCancel"), 400, 12, 88, 30);
   btnCancel->SetCaption(QStringLiteral("取消"));
   btnCancel->OnClick = [this](TObject* sender) { btnCancelClick(sender); };
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-using cadlg::Make;
-
 const char16_t kHotline[] = u"若以上方法还没有解决您的问题，请拨打个税服务热线：400-000-0000。";
 
 // The lines of a panel; the line at LinkAfter is followed by the download
@@ -82,7 +80,7 @@ Tfrm_CANumberErr::Tfrm_CANumberErr(TComponent* owner) : Tfrm_CustomedDlg(owner) 
   Label6 = links[0];
   Label14 = links[2];
 
-  btnSaveSBMS = Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnSaveSBMS"), 500, 12, 88, 30);
+  btnSaveSBMS = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnSaveSBMS"), 500, 12, 88, 30);
   btnSaveSBMS->SetCaption(QStringLiteral("确定"));
   btnSaveSBMS->OnClick = [this](TObject*) { SetModalResult(mrOk); };
 }

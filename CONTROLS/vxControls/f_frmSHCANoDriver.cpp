@@ -15,7 +15,7 @@ Tfrm_NoDriver::Tfrm_NoDriver(TComponent* owner) : Tfrm_CustomedDlg(owner) {
   cadlg::Line(this, this, QStringLiteral("lblLinkAfter"), QStringLiteral("选择对应CA驱动下载。"),
               lblLink->Left() + lblLink->Width(), 106, 0x666666);
 
-  btnSaveSBMS = cadlg::Make<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnSaveSBMS"), 385, 12, 88, 30);
+  btnSaveSBMS = MakeControl<TKelSpeedButton>(this, pnl_Bottom, QStringLiteral("btnSaveSBMS"), 385, 12, 88, 30);
   btnSaveSBMS->SetCaption(QStringLiteral("确定"));
   btnSaveSBMS->OnClick = [this](TObject*) { SetModalResult(mrOk); };
 }

@@ -54,3 +54,15 @@ class TDefaultProgressView : public TInterfaced<TInterfacedObject, IProgressView
 inline IntfPtr<IProgressView> ProgressViewOrDefault(IProgressView* view) {
   return view ? IntfPtr<IProgressView>(view) : IntfPtr<IProgressView>(new TDefaultProgressView());
 }
+
+// Finishes the view when the scope ends, however it ends.
+class TProgressFinish {
+ public:
+  explicit TProgressFinish(IProgressView& view) : FView(view) {}
+  ~TProgressFinish() { FView.Finish(); }
+  TProgressFinish(const TProgressFinish&) = delete;
+  TProgressFinish& operator=(const TProgressFinish&) = delete;
+
+ private:
+  IProgressView& FView;
+};

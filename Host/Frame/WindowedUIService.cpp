@@ -2,6 +2,8 @@
 
 #include "MessageBoxForm.h"
 
+#include "Common/Framework/StagedProgressView.h"
+
 #include "Platform/TextCodec.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/UIApplication.h"
@@ -31,12 +33,10 @@ struct TFormFree {
 
 // The progress view on the host's progress form. Positions run from Min to
 // Max; SetRange names the percentages of the bar the coming phase covers.
-class TWindowedProgressView final : public TInterfaced<TInterfacedObject, IProgressView> {
+class TWindowedProgressView final : public TStagedProgressView {
  public:
   TWindowedProgressView() : FForm(CreateForm<TProgressForm>(nullptr)) {}
 
-  QString GetCaption() override { return FCaption; }
-  void SetCaption(const QString& caption) override { FCaption = caption; }
   int GetPosition() override { return FForm->Progress(); }
   int GetMax() override { return FForm->Maximum(); }
   void SetMax(int max) override { FForm->SetProgressRange(FForm->Minimum(), max); }
@@ -47,21 +47,8 @@ class TWindowedProgressView final : public TInterfaced<TInterfacedObject, IProgr
   void SetHint(const QString& hint) override { FForm->ShowText(hint); }
   QString GetTitle() override { return FForm->Caption(); }
   void SetTitle(const QString& title) override { FForm->SetCaption(title); }
-  int GetStep() override { return FStep; }
-  void SetStep(int step) override { FStep = step; }
-  void StepIt() override { SetPosition(StageBound(FStageTo)); }
   bool IsShowing() override { return FForm->Showing(); }
-  int GetStageIndex() override { return FStage; }
-  void SetValue(int value) override { SetPosition(value); }
-  void Step() override { SetPosition(GetPosition() + FStep); }
-  void SetStepCount(int count) override { FStepCount = count; }
-  int GetStepCount() override { return FStepCount; }
   void SetPosition(int position) override { FForm->SetProgress(position); }
-  void SetRange(int from, int to) override {
-    ++FStage;
-    FStageTo = to;
-    SetPosition(StageBound(from));
-  }
   void ProcessMessages() override { UIApplication().ProcessMessages(); }
   bool IsCancelled() override { return false; }
   void SetCancelEnabled(bool) override {}
@@ -71,29 +58,16 @@ class TWindowedProgressView final : public TInterfaced<TInterfacedObject, IProgr
   void SetTopMost(bool topMost) override { FForm->SetFormStyle(topMost ? fsStayOnTop : fsNormal); }
   void Show() override { FForm->Show(); }
   void Start(const QString& caption, int max, const QString& hint) override {
-    FCaption = caption;
-    FStage = -1;
+    StartStages(caption);
     FForm->Start(caption, max, hint);
   }
   void Finish() override {
-    FStage = -1;
+    EndStages();
     FForm->Finish();
   }
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  void BeginBatch() override {}
-  void SetProgress(int from, int to) override {
-    FRunTo = to;
-    SetPosition(from);
-  }
-  void EndProgress() override { SetPosition(FRunTo); }
 
  private:
-  int StageBound(int percent) const { return FForm->Minimum() + (FForm->Maximum() - FForm->Minimum()) * percent / 100; }
-
   std::unique_ptr<TProgressForm, TFormFree> FForm;
-  QString FCaption;
-  int FStep = 1, FStepCount = 0, FStage = -1, FStageTo = 100, FRunTo = 0;
 };
 
 namespace {

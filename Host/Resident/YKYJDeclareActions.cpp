@@ -9,6 +9,7 @@
 #include "YKYJSendLock.h"
 
 #include "Common/Framework/BusinessContext.h"
+#include "Common/Framework/DeclareActionLog.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/HostObjects.h"
@@ -38,12 +39,6 @@ struct TYKYJDeclareManager::TActionSpec {
 namespace {
 
 QString Method(const char* name) { return QStringLiteral("TYKYJDeclareManager.") + QLatin1String(name); }
-
-// Finishes the progress view on every way out.
-struct TProgressFinish {
-  IProgressView& View;
-  ~TProgressFinish() { View.Finish(); }
-};
 
 QString WorkFolder() { return QDir(GetSubAppInfo()->GetWorkPath()).filePath(QStringLiteral("YKYJDeclare")); }
 
@@ -94,11 +89,7 @@ int32_t TYKYJDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo
     }
     const TDeclareActions allowed = YKYJDeclareOperations(*info);
     if (!allowed.Contains(spec.Action)) {
-      FErrorInfo->Add(kMessageErrorCode, QString::fromUtf16(spec.RefusalText));
-      LogMessageFmt(QStringLiteral("申报记录：唯一识别号【%s】、申报标志【%d】、申报反馈标志【%d】、作废标志【%d】"
-                                   "不可执行【%s】操作，当前可操作【%s】"),
-                    {info->GetWYSBH(), info->GetSBBZ(), info->GetSBFKBZ(), info->GetZFBZ(),
-                     DeclareActionNames(TDeclareActions{spec.Action}), DeclareActionNames(allowed)});
+      RefuseDeclareAction(*FErrorInfo, *info, spec.Action, allowed, QString::fromUtf16(spec.RefusalText));
       return -1;
     }
     const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
@@ -187,12 +178,7 @@ void TYKYJDeclareManager::Renumber(IKel_DeclareInfo& info) {
 }
 
 void TYKYJDeclareManager::WriteOperLog(IKel_DeclareInfo& info, const QString& action) {
-  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-  GlobalVars()->WriteOperLog(
-      Format(QStringLiteral("ID[%d]税号[%s]登记序号[%s]所得月份[%s]报表类别[%s]："),
-             {info.GetKJYWRID(), agent ? agent->GetNSRSBH() : QString(), agent ? agent->GetDJXH() : QString(),
-              info.GetSDYF(), QStringLiteral("综合所得预扣预缴表")}) +
-      action);
+  WriteDeclareOperLog(info, QStringLiteral("综合所得预扣预缴表"), action);
 }
 
 // --- declare

@@ -3,15 +3,13 @@
 // summaries, a row each, the rows that cannot be read named in a report.
 
 #include "YKYJJMXXManager.h"
+#include "YKYJScheduleSheet.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
-#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
-#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
@@ -24,14 +22,14 @@ QString Method(const char* name) { return QStringLiteral("TKel_YKYJ_JMXXManager.
 
 // The sheet's columns, in order; the first four name the person.
 enum TJMColumn { jcGH, jcXM, jcZZLX, jcZZHM, jcSDXM, jcJMLX, jcJMSX, jcJMXZ, jcJMJE, jcCount };
-const char* const kCaptions[jcCount] = {"工号",      "*姓名",     "*证照类型", "*证照号码", "*所得项目",
-                                        "*减免类型", "*减免事项", "*减免性质", "*减免金额"};
+static_assert(jcSDXM == kYKYJPersonColumns);
+const char* const kOwnCaptions[jcCount - jcSDXM] = {"*所得项目", "*减免类型", "*减免事项", "*减免性质", "*减免金额"};
 const QString kReduction = QStringLiteral("减税");
 const QString kTaxFree = QStringLiteral("免税");
 
 QStringList Captions() {
-  QStringList captions;
-  for (const char* caption : kCaptions) captions << QString::fromUtf8(caption);
+  QStringList captions = YKYJPersonCaptions();
+  for (const char* caption : kOwnCaptions) captions << QString::fromUtf8(caption);
   return captions;
 }
 
@@ -85,10 +83,7 @@ int32_t TKel_YKYJ_JMXXManager::ExportObjects(IKel_YKYJ_JMSummarys* reductions, I
       IKel_YKYJ_JMSummary& summary = *row.Summary;
       const IntfPtr<INsrItem> person = summary.GetNsr();
       const int at = r + 1;
-      sheet->SetCellText(jcGH, at, person ? person->GetGH() : QString());
-      sheet->SetCellText(jcXM, at, person ? person->GetXM() : summary.GetNSRID());
-      sheet->SetCellText(jcZZLX, at, person ? GetZZLXCodeDict()->GetCaption(person->GetZZLX()) : QString());
-      sheet->SetCellText(jcZZHM, at, person ? person->GetZZHM() : QString());
+      WriteYKYJPersonCells(*sheet, at, person.get(), summary.GetNSRID());
       sheet->SetCellText(jcSDXM, at, GetSDXMCodeDict()->GetCaption(summary.GetSDXM()));
       sheet->SetCellText(jcJMLX, at, summary.GetJMLX() == kJMKindReduction ? kReduction : kTaxFree);
       if (!row.Item) continue;
@@ -109,34 +104,9 @@ int32_t TKel_YKYJ_JMXXManager::ImportJMFromFile(const QString& fileName, IKel_YK
     FErrorInfo->Clear();
     if (!summarys) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
     if (LoadSummarys(QString(), 0) != 0) return -1;
-    const IntfPtr<IExcelService> excel = GetExcelService();
-    const IntfPtr<IExcelWorkBook> workBook = OpenImportWorkBook(*excel, fileName, *FErrorInfo);
-    if (!workBook) return -1;
-    const IntfPtr<IExcelSheet> sheet = workBook->GetActiveSheet();
-    // The template's columns by their headers, wherever the sheet has them.
-    TImportKeyColumns keys;
-    keys.ZZLXHeader = QStringLiteral("证照类型");
-    keys.ZZHMHeader = QStringLiteral("证照号码");
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    std::vector<int> rows;
-    if (!ImportDataRows(*workBook, *sheet, keys, *view, rows, *FErrorInfo)) {
-      excel->CloseFile();
-      return -1;
-    }
-    int columns[jcCount];
-    std::fill(std::begin(columns), std::end(columns), -1);
-    const int header = rows.empty() ? 0 : rows.front() - 1;
-    for (int row = 0; row <= header && row < sheet->GetRowCount(); ++row)
-      for (int c = 0; c < sheet->GetColumnCount(); ++c)
-        for (int k = 0; k < jcCount; ++k)
-          if (PlainImportCaption(sheet->GetCellText(c, row)) == PlainImportCaption(QString::fromUtf8(kCaptions[k])))
-            columns[k] = c;
-    for (int k = jcXM; k < jcCount; ++k)
-      if (columns[k] < 0) {
-        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("您选择的文件非系统模板，请下载系统导入模板进行信息填写。"));
-        excel->CloseFile();
-        return -1;
-      }
+    TYKYJScheduleSheet sheet;
+    if (!sheet.Open(fileName, Captions(), *view, *FErrorInfo)) return -1;
 
     // The loaded summaries by key; each row's item goes to a copy of its summary.
     QHash<QString, IntfPtr<IKel_YKYJ_JMSummary>> loaded, read;
@@ -145,22 +115,14 @@ int32_t TKel_YKYJ_JMXXManager::ImportJMFromFile(const QString& fileName, IKel_YK
         const IntfPtr<IKel_YKYJ_JMSummary> summary = list->GetSummary(i);
         loaded.insert(TKel_YKYJ_JMSummary::KeyOf(summary->GetNSRID(), summary->GetSDXM(), summary->GetJMLX()), summary);
       }
-    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
     const IntfPtr<IJMXXYHCodeDict> dict = GetJMXXYHCodeDict();
     QStringList problems;
     int taken = 0;
-    for (const int row : rows) {
-      const auto cell = [&](TJMColumn column) {
-        return columns[column] < 0 ? QString() : sheet->GetCellText(columns[column], row).trimmed();
-      };
-      const QString at = QStringLiteral("第%1行：").arg(row + 1);
-      const QString type = GetZZLXCodeDict()->GetCode(cell(jcZZLX));
-      const IntfPtr<INsrItem> person =
-          register_ ? register_->GetNsrItem(register_->IndexOfZZHM(type, cell(jcZZHM))) : nullptr;
-      if (!person) {
-        problems << at + QStringLiteral("当前企业没有证照号码为[%1]的人员信息，请检查。").arg(cell(jcZZHM));
-        continue;
-      }
+    for (const int row : sheet.Rows()) {
+      const auto cell = [&](TJMColumn column) { return sheet.Cell(column, row); };
+      const QString at = TYKYJScheduleSheet::RowLabel(row);
+      const IntfPtr<INsrItem> person = sheet.Person(row, problems);
+      if (!person) continue;
       const QString sdxm = GetSDXMCodeDict()->GetCode(cell(jcSDXM));
       const QString kindText = cell(jcJMLX);
       const int32_t kind = kindText == kReduction ? kJMKindReduction : kindText == kTaxFree ? kJMKindTaxFree : -1;
@@ -207,10 +169,7 @@ int32_t TKel_YKYJ_JMXXManager::ImportJMFromFile(const QString& fileName, IKel_YK
       copy->GetItems()->AddJMItem(item.get());
       ++taken;
     }
-    excel->CloseFile();
-    QString report = QStringLiteral("成功读取%1条减免信息，失败%2条。").arg(taken).arg(problems.size());
-    if (!problems.isEmpty()) report += kCRLF + kReportRule + kCRLF + problems.join(kCRLF);
-    AddReportFile(*FErrorInfo, report + kCRLF);
+    sheet.Finish(*FErrorInfo, QStringLiteral("条减免信息"), taken, problems);
     return 0;
   });
 }

@@ -4,32 +4,21 @@
 // report.
 
 #include "YKYJSYBXManager.h"
+#include "YKYJScheduleSheet.h"
 
 #include "Common/Framework/CodeDictGetters.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelExport.h"
-#include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
-#include "Common/Framework/ReportFile.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Exceptions.h"
 
 #include <QHash>
 
-namespace {
-
-// The person's columns before the kind's fields.
-const char* const kPersonCaptions[] = {"工号", "*姓名", "*证照类型", "*证照号码"};
-constexpr int kPersonColumns = 4;
-
-}  // namespace
-
 QStringList TKel_YKYJ_BXManager::ExcelCaptions() const {
-  QStringList captions;
-  for (const char* caption : kPersonCaptions) captions << QString::fromUtf8(caption);
+  QStringList captions = YKYJPersonCaptions();
   for (const TYKYJBXFieldCaption& field : FieldCaptions())
     captions << (field.Required ? QStringLiteral("*") : QString()) + field.Caption;
   return captions;
@@ -52,12 +41,9 @@ int32_t TKel_YKYJ_BXManager::ExportObjects(const QString& fileName, IKel_YKYJ_BX
       const IntfPtr<IKel_YKYJ_BXItem> item = items->GetBXItem(r);
       const IntfPtr<INsrItem> person = item->GetNsr();
       const int at = r + 1;
-      sheet->SetCellText(0, at, person ? person->GetGH() : QString());
-      sheet->SetCellText(1, at, person ? person->GetXM() : item->GetNSRID());
-      sheet->SetCellText(2, at, person ? GetZZLXCodeDict()->GetCaption(person->GetZZLX()) : QString());
-      sheet->SetCellText(3, at, person ? person->GetZZHM() : QString());
+      WriteYKYJPersonCells(*sheet, at, person.get(), item->GetNSRID());
       for (size_t f = 0; f < fields.size(); ++f) {
-        const int column = kPersonColumns + static_cast<int>(f);
+        const int column = kYKYJPersonColumns + static_cast<int>(f);
         const QString value = item->GetValue(fields[f].Name);
         if (fields[f].Money)
           sheet->SetCellNumber(column, at, Currency::Parse(value).ToDouble());
@@ -65,8 +51,8 @@ int32_t TKel_YKYJ_BXManager::ExportObjects(const QString& fileName, IKel_YKYJ_BX
           sheet->SetCellText(column, at, value);
       }
     }
-    return FinishExcelExport(*excel, *sheet, 0, kPersonColumns + static_cast<int>(fields.size()) - 1, fileName, count,
-                             *view, *FErrorInfo);
+    return FinishExcelExport(*excel, *sheet, 0, kYKYJPersonColumns + static_cast<int>(fields.size()) - 1, fileName,
+                             count, *view, *FErrorInfo);
   });
 }
 
@@ -77,34 +63,9 @@ int32_t TKel_YKYJ_BXManager::ImportFromFile(const QString& fileName, IKel_YKYJ_B
     FErrorInfo->Clear();
     if (!summarys) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
     if (Load(QString(), false) != 0) return -1;
-    const IntfPtr<IExcelService> excel = GetExcelService();
-    const IntfPtr<IExcelWorkBook> workBook = OpenImportWorkBook(*excel, fileName, *FErrorInfo);
-    if (!workBook) return -1;
-    const IntfPtr<IExcelSheet> sheet = workBook->GetActiveSheet();
-    TImportKeyColumns keys;
-    keys.ZZLXHeader = QStringLiteral("证照类型");
-    keys.ZZHMHeader = QStringLiteral("证照号码");
     const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-    std::vector<int> rows;
-    if (!ImportDataRows(*workBook, *sheet, keys, *view, rows, *FErrorInfo)) {
-      excel->CloseFile();
-      return -1;
-    }
-    // The columns by their headers in the rows above the data.
-    const QStringList captions = ExcelCaptions();
-    std::vector<int> columns(static_cast<size_t>(captions.size()), -1);
-    const int header = rows.empty() ? 0 : rows.front() - 1;
-    for (int row = 0; row <= header; ++row)
-      for (int c = 0; c < sheet->GetColumnCount(); ++c)
-        for (qsizetype k = 0; k < captions.size(); ++k)
-          if (PlainImportCaption(sheet->GetCellText(c, row)) == PlainImportCaption(captions[k]))
-            columns[static_cast<size_t>(k)] = c;
-    for (qsizetype k = 1; k < captions.size(); ++k)
-      if (captions[k].startsWith(QLatin1Char('*')) && columns[static_cast<size_t>(k)] < 0) {
-        FErrorInfo->Add(kMessageErrorCode, QStringLiteral("您选择的文件非系统模板，请下载系统导入模板进行信息填写。"));
-        excel->CloseFile();
-        return -1;
-      }
+    TYKYJScheduleSheet sheet;
+    if (!sheet.Open(fileName, ExcelCaptions(), *view, *FErrorInfo)) return -1;
 
     QHash<QString, IntfPtr<IKel_YKYJ_BXSummary>> loaded, read;
     for (int i = 0; i < FSummarys->GetCount(); ++i) {
@@ -112,22 +73,12 @@ int32_t TKel_YKYJ_BXManager::ImportFromFile(const QString& fileName, IKel_YKYJ_B
       loaded.insert(summary->GetNSRID(), summary);
     }
     const std::vector<TYKYJBXFieldCaption> fields = FieldCaptions();
-    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
     QStringList problems;
     int taken = 0;
-    for (const int row : rows) {
-      const auto cell = [&](qsizetype k) {
-        const int column = columns[static_cast<size_t>(k)];
-        return column < 0 ? QString() : sheet->GetCellText(column, row).trimmed();
-      };
-      const QString at = QStringLiteral("第%1行：").arg(row + 1);
-      const IntfPtr<INsrItem> person =
-          register_ ? register_->GetNsrItem(register_->IndexOfZZHM(GetZZLXCodeDict()->GetCode(cell(2)), cell(3)))
-                    : nullptr;
-      if (!person) {
-        problems << at + QStringLiteral("当前企业没有证照号码为[%1]的人员信息，请检查。").arg(cell(3));
-        continue;
-      }
+    for (const int row : sheet.Rows()) {
+      const QString at = TYKYJScheduleSheet::RowLabel(row);
+      const IntfPtr<INsrItem> person = sheet.Person(row, problems);
+      if (!person) continue;
       const IntfPtr<IKel_YKYJ_BXSummary> summary = loaded.value(person->GetNSRID());
       if (!summary) {
         problems << at + QStringLiteral("[%1]本月的所得没有%2扣除，无需填写。").arg(person->GetXM(), Caption());
@@ -136,7 +87,7 @@ int32_t TKel_YKYJ_BXManager::ImportFromFile(const QString& fileName, IKel_YKYJ_B
       const IntfPtr<IKel_YKYJ_BXItem> item = NewItem();
       QString fault;
       for (size_t f = 0; f < fields.size() && fault.isEmpty(); ++f) {
-        const QString value = cell(kPersonColumns + static_cast<qsizetype>(f));
+        const QString value = sheet.Cell(kYKYJPersonColumns + static_cast<qsizetype>(f), row);
         Currency amount;
         if (fields[f].Money && !value.isEmpty() && !Currency::TryParse(value, amount))
           fault = QStringLiteral("%1[%2]不是金额。").arg(fields[f].Caption, value);
@@ -162,10 +113,7 @@ int32_t TKel_YKYJ_BXManager::ImportFromFile(const QString& fileName, IKel_YKYJ_B
       copy->GetItems()->AddBXItem(item.get());
       ++taken;
     }
-    excel->CloseFile();
-    QString report = QStringLiteral("成功读取%1条明细，失败%2条。").arg(taken).arg(problems.size());
-    if (!problems.isEmpty()) report += kCRLF + kReportRule + kCRLF + problems.join(kCRLF);
-    AddReportFile(*FErrorInfo, report + kCRLF);
+    sheet.Finish(*FErrorInfo, QStringLiteral("条明细"), taken, problems);
     return 0;
   });
 }

@@ -1,5 +1,7 @@
 #include "RecordingUIService.h"
 
+#include "Common/Framework/StagedProgressView.h"
+
 #include "Platform/TextCodec.h"
 
 #include <QFile>
@@ -8,13 +10,11 @@
 
 // A progress view that keeps its state and reports starting, texts and
 // finishing to the service's record.
-class TRecordingProgressView final : public TInterfaced<TInterfacedObject, IProgressView> {
+class TRecordingProgressView final : public TStagedProgressView {
  public:
   explicit TRecordingProgressView(TRecordingUIService* service) : FService(service) {}
   void Detach() { FService = nullptr; }
 
-  QString GetCaption() override { return FCaption; }
-  void SetCaption(const QString& caption) override { FCaption = caption; }
   int GetPosition() override { return FPosition; }
   int GetMax() override { return FMax; }
   void SetMax(int max) override { FMax = max; }
@@ -25,67 +25,42 @@ class TRecordingProgressView final : public TInterfaced<TInterfacedObject, IProg
   void SetHint(const QString& hint) override { FHint = hint; }
   QString GetTitle() override { return FTitle; }
   void SetTitle(const QString& title) override { FTitle = title; }
-  int GetStep() override { return FStep; }
-  void SetStep(int step) override { FStep = step; }
-  void StepIt() override { SetPosition(StageBound(FStageTo)); }
   bool IsShowing() override { return FShowing; }
-  int GetStageIndex() override { return FStage; }
-  void SetValue(int value) override { SetPosition(value); }
-  void Step() override { SetPosition(FPosition + FStep); }
-  void SetStepCount(int count) override { FStepCount = count; }
-  int GetStepCount() override { return FStepCount; }
   void SetPosition(int position) override { FPosition = std::clamp(position, FMin, std::max(FMin, FMax)); }
-  void SetRange(int from, int to) override {
-    ++FStage;
-    FStageTo = to;
-    SetPosition(StageBound(from));
-  }
   void ProcessMessages() override {}
   bool IsCancelled() override { return false; }
   void SetCancelEnabled(bool) override {}
   void ShowText(const QString& text) override {
     FHint = text;
-    Note(u"Progress.Text", FCaption, text);
+    Note(u"Progress.Text", GetCaption(), text);
   }
   void Hide() override { FShowing = false; }
   void BringToFront() override {}
   void SetTopMost(bool) override {}
   void Show() override { FShowing = true; }
   void Start(const QString& caption, int max, const QString& hint) override {
-    FCaption = caption;
+    StartStages(caption);
     FHint = hint;
     FMin = 0;
     FMax = max;
     FPosition = 0;
-    FStage = -1;
     FShowing = true;
     Note(u"Progress.Start", caption, QStringLiteral("%1|%2").arg(max).arg(hint));
   }
   void Finish() override {
     FShowing = false;
-    FStage = -1;
-    Note(u"Progress.Finish", FCaption, QString());
+    EndStages();
+    Note(u"Progress.Finish", GetCaption(), QString());
   }
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  void BeginBatch() override {}
-  void SetProgress(int from, int to) override {
-    FRunTo = to;
-    SetPosition(from);
-  }
-  void EndProgress() override { SetPosition(FRunTo); }
 
  private:
-  // A percentage of the bar as a position.
-  int StageBound(int percent) const { return FMin + (FMax - FMin) * percent / 100; }
   void Note(const char16_t* kind, const QString& caption, const QString& text) {
     if (FService) FService->Record(kind, caption, text);
   }
 
   TRecordingUIService* FService;
-  QString FCaption, FHint, FTitle;
-  int FMin = 0, FMax = 100, FPosition = 0, FStep = 1, FStepCount = 0;
-  int FStage = -1, FStageTo = 100, FRunTo = 0;
+  QString FHint, FTitle;
+  int FMin = 0, FMax = 100, FPosition = 0;
   bool FShowing = false;
 };
 

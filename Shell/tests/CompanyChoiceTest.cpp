@@ -4,52 +4,21 @@
 #include "Shell/SelectBM.h"
 #include "Shell/SelectQYXX.h"
 
-#include "Business/Senior/Dunmere/tests/DunmereTestSupport.h"
+#include "DunmereDialogFixture.h"
+
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
-#include "Platform/UI/Timer.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/VirtualTrees/VirtualStringTree.h"
 
 namespace {
 
-class CompanyChoice : public DunmereTest {
- protected:
-  void SetUp() override {
-    TFormDriver::EnsureApplication();
-    DunmereTest::SetUp();
-    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Dunmere"))) << host.LastError();
-  }
-  void TearDown() override {
-    UIApplication().DestroyComponents();
-    TFormDriver::ProcessMessages();
-    DunmereTest::TearDown();
-  }
-  // Runs the script once the form shows (its modal loop running).
-  static void WhenShown(TCustomForm* form, std::function<void()> script) {
-    auto* poll = new TTimer(UIApplication().Owner());
-    poll->SetInterval(20);
-    poll->OnTimer = [poll, form, script](TObject*) {
-      if (!form->Visible()) return;
-      poll->SetEnabled(false);
-      script();
-      if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
-    };
-    poll->SetEnabled(true);
-  }
-  QStringList Shown() {
-    const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
-    QStringList shown = ui->Shown();
-    ui->ClearShown();
-    return shown;
-  }
-};
+class CompanyChoice : public DunmereDialogTest {};
 
 TEST_F(CompanyChoice, ThePickerConfirmsTheCheckedCompany) {
   const IntfPtr<IKjywrInfos> companies = GlobalVars()->GetKjywrInfos();

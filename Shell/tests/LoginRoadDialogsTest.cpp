@@ -6,52 +6,21 @@
 #include "Shell/CZYDataCollect.h"
 #include "Shell/DkdjWelcome.h"
 
+#include "DunmereDialogFixture.h"
+
 #include "Business/Senior/Dunmere/CZYManagerIntf.h"
-#include "Business/Senior/Dunmere/tests/DunmereTestSupport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/GlobalVarsIntf.h"
 #include "Common/Framework/KjywrInfoIntf.h"
 #include "Common/Framework/ServiceAccessors.h"
-#include "Host/Services/RecordingUIService.h"
 
 #include "Platform/UI/TestDriver/ContactSheet.h"
 #include "Platform/UI/TestDriver/FormDriver.h"
-#include "Platform/UI/Timer.h"
 #include "Platform/UI/UIApplication.h"
 
 namespace {
 
-class LoginRoadDialogs : public DunmereTest {
- protected:
-  void SetUp() override {
-    TFormDriver::EnsureApplication();
-    DunmereTest::SetUp();
-    ASSERT_TRUE(host.LoadDeliverable(QStringLiteral("Dunmere"))) << host.LastError();
-  }
-  void TearDown() override {
-    UIApplication().DestroyComponents();
-    TFormDriver::ProcessMessages();
-    DunmereTest::TearDown();
-  }
-  // Runs the script once the form shows (its modal loop running).
-  static void WhenShown(TCustomForm* form, std::function<void()> script) {
-    auto* poll = new TTimer(UIApplication().Owner());
-    poll->SetInterval(20);
-    poll->OnTimer = [poll, form, script](TObject*) {
-      if (!form->Visible()) return;
-      poll->SetEnabled(false);
-      script();
-      if (form->ModalResult() == mrNone) form->SetModalResult(mrCancel);
-    };
-    poll->SetEnabled(true);
-  }
-  QStringList Shown() {
-    const IntfPtr<IUIRecorder> ui = GetUIService().As<IUIRecorder>();
-    QStringList shown = ui->Shown();
-    ui->ClearShown();
-    return shown;
-  }
-};
+class LoginRoadDialogs : public DunmereDialogTest {};
 
 TEST_F(LoginRoadDialogs, AKnownOperatorIsNotAsked) {
   auto* dialog = CreateForm<Tfrm_CZYDataCollect>(UIApplication().Owner());

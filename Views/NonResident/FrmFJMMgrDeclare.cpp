@@ -3,6 +3,7 @@
 
 #include "f_FrmFJMMgr.h"
 
+#include "FJMViewParts.h"
 #include "f_FJMPublic.h"
 
 #include "Business/NonResident/Declare/f_Kel_FJM_JMXXItemIntf.h"
@@ -34,33 +35,6 @@
 #include <QFile>
 
 namespace {
-
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int size) {
-  auto* panel = Make<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  if (align == alTop || align == alBottom) panel->SetHeight(size);
-  if (align == alLeft || align == alRight) panel->SetWidth(size);
-  return panel;
-}
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, TColor color,
-                  bool bold = false, int height = 14) {
-  auto* label = Make<TLabel>(owner, parent, name);
-  SetHouseFont(label->Font(), -height, color, bold ? TFontStyles(fsBold) : TFontStyles());
-  label->SetTransparent(true);
-  label->SetCaption(caption);
-  return label;
-}
 
 // Lays a row of labels out from the left, each after the one before.
 void LayRow(const QList<TLabel*>& labels, int top) {
@@ -99,26 +73,26 @@ IntfPtr<IDeclareEntry> NewEntry() { return IntfPtr<IDeclareEntry>(new TDeclareEn
 // --- the layout
 
 void TFrmFJMMgr::BuildSendStep() {
-  pnlSent = MakePanel(this, this, "pnlSent", alClient, 0);
+  pnlSent = MakeWhitePanel(this, this, "pnlSent", alClient, 0);
   pnlSent->SetVisible(false);
   // The padding of the step: 20 left and right, 12 above, 10 below.
-  TPanel* body = MakePanel(this, pnlSent, "pnlSentBody", alNone, 0);
+  TPanel* body = MakeWhitePanel(this, pnlSent, "pnlSentBody", alNone, 0);
   pnlSent->OnResize = [this, body](TObject*) {
     body->SetBounds(20, 12, std::max(0, pnlSent->Width() - 40), std::max(0, pnlSent->Height() - 22));
   };
-  TPanel* head = MakePanel(this, body, "pnlSentHead", alTop, 40);
-  auto* bar = Make<TPanel>(this, head, "pnlSentBar");
+  TPanel* head = MakeWhitePanel(this, body, "pnlSentHead", alTop, 40);
+  auto* bar = MakeNamed<TPanel>(this, head, "pnlSentBar");
   bar->SetBevelOuter(bvNone);
   bar->SetColor(16024898);
   bar->SetBounds(0, 10, 4, 18);
-  lbl_NY = MakeLabel(this, head, "lbl_NY", QString(), 0x333333, true, 16);
+  lbl_NY = MakeViewLabel(this, head, "lbl_NY", QString(), 0x333333, true, 16);
   lbl_NY->SetBounds(12, 8, 0, 0);
-  lblBBInfo = MakeLabel(this, head, "lblBBInfo", QStringLiteral("申报表报送"), 0x333333, true, 16);
+  lblBBInfo = MakeViewLabel(this, head, "lblBBInfo", QStringLiteral("申报表报送"), 0x333333, true, 16);
   lblBBInfo->SetBounds(130, 8, 0, 0);
 
-  TPanel* info = MakePanel(this, body, "pnlSentInfo", alTop, 64);
+  TPanel* info = MakeWhitePanel(this, body, "pnlSentInfo", alTop, 64);
   const auto label = [&](const char* name, const QString& caption, TColor color = 0x333333, bool bold = false) {
-    return MakeLabel(this, info, name, caption, color, bold);
+    return MakeViewLabel(this, info, name, caption, color, bold);
   };
   TLabel* persons = label("lbl_SBZRS", QStringLiteral("申报总人数："));
   lblRS = label("lblRS", QStringLiteral("0"), 0x333333, true);
@@ -145,20 +119,20 @@ void TFrmFJMMgr::BuildSendStep() {
   layInfo();
   info->OnResize = [layInfo](TObject*) { layInfo(); };
 
-  TPanel* operations = MakePanel(this, body, "pnlOperater", alTop, 48);
-  pnlOperaterRight = MakePanel(this, operations, "pnlOperaterRight", alRight, 569);
-  mmoInfo = Make<TMemo>(this, body, "mmoInfo");
+  TPanel* operations = MakeWhitePanel(this, body, "pnlOperater", alTop, 48);
+  pnlOperaterRight = MakeWhitePanel(this, operations, "pnlOperaterRight", alRight, 569);
+  mmoInfo = MakeNamed<TMemo>(this, body, "mmoInfo");
   mmoInfo->SetHeight(48);
   mmoInfo->SetAlign(alBottom);
   SetHouseFont(mmoInfo->Font(), -13, 0x333333);
-  splBottom = Make<TSplitter>(this, body, "splBottom");
+  splBottom = MakeNamed<TSplitter>(this, body, "splBottom");
   splBottom->SetAlign(alBottom);
   splBottom->SetHeight(5);
   splBottom->SetTop(mmoInfo->Top() - 5);
   splBottom->SetColor(clWhite);
   splBottom->SetCursor(crSizeNS);
   splBottom->OnMoved = [this](TObject* sender) { splBottomMoved(sender); };
-  pnlEntry = MakePanel(this, body, "pnlEntry", alClient, 0);
+  pnlEntry = MakeWhitePanel(this, body, "pnlEntry", alClient, 0);
 }
 
 void TFrmFJMMgr::splBottomMoved(TObject*) {

@@ -5,6 +5,7 @@
 #include "f_FrmFJMJMSXMgr.h"
 
 #include "FJMViewCenter.h"
+#include "FJMViewParts.h"
 #include "f_FrmFJMJMSXEdit.h"
 #include "f_FrmFJMMgr.h"
 
@@ -45,54 +46,17 @@ const TFJMViewRow kScheduleRow("09-02-14-00", "ShowFJMJMXXList", [](const TFJMVi
   return view;
 });
 
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align, int height) {
-  auto* panel = MakeChild<TPanel>(owner, parent, name, 0, 0, 100, height);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  return panel;
-}
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
-                  int size = 14, bool bold = false) {
-  auto* label = MakeChild<TLabel>(owner, parent, name, left, 15, 0, 0);
-  SetHouseFont(label->Font(), -size, 0x333333, bold ? TFontStyles(fsBold) : TFontStyles());
-  label->SetTransparent(true);
-  label->SetCaption(caption);
-  return label;
-}
-
-struct TColumnRow {
-  const char16_t* Caption;
-  int Width;
-  TAlignment Alignment;
-};
-
 // clang-format off
-const TColumnRow kSummaryColumns[] = {
+const TFJMGridColumn kSummaryColumns[] = {
     {u"工号", 80, taLeftJustify}, {u"姓名", 120, taLeftJustify}, {u"证照类型", 100, taLeftJustify},
     {u"证照号码", 160, taLeftJustify}, {u"所得项目", 200, taLeftJustify}, {u"减免税额", 120, taRightJustify},
     {u"填写状态", 100, taCenter}, {u"操作", 100, taCenter}};
-const TColumnRow kTreatyColumns[] = {
+const TFJMGridColumn kTreatyColumns[] = {
     {u"工号", 80, taLeftJustify}, {u"姓名", 80, taLeftJustify}, {u"证照类型", 100, taLeftJustify},
     {u"证照号码", 150, taLeftJustify}, {u"所得项目", 120, taLeftJustify}, {u"所得类型", 120, taLeftJustify},
     {u"协定国家(地区)", 100, taLeftJustify}, {u"税收协定内容", 150, taLeftJustify},
     {u"税收协定条款", 150, taLeftJustify}, {u"减免税额", 100, taRightJustify}, {u"填写状态", 100, taCenter}};
 // clang-format on
-
-template <size_t N>
-TVirtualStringTree* MakeGrid(TComponent* owner, TWinControl* parent, const char* name, const TColumnRow (&columns)[N]) {
-  auto* tree = MakeChild<TVirtualStringTree>(owner, parent, name, 0, 0, 100, 100);
-  tree->SetAlign(alClient);
-  for (const TColumnRow& row : columns) {
-    TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-    column->SetText(QString::fromUtf16(row.Caption));
-    column->SetWidth(row.Width);
-    column->SetAlignment(row.Alignment);
-  }
-  tree->Header()->SetOptions(tree->Header()->Options() | hoVisible);
-  return tree;
-}
 
 QString FillStatusName(int32_t state) {
   switch (state) {
@@ -134,24 +98,22 @@ TfrmFJMJMSXMgr::TfrmFJMJMSXMgr(TComponent* owner) : Tfrm_CustomedViewer(owner) {
 TfrmFJMJMSXMgr::~TfrmFJMJMSXMgr() = default;
 
 void TfrmFJMJMSXMgr::BuildLayout() {
-  pnlUintInfo = MakePanel(this, this, "pnlUintInfo", alTop, 48);
-  auto* bar = MakeChild<TPanel>(this, pnlUintInfo, "", 20, 16, 4, 18);
-  bar->SetBevelOuter(bvNone);
-  bar->SetColor(kBlue);
-  lblSDYF = MakeLabel(this, pnlUintInfo, "lblSDYF", QString(), 30, 16, true);
-  lblBBInfo = MakeLabel(this, pnlUintInfo, "lblBBInfo", QStringLiteral("减免事项附表"), 140, 16, true);
-  MakeLabel(this, pnlUintInfo, "lbl13", QStringLiteral("填写人数："), 300);
-  lblRS = MakeLabel(this, pnlUintInfo, "lblRS", QStringLiteral("0"), 372);
-  MakeLabel(this, pnlUintInfo, "lbl9", QStringLiteral(" 人"), 420);
-  MakeLabel(this, pnlUintInfo, "lbl4", QStringLiteral("减免税额："), 470);
-  lblJMSE = MakeLabel(this, pnlUintInfo, "lblJMSE", QStringLiteral("0.00"), 542);
-  MakeLabel(this, pnlUintInfo, "lbl10", QStringLiteral(" 元"), 660);
-  lbl12 = MakeLabel(this, pnlUintInfo, "lbl12", QStringLiteral("免税收入："), 710);
-  lblMSSR = MakeLabel(this, pnlUintInfo, "lblMSSR", QStringLiteral("0.00"), 782);
-  lbl11 = MakeLabel(this, pnlUintInfo, "lbl11", QStringLiteral(" 元"), 900);
+  const TScheduleHead head = MakeScheduleHead(this, this, QStringLiteral("减免事项附表"));
+  pnlUintInfo = head.Panel;
+  lblSDYF = head.Month;
+  lblBBInfo = head.Caption;
+  MakeScheduleLabel(this, pnlUintInfo, "lbl13", QStringLiteral("填写人数："), 300);
+  lblRS = MakeScheduleLabel(this, pnlUintInfo, "lblRS", QStringLiteral("0"), 372);
+  MakeScheduleLabel(this, pnlUintInfo, "lbl9", QStringLiteral(" 人"), 420);
+  MakeScheduleLabel(this, pnlUintInfo, "lbl4", QStringLiteral("减免税额："), 470);
+  lblJMSE = MakeScheduleLabel(this, pnlUintInfo, "lblJMSE", QStringLiteral("0.00"), 542);
+  MakeScheduleLabel(this, pnlUintInfo, "lbl10", QStringLiteral(" 元"), 660);
+  lbl12 = MakeScheduleLabel(this, pnlUintInfo, "lbl12", QStringLiteral("免税收入："), 710);
+  lblMSSR = MakeScheduleLabel(this, pnlUintInfo, "lblMSSR", QStringLiteral("0.00"), 782);
+  lbl11 = MakeScheduleLabel(this, pnlUintInfo, "lbl11", QStringLiteral(" 元"), 900);
   for (TLabel* hidden : {lbl12, lblMSSR, lbl11}) hidden->SetVisible(false);
 
-  pnlButton = MakePanel(this, this, "pnlButton", alTop, 50);
+  pnlButton = MakeWhitePanel(this, this, "pnlButton", alTop, 50);
   pnlButton->SetTop(48);
   btnBack = MakeKelButton(this, pnlButton, "btnBack", QStringLiteral("返回"), 20, 8, 60, 34);
   btnBack->OnClick = [this](TObject* sender) { btnBackClick(sender); };
@@ -159,13 +121,11 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   pc_Import->SetText(QStringLiteral("导入"));
   pc_Import->SetItemHeight(28);
   pc_Import->OnPopSelect = [this](TObject*, const TPopRec* record) { RunPopMenuItem(this, record); };
-  pnlOperaterRight = MakeChild<TPanel>(this, pnlButton, "pnlOperaterRight", 0, 0, 266, 50);
-  pnlOperaterRight->SetBevelOuter(bvNone);
-  pnlOperaterRight->SetColor(clWhite);
-  pnlOperaterRight->SetAlign(alRight);
-  btnExport = MakeKelButton(this, pnlOperaterRight, "btnExport", QStringLiteral("导出"), 20, 9, 80, 32);
+  const TScheduleTools tools = MakeScheduleTools(this, pnlButton);
+  pnlOperaterRight = tools.Panel;
+  btnExport = tools.Export;
   btnExport->OnClick = [this](TObject* sender) { btnExportClick(sender); };
-  btn_Find = MakeKelButton(this, pnlOperaterRight, "btn_Find", QStringLiteral("展开查询条件"), 106, 9, 144, 32);
+  btn_Find = tools.Find;
   btn_Find->OnClick = [this](TObject* sender) { btn_FindClick(sender); };
   BuildSearch();
 
@@ -182,7 +142,7 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   pm_Import->Items()->Add(N_Import);
   pm_Import->Items()->Add(N_MBXZ);
 
-  pnlHint = MakePanel(this, this, "pnlHint", alTop, 52);
+  pnlHint = MakeWhitePanel(this, this, "pnlHint", alTop, 52);
   pnlHint->SetTop(400);  // below the buttons and the search panel
   const auto tab = [&](const char* name, const QString& caption, int left) {
     auto* t = MakeChild<TKelTabControl>(this, pnlHint, name, left, 14, 70, 31);
@@ -199,15 +159,15 @@ void TfrmFJMJMSXMgr::BuildLayout() {
   btnMSSX->OnClick = [this](TObject* sender) { btnMSSXClick(sender); };
   btnSSXD->OnClick = [this](TObject* sender) { btnSSXDClick(sender); };
 
-  pnlBottom = MakePanel(this, this, "pnlBottom", alBottom, 56);
+  pnlBottom = MakeWhitePanel(this, this, "pnlBottom", alBottom, 56);
   KelSpeedButton1 =
       MakeKelButton(this, pnlBottom, "KelSpeedButton1", QStringLiteral("下一步，申报表报送"), 400, 12, 197, 32);
   KelSpeedButton1->OnClick = [this](TObject* sender) { KelSpeedButton1Click(sender); };
-  pnlJMSX = MakePanel(this, this, "pnlJMSX", alClient, 100);
-  VSTJMSX = MakeGrid(this, pnlJMSX, "VSTJMSX", kSummaryColumns);
-  pnlSSHD = MakePanel(this, this, "pnlSSHD", alClient, 100);
+  pnlJMSX = MakeWhitePanel(this, this, "pnlJMSX", alClient, 100);
+  VSTJMSX = MakeColumnGrid(this, pnlJMSX, "VSTJMSX", kSummaryColumns);
+  pnlSSHD = MakeWhitePanel(this, this, "pnlSSHD", alClient, 100);
   pnlSSHD->SetVisible(false);
-  VSTSSXD = MakeGrid(this, pnlSSHD, "VSTSSXD", kTreatyColumns);
+  VSTSSXD = MakeColumnGrid(this, pnlSSHD, "VSTSSXD", kTreatyColumns);
 
   tmrInit = new TTimer(this);
   tmrInit->SetName(QStringLiteral("tmrInit"));
@@ -217,27 +177,18 @@ void TfrmFJMJMSXMgr::BuildLayout() {
 }
 
 void TfrmFJMJMSXMgr::BuildSearch() {
-  pnlSearch = MakeChild<TPanel>(this, pnlButton, "pnlSearch", 0, 0, 100, 148);
-  pnlSearch->SetBevelOuter(bvNone);
-  pnlSearch->SetColor(0xFAF8F7);
-  pnlSearch->SetAlign(alBottom);
-  pnlSearch->SetVisible(false);
-  const auto field = [&](const char* name, const QString& caption, int left, int top) {
-    MakeLabel(this, pnlSearch, "", caption, left)->SetTop(top + 6);
-    auto* edit = MakeChild<TKelEdit>(this, pnlSearch, name, left + 80, top, 180, 30);
-    edit->SetMaxLength(40);
-    return edit;
-  };
-  edtEdtGH = field("edtEdtGH", QStringLiteral("工号："), 20, 16);
-  edtEdtXM = field("edtEdtXM", QStringLiteral("姓名："), 310, 16);
-  edtEdtZZHM = field("edtEdtZZHM", QStringLiteral("证照号码："), 600, 16);
-  MakeLabel(this, pnlSearch, "", QStringLiteral("填写状态："), 20)->SetTop(64);
-  cbxEdtTXZT = MakeChild<TKelComboBox>(this, pnlSearch, "cbxEdtTXZT", 100, 58, 180, 30);
-  for (const char16_t* item : {u"全部", u"未填写", u"已填写", u"填写不完整"})
-    cbxEdtTXZT->Items()->Add(QString::fromUtf16(item));
-  btnSearch = MakeKelButton(this, pnlSearch, "btnSearch", QStringLiteral("查询"), 20, 104, 60, 32);
+  const TScheduleSearch search = MakeScheduleSearch(
+      this, pnlButton,
+      {QStringLiteral("全部"), QStringLiteral("未填写"), QStringLiteral("已填写"), QStringLiteral("填写不完整")},
+      "btnSearch", "btnClear");
+  pnlSearch = search.Panel;
+  edtEdtGH = search.GH;
+  edtEdtXM = search.XM;
+  edtEdtZZHM = search.ZZHM;
+  cbxEdtTXZT = search.TXZT;
+  btnSearch = search.Search;
+  btnClear = search.Clear;
   btnSearch->OnClick = [this](TObject* sender) { btnSearchClick(sender); };
-  btnClear = MakeKelButton(this, pnlSearch, "btnClear", QStringLiteral("重置"), 90, 104, 60, 32);
   btnClear->OnClick = [this](TObject* sender) { btnClearClick(sender); };
 }
 
@@ -586,13 +537,7 @@ void TfrmFJMJMSXMgr::ResetSearch() {
   cbxEdtTXZT->SetItemIndex(0);
 }
 
-void TfrmFJMJMSXMgr::btn_FindClick(TObject*) {
-  const bool show = !pnlSearch->Visible();
-  pnlButton->SetHeight(50 + (show ? pnlSearch->Height() : 0));
-  pnlSearch->SetVisible(show);
-  SetKelButtonDown(btn_Find, show);
-  btn_Find->SetCaption(show ? QStringLiteral("收折查询条件") : QStringLiteral("展开查询条件"));
-}
+void TfrmFJMJMSXMgr::btn_FindClick(TObject*) { ToggleScheduleSearch(pnlButton, pnlSearch, btn_Find); }
 
 void TfrmFJMJMSXMgr::btnSearchClick(TObject*) {
   Handled("btnSearchClick", [&] {

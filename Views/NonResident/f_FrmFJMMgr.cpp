@@ -4,6 +4,7 @@
 #include "f_FrmFJMMgr.h"
 
 #include "FJMViewCenter.h"
+#include "FJMViewParts.h"
 
 #include "Business/NonResident/Schedules/f_Kel_FJM_GQZRFBIntf.h"
 #include "Business/NonResident/Schedules/f_Kel_FJM_JMXXMgrIntf.h"
@@ -37,31 +38,6 @@ const TFJMViewRow kCentreRow("09-01-00-00", "ShowFJMMgr", [](const TFJMViewArgs&
   return CreateForm<TFrmFJMMgr>(UIApplication().Owner());
 });
 
-template <class C>
-C* Make(TComponent* owner, TWinControl* parent, const char* name) {
-  auto* c = new C(owner);
-  c->SetName(QString::fromLatin1(name));
-  c->SetParent(parent);
-  return c;
-}
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char* name, TAlign align) {
-  auto* panel = Make<TPanel>(owner, parent, name);
-  panel->SetBevelOuter(bvNone);
-  panel->SetColor(clWhite);
-  panel->SetAlign(align);
-  return panel;
-}
-
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int height,
-                  TColor color, bool bold = false) {
-  auto* label = Make<TLabel>(owner, parent, name);
-  SetHouseFont(label->Font(), -height, color, bold ? TFontStyles(fsBold) : TFontStyles());
-  label->SetTransparent(true);
-  label->SetCaption(caption);
-  return label;
-}
-
 // The arrow between two steps: a chevron on white.
 void DrawStepArrow(TImage* image) {
   auto bitmap = std::make_unique<TBitmap>(46, 38, pf24bit);
@@ -77,7 +53,7 @@ void DrawStepArrow(TImage* image) {
 }
 
 TGuideButton* MakeStep(TComponent* owner, TWinControl* parent, const char* name, int tag, const QString& text) {
-  auto* button = Make<TGuideButton>(owner, parent, name);
+  auto* button = MakeNamed<TGuideButton>(owner, parent, name);
   button->SetTag(tag);
   button->SetText(text);
   button->SetGuideStyleIndex(1);
@@ -94,33 +70,12 @@ TGuideButton* MakeStep(TComponent* owner, TWinControl* parent, const char* name,
   return button;
 }
 
-// A grid of the house look, its columns from (caption, width, alignment) rows.
-struct TColumnRow {
-  const char16_t* Caption;
-  int Width;
-  TAlignment Alignment;
-};
-
-template <size_t N>
-TVirtualStringTree* MakeGrid(TComponent* owner, TWinControl* parent, const char* name, const TColumnRow (&columns)[N]) {
-  auto* tree = Make<TVirtualStringTree>(owner, parent, name);
-  tree->SetAlign(alClient);
-  for (const TColumnRow& row : columns) {
-    TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-    column->SetText(QString::fromUtf16(row.Caption));
-    column->SetWidth(row.Width);
-    column->SetAlignment(row.Alignment);
-  }
-  tree->Header()->SetOptions(tree->Header()->Options() | hoVisible);
-  return tree;
-}
-
 // clang-format off
-const TColumnRow kIncomeColumns[] = {
+const TFJMGridColumn kIncomeColumns[] = {
     {u"所得项目名称", 313, taLeftJustify}, {u"填写状态", 80, taLeftJustify}, {u"纳税人数", 80, taRightJustify},
     {u"当期收入总额", 100, taRightJustify}, {u"应纳税额", 100, taRightJustify}, {u"应补退税额", 120, taRightJustify},
     {u"操作", 120, taCenter}};
-const TColumnRow kScheduleColumns[] = {
+const TFJMGridColumn kScheduleColumns[] = {
     {u"附表名称", 463, taLeftJustify}, {u"填写状态", 150, taLeftJustify}, {u"填写人数", 150, taRightJustify},
     {u"操作", 150, taCenter}};
 // clang-format on
@@ -128,15 +83,15 @@ const TColumnRow kScheduleColumns[] = {
 // A title row of a filling step: the blue bar, the month and the title.
 TPanel* MakeTitleRow(TComponent* owner, TWinControl* parent, const char* name, TLabel*& month, TLabel*& title,
                      const char* monthName, const char* titleName, const QString& caption) {
-  TPanel* row = MakePanel(owner, parent, name, alTop);
+  TPanel* row = MakeWhitePanel(owner, parent, name, alTop);
   row->SetHeight(48);
-  auto* bar = Make<TPanel>(owner, row, "");
+  auto* bar = MakeNamed<TPanel>(owner, row, "");
   bar->SetBevelOuter(bvNone);
   bar->SetColor(kBlue);
   bar->SetBounds(0, 16, 4, 18);
-  month = MakeLabel(owner, row, monthName, QString(), 16, 0x333333, true);
+  month = MakeViewLabel(owner, row, monthName, QString(), 0x333333, true, 16);
   month->SetBounds(12, 14, 0, 0);
-  title = MakeLabel(owner, row, titleName, caption, 16, 0x333333, true);
+  title = MakeViewLabel(owner, row, titleName, caption, 0x333333, true, 16);
   title->SetBounds(130, 14, 0, 0);
   return row;
 }
@@ -167,42 +122,42 @@ void TFrmFJMMgr::BeforeDestruction() {
 }
 
 void TFrmFJMMgr::BuildLayout() {
-  pnlTop = MakePanel(this, this, "pnlTop", alTop);
+  pnlTop = MakeWhitePanel(this, this, "pnlTop", alTop);
   pnlTop->SetHeight(54);
   pnlTop->OnResize = [this](TObject* sender) { pnlTopResize(sender); };
   btnTXBB = MakeStep(this, pnlTop, "btnTXBB", 1, QStringLiteral("1 收入及减除填写"));
   btnTXBB->SetDown(true);
-  btnSplt1 = Make<TImage>(this, pnlTop, "btnSplt1");
+  btnSplt1 = MakeNamed<TImage>(this, pnlTop, "btnSplt1");
   DrawStepArrow(btnSplt1);
   btnTXFB = MakeStep(this, pnlTop, "btnTXFB", 2, QStringLiteral("2 附表填写"));
-  btnSplt2 = Make<TImage>(this, pnlTop, "btnSplt2");
+  btnSplt2 = MakeNamed<TImage>(this, pnlTop, "btnSplt2");
   DrawStepArrow(btnSplt2);
   btnSBBBS = MakeStep(this, pnlTop, "btnSBBBS", 3, QStringLiteral("3 申报表报送"));
   btnTXBB->OnClick = [this](TObject* sender) { btnTXBBClick(sender); };
   btnTXFB->OnClick = [this](TObject* sender) { btnTXFBClick(sender); };
   btnSBBBS->OnClick = [this](TObject* sender) { btnSBBBSClick(sender); };
 
-  pnlMain = MakePanel(this, this, "pnlMain", alClient);
+  pnlMain = MakeWhitePanel(this, this, "pnlMain", alClient);
   // The white margins of the filling steps: 20 left and right, 16 below.
   pnlMain->OnResize = [this](TObject*) {
     for (TPanel* step : {pnlFLSDMain, pnlFLSDFB})
       if (step) step->SetBounds(20, 0, std::max(0, pnlMain->Width() - 40), std::max(0, pnlMain->Height() - 16));
   };
-  pnlFLSDMain = MakePanel(this, pnlMain, "pnlFLSDMain", alNone);
+  pnlFLSDMain = MakeWhitePanel(this, pnlMain, "pnlFLSDMain", alNone);
   MakeTitleRow(this, pnlFLSDMain, "pnlFLSDTitle", lblSDYF, lbl3, "lblSDYF", "lbl3",
                QStringLiteral("非居民代扣代缴申报"));
-  VSTFLSDGrid = MakeGrid(this, pnlFLSDMain, "VSTFLSDGrid", kIncomeColumns);
+  VSTFLSDGrid = MakeColumnGrid(this, pnlFLSDMain, "VSTFLSDGrid", kIncomeColumns);
 
-  pnlFLSDFB = MakePanel(this, pnlMain, "pnlFLSDFB", alNone);
+  pnlFLSDFB = MakeWhitePanel(this, pnlMain, "pnlFLSDFB", alNone);
   TPanel* title =
       MakeTitleRow(this, pnlFLSDFB, "pnlFLSDFBTitle", lblSDYF2, lbl1, "lblSDYF2", "lbl1", QStringLiteral("其他附表"));
-  lbl2 =
-      MakeLabel(this, title, "lbl2",
-                QStringLiteral("（非居民所得申报表中填写了“减免税额“的需填写减免事项附表，填写了“股权转让所得”的需填写"
-                               "个人股东股权转让信息表）"),
-                12, 0x8C8C8C);
+  lbl2 = MakeViewLabel(
+      this, title, "lbl2",
+      QStringLiteral("（非居民所得申报表中填写了“减免税额“的需填写减免事项附表，填写了“股权转让所得”的需填写"
+                     "个人股东股权转让信息表）"),
+      0x8C8C8C, false, 12);
   lbl2->SetBounds(210, 18, 0, 0);
-  VSTFLSDFBGrd = MakeGrid(this, pnlFLSDFB, "VSTFLSDFBGrd", kScheduleColumns);
+  VSTFLSDFBGrd = MakeColumnGrid(this, pnlFLSDFB, "VSTFLSDFBGrd", kScheduleColumns);
   il1 = new TImageList(this);
   il1->SetName(QStringLiteral("il1"));
   {

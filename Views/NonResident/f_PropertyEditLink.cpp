@@ -54,14 +54,8 @@ void TPropertyEditLink_TaxBase::FreeEditor() {
 }
 
 IntfPtr<IColumnInfo> TPropertyEditLink_TaxBase::ColumnInfoOf(int column) const {
-  IntfPtr<IColumnInfo> info;
-  if (!FTree || !FManager) return info;
-  TVirtualTreeColumn* c = FTree->Header()->Columns()->Items(column);
-  const IntfPtr<IColumnInfos> infos = FManager->GetColumnInfos();
-  if (!c || !infos) return info;
-  const int index = infos->IndexOfCaption(c->Text());
-  if (index >= 0) infos->GetItem(index, info);
-  return info;
+  if (!FManager) return {};
+  return ColumnInfoOfCaption(FTree, column, FManager->GetColumnInfos().get());
 }
 
 bool TPropertyEditLink_TaxBase::PrepareEdit(TVirtualStringTree* tree, TVirtualNode* node, int column) {
@@ -164,33 +158,16 @@ bool TPropertyEditLink_TaxBase::EndEdit() {
 }
 
 void TPropertyEditLink_TaxBase::EditKeyDown(uint16_t& key, TShiftState shift) {
-  switch (key) {
-    case VK_RETURN:
-    case VK_TAB: {
-      key = 0;
-      // Ending the edit releases this link: what the move needs is kept first.
-      const IntfPtr<IVTEditLink> self(this);
-      TVirtualStringTree* tree = FTree;
-      if (tree && tree->EndEditNode()) EditNextCell();
-      return;
-    }
-    case VK_ESCAPE:
-      key = 0;
-      if (FTree) FTree->CancelEditNode();
-      return;
-    default:
-      PassRowKeyToTree(FTree, key, shift);
-      return;
-  }
+  // Ending the edit releases this link: it is kept until the move is made.
+  const IntfPtr<IVTEditLink> self(this);
+  if (EditLinkKeyDown(FTree, key, shift, TEditEndKeys::ReturnOrTab)) EditNextCell();
 }
 
 void TPropertyEditLink_TaxBase::EditNextCell() {
   TVirtualStringTree* tree = FTree;
   TVirtualNode* node = FNode;
-  TVirtualTreeColumns* columns = tree->Header()->Columns();
   // The check-box column (no header text) and columns without a description are passed over.
   const auto editable = [&](int c) {
-    if (columns->Items(c)->Text().isEmpty()) return false;
     const IntfPtr<IColumnInfo> info = ColumnInfoOf(c);
     return info && info->GetFlag(TColumnFlag::Editable);
   };

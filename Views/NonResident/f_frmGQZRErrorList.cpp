@@ -18,17 +18,12 @@
 
 namespace {
 
-struct TGridColumn {
-  const char16_t* Caption;
-  const char* Field;
-  int Width;
-};
-const TGridColumn kColumns[] = {{u"工号", "GH", 80},
-                                {u"姓名", "XM", 140},
-                                {u"证照类型", "ZZLX", 140},
-                                {u"证照号码", "ZZHM", 160},
-                                {u"被投资企业名称", "BTZQYMC", 160},
-                                {u"错误信息", "CWXX", 340}};
+const TGQZRGridColumn kColumns[] = {{u"工号", "GH", 80},
+                                    {u"姓名", "XM", 140},
+                                    {u"证照类型", "ZZLX", 140},
+                                    {u"证照号码", "ZZHM", 160},
+                                    {u"被投资企业名称", "BTZQYMC", 160},
+                                    {u"错误信息", "CWXX", 340}};
 
 }  // namespace
 
@@ -61,40 +56,18 @@ Tfrm_GQZRErrorList::Tfrm_GQZRErrorList(TComponent* owner) : Tfrm_CustomedDlg(own
   Grid->FuncOptions()->SetSortable(false);
   Grid->Colors()->SetSelectAllColor(0xF1DCCA);
   Grid->SetPropValueObject(IntfPtr<IPropValueObject>(new TBusinessValueObject()));
-  for (const TGridColumn& c : kColumns) {
-    TVSTColumn* column = Grid->Columns()->Add();
-    column->SetCaption(QString::fromUtf16(c.Caption));
-    column->SetFieldName(QString::fromLatin1(c.Field));
-    column->SetWidth(c.Width);
-  }
+  AddGQZRColumns(Grid.get(), kColumns);
   Grid->Events()->SetOnGetText([](TObject*, TObject* data, QString& text, int column, int) {
     auto* item = dynamic_cast<IFJM_GQZR_Item*>(data);
     if (!item) return;
-    const IntfPtr<INsrItem> person = item->GetNsrItem();
-    switch (column) {
-      case 0:
-        text = item->GetGH();
-        break;
-      case 1:
-        text = item->GetXM();
-        break;
-      case 2:
-        text = PersonColumnText(person.get(), 2);
-        break;
-      case 3:
-        text = item->GetZZHM();
-        break;
-      case 4:
-        text = item->GetBTZQYMC();
-        break;
-      case 5:
-        text = !person                ? QStringLiteral("无对应的人员信息。")
-               : person->IsAbnormal() ? QStringLiteral("人员状态为非正常。")
-                                      : QStringLiteral("未填写股权转让所得，无需填写股权转让信息表。");
-        break;
-      default:
-        break;
+    if (column != 5) {
+      text = GQZRItemColumnText(item, column);
+      return;
     }
+    const IntfPtr<INsrItem> person = item->GetNsrItem();
+    text = !person                ? QStringLiteral("无对应的人员信息。")
+           : person->IsAbnormal() ? QStringLiteral("人员状态为非正常。")
+                                  : QStringLiteral("未填写股权转让所得，无需填写股权转让信息表。");
   });
   btnClear = MakeKelButton(this, pnl_Bottom, "btnClear", QStringLiteral("立即清除"), 893, 10, 78, 32);
   btnClear->OnClick = [this](TObject* sender) { btnClearClick(sender); };
@@ -121,11 +94,7 @@ void Tfrm_GQZRErrorList::FormShow(TObject*) {
 void Tfrm_GQZRErrorList::LoadData() {
   IntfPtr<IFJM_GQZR_Items> invalid;
   FJM_GQZRFB_Manager()->GetInvalidItems(invalid);
-  Grid->BeginUpdate();
-  Grid->DataList()->Clear();
-  for (int i = 0; invalid && i < invalid->GetCount(); ++i) Grid->DataList()->Add(invalid->GetItem(i)->GetObject());
-  Grid->ShowData();
-  Grid->EndUpdate();
+  ShowGQZRItems(Grid.get(), invalid.get());
 }
 
 void Tfrm_GQZRErrorList::btnClearClick(TObject*) {
@@ -147,10 +116,7 @@ void Tfrm_GQZRErrorList::btnClearClick(TObject*) {
       return;
     }
     // The grid shows the list's items: it lets go of them before they go.
-    Grid->BeginUpdate();
-    Grid->DataList()->Clear();
-    Grid->ShowData();
-    Grid->EndUpdate();
+    ShowGQZRItems(Grid.get(), nullptr);
     invalid->Clear();
     ui->ShowInfo(QStringLiteral("已成功清除无效数据。"), QString());
     SetModalResult(mrOk);

@@ -5,6 +5,7 @@
 #include "f_frmGQZRFBMain.h"
 
 #include "FJMViewCenter.h"
+#include "FJMViewParts.h"
 #include "f_FJMPublic.h"
 #include "f_FrmFJMMgr.h"
 
@@ -35,17 +36,13 @@ const TFJMViewRow kListRow("09-02-15-00", "ShowGQZRFB", [](const TFJMViewArgs&) 
   return CreateForm<Tfrm_GQZRFBMain>(UIApplication().Owner());
 });
 
-struct TGridColumn {
-  const char16_t* Caption;
-  const char* Field;
-};
-const TGridColumn kColumns[] = {{u"工号", "GH"},
-                                {u"姓名", "XM"},
-                                {u"证照类型", "ZZLX"},
-                                {u"证照号码", "ZZHM"},
-                                {u"被投资企业名称", "BTZQYMC"},
-                                {u"填写状态", "TXZT"},
-                                {u"操作", "CZ"}};
+const TGQZRGridColumn kColumns[] = {{u"工号", "GH", 160},
+                                    {u"姓名", "XM", 160},
+                                    {u"证照类型", "ZZLX", 160},
+                                    {u"证照号码", "ZZHM", 160},
+                                    {u"被投资企业名称", "BTZQYMC", 160},
+                                    {u"填写状态", "TXZT", 160},
+                                    {u"操作", "CZ", 160}};
 
 IFJM_GQZR_Item* ScheduleOf(TObject* data) { return dynamic_cast<IFJM_GQZR_Item*>(data); }
 
@@ -61,6 +58,41 @@ bool IsGQZRFilled(IFJM_GQZR_Item* item) {
   item->GetTransferorItems(terms);
   item->GetTransfereeItems(transferees);
   return Count(terms.get()) > 0 && Count(transferees.get()) > 0;
+}
+
+void AddGQZRColumns(TVSTGridViewer* grid, std::span<const TGQZRGridColumn> columns) {
+  for (const TGQZRGridColumn& c : columns) {
+    TVSTColumn* column = grid->Columns()->Add();
+    column->SetCaption(QString::fromUtf16(c.Caption));
+    column->SetFieldName(QString::fromLatin1(c.Field));
+    column->SetWidth(c.Width);
+  }
+}
+
+QString GQZRItemColumnText(IFJM_GQZR_Item* item, int column) {
+  if (!item) return {};
+  switch (column) {
+    case 0:
+      return item->GetGH();
+    case 1:
+      return item->GetXM();
+    case 2:
+      return PersonColumnText(item->GetNsrItem().get(), 2);
+    case 3:
+      return item->GetZZHM();
+    case 4:
+      return item->GetBTZQYMC();
+    default:
+      return {};
+  }
+}
+
+void ShowGQZRItems(TVSTGridViewer* grid, IFJM_GQZR_Items* items) {
+  grid->BeginUpdate();
+  grid->DataList()->Clear();
+  for (int i = 0; items && i < items->GetCount(); ++i) grid->DataList()->Add(items->GetItem(i)->GetObject());
+  grid->ShowData();
+  grid->EndUpdate();
 }
 
 // --- the form
@@ -92,61 +124,34 @@ void Tfrm_GQZRFBMain::BeforeDestruction() {
 }
 
 void Tfrm_GQZRFBMain::BuildLayout() {
-  auto* info = MakeChild<TPanel>(this, this, "pnlUintInfo", 0, 0, 100, 48);
-  info->SetAlign(alTop);
-  info->SetBevelOuter(bvNone);
-  info->SetColor(clWhite);
-  auto* bar = MakeChild<TPanel>(this, info, "", 20, 16, 4, 18);
-  bar->SetBevelOuter(bvNone);
-  bar->SetColor(16024898);
-  lblSDYF = MakeChild<TLabel>(this, info, "lblSDYF", 30, 14, 0, 0);
-  SetHouseFont(lblSDYF->Font(), -16, 0x333333, TFontStyles(fsBold));
-  lblBBInfo = MakeChild<TLabel>(this, info, "lblBBInfo", 140, 14, 0, 0);
-  SetHouseFont(lblBBInfo->Font(), -16, 0x333333, TFontStyles(fsBold));
-  lblBBInfo->SetCaption(QStringLiteral("个人股东股权转让信息表"));
+  const TScheduleHead head = MakeScheduleHead(this, this, QStringLiteral("个人股东股权转让信息表"));
+  lblSDYF = head.Month;
+  lblBBInfo = head.Caption;
 
-  pnlButton = MakeChild<TPanel>(this, this, "pnlButton", 0, 48, 100, 50);
-  pnlButton->SetAlign(alTop);
-  pnlButton->SetBevelOuter(bvNone);
-  pnlButton->SetColor(clWhite);
+  pnlButton = MakeWhitePanel(this, this, "pnlButton", alTop, 50);
+  pnlButton->SetTop(48);
   KelSpeedButton1 = MakeKelButton(this, pnlButton, "KelSpeedButton1", QStringLiteral("返回"), 20, 8, 60, 34);
   KelSpeedButton1->OnClick = [this](TObject*) { Close(); };
-  auto* right = MakeChild<TPanel>(this, pnlButton, "pnlOperaterRight", 0, 0, 266, 50);
-  right->SetAlign(alRight);
-  right->SetBevelOuter(bvNone);
-  right->SetColor(clWhite);
-  btnExport = MakeKelButton(this, right, "btnExport", QStringLiteral("导出"), 20, 9, 80, 32);
+  const TScheduleTools tools = MakeScheduleTools(this, pnlButton);
+  btnExport = tools.Export;
   btnExport->OnClick = [this](TObject* sender) { btnExportClick(sender); };
-  btn_Find = MakeKelButton(this, right, "btn_Find", QStringLiteral("展开查询条件"), 106, 9, 144, 32);
+  btn_Find = tools.Find;
   btn_Find->OnClick = [this](TObject* sender) { btn_FindClick(sender); };
 
-  pnlSearch = MakeChild<TPanel>(this, pnlButton, "pnlSearch", 0, 50, 100, 148);
-  pnlSearch->SetAlign(alBottom);
-  pnlSearch->SetBevelOuter(bvNone);
-  pnlSearch->SetColor(0xFAF8F7);
-  pnlSearch->SetVisible(false);
-  const auto field = [&](const char* name, const QString& caption, int left, int top) {
-    MakeChild<TLabel>(this, pnlSearch, "", left, top + 6, 80, 20)->SetCaption(caption);
-    auto* edit = MakeChild<TKelEdit>(this, pnlSearch, name, left + 80, top, 180, 30);
-    edit->SetMaxLength(40);
-    return edit;
-  };
-  edtEdtGH = field("edtEdtGH", QStringLiteral("工号："), 20, 16);
-  edtEdtXM = field("edtEdtXM", QStringLiteral("姓名："), 310, 16);
-  edtEdtZZHM = field("edtEdtZZHM", QStringLiteral("证照号码："), 600, 16);
-  MakeChild<TLabel>(this, pnlSearch, "", 20, 64, 80, 20)->SetCaption(QStringLiteral("填写状态："));
-  cbxEdtTXZT = MakeChild<TKelComboBox>(this, pnlSearch, "cbxEdtTXZT", 100, 58, 180, 30);
-  for (const char16_t* item : {u"全部", u"未填写", u"已填写"}) cbxEdtTXZT->Items()->Add(QString::fromUtf16(item));
+  const TScheduleSearch search = MakeScheduleSearch(
+      this, pnlButton, {QStringLiteral("全部"), QStringLiteral("未填写"), QStringLiteral("已填写")}, "btn1", "btn6");
+  pnlSearch = search.Panel;
+  edtEdtGH = search.GH;
+  edtEdtXM = search.XM;
+  edtEdtZZHM = search.ZZHM;
+  cbxEdtTXZT = search.TXZT;
   cbxEdtTXZT->SetItemIndex(0);
-  btn1 = MakeKelButton(this, pnlSearch, "btn1", QStringLiteral("查询"), 20, 104, 60, 32);
+  btn1 = search.Search;
   btn1->OnClick = [this](TObject* sender) { btn1Click(sender); };
-  btn6 = MakeKelButton(this, pnlSearch, "btn6", QStringLiteral("重置"), 90, 104, 60, 32);
+  btn6 = search.Clear;
   btn6->OnClick = [this](TObject* sender) { btn6Click(sender); };
 
-  pnlClient = MakeChild<TPanel>(this, this, "pnlClient", 0, 200, 100, 100);
-  pnlClient->SetAlign(alClient);
-  pnlClient->SetBevelOuter(bvNone);
-  pnlClient->SetColor(clWhite);
+  pnlClient = MakeWhitePanel(this, this, "pnlClient", alClient, 100);
 }
 
 void Tfrm_GQZRFBMain::InitGrid() {
@@ -157,21 +162,6 @@ void Tfrm_GQZRFBMain::InitGrid() {
     IFJM_GQZR_Item* item = ScheduleOf(data);
     if (!item) return;
     switch (column) {
-      case 0:
-        text = item->GetGH();
-        break;
-      case 1:
-        text = item->GetXM();
-        break;
-      case 2:
-        text = PersonColumnText(item->GetNsrItem().get(), 2);
-        break;
-      case 3:
-        text = item->GetZZHM();
-        break;
-      case 4:
-        text = item->GetBTZQYMC();
-        break;
       case 5:
         text = IsGQZRFilled(item) ? QStringLiteral("已填写") : QStringLiteral("未填写");
         break;
@@ -179,6 +169,7 @@ void Tfrm_GQZRFBMain::InitGrid() {
         text = IsGQZRFilled(item) ? QStringLiteral("查看") : QStringLiteral("填写");
         break;
       default:
+        text = GQZRItemColumnText(item, column);
         break;
     }
   });
@@ -192,12 +183,7 @@ void Tfrm_GQZRFBMain::InitGrid() {
     if (column && column->FieldName() == QLatin1String("CZ")) OpenEditor(ScheduleOf(data));
   });
   Grid->Events()->SetOnNodeDblClick([this](TObject* data, int) { OpenEditor(ScheduleOf(data)); });
-  for (const TGridColumn& c : kColumns) {
-    TVSTColumn* column = Grid->Columns()->Add();
-    column->SetCaption(QString::fromUtf16(c.Caption));
-    column->SetFieldName(QString::fromLatin1(c.Field));
-    column->SetWidth(160);
-  }
+  AddGQZRColumns(Grid.get(), kColumns);
   Grid->InitColumns();
 }
 
@@ -226,11 +212,7 @@ void Tfrm_GQZRFBMain::Filter() {
       continue;
     ShownItems->Add(item.get());
   }
-  Grid->BeginUpdate();
-  Grid->DataList()->Clear();
-  for (int i = 0; i < ShownItems->GetCount(); ++i) Grid->DataList()->Add(ShownItems->GetItem(i)->GetObject());
-  Grid->ShowData();
-  Grid->EndUpdate();
+  ShowGQZRItems(Grid.get(), ShownItems.get());
 }
 
 void Tfrm_GQZRFBMain::LoadData() {
@@ -254,13 +236,7 @@ void Tfrm_GQZRFBMain::btn6Click(TObject*) {
   cbxEdtTXZT->SetItemIndex(0);
 }
 
-void Tfrm_GQZRFBMain::btn_FindClick(TObject*) {
-  const bool show = !pnlSearch->Visible();
-  pnlButton->SetHeight(50 + (show ? pnlSearch->Height() : 0));
-  pnlSearch->SetVisible(show);
-  SetKelButtonDown(btn_Find, show);
-  btn_Find->SetCaption(show ? QStringLiteral("收折查询条件") : QStringLiteral("展开查询条件"));
-}
+void Tfrm_GQZRFBMain::btn_FindClick(TObject*) { ToggleScheduleSearch(pnlButton, pnlSearch, btn_Find); }
 
 // --- the editor and the export
 

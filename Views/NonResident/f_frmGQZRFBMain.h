@@ -10,6 +10,7 @@
 #include "CONTROLS/vxControls/f_frmCustomedView.h"
 
 #include <memory>
+#include <span>
 
 class TKelComboBox;
 class TKelEdit;
@@ -22,6 +23,22 @@ inline constexpr UINT WM_GQZRShowErrorList = 0x8011;
 
 // True when the schedule has at least one transfer term and one transferee.
 bool IsGQZRFilled(IFJM_GQZR_Item* item);
+
+// The schedule grids' columns: the caption, the field and the width.
+struct TGQZRGridColumn {
+  const char16_t* Caption;
+  const char* Field;
+  int Width;
+};
+void AddGQZRColumns(TVSTGridViewer* grid, std::span<const TGQZRGridColumn> columns);
+
+// The text of a schedule grid's person and company columns: 0 GH, 1 XM, 2 the
+// name of ZZLX, 3 ZZHM, 4 BTZQYMC; empty for another column.
+QString GQZRItemColumnText(IFJM_GQZR_Item* item, int column);
+
+// Shows the schedules in the grid, in list order, inside the grid's update;
+// none shows an empty grid.
+void ShowGQZRItems(TVSTGridViewer* grid, IFJM_GQZR_Items* items);
 
 class Tfrm_GQZRFBMain : public Tfrm_CustomedViewer {
  public:

@@ -23,16 +23,6 @@ constexpr int kSearchHeight = 110;
 constexpr int kTabHeight = 36;
 constexpr int kTabFont = 13;
 
-TKelEdit* MakeSearchEdit(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left) {
-  TLabel* label = MakeLabel(owner, parent, "", 14, kTextColor);
-  label->SetCaption(caption);
-  label->SetBounds(left, 24, 0, 0);
-  auto* edit = Make<TKelEdit>(owner, parent, name);
-  edit->SetMaxLength(40);
-  edit->SetBounds(left + 80, 18, 180, 30);
-  return edit;
-}
-
 // A total's caption and its value label, the unit after it.
 TLabel* MakeTotal(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left, int top) {
   TLabel* title = MakeLabel(owner, parent, "", 14, kTotalColor);
@@ -80,9 +70,9 @@ void Tfrm_YKYJCalcTax::BuildLayout() {
   pnlSearchPanel = MakePanel(this, pnl_Operater, "pnlSearchPanel", alTop);
   pnlSearchPanel->SetHeight(kSearchHeight);
   pnlSearchPanel->SetVisible(false);
-  edtEdtGH = MakeSearchEdit(this, pnlSearchPanel, "edtEdtGH", QStringLiteral("工号："), 20);
-  edtEdtXM = MakeSearchEdit(this, pnlSearchPanel, "edtEdtXM", QStringLiteral("姓名："), 300);
-  edtEdtZZHM = MakeSearchEdit(this, pnlSearchPanel, "edtEdtZZHM", QStringLiteral("证照号码："), 580);
+  edtEdtGH = MakeViewSearchEdit(this, pnlSearchPanel, "edtEdtGH", QStringLiteral("工号："), 20);
+  edtEdtXM = MakeViewSearchEdit(this, pnlSearchPanel, "edtEdtXM", QStringLiteral("姓名："), 300);
+  edtEdtZZHM = MakeViewSearchEdit(this, pnlSearchPanel, "edtEdtZZHM", QStringLiteral("证照号码："), 580);
   btnSearch = MakeViewButton(this, pnlSearchPanel, "btnSearch", QStringLiteral("查询"), 20, 80, mbkSearch);
   btnSearch->SetTop(64);
   btnClear = MakeViewButton(this, pnlSearchPanel, "btnClear", QStringLiteral("重置"), 110, 80, mbkReset);
@@ -118,22 +108,14 @@ void Tfrm_YKYJCalcTax::BuildLayout() {
 
   pnlPageArea = MakePanel(this, this, "pnlPageArea", alBottom);
   pnlPageArea->SetHeight(40);
-  lblPageRecCount = MakeLabel(this, pnlPageArea, "lblPageRecCount", 14, kTextColor);
-  lblPageRecCount->SetCaption(QStringLiteral("共0条记录"));
-  lblPageRecCount->SetBounds(20, 12, 0, 0);
+  lblPageRecCount = MakeViewPageText(this, pnlPageArea, "lblPageRecCount", QStringLiteral("共0条记录"), 20);
   btnPagePre = MakeViewPageButton(this, pnlPageArea, "btnPagePre", "YKYJPagePrior.png");
   btnPagePre->SetLeft(150);
-  lblPageInfo = MakeLabel(this, pnlPageArea, "lblPageInfo", 14, kTextColor);
-  lblPageInfo->SetCaption(QStringLiteral("0/0"));
-  lblPageInfo->SetBounds(182, 12, 0, 0);
+  lblPageInfo = MakeViewPageText(this, pnlPageArea, "lblPageInfo", QStringLiteral("0/0"), 182);
   btnPageNext = MakeViewPageButton(this, pnlPageArea, "btnPageNext", "YKYJPageNext.png");
   btnPageNext->SetLeft(240);
-  lblPageNumCaption = MakeLabel(this, pnlPageArea, "lblPageNumCaption", 14, kTextColor);
-  lblPageNumCaption->SetCaption(QStringLiteral("  每页显示条数"));
-  lblPageNumCaption->SetBounds(280, 12, 0, 0);
-  edtPageNum = Make<TKelEdit>(this, pnlPageArea, "edtPageNum");
-  edtPageNum->SetAlignment(taCenter);
-  edtPageNum->SetBounds(390, 6, 80, 28);
+  lblPageNumCaption = MakeViewPageText(this, pnlPageArea, "lblPageNumCaption", QStringLiteral("  每页显示条数"), 280);
+  edtPageNum = MakeViewPageSizeEdit(this, pnlPageArea, "edtPageNum", 390);
 
   pnlClient = MakePanel(this, this, "pnlClient", alClient);
 

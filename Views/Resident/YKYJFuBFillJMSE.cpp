@@ -52,16 +52,6 @@ bool Matches(const QString& wanted, INsrItem* person, QString (INsrItem::*field)
   return wanted.isEmpty() || !person || (person->*field)().contains(wanted, Qt::CaseSensitive);
 }
 
-TKelEdit* SearchEdit(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left) {
-  TLabel* label = MakeLabel(owner, parent, "", 14, 0x333333);
-  label->SetCaption(caption);
-  label->SetBounds(left, 24, 0, 0);
-  auto* edit = Make<TKelEdit>(owner, parent, name);
-  edit->SetMaxLength(40);
-  edit->SetBounds(left + 80, 18, 180, 30);
-  return edit;
-}
-
 }  // namespace
 
 intptr_t ShowJMFuBInfoExt(const QString& params) {
@@ -122,9 +112,9 @@ void Tfrm_YKYJFuBFill_JMSE::BuildSearchPanel() {
   pnlSearch->SetHeight(kSearchHeight);
   pnlSearch->SetTop(kSearchHeight * 3);
   pnlSearch->SetVisible(false);
-  edtGH = SearchEdit(this, pnlSearch, "edtGH", QStringLiteral("工号："), 20);
-  edtXM = SearchEdit(this, pnlSearch, "edtXM", QStringLiteral("姓名："), 300);
-  edtZZHM = SearchEdit(this, pnlSearch, "edtZZHM", QStringLiteral("证照号码："), 580);
+  edtGH = MakeViewSearchEdit(this, pnlSearch, "edtGH", QStringLiteral("工号："), 20);
+  edtXM = MakeViewSearchEdit(this, pnlSearch, "edtXM", QStringLiteral("姓名："), 300);
+  edtZZHM = MakeViewSearchEdit(this, pnlSearch, "edtZZHM", QStringLiteral("证照号码："), 580);
   TLabel* label = MakeLabel(this, pnlSearch, "", 14, 0x333333);
   label->SetCaption(QStringLiteral("填写状态："));
   label->SetBounds(860, 24, 0, 0);

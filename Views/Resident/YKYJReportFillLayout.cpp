@@ -9,11 +9,8 @@
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 #include "CONTROLS/vxControls/f_VandleImageButton.h"
 #include "Common/Framework/GlobalVarsGetters.h"
-#include "Common/Framework/SubAppInfoIntf.h"
 #include "Common/Framework/SysConfigIntf.h"
 #include "Platform/UI/Timer.h"
-
-#include <QFileInfo>
 
 namespace Wendle {
 
@@ -40,16 +37,6 @@ const TPopEntryRow kPopEntries[] = {
 };
 // clang-format on
 
-TKelSpeedButton* MakeButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left,
-                            int width, TModalButtonKind kind = mbkNormal) {
-  auto* button = Make<TKelSpeedButton>(owner, parent, name);
-  button->SetButtonKind(kind);
-  button->SetCaption(caption);
-  button->SetBounds(left, 9, width, 32);
-  button->SetCursor(crHandPoint);
-  return button;
-}
-
 TPopControl* MakePop(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left) {
   auto* pop = Make<TPopControl>(owner, parent, name);
   pop->SetButtonKind(bkUnUsually);
@@ -57,29 +44,6 @@ TPopControl* MakePop(TComponent* owner, TWinControl* parent, const char* name, c
   pop->SetBounds(left, 9, 100, 32);
   pop->SetCursor(crHandPoint);
   return pop;
-}
-
-TKelEdit* MakeSearchEdit(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left) {
-  TLabel* label = MakeLabel(owner, parent, "", 14, kTextColor);
-  label->SetCaption(caption);
-  label->SetBounds(left, 24, 0, 0);
-  auto* edit = Make<TKelEdit>(owner, parent, name);
-  edit->SetMaxLength(40);
-  edit->SetBounds(left + 80, 18, 180, 30);
-  return edit;
-}
-
-TPNGImageButton* MakePageButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture) {
-  auto* button = Make<TPNGImageButton>(owner, parent, name);
-  button->SetBounds(0, 8, 24, 24);
-  button->SetCursor(crHandPoint);
-  const QString file = GetSubAppInfo()->GetImagePath() + QString::fromLatin1(picture);
-  if (QFileInfo::exists(file)) {
-    TPNGObject png;
-    png.LoadFromFile(file);
-    button->SetPngImg(&png);
-  }
-  return button;
 }
 
 }  // namespace
@@ -103,45 +67,39 @@ void TFrm_YKYJView_ReportFill::BuildLayout() {
 
   pnlButtons = MakePanel(this, pnlOperate, "pnlButtons", alTop);
   pnlButtons->SetHeight(50);
-  btnReturn = MakeButton(this, pnlButtons, "btnReturn", QStringLiteral("返回"), 0, 80);
-  btnAdd = MakeButton(this, pnlButtons, "btnAdd", QStringLiteral("添加"), 90, 80, mbkOK);
+  btnReturn = MakeViewButton(this, pnlButtons, "btnReturn", QStringLiteral("返回"), 0, 80, mbkNormal);
+  btnAdd = MakeViewButton(this, pnlButtons, "btnAdd", QStringLiteral("添加"), 90, 80, mbkOK);
   popImport = MakePop(this, pnlButtons, "popImport", QStringLiteral("导入"), 180);
-  btnZXFJKCYT = MakeButton(this, pnlButtons, "btnZXFJKCYT", QStringLiteral("预填专项附加扣除"), 290, 150);
+  btnZXFJKCYT =
+      MakeViewButton(this, pnlButtons, "btnZXFJKCYT", QStringLiteral("预填专项附加扣除"), 290, 150, mbkNormal);
   btnZXFJKCYT->SetVisible(false);
   popExport = MakePop(this, pnlButtons, "popExport", QStringLiteral("导出"), 0);
-  btnSearchToggle = MakeButton(this, pnlButtons, "btnSearchToggle", QStringLiteral("展开查询条件"), 0, 120);
+  btnSearchToggle =
+      MakeViewButton(this, pnlButtons, "btnSearchToggle", QStringLiteral("展开查询条件"), 0, 120, mbkNormal);
   popMore = MakePop(this, pnlButtons, "popMore", QStringLiteral("更多操作"), 0);
   pnlButtons->OnResize = [this](TObject*) { LayOutButtons(); };
 
   pnlSearch = MakePanel(this, pnlOperate, "pnlSearch", alTop);
   pnlSearch->SetHeight(kSearchHeight);
   pnlSearch->SetVisible(false);
-  edtGH = MakeSearchEdit(this, pnlSearch, "edtGH", QStringLiteral("工号："), 0);
-  edtXM = MakeSearchEdit(this, pnlSearch, "edtXM", QStringLiteral("姓名："), 280);
-  edtZZHM = MakeSearchEdit(this, pnlSearch, "edtZZHM", QStringLiteral("证照号码："), 560);
-  btnQuery = MakeButton(this, pnlSearch, "btnQuery", QStringLiteral("查询"), 0, 80, mbkSearch);
+  edtGH = MakeViewSearchEdit(this, pnlSearch, "edtGH", QStringLiteral("工号："), 0);
+  edtXM = MakeViewSearchEdit(this, pnlSearch, "edtXM", QStringLiteral("姓名："), 280);
+  edtZZHM = MakeViewSearchEdit(this, pnlSearch, "edtZZHM", QStringLiteral("证照号码："), 560);
+  btnQuery = MakeViewButton(this, pnlSearch, "btnQuery", QStringLiteral("查询"), 0, 80, mbkSearch);
   btnQuery->SetTop(64);
-  btnReset = MakeButton(this, pnlSearch, "btnReset", QStringLiteral("重置"), 90, 80, mbkReset);
+  btnReset = MakeViewButton(this, pnlSearch, "btnReset", QStringLiteral("重置"), 90, 80, mbkReset);
   btnReset->SetTop(64);
 
   pnlPage = MakePanel(this, pnlBody, "pnlPage", alBottom);
   pnlPage->SetHeight(40);
-  btnPagePrior = MakePageButton(this, pnlPage, "btnPagePrior", "YKYJPagePrior.png");
+  btnPagePrior = MakeViewPageButton(this, pnlPage, "btnPagePrior", "YKYJPagePrior.png");
   btnPagePrior->SetLeft(0);
-  lblPage = MakeLabel(this, pnlPage, "lblPage", 14, kTextColor);
-  lblPage->SetCaption(QStringLiteral("0/0"));
-  lblPage->SetBounds(32, 12, 0, 0);
-  btnPageNext = MakePageButton(this, pnlPage, "btnPageNext", "YKYJPageNext.png");
+  lblPage = MakeViewPageText(this, pnlPage, "lblPage", QStringLiteral("0/0"), 32);
+  btnPageNext = MakeViewPageButton(this, pnlPage, "btnPageNext", "YKYJPageNext.png");
   btnPageNext->SetLeft(90);
-  lblCount = MakeLabel(this, pnlPage, "lblCount", 14, kTextColor);
-  lblCount->SetCaption(QStringLiteral("共0条记录"));
-  lblCount->SetBounds(130, 12, 0, 0);
-  lblPageSizeCaption = MakeLabel(this, pnlPage, "lblPageSizeCaption", 14, kTextColor);
-  lblPageSizeCaption->SetCaption(QStringLiteral("  每页显示条数"));
-  lblPageSizeCaption->SetBounds(260, 12, 0, 0);
-  edtPageSize = Make<TKelEdit>(this, pnlPage, "edtPageSize");
-  edtPageSize->SetAlignment(taCenter);
-  edtPageSize->SetBounds(370, 6, 80, 28);
+  lblCount = MakeViewPageText(this, pnlPage, "lblCount", QStringLiteral("共0条记录"), 130);
+  lblPageSizeCaption = MakeViewPageText(this, pnlPage, "lblPageSizeCaption", QStringLiteral("  每页显示条数"), 260);
+  edtPageSize = MakeViewPageSizeEdit(this, pnlPage, "edtPageSize", 370);
 
   pnlClient = MakePanel(this, pnlBody, "pnlClient", alClient);
 

@@ -34,6 +34,7 @@ TControl* MakeDialogButton(TComponent* owner, TWinControl* parent, const char* n
 
 }  // namespace Wendle
 
+#include "CONTROLS/vxControls/KelEdit.h"
 #include "CONTROLS/vxControls/KelSpeedButton.h"
 #include "CONTROLS/vxControls/f_VandleImageButton.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -42,6 +43,12 @@ TControl* MakeDialogButton(TComponent* owner, TWinControl* parent, const char* n
 #include <QFileInfo>
 
 namespace Wendle {
+
+namespace {
+
+constexpr TColor kViewTextColor = 0x333333;
+
+}  // namespace
 
 TKelSpeedButton* MakeViewButton(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
                                 int left, int width, TModalButtonKind kind) {
@@ -69,6 +76,31 @@ TPNGImageButton* MakeViewPageButton(TComponent* owner, TWinControl* parent, cons
     button->SetPngImg(&png);
   }
   return button;
+}
+
+TKelEdit* MakeViewSearchEdit(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                             int left) {
+  TLabel* label = MakeLabel(owner, parent, "", 14, kViewTextColor);
+  label->SetCaption(caption);
+  label->SetBounds(left, 24, 0, 0);
+  auto* edit = Make<TKelEdit>(owner, parent, name);
+  edit->SetMaxLength(40);
+  edit->SetBounds(left + 80, 18, 180, 30);
+  return edit;
+}
+
+TLabel* MakeViewPageText(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left) {
+  TLabel* label = MakeLabel(owner, parent, name, 14, kViewTextColor);
+  label->SetCaption(caption);
+  label->SetBounds(left, 12, 0, 0);
+  return label;
+}
+
+TKelEdit* MakeViewPageSizeEdit(TComponent* owner, TWinControl* parent, const char* name, int left) {
+  auto* edit = Make<TKelEdit>(owner, parent, name);
+  edit->SetAlignment(taCenter);
+  edit->SetBounds(left, 6, 80, 28);
+  return edit;
 }
 
 }  // namespace Wendle

@@ -33,6 +33,7 @@ TControl* MakeDialogButton(TComponent* owner, TWinControl* parent, const char* n
 
 }  // namespace Wendle
 
+class TKelEdit;
 class TKelSpeedButton;
 class TPNGImageButton;
 enum class TModalButtonKind;
@@ -47,5 +48,13 @@ TControl* MakeViewCloseButton(TComponent* owner, TWinControl* parent, const char
                               int left, int width);
 // A 24-pixel page button with the picture of the images folder, when it is there.
 TPNGImageButton* MakeViewPageButton(TComponent* owner, TWinControl* parent, const char* name, const char* picture);
+// A search field: its caption at (left, 24), a 40-character edit 80 pixels on.
+TKelEdit* MakeViewSearchEdit(TComponent* owner, TWinControl* parent, const char* name, const QString& caption,
+                             int left);
+// A text of the page bar (the record count, the page, the page size's
+// caption) at (left, 12).
+TLabel* MakeViewPageText(TComponent* owner, TWinControl* parent, const char* name, const QString& caption, int left);
+// The page bar's centred page-size edit at left.
+TKelEdit* MakeViewPageSizeEdit(TComponent* owner, TWinControl* parent, const char* name, int left);
 
 }  // namespace Wendle

@@ -42,6 +42,16 @@ const TYKYJFunctionRow kCalcRow("06-04-00-00", [](int32_t hostArgument, TWinCont
 
 void ShowCalcError(IErrorInfo* info) { ShowResultInfo(kCaption, info, QStringLiteral("关闭")); }
 
+// The month's check before the computation, then the computation, each with
+// a progress view of its own; the first failure is shown and ends it.
+bool CheckAndCalc(IKel_YKYJ_CalcManager* calc, IUIService* ui) {
+  if (calc->CheckBeforeCalc(ui->NewProgressView().get()) != 0 || calc->CalcTax(ui->NewProgressView().get()) != 0) {
+    ShowCalcError(calc->GetErrorInfo().get());
+    return false;
+  }
+  return true;
+}
+
 // The persons with items of the kind in the month, as stored: the manager's
 // own count covers only the list it loaded last.
 int32_t MonthPersons(IKel_YKYJ_TaxItemManager* manager) {
@@ -242,14 +252,7 @@ void Tfrm_YKYJCalcTax::DoInitFormData() {
       ShowCalcError(calc->GetErrorInfo().get());
       return;
     }
-    if (calc->CheckBeforeCalc(ui->NewProgressView().get()) != 0) {
-      ShowCalcError(calc->GetErrorInfo().get());
-      return;
-    }
-    if (calc->CalcTax(ui->NewProgressView().get()) != 0) {
-      ShowCalcError(calc->GetErrorInfo().get());
-      return;
-    }
+    if (!CheckAndCalc(calc.get(), ui.get())) return;
     if (FMainForm) PostMessage(FMainForm, CONST_UI_MSG_RefreshMain, 0, 0);
     ShowTSLHZInfo();
   });
@@ -270,14 +273,7 @@ void Tfrm_YKYJCalcTax::btnReCalcClick(TObject*) {
     if (FSDYF.size() == 6 && FSDYF.mid(4, 2) != QLatin1String("01") && !FetchPreviousData()) return;
     const IntfPtr<IKel_YKYJ_CalcManager> calc = Kel_YKYJ_CalcManager();
     const IntfPtr<IUIService> ui = GetUIService();
-    if (calc->CheckBeforeCalc(ui->NewProgressView().get()) != 0) {
-      ShowCalcError(calc->GetErrorInfo().get());
-      return;
-    }
-    if (calc->CalcTax(ui->NewProgressView().get()) != 0) {
-      ShowCalcError(calc->GetErrorInfo().get());
-      return;
-    }
+    if (!CheckAndCalc(calc.get(), ui.get())) return;
     LoadData(CurrentOption());
     if (FMainForm) PostMessage(FMainForm, CONST_UI_MSG_RefreshMain, 0, 0);
     ShowTSLHZInfo();

@@ -5,6 +5,7 @@
 #include "f_Kel_FJM_DeclareImpl.h"
 #include "f_Kel_FJM_FeedBackParser.h"
 
+#include "Common/Framework/DeclareActionLog.h"
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -49,18 +50,6 @@ class TForceCrypt {
 
  private:
   IntfPtr<IVariables> FStore;
-};
-
-// Finishes the progress view on every way out.
-class TProgressScope {
- public:
-  explicit TProgressScope(IProgressView& progress) : FProgress(progress) {}
-  ~TProgressScope() { FProgress.Finish(); }
-  TProgressScope(const TProgressScope&) = delete;
-  TProgressScope& operator=(const TProgressScope&) = delete;
-
- private:
-  IProgressView& FProgress;
 };
 
 // The database transaction of one action: committed when asked, else rolled back.
@@ -114,13 +103,7 @@ int32_t TFJMDeclareManager::RunAction(const TActionSpec& spec, IKel_DeclareInfo*
     }
     const TDeclareActions allowed = record->GetOperations();
     if (!allowed.Contains(spec.Action)) {
-      FErrorInfo->Add(kMessageErrorCode, QString::fromUtf16(spec.RefusalText));
-      LogMessageFmt(
-          QStringLiteral(
-              "申报记录：唯一识别号【%s】、申报标志【%d】、申报反馈标志【%d】、扣款反馈标志【%d】、作废标志【%d】"
-              "不可执行【%s】操作，当前可操作【%s】"),
-          {record->GetWYSBH(), record->GetSBBZ(), record->GetSBFKBZ(), record->GetKKFKBZ(), record->GetZFBZ(),
-           DeclareActionNames(TDeclareActions{spec.Action}), DeclareActionNames(allowed)});
+      RefuseDeclareAction(*FErrorInfo, *record, spec.Action, allowed, QString::fromUtf16(spec.RefusalText));
       return -1;
     }
     const IntfPtr<IProgressView> progress = ProgressViewOrDefault(progressView);
@@ -183,12 +166,7 @@ int32_t TFJMDeclareManager::RevokeAmend(IKel_DeclareInfo* info, IProgressView* p
 }
 
 void TFJMDeclareManager::WriteOperLog(IFJMDeclareInfo& info, const QString& action) {
-  const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr();
-  GlobalVars()->WriteOperLog(
-      Format(QStringLiteral("ID[%d]税号[%s]登记序号[%s]所得月份[%s]报表类别[%s]："),
-             {info.GetKJYWRID(), agent ? agent->GetNSRSBH() : QString(), agent ? agent->GetDJXH() : QString(),
-              info.GetSDYF(), DeclareTexts::CategoryName()}) +
-      action);
+  WriteDeclareOperLog(info, DeclareTexts::CategoryName(), action);
 }
 
 bool TFJMDeclareManager::LockSBB(IFJMDeclareInfo& info) {
@@ -218,7 +196,7 @@ bool TFJMDeclareManager::UnLockSBB(IFJMDeclareInfo& info) {
 }
 
 bool TFJMDeclareManager::DoDeclare(IFJMDeclareInfo& info, IProgressView& progress) {
-  TProgressScope finish(progress);
+  const TProgressFinish finish(progress);
   progress.Start(QStringLiteral("正在生成申报信息，请稍候..."), 100, QStringLiteral("进度"));
   // No caller can send a month whose persons were never registered.
   if (!CheckDeclareData(info.GetSDYF())) return false;
@@ -308,7 +286,7 @@ bool TFJMDeclareManager::SaveHQFKXX(IFJMDeclareInfo& info, const QString& file, 
 }
 
 bool TFJMDeclareManager::DoFeedBack(IFJMDeclareInfo& info, IProgressView& progress) {
-  TProgressScope finish(progress);
+  const TProgressFinish finish(progress);
   progress.Start(QStringLiteral("正在获取反馈信息，请稍候..."), 100, QStringLiteral("进度"));
   progress.SetPosition(10);
   QStringList files;
@@ -351,7 +329,7 @@ bool TFJMDeclareManager::DoFeedBack(IFJMDeclareInfo& info, IProgressView& progre
 }
 
 bool TFJMDeclareManager::DoInvalidDeclare(IFJMDeclareInfo& info, IProgressView& progress) {
-  TProgressScope finish(progress);
+  const TProgressFinish finish(progress);
   progress.Start(QStringLiteral("正在作废申报记录，请稍候..."), 100, QStringLiteral("进度"));
   const IntfPtr<IFJMDeclareInfo> voiding(new TFJMDeclareInfo());
   voiding->AssignFrom(&info);
@@ -390,7 +368,7 @@ bool TFJMDeclareManager::DoInvalidDeclare(IFJMDeclareInfo& info, IProgressView& 
 
 bool TFJMDeclareManager::DoStartAmendDeclare(IFJMDeclareInfo& info, IProgressView& progress) {
   TTransaction transaction;
-  TProgressScope finish(progress);
+  const TProgressFinish finish(progress);
   progress.Start(QStringLiteral("正在启动申报更正，请稍候..."), 100, QStringLiteral("进度"));
   {
     TFJMAmendDeclare amend;

@@ -99,10 +99,7 @@ bool TFJM_GQZRFB_Manager::DoInit(IProgressView* progress) {
   FErrorInfo->Clear();
   FLoaded = false;
   // The view is finished however the load ends.
-  const struct TFinish {
-    IProgressView& View;
-    ~TFinish() { View.Finish(); }
-  } finish{*view};
+  const TProgressFinish finish(*view);
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     const QString month = GQZRFBDeclareMonth();
     const int32_t agentId = CurrentAgentId();

@@ -59,10 +59,7 @@ int32_t TKel_FJM_JMXXManager::ExportTemplate(const QString& fileName, IProgressV
   FErrorInfo->Clear();
   if (fileName.isEmpty()) return -1;
   const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-  const struct TFinish {
-    IProgressView& View;
-    ~TFinish() { View.Finish(); }
-  } finish{*view};
+  const TProgressFinish finish(*view);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     view->Start(QStringLiteral("正在下载减免事项附表模板..."), 100, QStringLiteral("进度"));
     view->SetTitle(QStringLiteral("进度"));

@@ -268,10 +268,7 @@ int32_t TKel_FJM_JMXXManager::ImportJMFromFile(const QString& fileName, IntfPtr<
     if (!view)
       if (const IntfPtr<IUIService> ui = GetUIService()) view = ui->NewProgressView();
     view = ProgressViewOrDefault(view.get());
-    const struct TFinish {
-      IProgressView& View;
-      ~TFinish() { View.Finish(); }
-    } finish{*view};
+    const TProgressFinish finish(*view);
     if (!summarys) summarys = new TKel_FJM_JMSummarys();
     if (!QFileInfo::exists(fileName)) {
       FErrorInfo->AddFmt(kMessageErrorCode, QStringLiteral("您选择的导入文件[%s]不存在！"), {fileName});

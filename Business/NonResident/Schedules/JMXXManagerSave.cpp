@@ -361,10 +361,7 @@ int32_t RunBatch(IErrorInfo& errors, const QList<Entry>& entries, IProgressView*
                  Save save) {
   const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
   // The view is finished however the batch ends.
-  const struct TFinish {
-    IProgressView& View;
-    ~TFinish() { View.Finish(); }
-  } finish{*view};
+  const TProgressFinish finish(*view);
   const int count = static_cast<int>(entries.size());
   return RunInSaveTransaction(
       errors,

@@ -99,10 +99,7 @@ int32_t TDKDJCompanyManager::DoUpdateDJXH(IKjywrInfo& company, IKjywrInfo& copy,
   const TDKDJCurrentCompanySwap swap(code, oldNumber);
   const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
   view->Start(QStringLiteral("正在更新登记序号，请稍候..."), 100, QStringLiteral("进度"));
-  struct TFinish {
-    IProgressView& view;
-    ~TFinish() { view.Finish(); }
-  } finish{*view};
+  const TProgressFinish finish(*view);
 
   const IntfPtr<INetManager> channel = GetJsonNetManager();
   const IntfPtr<INetRequest> request = channel->NewRequest(QStringLiteral("J116"));

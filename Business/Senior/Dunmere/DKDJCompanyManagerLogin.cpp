@@ -193,10 +193,7 @@ int32_t TDKDJCompanyManager::SecurityCheck(IKjywrInfo& company, IProgressView& p
 bool TDKDJCompanyManager::InitDKDJBusinessInfo(QString& message, IProgressView* progress) {
   const TLogScope scope(QStringLiteral("TDKDJCompanyManager.InitDKDJBusinessInfo"));
   const IntfPtr<IProgressView> view = ProgressViewOrDefault(progress);
-  struct TFinish {
-    IProgressView& view;
-    ~TFinish() { view.Finish(); }
-  } finish{*view};
+  const TProgressFinish finish(*view);
   return Guarded(scope, FErrorInfo.get(), false, [&] {
     view->SetPosition(0);
     view->Start(QStringLiteral("进度"), 100, QStringLiteral("正在初始化申报信息，请稍候..."));

@@ -15,17 +15,8 @@
 
 namespace {
 
-class ResidentBulkTest : public ResidentTest {
+class ResidentBulkTest : public ResidentWagesTest {
  protected:
-  void SetUp() override {
-    ResidentTest::SetUp();
-    AddTwoEmployees();
-    wages = Categories()->GetGZXJManager();
-  }
-  void TearDown() override {
-    wages = nullptr;
-    ResidentTest::TearDown();
-  }
   // The March wage items of A and B, stored.
   IntfPtr<IKel_YKYJ_TaxItems> StoredWages(const char* a, const char* b) {
     const IntfPtr<IKel_YKYJ_TaxItems> list =
@@ -45,8 +36,6 @@ class ResidentBulkTest : public ResidentTest {
     items.GetTaxItem(index, item);
     return Currency::Parse(item->GetValue(QLatin1String(path))).ToFixed(2);
   }
-
-  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
 };
 
 TEST_F(ResidentBulkTest, AColumnChangeComputesEveryItemsTaxAndStoresIt) {

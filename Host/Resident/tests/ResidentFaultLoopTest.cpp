@@ -18,17 +18,11 @@ namespace {
 
 constexpr int kMaxSteps = 100;
 
-class ResidentFaultLoop : public ResidentTest {
+class ResidentFaultLoop : public ResidentWagesTest {
  protected:
-  void SetUp() override {
-    ResidentTest::SetUp();
-    AddTwoEmployees();
-    wages = Categories()->GetGZXJManager();
-  }
   void TearDown() override {
     ArmDatabaseFault(0);
-    wages = nullptr;
-    ResidentTest::TearDown();
+    ResidentWagesTest::TearDown();
   }
 
   // The person's March wage item with the values, stored.
@@ -67,8 +61,6 @@ class ResidentFaultLoop : public ResidentTest {
     }
     ADD_FAILURE() << "still failing after " << kMaxSteps << " steps";
   }
-
-  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
 };
 
 // A health summary's policies: the summary's keys and each policy's amount.

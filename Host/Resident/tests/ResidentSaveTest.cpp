@@ -9,20 +9,9 @@
 
 namespace {
 
-class ResidentSaveTest : public ResidentTest {
+class ResidentSaveTest : public ResidentWagesTest {
  protected:
-  void SetUp() override {
-    ResidentTest::SetUp();
-    AddTwoEmployees();
-    wages = Categories()->GetGZXJManager();
-  }
-  void TearDown() override {
-    wages = nullptr;
-    ResidentTest::TearDown();
-  }
   QString Rows() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM Kel_YKYJ_GZXJB")); }
-
-  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
 };
 
 TEST_F(ResidentSaveTest, AListWithOneFailingItemStoresNothingAndMarksNoItemSaved) {

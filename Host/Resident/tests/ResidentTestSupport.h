@@ -39,3 +39,19 @@ class ResidentTest : public HostTest {
   static IntfPtr<IKel_YKYJ_TaxItems> ListOf(IKel_YKYJ_TaxItemManager& manager,
                                             std::initializer_list<IKel_YKYJ_TaxItem*> items);
 };
+
+// The two employees in the register and the wage manager at hand.
+class ResidentWagesTest : public ResidentTest {
+ protected:
+  void SetUp() override {
+    ResidentTest::SetUp();
+    AddTwoEmployees();
+    wages = Categories()->GetGZXJManager();
+  }
+  void TearDown() override {
+    wages = nullptr;
+    ResidentTest::TearDown();
+  }
+
+  IntfPtr<IKel_YKYJ_TaxItemManager> wages;
+};

@@ -1,7 +1,7 @@
 // The checks of a person before it is saved, the delete rule and the
 // report state that a change to reported data resets.
 
-#include "HostTestSupport.h"
+#include "PersonStoreFixture.h"
 
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/IdentityNumber.h"
@@ -9,19 +9,8 @@
 
 namespace {
 
-class PersonChecks : public HostTest {
+class PersonChecks : public PersonStoreTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    GetCurrentKjywr()->SetKJYWRID(7);
-    store = TaxNsrManager();
-    ASSERT_TRUE(store);
-  }
-  void TearDown() override {
-    store = nullptr;
-    HostTest::TearDown();
-  }
-
   // A resident employee whose data passes every check.
   IntfPtr<INsrItem> Resident(const QString& name = QStringLiteral("张三"),
                              const QString& number = QStringLiteral("110101199003071233")) {
@@ -46,8 +35,6 @@ class PersonChecks : public HostTest {
     QString message;
     return person.Verify(message, {}) == 0 ? QString() : message;
   }
-
-  IntfPtr<ITaxNsrManager> store;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "HostTestSupport.h"
+#include "PersonStoreFixture.h"
 
 #include "Common/Framework/DateParsing.h"
 #include "Common/Framework/GlobalVarsGetters.h"
@@ -10,19 +10,8 @@
 
 namespace {
 
-class TaxNsrStore : public HostTest {
+class TaxNsrStore : public PersonStoreTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    GetCurrentKjywr()->SetKJYWRID(7);
-    store = TaxNsrManager();
-    ASSERT_TRUE(store);
-  }
-  void TearDown() override {
-    store = nullptr;
-    HostTest::TearDown();
-  }
-
   IntfPtr<INsrItem> Person(const QString& nsrid, const QString& name, const QString& zzhm) {
     const IntfPtr<INsrItem> person = store->NewNsrItem();
     person->SetNSRID(nsrid);
@@ -42,8 +31,6 @@ class TaxNsrStore : public HostTest {
     for (int i = 0; i < list.GetCount(); ++i) names << list.GetNsrItem(i)->GetXM();
     return names;
   }
-
-  IntfPtr<ITaxNsrManager> store;
 };
 
 }  // namespace
