@@ -241,7 +241,7 @@ class TConnectionLock {
 
 }  // namespace
 
-bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
+void TDBResult::Start(sqlite3_stmt* stmt) {
   Clear();
   const int columns = sqlite3_column_count(stmt);
   FColumns.resize(static_cast<size_t>(columns));
@@ -252,76 +252,98 @@ bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
     // The first column of a name wins, as with a field list.
     if (!FIndex.contains(column.name.toUpper())) FIndex.insert(column.name.toUpper(), c);
   }
+}
+
+TDBResult::TStep TDBResult::Step(sqlite3_stmt* stmt, QString& error) {
+  const int columns = ColumnCount();
   // A leading byte-order mark is kept, as it is stored.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   // A row's values are read while the connection's lock is held, so that
   // they can be taken from the column values without locking it again for
   // each type, text and length.
-  sqlite3_mutex* const lock = sqlite3_db_mutex(sqlite3_db_handle(stmt));
-  for (;;) {
-    const TConnectionLock held(lock);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) {
-      error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-      Clear();
-      return false;
-    }
-    for (int c = 0; c < columns; ++c) {
-      TCell cell;
-      sqlite3_value* const stored = sqlite3_column_value(stmt, c);
-      const int storage = sqlite3_value_type(stored);
-      switch (storage) {
-        case SQLITE_INTEGER:
-          cell.kind = ckInteger;
-          cell.integer = sqlite3_value_int64(stored);
-          break;
-        case SQLITE_FLOAT:
-          cell.kind = ckFloat;
-          cell.real = sqlite3_value_double(stored);
-          break;
-        case SQLITE_TEXT: {
-          // The stored UTF-8, decoded straight into the one text buffer
-          // (far cheaper than SQLite's own conversion to UTF-16); a text
-          // never takes more characters than it has bytes.
-          const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
-          const qsizetype size = sqlite3_value_bytes(stored);
-          const qsizetype offset = FTexts.size();
-          cell.kind = ckText;
-          // Most stored texts of a wide row are empty: nothing to decode.
-          if (size == 0) {
-            cell.span = {static_cast<uint32_t>(offset), 0};
-            break;
-          }
-          if (FTexts.capacity() < offset + size) FTexts.reserve(std::max(2 * FTexts.capacity(), offset + size));
-          FTexts.resize(offset + size);
-          QChar* end = utf8.appendToBuffer(FTexts.data() + offset, QByteArrayView(bytes, size));
-          const qsizetype length = end - (FTexts.constData() + offset);
-          FTexts.truncate(offset + length);
-          cell.span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
-          break;
-        }
-        case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
-          const int length = sqlite3_value_bytes(stored);
-          cell.kind = ckBlob;
-          cell.span = {static_cast<uint32_t>(FBlobs.size()), static_cast<uint32_t>(length)};
-          FBlobs.append(bytes, length);
-          break;
-        }
-        default:
-          cell.kind = ckNull;
-          cell.integer = 0;
-          break;
-      }
-      TColumn& column = FColumns[static_cast<size_t>(c)];
-      if (column.dataType < 0 && storage != SQLITE_NULL) column.dataType = DataTypeOfStorage(storage);
-      FCells.push_back(cell);
-    }
-    ++FRowCount;
+  const TConnectionLock held(sqlite3_db_mutex(sqlite3_db_handle(stmt)));
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return stDone;
+  if (rc != SQLITE_ROW) {
+    error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    Clear();
+    return stFailed;
   }
+  for (int c = 0; c < columns; ++c) {
+    TCell cell;
+    sqlite3_value* const stored = sqlite3_column_value(stmt, c);
+    const int storage = sqlite3_value_type(stored);
+    switch (storage) {
+      case SQLITE_INTEGER:
+        cell.kind = ckInteger;
+        cell.integer = sqlite3_value_int64(stored);
+        break;
+      case SQLITE_FLOAT:
+        cell.kind = ckFloat;
+        cell.real = sqlite3_value_double(stored);
+        break;
+      case SQLITE_TEXT: {
+        // The stored UTF-8, decoded straight into the one text buffer
+        // (far cheaper than SQLite's own conversion to UTF-16); a text
+        // never takes more characters than it has bytes.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+        const qsizetype size = sqlite3_value_bytes(stored);
+        const qsizetype offset = FTexts.size();
+        cell.kind = ckText;
+        // Most stored texts of a wide row are empty: nothing to decode.
+        if (size == 0) {
+          cell.span = {static_cast<uint32_t>(offset), 0};
+          break;
+        }
+        if (FTexts.capacity() < offset + size) FTexts.reserve(std::max(2 * FTexts.capacity(), offset + size));
+        FTexts.resize(offset + size);
+        QChar* end = utf8.appendToBuffer(FTexts.data() + offset, QByteArrayView(bytes, size));
+        const qsizetype length = end - (FTexts.constData() + offset);
+        FTexts.truncate(offset + length);
+        cell.span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(length)};
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+        const int length = sqlite3_value_bytes(stored);
+        cell.kind = ckBlob;
+        cell.span = {static_cast<uint32_t>(FBlobs.size()), static_cast<uint32_t>(length)};
+        FBlobs.append(bytes, length);
+        break;
+      }
+      default:
+        cell.kind = ckNull;
+        cell.integer = 0;
+        break;
+    }
+    TColumn& column = FColumns[static_cast<size_t>(c)];
+    if (column.dataType < 0 && storage != SQLITE_NULL) column.dataType = DataTypeOfStorage(storage);
+    FCells.push_back(cell);
+  }
+  ++FRowCount;
+  return stRow;
+}
+
+void TDBResult::Finish() {
   for (TColumn& column : FColumns)
     if (column.dataType < 0) column.dataType = dftText;
+}
+
+void TDBResult::ClearRows() {
+  FCells.clear();
+  FTexts.clear();
+  FBlobs.clear();
+  FRowCount = 0;
+}
+
+bool TDBResult::Read(sqlite3_stmt* stmt, QString& error) {
+  Start(stmt);
+  for (;;) {
+    const TStep step = Step(stmt, error);
+    if (step == stFailed) return false;
+    if (step == stDone) break;
+  }
+  Finish();
   return true;
 }
 
@@ -339,13 +361,12 @@ bool TDBQuery::OpenSQL(const QString& sql) {
   return Open();
 }
 
-bool TDBQuery::Open() {
+bool TDBQuery::Prepare(TSqliteStatement& stmt) {
   Close();
   FLastError.clear();
   sqlite3* db = FDb->Handle(FLastError);
   if (!db) return false;
   const QByteArray sql = FSQL.toUtf8();
-  TSqliteStatement stmt;
   int tail = 0;
   if (!stmt.Prepare(db, sql, 0, tail, FLastError)) return false;
   if (!stmt) {
@@ -356,11 +377,36 @@ bool TDBQuery::Open() {
     FLastError = QStringLiteral("查询只能包含一条语句。");
     return false;
   }
-  if (!FParams->Bind(stmt.get(), FLastError)) return false;
+  return FParams->Bind(stmt.get(), FLastError);
+}
+
+bool TDBQuery::Open() {
+  TSqliteStatement stmt;
+  if (!Prepare(stmt)) return false;
   if (!FResult.Read(stmt.get(), FLastError)) return false;
   FRow = 0;
   FOpen = true;
   return true;
+}
+
+bool TDBQuery::OpenEach(const std::function<void()>& onRow) {
+  TSqliteStatement stmt;
+  if (!Prepare(stmt)) return false;
+  FResult.Start(stmt.get());
+  FRow = 0;
+  FOpen = true;
+  for (;;) {
+    FResult.ClearRows();
+    const TDBResult::TStep step = FResult.Step(stmt.get(), FLastError);
+    if (step == TDBResult::stFailed) break;
+    if (step == TDBResult::stDone) {
+      Close();
+      return true;
+    }
+    onRow();
+  }
+  Close();
+  return false;
 }
 
 void TDBQuery::Close() {

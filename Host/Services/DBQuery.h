@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,14 @@ class TDBResult {
   void Clear();
   // Reads every row of a prepared, bound statement; false with the reason.
   bool Read(sqlite3_stmt* stmt, QString& error);
+  // The same a row at a time: the columns, then each row appended to those
+  // held, then the column types of columns that declared none.
+  enum TStep : uint8_t { stRow, stDone, stFailed };
+  void Start(sqlite3_stmt* stmt);
+  TStep Step(sqlite3_stmt* stmt, QString& error);
+  void Finish();
+  // Drops the rows held, keeping the columns and the buffers' room.
+  void ClearRows();
 
   int32_t ColumnCount() const { return static_cast<int32_t>(FColumns.size()); }
   int32_t RowCount() const { return FRowCount; }
@@ -100,7 +109,14 @@ class TDBQuery final : public TInterfaced<TInterfacedObject, IDBQuery, IDBRecord
   const TDBResult& Result() const { return FResult; }
   int32_t Row() const { return FRow; }
 
+  // Runs the query and hands over each row as it is read, as the query's
+  // only and current row, without keeping the rows read before; the query is
+  // closed afterwards. False with the reason in GetLastError.
+  bool OpenEach(const std::function<void()>& onRow);
+
  private:
+  bool Prepare(TSqliteStatement& stmt);
+
   TSqliteDatabasePtr FDb;
   IntfPtr<TDBParams> FParams;
   QString FSQL;

@@ -217,31 +217,32 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
     const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
     query->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID ORDER BY GH, rowid").arg(kRegisterTable));
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
-    if (!query->Open()) {
-      GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
-      return false;
-    }
     // Which property each result column fills and how, found once for the
     // whole result. Texts are set as they are stored, whole numbers and plain
     // amounts straight from their stored value; anything else is read from
     // its text, as a person's properties are written by name.
     const IntfPtr<TNsrItem> prototype(new TNsrItem());
     std::vector<TRegisterColumn> mapped;
-    const TPropList& props = prototype->ClassInfo().Properties();
-    for (int32_t c = 0; c < query->FieldCount(); ++c) {
-      const int32_t index = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
-      if (index < 0) continue;
-      const TPropInfo* prop = props[static_cast<size_t>(index)];
-      const TRegisterWrite write = RegisterWriteOf(*prop);
-      mapped.push_back({c, index, prop, write, write == TRegisterWrite::Text && prop->GetStr(*prototype).isEmpty()});
-    }
-    // The host's own query hands its cells over as they were read.
-    const auto* cells = dynamic_cast<TDBQuery*>(query.get());
-    for (; !query->Eof(); query->Next()) {
+    bool columnsMapped = false;
+    const auto mapColumns = [&] {
+      const TPropList& props = prototype->ClassInfo().Properties();
+      for (int32_t c = 0; c < query->FieldCount(); ++c) {
+        const int32_t index = prototype->IndexOfProperty(query->GetFields()->GetField(c)->GetName());
+        if (index < 0) continue;
+        const TPropInfo* prop = props[static_cast<size_t>(index)];
+        const TRegisterWrite write = RegisterWriteOf(*prop);
+        mapped.push_back({c, index, prop, write, write == TRegisterWrite::Text && prop->GetStr(*prototype).isEmpty()});
+      }
+      columnsMapped = true;
+    };
+    // Each person is made from the row as it is read.
+    const auto addPerson = [&](const TDBResult* cells) {
+      if (!columnsMapped) mapColumns();
       const IntfPtr<IDBRecord> record = query->GetRecord();
       const IntfPtr<TNsrItem> person(new TNsrItem());
       for (const TRegisterColumn& column : mapped) {
-        if (cells && SetStoredValue(*person, column, cells->Result(), cells->Row())) continue;
+        // A row handed over as it is read is the result's only one.
+        if (cells && SetStoredValue(*person, column, *cells, 0)) continue;
         const IntfPtr<IDBValue> value = record->GetValue(column.Column);
         if (value->IsNull()) continue;
         if (column.Write == TRegisterWrite::Text)
@@ -250,7 +251,17 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
           person->SetPropValue(column.Index, value->AsString());
       }
       items->Add(static_cast<INsrItem*>(person.get()));
+    };
+    // The host's own query hands its rows over one at a time, as they are read.
+    auto* const own = dynamic_cast<TDBQuery*>(query.get());
+    const bool read = own ? own->OpenEach([&] { addPerson(&own->Result()); }) : query->Open();
+    if (!read) {
+      GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
+      items = NewNsrItems();
+      return false;
     }
+    if (!own)
+      for (; !query->Eof(); query->Next()) addPerson(nullptr);
     return true;
   } catch (const Exception& e) {
     GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(e.Message()));
