@@ -330,9 +330,10 @@ void TDBResult::Finish() {
 }
 
 void TDBResult::ClearRows() {
+  // Emptied, not released: the next row is read into the same room.
   FCells.clear();
-  FTexts.clear();
-  FBlobs.clear();
+  FTexts.resize(0);
+  FBlobs.resize(0);
   FRowCount = 0;
 }
 
