@@ -225,6 +225,9 @@ int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
 int32_t TKel_FJM_TaxItem::CalcTax_HS(const QString& /*params*/) { return 0; }
 
 void TKel_FJM_TaxItem::CalcZYKCJZE() {
+  // Without a donation, and none allowed yet, every kind leaves the allowed
+  // part at 0: most rows have none, and the dictionary is not looked up for them.
+  if (FSJJZE == 0 && FZYKCDJZE == 0) return;
   try {
     const IntfPtr<IYXLZJZECodeDict> kinds = YXLZJZEDict();
     if (FJZLX == kinds->GetFullKind()) {
