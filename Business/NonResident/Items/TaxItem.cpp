@@ -159,7 +159,7 @@ void TKel_FJM_TaxItem::AddErrorInfo(const QString& propName, const QString& mess
 
 void TKel_FJM_TaxItem::GetErrorText(QString& text) { text = FirstErrorMessage(FErrorMsg); }
 
-void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::fromUtf8(KindTraits().SRECaption); }
+void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = SRECaptionOf(Kind()); }
 
 // --- rates
 
