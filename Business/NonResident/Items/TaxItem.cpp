@@ -375,8 +375,9 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
   const TLogScope scope(ItemMethod(*this, "CheckJCFYBZ"));
   return Guarded(scope, nullptr, -1, [&] {
-    const bool lumpSum = FSDXM == MemberCode(smJCLDHTYCXBC) || FSDXM == MemberCode(smTQTXYCXBT);
-    if (!lumpSum && FSDXM != MemberCode(smNBTYYCXBT)) return 0;
+    const IntfPtr<ISDXMCodeDict> items = SDXMDict();
+    const bool lumpSum = FSDXM == items->GetMemberCode(smJCLDHTYCXBC) || FSDXM == items->GetMemberCode(smTQTXYCXBT);
+    if (!lumpSum && FSDXM != items->GetMemberCode(smNBTYYCXBT)) return 0;
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
     const Currency general = amounts->GetStandardDeductionOf(FSDYF);
     const Currency foreign = amounts->GetForeignDeductionOf(FSDYF);
