@@ -9,6 +9,8 @@
 
 #include "Platform/Format.h"
 
+#include <charconv>
+
 BREVIK_PROPERTIES(TKel_FJM_TaxItemLWBC) {
   Property(
       "FY", [](const Self& s) { return Self::ExpenseOf(s.FSRE); }, &Self::SetFY);
@@ -57,7 +59,10 @@ void TKel_FJM_TaxItemLWBC::VerifyKind(TVerifyRun& run) {
 void TKel_FJM_TaxItemLWBC::CheckEmploymentType(TVerifyRun& run) {
   const IntfPtr<INsrItem> nsr = LoadedNsr();
   if (!nsr) return;
-  const QString type = QString::number(nsr->GetRZSGCYLX());
+  // The person's type as the dictionary writes it, compared without making a text.
+  char typeText[12];
+  const std::to_chars_result written = std::to_chars(typeText, typeText + sizeof typeText, nsr->GetRZSGCYLX());
+  const QLatin1StringView type(typeText, written.ptr - typeText);
   const IntfPtr<ISDXMCodeDict> items = SDXMDict();
   const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
   const auto check = [&](int32_t subItem, std::initializer_list<TSDXMMember> members) {
