@@ -16,7 +16,8 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -72,17 +73,42 @@ BREVIK_PROPERTIES(TKel_FJM_TaxItemFLDSD) { Field("WYID", &Self::FWYID); }
 
 namespace {
 
-// "<class>.<name>", the name of an item's operation in traces: made once for
-// each class and literal, as every row of an import computes and checks an item.
-QString ItemMethod(const TObject& item, const char* name) {
-  static std::mutex lock;
-  static std::map<std::pair<const TClassInfo*, const char*>, QString> made;
-  const std::lock_guard guard(lock);
-  const auto key = std::make_pair(&item.ClassInfo(), name);
-  const auto it = made.find(key);
-  if (it != made.end()) return it->second;
-  return made.emplace(key, item.ClassName() + QLatin1Char('.') + QLatin1String(name)).first->second;
-}
+// "<class>.<name>", the names of one of an item's operations in traces, by
+// class: each made once, as every row of an import computes and checks an
+// item. A name is published with its class and never changed, so that it is
+// found without taking the lock; more classes than slots are named each time.
+class TItemMethod {
+ public:
+  explicit TItemMethod(const char* name) : FName(name) {}
+
+  QString Of(const TObject& item) {
+    const TClassInfo* const cls = &item.ClassInfo();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      const TClassInfo* const held = FClasses[i].load(std::memory_order_acquire);
+      if (held == cls) return FNames[i];
+      if (!held) break;
+    }
+    const std::lock_guard guard(FLock);
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      const TClassInfo* const held = FClasses[i].load(std::memory_order_relaxed);
+      if (held == cls) return FNames[i];
+      if (held) continue;
+      FNames[i] = Made(item);
+      FClasses[i].store(cls, std::memory_order_release);
+      return FNames[i];
+    }
+    return Made(item);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 32;  // more than the item classes
+  QString Made(const TObject& item) const { return item.ClassName() + QLatin1Char('.') + QLatin1String(FName); }
+
+  const char* const FName;
+  std::array<std::atomic<const TClassInfo*>, kSlots> FClasses{};
+  std::array<QString, kSlots> FNames;
+  std::mutex FLock;
+};
 
 const QString kTreatyRates = QStringLiteral("XDSL");
 const QString kNoTreaty = QStringLiteral("不享受");
@@ -219,7 +245,8 @@ QString TKel_FJM_TaxItem::MemberCode(TSDXMMember member) { return SDXMDict()->Ge
 // --- computation
 
 int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
-  return Guarded(ItemMethod(*this, "CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
+  static TItemMethod method("CalcTax_HS");
+  return Guarded(method.Of(*this), nullptr, -1, [&] { return CalcTax_HS(params); });
 }
 
 int32_t TKel_FJM_TaxItem::CalcTax_HS(const QString& /*params*/) { return 0; }
@@ -310,7 +337,8 @@ int32_t TKel_FJM_TaxItem::CalcTransfer(const std::optional<Currency>& preTaxDedu
 // --- checks
 
 int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
-  const TLogScope scope(ItemMethod(*this, "Verify"));
+  static TItemMethod method("Verify");
+  const TLogScope scope(method.Of(*this));
   FErrorMsg.clear();
   TVerifyRun run(*this, rowId);
   run.SetResult(CheckJCFYBZ(run.RowId()));
@@ -373,7 +401,8 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 // The standard deductions are those of the item's own income month, so that
 // an item of an earlier month is held to the amounts of its month.
 int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
-  const TLogScope scope(ItemMethod(*this, "CheckJCFYBZ"));
+  static TItemMethod method("CheckJCFYBZ");
+  const TLogScope scope(method.Of(*this));
   return Guarded(scope, nullptr, -1, [&] {
     const IntfPtr<ISDXMCodeDict> items = SDXMDict();
     const bool lumpSum = FSDXM == items->GetMemberCode(smJCLDHTYCXBC) || FSDXM == items->GetMemberCode(smTQTXYCXBT);
