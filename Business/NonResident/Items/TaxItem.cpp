@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <mutex>
 #include <utility>
 
@@ -158,7 +159,9 @@ void TKel_FJM_TaxItem::AssignFrom(IBusinessObject* source) {
 void TKel_FJM_TaxItem::GetUniqueKey(QString& key) {
   // "KJYWRID_NSRID_SDYF_SDXM"; built directly, as a save keys every item.
   const QLatin1Char separator('_');
-  key = QString::number(FKJYWRID) % separator % GetNSRID() % separator % FSDYF % separator % FSDXM;
+  char agent[12];
+  const std::to_chars_result written = std::to_chars(agent, agent + sizeof agent, FKJYWRID);
+  key = QLatin1String(agent, written.ptr - agent) % separator % GetNSRID() % separator % FSDYF % separator % FSDXM;
 }
 
 void TKel_FJM_TaxItem::ClearTaxData() {
