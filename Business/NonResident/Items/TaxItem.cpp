@@ -309,7 +309,21 @@ void TKel_FJM_TaxItem::TakeDefaultRate(const QString& sdxm, Currency& tax) {
   tax = 0;
 }
 
-Currency TKel_FJM_TaxItem::ExpenseOf(Currency income) { return R2(TExactAmount(income) * TExactAmount::Percent(20)); }
+Currency TKel_FJM_TaxItem::ExpenseOf(Currency income) {
+  // A fifth of an income below 50 million is rounded to the fen here, in
+  // whole numbers: for such amounts the host's rounding of the same value
+  // gives the same fen, halves away from zero, and every labour row needs it
+  // twice (computed and checked).
+  constexpr int64_t kExactIncome = int64_t{50'000'000} * Currency::Scale;
+  const int64_t raw = income.Raw();
+  if (raw > -kExactIncome && raw < kExactIncome) {
+    const int64_t tenThousandths = (raw < 0 ? -raw : raw) * 2;  // the fifth, in 10^-5
+    int64_t fen = tenThousandths / 1000;
+    if (tenThousandths % 1000 >= 500) ++fen;
+    return Currency::FromRaw((raw < 0 ? -fen : fen) * (Currency::Scale / 100));
+  }
+  return R2(TExactAmount(income) * TExactAmount::Percent(20));
+}
 
 void TKel_FJM_TaxItem::TaxByLabourTable(bool roundToCents) {
   SDXMParamDict()->GetRateByTable(3, FSDYF, FYNSSDE.ToDouble(), FSL, FSSKCS);
