@@ -358,7 +358,7 @@ int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
   const TLogScope scope(method.Of(*this));
   FErrorMsg.clear();
   TVerifyRun run(*this, rowId);
-  run.SetResult(CheckJCFYBZ(run.RowId()));
+  run.SetResult(CheckJCFYBZ(run));
   Guarded(scope, nullptr, [&] { VerifyBase(run); });
   Guarded(scope, nullptr, [&] { VerifyKind(run); });
   return run.Result();
@@ -378,7 +378,7 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
   if (!FNsr) run.Fail("XM", QStringLiteral("纳税人信息不全，系统不能保存，请检查。"));
   if (FZZRQ < FQSRQ) run.Fail("QSRQ", QStringLiteral("所得起始日期不能大于所得终止日期。"));
   run.WithinRange("SRE", FSRE, caption);
-  if (FSDXM == MemberCode(smWJRZCGZXJ)) {
+  if (FSDXM == run.Items().GetMemberCode(smWJRZCGZXJ)) {
     if (FSRE < 0) run.Fail("SRE", caption + QStringLiteral("不能小于零，请检查。"));
   } else if (FSRE <= 0) {
     run.Fail("SRE", caption + QStringLiteral("不能小于等于零，请检查。"));
@@ -417,13 +417,13 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 
 // The standard deductions are those of the item's own income month, so that
 // an item of an earlier month is held to the amounts of its month.
-int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
+int32_t TKel_FJM_TaxItem::CheckJCFYBZ(TVerifyRun& run) {
   static TItemMethod method("CheckJCFYBZ");
   const TLogScope scope(method.Of(*this));
   return Guarded(scope, nullptr, -1, [&] {
-    const IntfPtr<ISDXMCodeDict> items = SDXMDict();
-    const bool lumpSum = FSDXM == items->GetMemberCode(smJCLDHTYCXBC) || FSDXM == items->GetMemberCode(smTQTXYCXBT);
-    if (!lumpSum && FSDXM != items->GetMemberCode(smNBTYYCXBT)) return 0;
+    ISDXMCodeDict& items = run.Items();
+    const bool lumpSum = FSDXM == items.GetMemberCode(smJCLDHTYCXBC) || FSDXM == items.GetMemberCode(smTQTXYCXBT);
+    if (!lumpSum && FSDXM != items.GetMemberCode(smNBTYYCXBT)) return 0;
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
     const Currency general = amounts->GetStandardDeductionOf(FSDYF);
     const Currency foreign = amounts->GetForeignDeductionOf(FSDYF);
@@ -432,7 +432,7 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
       const QString allowed =
           unified ? general.ToString() : general.ToString() + QStringLiteral("或者") + foreign.ToString();
       AddErrorInfo(QStringLiteral("JCFY"), QStringLiteral("减除费用不符合规定(") + allowed + QStringLiteral(")！"),
-                   rowId, 0);
+                   run.RowId(), 0);
       return -1;
     }
     if (!FNsr || unified) return 0;
@@ -445,7 +445,7 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
     AddErrorInfo(
         QStringLiteral("JCFY"),
         Format(format, {FNsr->GetXM(), ZZLXDict()->GetCaption(FNsr->GetZZLX()), FNsr->GetZZHM(), required.ToString()}),
-        rowId, 0);
+        run.RowId(), 0);
     return -1;
   });
 }
