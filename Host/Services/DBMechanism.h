@@ -34,7 +34,7 @@ class TDBMechanism final : public TInterfaced<TInterfacedObject, IDBMechanism, I
   void SetConnected(bool connected) override;
 
   // The file under the service.
-  const TSqliteDatabase& Database() const { return *FDb; }
+  TSqliteDatabase& Database() const { return *FDb; }
 
  private:
   bool Exists(const char* sql, const QString& first, const QString& second);

@@ -1,11 +1,13 @@
 #pragma once
 
-// The register of persons read ahead on a thread of its own, over a
-// connection of its own to the same database file, while the user-interface
-// thread does other work (an import reads its workbook meanwhile). Nothing
-// but the thread touches the list until Wait hands it over.
+// The register of persons read ahead on threads of their own, over
+// connections of their own to the same database file, while the
+// user-interface thread does other work (an import reads its workbook
+// meanwhile). Nothing but those threads touches the list until Wait hands
+// it over.
 
 #include "NsrItem.h"
+#include "SqliteDatabase.h"
 
 #include <QString>
 
@@ -14,25 +16,25 @@
 
 class TRegisterPrefetch {
  public:
-  // Starts reading the agent's register from the file; changes is what the
-  // user-interface thread's connection had changed when the read began.
-  TRegisterPrefetch(QString databaseFile, int32_t agent, int64_t changes);
-  // Waits for the thread.
+  // Starts reading the agent's register from the file; state is the one the
+  // user-interface thread's connection left the file in when the read began.
+  TRegisterPrefetch(QString databaseFile, int32_t agent, TSqliteDatabase::TSettledState state);
+  // Waits for the threads.
   ~TRegisterPrefetch();
   TRegisterPrefetch(const TRegisterPrefetch&) = delete;
   TRegisterPrefetch& operator=(const TRegisterPrefetch&) = delete;
 
-  // Waits for the thread; the persons read, with their look-ups built, or
-  // false when the read failed.
+  // Waits for the threads; the persons read, with their look-up by document
+  // built, or false when the read failed.
   bool Wait(IntfPtr<INsrItems>& items);
   int32_t Agent() const { return FAgent; }
-  int64_t Changes() const { return FChanges; }
+  const TSqliteDatabase::TSettledState& State() const { return FState; }
 
  private:
   void Run(const QString& databaseFile);
 
   const int32_t FAgent;
-  const int64_t FChanges;
+  const TSqliteDatabase::TSettledState FState;
   IntfPtr<INsrItems> FItems;
   bool FRead = false;
   std::thread FThread;

@@ -101,9 +101,15 @@ bool TSqliteDatabase::Exec(const char* sql, QString& error) {
   return false;
 }
 
-int64_t TSqliteDatabase::SettledChanges() const {
-  if (!FHandle || FDepth > 0 || !sqlite3_get_autocommit(FHandle)) return -1;
-  return sqlite3_total_changes64(FHandle);
+std::optional<TSqliteDatabase::TSettledState> TSqliteDatabase::Settled() {
+  if (!FHandle || FDepth > 0 || !sqlite3_get_autocommit(FHandle)) return std::nullopt;
+  sqlite3_stmt* statement = nullptr;
+  std::optional<TSettledState> state;
+  if (sqlite3_prepare_v2(FHandle, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    state = TSettledState{sqlite3_total_changes64(FHandle), sqlite3_column_int64(statement, 0)};
+  sqlite3_finalize(statement);
+  return state;
 }
 
 QString TSqliteDatabase::LastErrorText() const { return FHandle ? Text(sqlite3_errmsg(FHandle)) : QString(); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,10 +45,16 @@ class TSqliteDatabase {
   bool Commit(QString& error);
   bool Rollback(QString& error);
   bool InTransaction() const { return FDepth > 0; }
-  // The rows changed on this connection so far, when all it wrote is
-  // committed, as another connection reads it; -1 while it is closed or a
-  // transaction is open.
-  int64_t SettledChanges() const;
+  // The state of the file as this connection leaves it, when all it wrote is
+  // committed: the rows it changed so far, and the file's version, which
+  // moves on whenever another connection commits. Equal states mean nobody
+  // wrote anything in between. None while it is closed or a transaction is open.
+  struct TSettledState {
+    int64_t Changes = 0;
+    int64_t Version = 0;
+    bool operator==(const TSettledState&) const = default;
+  };
+  std::optional<TSettledState> Settled();
 
   // Runs SQL without results or parameters (schema work, pragmas).
   bool Exec(const char* sql, QString& error);

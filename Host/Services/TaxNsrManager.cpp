@@ -221,15 +221,15 @@ void TTaxNsrManager::Reset() {
 
 namespace {
 
-// The database file of the client's connection and what that connection has
-// changed; none unless all it wrote is committed.
-std::optional<std::pair<QString, int64_t>> SettledDatabase() {
+// The database file of the client's connection and the state it leaves the
+// file in; none unless all it wrote is committed.
+std::optional<std::pair<QString, TSqliteDatabase::TSettledState>> SettledDatabase() {
   const IntfPtr<IDBMechanism> service = GetDBMechanism();
   const auto* const own = dynamic_cast<const TDBMechanism*>(service.get());
   if (!own) return std::nullopt;
-  const int64_t changes = own->Database().SettledChanges();
-  if (changes < 0) return std::nullopt;
-  return std::pair{own->Database().Path(), changes};
+  const std::optional<TSqliteDatabase::TSettledState> state = own->Database().Settled();
+  if (!state) return std::nullopt;
+  return std::pair{own->Database().Path(), *state};
 }
 
 }  // namespace
@@ -244,18 +244,27 @@ bool TTaxNsrManager::TakePrefetched(IntfPtr<INsrItems>& items) {
   if (!FPrefetch) return false;
   const std::unique_ptr<TRegisterPrefetch> prefetch = std::move(FPrefetch);
   if (!prefetch->Wait(items)) return false;
-  // What was read ahead is the register only if this connection wrote
-  // nothing since and the agent is the same.
+  // What was read ahead is the register only if nobody wrote to the file
+  // since it began (so that its parts, read over several connections, are of
+  // one state too) and the agent is the same.
   const auto database = SettledDatabase();
-  return database && database->second == prefetch->Changes() && prefetch->Agent() == CurrentAgentId();
+  return database && database->second == prefetch->State() && prefetch->Agent() == CurrentAgentId();
 }
 
-bool ReadRegister(IDBMechanism& db, int32_t agent, IntfPtr<INsrItems>& items, QString& error) {
+bool ReadRegister(IDBMechanism& db, int32_t agent, const TRegisterRows& rows, IntfPtr<INsrItems>& items,
+                  QString& error) {
   items = IntfPtr<INsrItems>(new TNsrItems());
   try {
     const IntfPtr<IDBQuery> query = db.NewQuery();
-    query->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID ORDER BY GH, rowid").arg(kRegisterTable));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID ORDER BY GH, rowid").arg(kRegisterTable);
+    const bool part = rows.First > 0 || rows.Count >= 0;
+    if (part) sql += QStringLiteral(" LIMIT :COUNT OFFSET :FIRST");  // a negative count has no limit
+    query->SetSQL(sql);
     query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
+    if (part) {
+      query->GetParams()->SetParam(QStringLiteral("COUNT"), rows.Count);
+      query->GetParams()->SetParam(QStringLiteral("FIRST"), rows.First);
+    }
     // Which property each result column fills and how, found once for the
     // whole result. Texts are set as they are stored, whole numbers and plain
     // amounts straight from their stored value; anything else is read from
@@ -309,9 +318,21 @@ bool ReadRegister(IDBMechanism& db, int32_t agent, IntfPtr<INsrItems>& items, QS
   }
 }
 
+int32_t CountRegister(IDBMechanism& db, int32_t agent) {
+  try {
+    const IntfPtr<IDBQuery> query = db.NewQuery();
+    query->SetSQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KJYWRID = :KJYWRID").arg(kRegisterTable));
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
+    if (!query->Open() || query->Eof()) return -1;
+    return query->GetRecord()->GetValue(0)->AsInteger();
+  } catch (const Exception&) {
+    return -1;
+  }
+}
+
 bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
   QString error;
-  if (ReadRegister(*GetDBMechanism(), CurrentAgentId(), items, error)) return true;
+  if (ReadRegister(*GetDBMechanism(), CurrentAgentId(), {}, items, error)) return true;
   GetErrorInfo()->Add(kMessageErrorCode, error);
   return false;
 }

@@ -59,8 +59,18 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
 };
 
 class IDBMechanism;
-// Reads an agent's register from the database; false with the reason in error.
-bool ReadRegister(IDBMechanism& db, int32_t agent, IntfPtr<INsrItems>& items, QString& error);
+// Rows of the register in its order: Count of them from the one at First
+// (from 0), to the last while Count is negative.
+struct TRegisterRows {
+  int32_t First = 0;
+  int32_t Count = -1;
+};
+// Reads the rows of an agent's register from the database; false with the
+// reason in error.
+bool ReadRegister(IDBMechanism& db, int32_t agent, const TRegisterRows& rows, IntfPtr<INsrItems>& items,
+                  QString& error);
+// The number of persons in an agent's register; -1 when it cannot be read.
+int32_t CountRegister(IDBMechanism& db, int32_t agent);
 
 // Enters the taxpayer store into the host class table.
 void RegisterTaxNsrClasses();

@@ -3,11 +3,16 @@
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/KeyColumnName.h"
 #include "Host/Services/HostPaths.h"
+#include "Host/Services/SqliteDatabase.h"
 #include "Platform/Exceptions.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -239,4 +244,29 @@ TEST_F(DBMechanism, EachRowStoresTheTextsItWasGiven) {
 TEST_F(DBMechanism, TheSharedQueryIsOneObject) {
   EXPECT_EQ(GetDBQuery(), GetDBQuery());
   EXPECT_NE(db->NewQuery(), db->NewQuery());
+}
+
+TEST(SqliteDatabaseState, TheSettledStateMovesWithEveryCommittedWriteAndIsNoneInATransaction) {
+  const QString path =
+      QDir::tempPath() + QStringLiteral("/brevik-settled-%1.db").arg(QCoreApplication::applicationPid());
+  QFile::remove(path);
+  {
+    TSqliteDatabase own(path), other(path);
+    QString error;
+    ASSERT_TRUE(own.Open(error)) << error.toStdString();
+    ASSERT_TRUE(other.Open(error)) << error.toStdString();
+    ASSERT_TRUE(own.Exec("CREATE TABLE T (A INTEGER)", error)) << error.toStdString();
+    const std::optional<TSqliteDatabase::TSettledState> start = own.Settled();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(own.Settled(), start) << "asking changes nothing";
+    ASSERT_TRUE(other.Exec("INSERT INTO T VALUES (1)", error)) << error.toStdString();
+    const std::optional<TSqliteDatabase::TSettledState> afterOther = own.Settled();
+    EXPECT_NE(afterOther, start) << "another connection committed";
+    ASSERT_TRUE(own.Exec("INSERT INTO T VALUES (2)", error)) << error.toStdString();
+    EXPECT_NE(own.Settled(), afterOther) << "this connection wrote";
+    ASSERT_TRUE(own.Begin(error)) << error.toStdString();
+    EXPECT_FALSE(own.Settled()) << "what it writes now is not committed";
+    ASSERT_TRUE(own.Rollback(error)) << error.toStdString();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }

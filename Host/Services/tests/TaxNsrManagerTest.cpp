@@ -1,5 +1,9 @@
 #include "PersonStoreFixture.h"
 
+#include "Host/Services/DBMechanism.h"
+#include "Host/Services/HostPaths.h"
+#include "Host/Services/RegisterPrefetch.h"
+
 #include "Common/Framework/DateParsing.h"
 #include "Common/Framework/GlobalVarsGetters.h"
 #include "Common/Framework/ServiceAccessors.h"
@@ -185,6 +189,16 @@ TEST_F(TaxNsrStore, ARegisterReadAheadIsTakenOnlyWhileItIsWhatAReadNowGives) {
             (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("C")}));
   store->Reset();
   store->PrefetchNsrItems();
+  {
+    // Another connection, as another program would.
+    const IntfPtr<IDBMechanism> other(new TDBMechanism(HostDatabaseFile(), nullptr));
+    const IntfPtr<IDBCommand> command = other->NewCommand();
+    ASSERT_TRUE(command->ExecuteSQL(QStringLiteral("UPDATE NSRJCXXZB SET XM = 'Elsewhere' WHERE NSRID = 'N3'")));
+  }
+  EXPECT_EQ(Names(*store->GetNsrItems()),
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("Elsewhere")}));
+  store->Reset();
+  store->PrefetchNsrItems();
   GetCurrentKjywr()->SetKJYWRID(8);
   EXPECT_EQ(store->GetNsrItems()->GetCount(), 0);
   GetCurrentKjywr()->SetKJYWRID(7);
@@ -196,11 +210,11 @@ TEST_F(TaxNsrStore, ARegisterReadAheadIsTakenOnlyWhileItIsWhatAReadNowGives) {
   sql(QStringLiteral("UPDATE NSRJCXXZB SET XM = 'Uncommitted' WHERE NSRID = 'N2'"));
   store->PrefetchNsrItems();
   EXPECT_EQ(Names(*store->GetNsrItems()),
-            (QStringList{QStringLiteral("Renamed"), QStringLiteral("Uncommitted"), QStringLiteral("C")}));
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("Uncommitted"), QStringLiteral("Elsewhere")}));
   ASSERT_TRUE(GetDBMechanism()->Rollback());
   store->Reset();
   EXPECT_EQ(Names(*store->GetNsrItems()),
-            (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("C")}));
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("Elsewhere")}));
 }
 
 TEST_F(TaxNsrStore, FillByCondition) {
@@ -289,8 +303,13 @@ TEST_F(TaxNsrStore, MonthRecordsFollowTheDaysOfEmployment) {
 TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
   constexpr int kCount = 100000;
   const IntfPtr<INsrItems> list = store->NewNsrItems();
-  for (int i = 0; i < kCount; ++i)
-    list->Add(Person(QStringLiteral("N%1").arg(i), QStringLiteral("P%1").arg(i), QString::number(i)).get());
+  for (int i = 0; i < kCount; ++i) {
+    const IntfPtr<INsrItem> person =
+        Person(QStringLiteral("N%1").arg(i), QStringLiteral("P%1").arg(i), QString::number(i));
+    // Employee numbers out of the entry order, many of them shared.
+    person->SetGH(QString::number((i * 7919) % (kCount / 4)));
+    list->Add(person.get());
+  }
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(store->SaveNsrItems(list.get(), QStringLiteral("SAVETYPE=INSERT;"), 0, 0), 0)
       << store->GetErrorInfo()->GetText().toStdString();
@@ -305,6 +324,15 @@ TEST_F(TaxNsrStore, AHundredThousandPersonsAreSavedLoadedAndIndexedQuickly) {
   // Generous for the sanitizer build on a busy machine (40 s there with the
   // register's columns); a per-row transaction or a linear look-up takes many minutes.
   EXPECT_LT(seconds, 120.0);
+
+  // Read ahead in parts at once, the register comes in the same order.
+  TRegisterPrefetch prefetch(HostDatabaseFile(), 7, {});
+  IntfPtr<INsrItems> ahead;
+  ASSERT_TRUE(prefetch.Wait(ahead));
+  ASSERT_EQ(ahead->GetCount(), kCount);
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(ahead->GetNsrItem(i)->GetNSRID(), persons->GetNsrItem(i)->GetNSRID()) << i;
+  EXPECT_EQ(ahead->GetNsrItem(ahead->IndexOfZZHM(QStringLiteral("A"), QStringLiteral("99999")))->GetXM(),
+            QStringLiteral("P99999"));
 }
 
 // The texts of a person read from an import file stay with the item and never reach the register.
