@@ -182,6 +182,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       return -1;
     };
     const int zzlxEntry = entryOf(zzlxColumn), zzhmEntry = entryOf(zzhmColumn), sdxmEntry = entryOf(sdxmColumn);
+    const TImportRowCells rowCells(columnMap.size());
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
       if (row.Entry)
@@ -219,7 +220,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         if (NewTaxItem(item, QString()) != 0 || !item) break;
         item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("3"));
         item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
-        item->SetExcelContent(ImportRowCells(texts, row));
+        item->SetExcelContent(rowCells.Of(texts, row));
         AddRowError(item.get(), QStringLiteral("SDXM"), reason, row);
         putError(data, item.get());
         continue;
@@ -231,7 +232,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       const QString documentType = zzlxDict->GetCode(textAt(zzlxEntry).trimmed());
       const QString documentNumber = textAt(zzhmEntry).trimmed();
       const QString key = documentType + QLatin1Char('_') + documentNumber;
-      item->SetExcelContent(ImportRowCells(texts, row));
+      item->SetExcelContent(rowCells.Of(texts, row));
 
       if (lacksCode) {
         AddRowError(item.get(), QStringLiteral("SDXM"), QStringLiteral("所得项目不能为空"), row);
