@@ -18,6 +18,7 @@
 #include "Platform/Exceptions.h"
 
 #include <QLocale>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <optional>
@@ -47,6 +48,12 @@ bool IsShortWholeNumber(const QString& text, int digits) {
   return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The text without the spaces around it; one without any is kept as it stands.
+QString Trimmed(const QString& text) {
+  if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) return text;
+  return text.trimmed();
+}
+
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
   if (!HasRecordOn(item->GetErrorMsg(), propName)) item->AddErrorInfo(propName, message, QString::number(row), 0);
@@ -59,6 +66,7 @@ struct TImportCell {
   QString Name;    // the map entry's field name, for messages
   QString Field;   // the kind's column's field name
   QString Listed;  // what the row's list of written columns adds for it: "Field|", none for JJBL
+  QString Before;  // that list when every cell before this one was written
   bool Numeric;    // read as a number and rounded to Digits
   int Digits;
 };
@@ -160,6 +168,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;
+    QString allColumns = QStringLiteral("|");
     for (int index = 0; index < static_cast<int>(columnMap.size()); ++index) {
       const TExcelColumnInfoRec& entry = columnMap[static_cast<size_t>(index)];
       int target = FColumnInfos->IndexOfCaption(entry.Caption);
@@ -172,8 +181,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
       const QString listed = field == QLatin1String("JJBL") ? QString() : field + QLatin1Char('|');
-      stored.push_back(
-          {target, index, entry.Name, field, listed, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+      stored.push_back({target, index, entry.Name, field, listed, allColumns, numeric,
+                        IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+      allColumns += listed;
     }
     // The map entries of the key columns, whose texts of a row are the keys' cells.
     const auto entryOf = [&](int column) {
@@ -204,7 +214,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       QString code = GetSDXM();
       bool lacksCode = false;
       if (sdxmColumn >= 0) {
-        const QString text = textAt(sdxmEntry).trimmed();
+        const QString text = Trimmed(textAt(sdxmEntry));
         code = text.isEmpty() ? QString() : sdxmDict->GetCode(text);
         if (code.isEmpty()) {
           code = GetSDXM();
@@ -229,9 +239,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
       if (item->GetSDXM() != code) item->SetSDXM(code);
 
-      const QString documentType = zzlxDict->GetCode(textAt(zzlxEntry).trimmed());
-      const QString documentNumber = textAt(zzhmEntry).trimmed();
-      const QString key = documentType + QLatin1Char('_') + documentNumber;
+      const QString documentType = zzlxDict->GetCode(Trimmed(textAt(zzlxEntry)));
+      const QString documentNumber = Trimmed(textAt(zzhmEntry));
+      const QString key = documentType % QLatin1Char('_') % documentNumber;
       item->SetExcelContent(rowCells.Of(texts, row));
 
       if (lacksCode) {
@@ -247,17 +257,27 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       bool failed = false;
       try {
         DoBeforeImportItem(item.get());
-        QString columns = QStringLiteral("|");
+        // The list of written columns is the sheet's whole list unless a cell is left out.
+        QString columns;
+        bool leftOut = false;
+        const auto leaveOut = [&](const TImportCell& cell) {
+          if (!leftOut) columns = cell.Before;
+          leftOut = true;
+        };
         for (const TImportCell& cell : stored) {
-          QString value = textAt(cell.Entry).trimmed();
+          QString value = Trimmed(textAt(cell.Entry));
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
-          if (value.isEmpty() && !alwaysWritten) continue;
+          if (value.isEmpty() && !alwaysWritten) {
+            leaveOut(cell);
+            continue;
+          }
           if (cell.Numeric && !(cell.Field != QLatin1String("JJBL") && IsShortWholeNumber(value, cell.Digits))) {
             double number = 0;
             const bool isNumber = value.isEmpty() || TryStrToFloat(value, number);
             if (!isNumber) {
               failed = true;
               AddRowError(item.get(), cell.Name, QStringLiteral("数据格式不正确"), row);
+              leaveOut(cell);
               continue;
             }
             if (cell.Field == QLatin1String("JJBL")) {
@@ -268,9 +288,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
             }
           }
           SetColumnValueByIndex(item.get(), cell.Target, value);
-          columns += cell.Listed;
+          if (leftOut) columns += cell.Listed;
         }
-        if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
+        if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), leftOut ? columns : allColumns);
       } catch (...) {
         failed = true;
         AddRowError(item.get(), QStringLiteral("XM"), ExceptionMessage(std::current_exception()), row);

@@ -23,6 +23,8 @@
 #include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 bool IsGroupAgent() {
@@ -76,7 +78,7 @@ IntfPtr<INsrItem> TKel_FJM_TaxItemManager::ImportRunPerson(const QString& key) {
       IntfPtr<INsrItem> person = register_->GetNsrItem(i);
       if (!person) continue;
       const QString type = person->GetZZLX();
-      if (!type.contains(QLatin1Char('_'))) run.Persons.insert(type + QLatin1Char('_') + person->GetZZHM(), person);
+      if (!type.contains(QLatin1Char('_'))) run.Persons.insert(type % QLatin1Char('_') % person->GetZZHM(), person);
     }
     run.PersonsMade = true;
   }
