@@ -239,6 +239,19 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
 
+  // What DoFilterNsr reads of the dictionaries: the employment type of an
+  // employee, and, once a row's sub-item is asked, the code of each of the
+  // kind's employment-type sub-items with the type it requires.
+  struct TNsrFilterCodes {
+    int32_t Employee = 10;
+    bool SubItemsMade = false;
+    std::vector<QString> SubItemCodes;
+    std::vector<QString> RequiredTypes;
+    // Each required type as the number a person's type is written as; none
+    // where no number is written so.
+    std::vector<std::optional<int32_t>> RequiredNumbers;
+  };
+  TNsrFilterCodes& NsrFilterCodes(std::optional<TNsrFilterCodes>& looked, bool subItems);
   // What every row of a running import would otherwise look up again: the
   // new items' months and the group taxpayers' identifiers. Set for the
   // length of one import (TaxItemManagerImport.cpp).
@@ -250,6 +263,7 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
     // the first of several persons with one document, as the register finds it.
     QHash<QString, IntfPtr<INsrItem>> Persons;
     bool PersonsMade = false;
+    std::optional<TNsrFilterCodes> FilterCodes;  // made at the first person filtered
   };
   // The register's person of the document that key joins ("type_number");
   // null when there is none.
