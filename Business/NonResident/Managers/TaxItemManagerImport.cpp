@@ -61,10 +61,10 @@ void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString&
 
 // A mapped sheet column whose cells are stored into a column of the kind.
 struct TImportCell {
-  int Target;      // the index of the kind's column
-  int Entry;       // the map entry, whose text of the row is the cell's
-  QString Name;    // the map entry's field name, for messages
-  QString Field;   // the kind's column's field name
+  TKel_FJM_TaxItemManager::TImportTarget Target;  // the kind's column
+  int Entry;                                      // the map entry, whose text of the row is the cell's
+  QString Name;                                   // the map entry's field name, for messages
+  QString Field;                                  // the kind's column's field name
   QString Listed;  // what the row's list of written columns adds for it: "Field|", none for JJBL
   QString Before;  // that list when every cell before this one was written
   bool Numeric;    // read as a number and rounded to Digits
@@ -181,7 +181,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
       const QString listed = field == QLatin1String("JJBL") ? QString() : field + QLatin1Char('|');
-      stored.push_back({target, index, entry.Name, field, listed, allColumns, numeric,
+      stored.push_back({ImportTarget(target), index, entry.Name, field, listed, allColumns, numeric,
                         IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
       allColumns += listed;
     }
@@ -264,7 +264,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           if (!leftOut) columns = cell.Before;
           leftOut = true;
         };
-        for (const TImportCell& cell : stored) {
+        for (TImportCell& cell : stored) {
           QString value = Trimmed(textAt(cell.Entry));
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
           if (value.isEmpty() && !alwaysWritten) {
@@ -287,7 +287,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
               value = ShortestText(funcs->RoundTo(cell.Digits, number));
             }
           }
-          SetColumnValueByIndex(item.get(), cell.Target, value);
+          if (cell.Target.Column) SetImportValue(item.get(), cell.Target, value);
           if (leftOut) columns += cell.Listed;
         }
         if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), leftOut ? columns : allColumns);
