@@ -45,7 +45,7 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
 
 // Codes are compared without regard to case; texts of other lengths never match.
 bool SameCode(const QString& a, const QString& b) {
-  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 // The same over the identifiers an import looked up when it started.
