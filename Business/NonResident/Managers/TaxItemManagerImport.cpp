@@ -54,6 +54,27 @@ QString Trimmed(const QString& text) {
   return text.trimmed();
 }
 
+// A value set into the tags of items whose tags and value repeat from row to
+// row: the item works out the new tag once for each tag and value it meets.
+struct TTagStep {
+  explicit TTagStep(QString name) : Name(std::move(name)) {}
+  QString Name;
+  QString From;
+  QString Value;
+  QString To;
+  void Apply(IKel_FJM_TaxItem* item, const QString& value) {
+    const QString tag = item->GetTag();
+    if (!To.isNull() && tag == From && value == Value) {
+      item->SetTag(To);
+      return;
+    }
+    item->SetTagValue(Name, value);
+    From = tag;
+    Value = value;
+    To = item->GetTag();
+  }
+};
+
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
   if (!HasRecordOn(item->GetErrorMsg(), propName)) item->AddErrorInfo(propName, message, QString::number(row), 0);
@@ -193,6 +214,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
     };
     const int zzlxEntry = entryOf(zzlxColumn), zzhmEntry = entryOf(zzhmColumn), sdxmEntry = entryOf(sdxmColumn);
     const TImportRowCells rowCells(columnMap.size());
+    TTagStep editState(QStringLiteral("EDITSTATE")), saveType(QStringLiteral("SAVETYPE")),
+        userChange(QStringLiteral("COL_USERCHANGE"));
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
       if (row.Entry)
@@ -235,8 +258,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         putError(data, item.get());
         continue;
       }
-      item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("3"));
-      item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
+      editState.Apply(item.get(), QStringLiteral("3"));
+      saveType.Apply(item.get(), QStringLiteral("INSERT"));
       if (item->GetSDXM() != code) item->SetSDXM(code);
 
       const QString documentType = zzlxDict->GetCode(Trimmed(textAt(zzlxEntry)));
@@ -290,7 +313,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
           if (cell.Target.Column) SetImportValue(item.get(), cell.Target, value);
           if (leftOut) columns += cell.Listed;
         }
-        if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), leftOut ? columns : allColumns);
+        if (!failed) userChange.Apply(item.get(), leftOut ? columns : allColumns);
       } catch (...) {
         failed = true;
         AddRowError(item.get(), QStringLiteral("XM"), ExceptionMessage(std::current_exception()), row);
