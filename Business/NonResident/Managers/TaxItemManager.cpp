@@ -170,13 +170,12 @@ void TKel_FJM_TaxItemManager::NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryConditi
 
 bool TKel_FJM_TaxItemManager::IsSupportSDXM(const QString& code) {
   if (FCodeSet.isEmpty()) return code == FSDXM;
-  return FCodeSet.contains(code, Qt::CaseInsensitive);
+  return FCodeSet.contains(code) || FCodeSet.contains(code, Qt::CaseInsensitive);
 }
 
 bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
   // A kind whose own code is no item code of its own enters the first of its set.
-  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
-    code = FCodeSet.first();
+  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || SameCode(code, FSDXM))) code = FCodeSet.first();
   return true;
 }
 
@@ -203,7 +202,11 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     }
     // The item class's published properties are one list shared by all its objects.
     IntfPtr<IKel_FJM_TaxItem> created(FKind.NewItem());
-    if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
+    if (FImportRun) {
+      if (FImportRun->KJYWRID) created->SetKJYWRID(*FImportRun->KJYWRID);
+    } else if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) {
+      created->SetKJYWRID(agent->GetKJYWRID());
+    }
     created->SetSDXM(sdxm);
     QString month;
     if (FImportRun)

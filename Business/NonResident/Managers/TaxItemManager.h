@@ -272,7 +272,8 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   struct TImportRun {
     QString SDYF;
     QString KJYF;
-    QString GroupNsrIds[3];  // by group; empty for a group not offered
+    QString GroupNsrIds[3];          // by group; empty for a group not offered
+    std::optional<int32_t> KJYWRID;  // the current withholding agent's, none without one
     // The register's persons by "type_number", made at the first row matched:
     // the first of several persons with one document, as the register finds it.
     QHash<QString, IntfPtr<INsrItem>> Persons;

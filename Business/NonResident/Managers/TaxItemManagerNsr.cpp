@@ -43,11 +43,6 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
   return -1;
 }
 
-// Codes are compared without regard to case; texts of other lengths never match.
-bool SameCode(const QString& a, const QString& b) {
-  return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
-}
-
 // The same over the identifiers an import looked up when it started.
 int32_t GroupOfNsrId(const QString (&ids)[3], const QString& nsrId) {
   for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup}) {
@@ -63,6 +58,7 @@ TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(ma
   TKel_FJM_TaxItemManager::TImportRun run;
   NewItemMonths().GetSDYF(run.SDYF);
   NewItemMonths().GetKJYF(run.KJYF);
+  if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) run.KJYWRID = agent->GetKJYWRID();
   const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
   for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup})
     if (group != gtListedShareholders || IsGroupAgent()) run.GroupNsrIds[group] = dict->GetGroupNSRID(group);
