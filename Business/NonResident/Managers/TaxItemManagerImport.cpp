@@ -21,6 +21,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,34 @@ struct TTagStep {
     To = item->GetTag();
   }
 };
+
+// A dictionary's code of a caption, for captions that repeat from row to row.
+struct TLastCode {
+  bool Made = false;
+  QString Caption;
+  QString Code;
+  template <class Dict>
+  QString Of(Dict& dict, const QString& caption) {
+    if (!Made || caption != Caption) {
+      Code = dict.GetCode(caption);
+      Caption = caption;
+      Made = true;
+    }
+    return Code;
+  }
+};
+
+// A row's number as text.
+QString RowText(int row) {
+  if (row < 0) return QString::number(row);
+  char16_t digits[12];
+  char16_t* at = std::end(digits);
+  do {
+    *--at = static_cast<char16_t>(u'0' + row % 10);
+    row /= 10;
+  } while (row > 0);
+  return QString(reinterpret_cast<const QChar*>(at), std::end(digits) - at);
+}
 
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
@@ -185,6 +214,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
+    TLastCode sdxmCode, zzlxCode;
     const TImportRunScope run(*this);
 
     // The cells each row stores, resolved once for the sheet.
@@ -238,7 +268,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       bool lacksCode = false;
       if (sdxmColumn >= 0) {
         const QString text = Trimmed(textAt(sdxmEntry));
-        code = text.isEmpty() ? QString() : sdxmDict->GetCode(text);
+        code = text.isEmpty() ? QString() : sdxmCode.Of(*sdxmDict, text);
         if (code.isEmpty()) {
           code = GetSDXM();
           lacksCode = true;
@@ -262,7 +292,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       saveType.Apply(item.get(), QStringLiteral("INSERT"));
       if (item->GetSDXM() != code) item->SetSDXM(code);
 
-      const QString documentType = zzlxDict->GetCode(Trimmed(textAt(zzlxEntry)));
+      const QString documentType = zzlxCode.Of(*zzlxDict, Trimmed(textAt(zzlxEntry)));
       const QString documentNumber = Trimmed(textAt(zzhmEntry));
       const QString key = documentType % QLatin1Char('_') % documentNumber;
       item->SetExcelContent(rowCells.Of(texts, row));
@@ -334,7 +364,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         continue;
       }
       DoAfterImportItem(item.get());
-      if (item->Verify(QString::number(row)) == -1) {
+      if (item->Verify(RowText(row)) == -1) {
         putError(data, item.get());
         continue;
       }
