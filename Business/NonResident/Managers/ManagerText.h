@@ -11,8 +11,6 @@ QString MonthDisplayText(const QString& month);
 QString PercentText(const QString& value);
 // "|1|TRUE|...|" style membership of a text enclosed in "|".
 bool InBarList(const QString& text, const char16_t* list);
-// Codes compared without regard to case, the exact match tried first; texts
-// of other lengths never match.
-inline bool SameCode(const QString& a, const QString& b) {
-  return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
-}
+// Codes compared without regard to case, as QString::compare does; texts of
+// other lengths never match, and plain ASCII is compared without folding.
+bool SameCode(const QString& a, const QString& b);
