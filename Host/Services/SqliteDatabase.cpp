@@ -36,8 +36,11 @@ bool TSqliteDatabase::Open(QString& error) {
   const bool existed = file.exists();
   QDir().mkpath(file.absolutePath());
   sqlite3* handle = nullptr;
+  // A connection is used by one thread only (the managers run on the
+  // user-interface thread; a thread of its own opens a connection of its
+  // own), so SQLite's lock around every call on it is left out.
   const int rc = sqlite3_open_v2(QFile::encodeName(FPath).constData(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     error = QStringLiteral("打开数据库文件%1失败：%2")
                 .arg(FPath, handle ? Text(sqlite3_errmsg(handle)) : Text(sqlite3_errstr(rc)));
