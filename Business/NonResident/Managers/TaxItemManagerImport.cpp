@@ -261,7 +261,10 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       progress->ProcessMessages();
       // Every mapped cell of the row, read once.
       const std::vector<QString> texts = ImportRowTexts(*sheet, columnMap, row);
-      const auto textAt = [&](int entry) { return entry >= 0 ? texts[static_cast<size_t>(entry)] : QString(); };
+      const auto textAt = [&](int entry) -> const QString& {
+        static const QString none;
+        return entry >= 0 ? texts[static_cast<size_t>(entry)] : none;
+      };
 
       // The income item of the row.
       QString code = GetSDXM();
