@@ -272,8 +272,9 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   struct TImportRun {
     QString SDYF;
     QString KJYF;
-    QString GroupNsrIds[3];          // by group; empty for a group not offered
-    std::optional<int32_t> KJYWRID;  // the current withholding agent's, none without one
+    QString GroupNsrIds[3];  // by group; empty for a group not offered
+    // The current withholding agent's identifier; none without an agent.
+    std::optional<int32_t> KJYWRID;
     // The register's persons by "type_number", made at the first row matched:
     // the first of several persons with one document, as the register finds it.
     QHash<QString, IntfPtr<INsrItem>> Persons;
