@@ -129,10 +129,16 @@ QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int 
 
 std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
   std::vector<QString> texts;
-  texts.reserve(map.size());
-  for (const TExcelColumnInfoRec& entry : map)
-    texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
+  ImportRowTexts(sheet, map, row, texts);
   return texts;
+}
+
+void ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row, std::vector<QString>& texts) {
+  texts.resize(map.size());
+  for (size_t i = 0; i < map.size(); ++i) {
+    const int column = map[i].ExcelColumn;
+    texts[i] = column >= 0 ? sheet.GetCellText(column, row) : QString();
+  }
 }
 
 QString ImportRowCells(const std::vector<QString>& texts, int row) {

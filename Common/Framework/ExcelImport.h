@@ -48,6 +48,8 @@ QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int 
 // empty for an entry not mapped; an import that reads a row's cells more than
 // once reads them here once.
 std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row);
+// As above, into texts, so that one vector serves every row of an import.
+void ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row, std::vector<QString>& texts);
 // As above, from the texts ImportRowTexts read of the row.
 QString ImportRowCells(const std::vector<QString>& texts, int row);
 // The same for every row of one map: what does not depend on the row (each

@@ -254,13 +254,14 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         errorItems->AddTaxItem(item);
     };
 
+    std::vector<QString> texts;  // the row's, in the room of the row before
     for (size_t index = 0; index < rows.size(); ++index) {
       const TImportRow& data = rows[index];
       const int row = data.Row;
       progress->SetPosition(static_cast<int>(index) + 1);
       progress->ProcessMessages();
       // Every mapped cell of the row, read once.
-      const std::vector<QString> texts = ImportRowTexts(*sheet, columnMap, row);
+      ImportRowTexts(*sheet, columnMap, row, texts);
       const auto textAt = [&](int entry) -> const QString& {
         static const QString none;
         return entry >= 0 ? texts[static_cast<size_t>(entry)] : none;
