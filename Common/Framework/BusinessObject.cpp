@@ -31,6 +31,9 @@ TTextKind TextKindOf(const TTypeInfo& type) {
     case tkEnumeration:
       return IsTypeNamed(type, u"Boolean") ? TTextKind::Boolean : TTextKind::Enumeration;
     case tkFloat:
+      // Every date and time type's name begins with a "T": amounts are told
+      // apart without comparing names.
+      if (type.Name.isEmpty() || (type.Name[0] != u'T' && type.Name[0] != u't')) return TTextKind::Float;
       if (IsTypeNamed(type, u"TDateTime")) return TTextKind::DateTime;
       if (IsTypeNamed(type, u"TDate")) return TTextKind::Date;
       if (IsTypeNamed(type, u"TTime")) return TTextKind::Time;
@@ -124,9 +127,37 @@ bool HasValidGrouping(const QString& text) {
   return true;
 }
 
+// An amount written plainly ("-1234.5": digits, at most one sign and four
+// decimals, nothing around), as nearly every imported or stored amount is;
+// empty for anything else, which the general reading takes.
+std::optional<Currency> PlainAmount(QStringView text) {
+  constexpr qsizetype kMaxWholeDigits = 14;  // within Currency's range with four decimals
+  qsizetype pos = 0;
+  const bool negative = !text.isEmpty() && text[0] == u'-';
+  if (negative) ++pos;
+  int64_t raw = 0;
+  const qsizetype wholeStart = pos;
+  while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') raw = raw * 10 + (text[pos++].unicode() - u'0');
+  const qsizetype wholeDigits = pos - wholeStart;
+  if (wholeDigits == 0 || wholeDigits > kMaxWholeDigits) return std::nullopt;
+  int decimals = 0;
+  if (pos < text.size() && text[pos] == u'.') {
+    ++pos;
+    while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9' && decimals < 4) {
+      raw = raw * 10 + (text[pos++].unicode() - u'0');
+      ++decimals;
+    }
+    if (decimals == 0) return std::nullopt;
+  }
+  if (pos != text.size()) return std::nullopt;
+  for (int i = decimals; i < 4; ++i) raw *= 10;
+  return Currency::FromRaw(negative ? -raw : raw);
+}
+
 // An amount as users write it: "￥" and thousands separators allowed, empty
 // meaning 0, "." as the decimal point; rounded to four decimals.
 Currency AmountFromText(const QString& text) {
+  if (const std::optional<Currency> plain = PlainAmount(text)) return *plain;
   QString s = text;
   s.remove(u'￥');
   s = s.trimmed();

@@ -67,4 +67,9 @@ class ITaxNsrManager : public virtual IBusinessObject {
   // GetUnsentCount); then the error list holds, under code 2, a result file
   // in the host's temporary folder naming each of them (the caller deletes it).
   virtual bool HasUnsentPersons() = 0;
+  // Starts reading the register ahead, on a thread of its own, when it is
+  // not read yet and all the client has written is committed; the next use
+  // of the register takes it when nothing was written since. Nothing else
+  // changes: without it the register is read at its first use.
+  virtual void PrefetchNsrItems() {}
 };

@@ -33,6 +33,9 @@ class TDBMechanism final : public TInterfaced<TInterfacedObject, IDBMechanism, I
   bool GetConnected() override { return FDb->IsOpen(); }
   void SetConnected(bool connected) override;
 
+  // The file under the service.
+  const TSqliteDatabase& Database() const { return *FDb; }
+
  private:
   bool Exists(const char* sql, const QString& first, const QString& second);
 

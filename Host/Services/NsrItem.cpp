@@ -138,19 +138,19 @@ IntfPtr<INsrMonthInfo> TNsrItem::GetMonthInfo(const QString& month) {
 
 TNsrItems::TNsrItems() {
   TItems::SetOnNotify([this](void* cell, TListNotification action) {
-    FIndexStale = true;
+    MarkStale();
     if (FUserNotify) FUserNotify(cell, action);
   });
 }
 
 void TNsrItems::SetItem(int index, IInterface* item) {
   TItems::SetItem(index, item);
-  FIndexStale = true;
+  MarkStale();
 }
 
 void TNsrItems::Exchange(int index1, int index2) {
   TItems::Exchange(index1, index2);
-  FIndexStale = true;
+  MarkStale();
 }
 
 IntfPtr<INsrItem> TNsrItems::GetNsrItem(int32_t index) {
@@ -159,42 +159,42 @@ IntfPtr<INsrItem> TNsrItems::GetNsrItem(int32_t index) {
   return item ? item.As<INsrItem>() : nullptr;
 }
 
-void TNsrItems::BuildIndex() {
-  FByNsrId.clear();
-  FByDocument.clear();
+void TNsrItems::MarkStale() { FByNsrId.Stale = FByDocument.Stale = true; }
+
+void TNsrItems::Build(TLookup& lookup, QString (*keyOf)(INsrItem& person)) {
+  lookup.Index.clear();
   const int count = GetCount();
-  FByNsrId.reserve(count);
-  FByDocument.reserve(count);
+  lookup.Index.reserve(count);
   // The first of several equal keys wins, as a walk from the front finds it.
-  for (int i = count - 1; i >= 0; --i) {
-    const IntfPtr<INsrItem> person = GetNsrItem(i);
-    if (!person) continue;
-    FByNsrId.insert(person->GetNSRID(), i);
-    FByDocument.insert(DocumentKey(person->GetZZLX(), person->GetZZHM()), i);
-  }
-  FIndexStale = false;
+  for (int i = count - 1; i >= 0; --i)
+    if (const IntfPtr<INsrItem> person = GetNsrItem(i)) lookup.Index.insert(keyOf(*person), i);
+  lookup.Stale = false;
 }
 
 template <class Key, class Matches>
-int32_t TNsrItems::Find(const QHash<QString, int32_t>& index, const Key& key, Matches matches) {
+int32_t TNsrItems::Find(TLookup& lookup, QString (*keyOf)(INsrItem& person), const Key& key, Matches matches) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (FIndexStale) BuildIndex();
-    const auto it = index.constFind(key);
-    if (it == index.constEnd()) return -1;
+    if (lookup.Stale) Build(lookup, keyOf);
+    const auto it = lookup.Index.constFind(key);
+    if (it == lookup.Index.constEnd()) return -1;
     const IntfPtr<INsrItem> person = GetNsrItem(it.value());
     if (person && matches(*person)) return it.value();
-    FIndexStale = true;  // a listed person changed its key: look again over fresh hashes
+    lookup.Stale = true;  // a listed person changed its key: look again over a fresh hash
   }
   return -1;
 }
 
 int32_t TNsrItems::IndexOfNSRID(const QString& nsrid) {
-  return Find(FByNsrId, nsrid, [&](INsrItem& p) { return p.GetNSRID() == nsrid; });
+  return Find(FByNsrId, &NsrIdOf, nsrid, [&](INsrItem& p) { return p.GetNSRID() == nsrid; });
 }
 
 int32_t TNsrItems::IndexOfZZHM(const QString& zzlx, const QString& zzhm) {
-  return Find(FByDocument, DocumentKey(zzlx, zzhm),
+  return Find(FByDocument, &DocumentOf, DocumentKey(zzlx, zzhm),
               [&](INsrItem& p) { return p.GetZZLX() == zzlx && p.GetZZHM() == zzhm; });
+}
+
+void TNsrItems::PrepareDocumentLookup() {
+  if (FByDocument.Stale) Build(FByDocument, &DocumentOf);
 }
 
 void TNsrItems::AddItems(INsrItems* other) {

@@ -212,18 +212,28 @@ class TNsrItems final : public TInterfaced<TItems, INsrItems> {
   int32_t IndexOfNSRID(const QString& nsrid) override;
   int32_t IndexOfZZHM(const QString& zzlx, const QString& zzhm) override;
   void AddItems(INsrItems* other) override;
+  // Builds the look-up by document now if the list changed since it was last built.
+  void PrepareDocumentLookup();
 
  private:
+  // A hash of the listed persons by a key of theirs to their index, built at
+  // its first use after the list changed.
+  struct TLookup {
+    QHash<QString, int32_t> Index;
+    bool Stale = true;
+  };
   static QString DocumentKey(const QString& zzlx, const QString& zzhm) { return zzlx + QChar(0x1F) + zzhm; }
-  void BuildIndex();
+  static QString DocumentOf(INsrItem& person) { return DocumentKey(person.GetZZLX(), person.GetZZHM()); }
+  static QString NsrIdOf(INsrItem& person) { return person.GetNSRID(); }
+  void Build(TLookup& lookup, QString (*keyOf)(INsrItem& person));
+  void MarkStale();
   // The index the hash gives, checked against the person there.
   template <class Key, class Matches>
-  int32_t Find(const QHash<QString, int32_t>& index, const Key& key, Matches matches);
+  int32_t Find(TLookup& lookup, QString (*keyOf)(INsrItem& person), const Key& key, Matches matches);
 
   TItemsNotifyEvent FUserNotify;
-  QHash<QString, int32_t> FByNsrId;
-  QHash<QString, int32_t> FByDocument;
-  bool FIndexStale = true;
+  TLookup FByNsrId;
+  TLookup FByDocument;
 };
 
 class TNsrQueryCondition final : public TInterfaced<TQueryCondition, INsrQueryCondition> {

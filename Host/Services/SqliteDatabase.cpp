@@ -101,6 +101,11 @@ bool TSqliteDatabase::Exec(const char* sql, QString& error) {
   return false;
 }
 
+int64_t TSqliteDatabase::SettledChanges() const {
+  if (!FHandle || FDepth > 0 || !sqlite3_get_autocommit(FHandle)) return -1;
+  return sqlite3_total_changes64(FHandle);
+}
+
 QString TSqliteDatabase::LastErrorText() const { return FHandle ? Text(sqlite3_errmsg(FHandle)) : QString(); }
 
 bool TSqliteDatabase::Begin(QString& error) {

@@ -44,6 +44,10 @@ class TSqliteDatabase {
   bool Commit(QString& error);
   bool Rollback(QString& error);
   bool InTransaction() const { return FDepth > 0; }
+  // The rows changed on this connection so far, when all it wrote is
+  // committed, as another connection reads it; -1 while it is closed or a
+  // transaction is open.
+  int64_t SettledChanges() const;
 
   // Runs SQL without results or parameters (schema work, pragmas).
   bool Exec(const char* sql, QString& error);

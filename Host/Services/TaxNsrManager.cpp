@@ -1,5 +1,6 @@
 #include "TaxNsrManager.h"
 
+#include "DBMechanism.h"
 #include "DBQuery.h"
 #include "HostClasses.h"
 #include "ParamText.h"
@@ -15,6 +16,8 @@
 #include <QUuid>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -205,18 +208,54 @@ IntfPtr<IErrorInfo> TTaxNsrManager::GetErrorInfo() {
 IntfPtr<INsrItems> TTaxNsrManager::GetNsrItems() {
   if (!FRegister) {
     IntfPtr<INsrItems> items;
-    if (!LoadRegister(items)) return NewNsrItems();
+    if (!TakePrefetched(items) && !LoadRegister(items)) return NewNsrItems();
     FRegister = items;
   }
   return FRegister;
 }
 
-bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
-  items = NewNsrItems();
+void TTaxNsrManager::Reset() {
+  FRegister = nullptr;
+  FPrefetch.reset();
+}
+
+namespace {
+
+// The database file of the client's connection and what that connection has
+// changed; none unless all it wrote is committed.
+std::optional<std::pair<QString, int64_t>> SettledDatabase() {
+  const IntfPtr<IDBMechanism> service = GetDBMechanism();
+  const auto* const own = dynamic_cast<const TDBMechanism*>(service.get());
+  if (!own) return std::nullopt;
+  const int64_t changes = own->Database().SettledChanges();
+  if (changes < 0) return std::nullopt;
+  return std::pair{own->Database().Path(), changes};
+}
+
+}  // namespace
+
+void TTaxNsrManager::PrefetchNsrItems() {
+  if (FRegister || FPrefetch) return;
+  if (const auto database = SettledDatabase())
+    FPrefetch = std::make_unique<TRegisterPrefetch>(database->first, CurrentAgentId(), database->second);
+}
+
+bool TTaxNsrManager::TakePrefetched(IntfPtr<INsrItems>& items) {
+  if (!FPrefetch) return false;
+  const std::unique_ptr<TRegisterPrefetch> prefetch = std::move(FPrefetch);
+  if (!prefetch->Wait(items)) return false;
+  // What was read ahead is the register only if this connection wrote
+  // nothing since and the agent is the same.
+  const auto database = SettledDatabase();
+  return database && database->second == prefetch->Changes() && prefetch->Agent() == CurrentAgentId();
+}
+
+bool ReadRegister(IDBMechanism& db, int32_t agent, IntfPtr<INsrItems>& items, QString& error) {
+  items = IntfPtr<INsrItems>(new TNsrItems());
   try {
-    const IntfPtr<IDBQuery> query = GetDBMechanism()->NewQuery();
+    const IntfPtr<IDBQuery> query = db.NewQuery();
     query->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE KJYWRID = :KJYWRID ORDER BY GH, rowid").arg(kRegisterTable));
-    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), CurrentAgentId());
+    query->GetParams()->SetParam(QStringLiteral("KJYWRID"), agent);
     // Which property each result column fills and how, found once for the
     // whole result. Texts are set as they are stored, whole numbers and plain
     // amounts straight from their stored value; anything else is read from
@@ -256,17 +295,25 @@ bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
     auto* const own = dynamic_cast<TDBQuery*>(query.get());
     const bool read = own ? own->OpenEach([&] { addPerson(&own->Result()); }) : query->Open();
     if (!read) {
-      GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError()));
-      items = NewNsrItems();
+      error = QStringLiteral("读取纳税人信息失败：%1").arg(query->GetLastError());
+      items = IntfPtr<INsrItems>(new TNsrItems());
       return false;
     }
     if (!own)
       for (; !query->Eof(); query->Next()) addPerson(nullptr);
     return true;
   } catch (const Exception& e) {
-    GetErrorInfo()->Add(kMessageErrorCode, QStringLiteral("读取纳税人信息失败：%1").arg(e.Message()));
+    error = QStringLiteral("读取纳税人信息失败：%1").arg(e.Message());
+    items = IntfPtr<INsrItems>(new TNsrItems());
     return false;
   }
+}
+
+bool TTaxNsrManager::LoadRegister(IntfPtr<INsrItems>& items) {
+  QString error;
+  if (ReadRegister(*GetDBMechanism(), CurrentAgentId(), items, error)) return true;
+  GetErrorInfo()->Add(kMessageErrorCode, error);
+  return false;
 }
 
 int32_t TTaxNsrManager::QueryNsrItems(INsrItems* items, int32_t clear, int32_t, IQueryCondition* condition) {

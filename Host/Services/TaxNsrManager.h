@@ -5,6 +5,9 @@
 // TaxNsrManagerPersons.cpp, the report to the tax office in TaxNsrManagerReport.cpp.
 
 #include "NsrItem.h"
+#include "RegisterPrefetch.h"
+
+#include <memory>
 
 #include "Common/Framework/TaxNsrManagerIntf.h"
 
@@ -24,7 +27,7 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
   void SetNsrValue(INsrItem* item, const QString& name, const QString& value) override;
   int32_t SaveNsrItems(INsrItems* items, const QString& options, int32_t reserved1, int32_t reserved2) override;
   int32_t Reload(QString& message, IProgressView* progress) override;
-  void Reset() override { FRegister = nullptr; }
+  void Reset() override;
   QString GetIncomeMonth() override;
   void SetIncomeMonth(const QString& month) override { FIncomeMonth = month; }
   int32_t GetUnsentCount() override;
@@ -33,6 +36,7 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
   bool CanDeleteNsrItem(INsrItem* item, QString& reason) override;
   int32_t ReportNsrItems(IProgressView* progress) override;
   bool HasUnsentPersons() override;
+  void PrefetchNsrItems() override;
 
  private:
   // A stored person whose reported data changes is to be reported again (TaxNsrManagerPersons.cpp).
@@ -44,12 +48,19 @@ class TTaxNsrManager final : public TInterfaced<TBusinessObject, ITaxNsrManager>
 
   // Reads the current agent's register; false with the reason in the error list.
   bool LoadRegister(IntfPtr<INsrItems>& items);
+  // The register read ahead, when it is what a read now would give.
+  bool TakePrefetched(IntfPtr<INsrItems>& items);
   int32_t CountWhere(bool (*test)(INsrItem&));
 
   IntfPtr<IErrorInfo> FErrorInfo;
   IntfPtr<INsrItems> FRegister;
+  std::unique_ptr<TRegisterPrefetch> FPrefetch;
   QString FIncomeMonth;
 };
+
+class IDBMechanism;
+// Reads an agent's register from the database; false with the reason in error.
+bool ReadRegister(IDBMechanism& db, int32_t agent, IntfPtr<INsrItems>& items, QString& error);
 
 // Enters the taxpayer store into the host class table.
 void RegisterTaxNsrClasses();

@@ -16,7 +16,9 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <atomic>
+#include <charconv>
 #include <mutex>
 #include <utility>
 
@@ -72,17 +74,42 @@ BREVIK_PROPERTIES(TKel_FJM_TaxItemFLDSD) { Field("WYID", &Self::FWYID); }
 
 namespace {
 
-// "<class>.<name>", the name of an item's operation in traces: made once for
-// each class and literal, as every row of an import computes and checks an item.
-QString ItemMethod(const TObject& item, const char* name) {
-  static std::mutex lock;
-  static std::map<std::pair<const TClassInfo*, const char*>, QString> made;
-  const std::lock_guard guard(lock);
-  const auto key = std::make_pair(&item.ClassInfo(), name);
-  const auto it = made.find(key);
-  if (it != made.end()) return it->second;
-  return made.emplace(key, item.ClassName() + QLatin1Char('.') + QLatin1String(name)).first->second;
-}
+// "<class>.<name>", the names of one of an item's operations in traces, by
+// class: each made once, as every row of an import computes and checks an
+// item. A name is published with its class and never changed, so that it is
+// found without taking the lock; more classes than slots are named each time.
+class TItemMethod {
+ public:
+  explicit TItemMethod(const char* name) : FName(name) {}
+
+  QString Of(const TObject& item) {
+    const TClassInfo* const cls = &item.ClassInfo();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      const TClassInfo* const held = FClasses[i].load(std::memory_order_acquire);
+      if (held == cls) return FNames[i];
+      if (!held) break;
+    }
+    const std::lock_guard guard(FLock);
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      const TClassInfo* const held = FClasses[i].load(std::memory_order_relaxed);
+      if (held == cls) return FNames[i];
+      if (held) continue;
+      FNames[i] = Made(item);
+      FClasses[i].store(cls, std::memory_order_release);
+      return FNames[i];
+    }
+    return Made(item);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 32;  // more than the item classes
+  QString Made(const TObject& item) const { return item.ClassName() + QLatin1Char('.') + QLatin1String(FName); }
+
+  const char* const FName;
+  std::array<std::atomic<const TClassInfo*>, kSlots> FClasses{};
+  std::array<QString, kSlots> FNames;
+  std::mutex FLock;
+};
 
 const QString kTreatyRates = QStringLiteral("XDSL");
 const QString kNoTreaty = QStringLiteral("不享受");
@@ -132,7 +159,9 @@ void TKel_FJM_TaxItem::AssignFrom(IBusinessObject* source) {
 void TKel_FJM_TaxItem::GetUniqueKey(QString& key) {
   // "KJYWRID_NSRID_SDYF_SDXM"; built directly, as a save keys every item.
   const QLatin1Char separator('_');
-  key = QString::number(FKJYWRID) % separator % GetNSRID() % separator % FSDYF % separator % FSDXM;
+  char agent[12];
+  const std::to_chars_result written = std::to_chars(agent, agent + sizeof agent, FKJYWRID);
+  key = QLatin1String(agent, written.ptr - agent) % separator % GetNSRID() % separator % FSDYF % separator % FSDXM;
 }
 
 void TKel_FJM_TaxItem::ClearTaxData() {
@@ -159,7 +188,7 @@ void TKel_FJM_TaxItem::AddErrorInfo(const QString& propName, const QString& mess
 
 void TKel_FJM_TaxItem::GetErrorText(QString& text) { text = FirstErrorMessage(FErrorMsg); }
 
-void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = QString::fromUtf8(KindTraits().SRECaption); }
+void TKel_FJM_TaxItem::GetSRECaption(QString& caption) { caption = SRECaptionOf(Kind()); }
 
 // --- rates
 
@@ -219,12 +248,16 @@ QString TKel_FJM_TaxItem::MemberCode(TSDXMMember member) { return SDXMDict()->Ge
 // --- computation
 
 int32_t TKel_FJM_TaxItem::CalcTax(const QString& params) {
-  return Guarded(ItemMethod(*this, "CalcTax_HS"), nullptr, -1, [&] { return CalcTax_HS(params); });
+  static TItemMethod method("CalcTax_HS");
+  return Guarded(method.Of(*this), nullptr, -1, [&] { return CalcTax_HS(params); });
 }
 
 int32_t TKel_FJM_TaxItem::CalcTax_HS(const QString& /*params*/) { return 0; }
 
 void TKel_FJM_TaxItem::CalcZYKCJZE() {
+  // Without a donation, and none allowed yet, every kind leaves the allowed
+  // part at 0: most rows have none, and the dictionary is not looked up for them.
+  if (FSJJZE == 0 && FZYKCDJZE == 0) return;
   try {
     const IntfPtr<IYXLZJZECodeDict> kinds = YXLZJZEDict();
     if (FJZLX == kinds->GetFullKind()) {
@@ -276,7 +309,21 @@ void TKel_FJM_TaxItem::TakeDefaultRate(const QString& sdxm, Currency& tax) {
   tax = 0;
 }
 
-Currency TKel_FJM_TaxItem::ExpenseOf(Currency income) { return R2(TExactAmount(income) * TExactAmount::Percent(20)); }
+Currency TKel_FJM_TaxItem::ExpenseOf(Currency income) {
+  // A fifth of an income below 50 million is rounded to the fen here, in
+  // whole numbers: for such amounts the host's rounding of the same value
+  // gives the same fen, halves away from zero, and every labour row needs it
+  // twice (computed and checked).
+  constexpr int64_t kExactIncome = int64_t{50'000'000} * Currency::Scale;
+  const int64_t raw = income.Raw();
+  if (raw > -kExactIncome && raw < kExactIncome) {
+    const int64_t tenThousandths = (raw < 0 ? -raw : raw) * 2;  // the fifth, in 10^-5
+    int64_t fen = tenThousandths / 1000;
+    if (tenThousandths % 1000 >= 500) ++fen;
+    return Currency::FromRaw((raw < 0 ? -fen : fen) * (Currency::Scale / 100));
+  }
+  return R2(TExactAmount(income) * TExactAmount::Percent(20));
+}
 
 void TKel_FJM_TaxItem::TaxByLabourTable(bool roundToCents) {
   SDXMParamDict()->GetRateByTable(3, FSDYF, FYNSSDE.ToDouble(), FSL, FSSKCS);
@@ -307,10 +354,11 @@ int32_t TKel_FJM_TaxItem::CalcTransfer(const std::optional<Currency>& preTaxDedu
 // --- checks
 
 int32_t TKel_FJM_TaxItem::Verify(const QString& rowId) {
-  const TLogScope scope(ItemMethod(*this, "Verify"));
+  static TItemMethod method("Verify");
+  const TLogScope scope(method.Of(*this));
   FErrorMsg.clear();
   TVerifyRun run(*this, rowId);
-  run.SetResult(CheckJCFYBZ(run.RowId()));
+  run.SetResult(CheckJCFYBZ(run));
   Guarded(scope, nullptr, [&] { VerifyBase(run); });
   Guarded(scope, nullptr, [&] { VerifyKind(run); });
   return run.Result();
@@ -330,7 +378,7 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
   if (!FNsr) run.Fail("XM", QStringLiteral("纳税人信息不全，系统不能保存，请检查。"));
   if (FZZRQ < FQSRQ) run.Fail("QSRQ", QStringLiteral("所得起始日期不能大于所得终止日期。"));
   run.WithinRange("SRE", FSRE, caption);
-  if (FSDXM == MemberCode(smWJRZCGZXJ)) {
+  if (FSDXM == run.Items().GetMemberCode(smWJRZCGZXJ)) {
     if (FSRE < 0) run.Fail("SRE", caption + QStringLiteral("不能小于零，请检查。"));
   } else if (FSRE <= 0) {
     run.Fail("SRE", caption + QStringLiteral("不能小于等于零，请检查。"));
@@ -369,11 +417,13 @@ void TKel_FJM_TaxItem::VerifyBase(TVerifyRun& run) {
 
 // The standard deductions are those of the item's own income month, so that
 // an item of an earlier month is held to the amounts of its month.
-int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
-  const TLogScope scope(ItemMethod(*this, "CheckJCFYBZ"));
+int32_t TKel_FJM_TaxItem::CheckJCFYBZ(TVerifyRun& run) {
+  static TItemMethod method("CheckJCFYBZ");
+  const TLogScope scope(method.Of(*this));
   return Guarded(scope, nullptr, -1, [&] {
-    const bool lumpSum = FSDXM == MemberCode(smJCLDHTYCXBC) || FSDXM == MemberCode(smTQTXYCXBT);
-    if (!lumpSum && FSDXM != MemberCode(smNBTYYCXBT)) return 0;
+    ISDXMCodeDict& items = run.Items();
+    const bool lumpSum = FSDXM == items.GetMemberCode(smJCLDHTYCXBC) || FSDXM == items.GetMemberCode(smTQTXYCXBT);
+    if (!lumpSum && FSDXM != items.GetMemberCode(smNBTYYCXBT)) return 0;
     const IntfPtr<IZHCSCodeDict> amounts = ZHCSDict();
     const Currency general = amounts->GetStandardDeductionOf(FSDYF);
     const Currency foreign = amounts->GetForeignDeductionOf(FSDYF);
@@ -382,7 +432,7 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
       const QString allowed =
           unified ? general.ToString() : general.ToString() + QStringLiteral("或者") + foreign.ToString();
       AddErrorInfo(QStringLiteral("JCFY"), QStringLiteral("减除费用不符合规定(") + allowed + QStringLiteral(")！"),
-                   rowId, 0);
+                   run.RowId(), 0);
       return -1;
     }
     if (!FNsr || unified) return 0;
@@ -395,7 +445,7 @@ int32_t TKel_FJM_TaxItem::CheckJCFYBZ(const QString& rowId) {
     AddErrorInfo(
         QStringLiteral("JCFY"),
         Format(format, {FNsr->GetXM(), ZZLXDict()->GetCaption(FNsr->GetZZLX()), FNsr->GetZZHM(), required.ToString()}),
-        rowId, 0);
+        run.RowId(), 0);
     return -1;
   });
 }

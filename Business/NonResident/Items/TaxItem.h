@@ -137,7 +137,7 @@ class TKel_FJM_TaxItem : public TInterfaced<TBusinessObject, IKel_FJM_TaxItem> {
   virtual void RateList(QString& list, int32_t& defaultIndex);
 
   // The checks of JCFY against the standard deductions; 0 or -1.
-  int32_t CheckJCFYBZ(const QString& rowId);
+  int32_t CheckJCFYBZ(TVerifyRun& run);
 
   // The host's rounding to two decimals.
   static Currency R2(const TExactAmount& value);

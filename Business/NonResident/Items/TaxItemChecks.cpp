@@ -2,6 +2,11 @@
 
 #include "Platform/Format.h"
 
+ISDXMCodeDict& TVerifyRun::Items() {
+  if (!FItems) FItems = SDXMDict();
+  return *FItems;
+}
+
 void TVerifyRun::Fail(const char* propName, const QString& message, bool isHint) {
   FItem.AddErrorInfo(QString::fromLatin1(propName), message, FRowId, isHint ? 1 : 0);
   FResult = -1;

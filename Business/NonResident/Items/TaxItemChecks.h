@@ -3,6 +3,7 @@
 // One run of a tax item's checks: every failed check adds its message to the
 // item's records and fails the run; no check stops the others.
 
+#include "CodeDicts.h"
 #include "TaxItemIntf.h"
 
 #include "Platform/Currency.h"
@@ -24,6 +25,9 @@ class TVerifyRun {
   const QString& RowId() const { return FRowId; }
   int32_t Result() const { return FResult; }
   void SetResult(int32_t result) { FResult = result; }
+  // The income items' dictionary, looked up once for the run; raises as
+  // SDXMDict when the host offers none.
+  ISDXMCodeDict& Items();
 
   // Records the message on the property; a hint fails the run as well.
   void Fail(const char* propName, const QString& message, bool isHint = false);
@@ -43,6 +47,7 @@ class TVerifyRun {
   IKel_FJM_TaxItem& FItem;
   QString FRowId;
   int32_t FResult = 0;
+  IntfPtr<ISDXMCodeDict> FItems;
 };
 
 // CR LF, LF or CR: the line breaks of the dictionaries' lists.

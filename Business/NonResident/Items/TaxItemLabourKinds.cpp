@@ -9,6 +9,8 @@
 
 #include "Platform/Format.h"
 
+#include <charconv>
+
 BREVIK_PROPERTIES(TKel_FJM_TaxItemLWBC) {
   Property(
       "FY", [](const Self& s) { return Self::ExpenseOf(s.FSRE); }, &Self::SetFY);
@@ -57,22 +59,25 @@ void TKel_FJM_TaxItemLWBC::VerifyKind(TVerifyRun& run) {
 void TKel_FJM_TaxItemLWBC::CheckEmploymentType(TVerifyRun& run) {
   const IntfPtr<INsrItem> nsr = LoadedNsr();
   if (!nsr) return;
-  const QString type = QString::number(nsr->GetRZSGCYLX());
-  const IntfPtr<ISDXMCodeDict> items = SDXMDict();
+  // The person's type as the dictionary writes it, compared without making a text.
+  char typeText[12];
+  const std::to_chars_result written = std::to_chars(typeText, typeText + sizeof typeText, nsr->GetRZSGCYLX());
+  const QLatin1StringView type(typeText, written.ptr - typeText);
+  ISDXMCodeDict& items = run.Items();
   const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
   const auto check = [&](int32_t subItem, std::initializer_list<TSDXMMember> members) {
     const QString required = types->GetLWBCRequiredType(subItem);
     if (type == required) return;
     QStringList names;
-    for (const TSDXMMember member : members) names << items->GetCaption(items->GetMemberCode(member));
+    for (const TSDXMMember member : members) names << items.GetCaption(items.GetMemberCode(member));
     run.Fail("SDXM", Format(QStringLiteral("任职受雇从业类型非【%s】不可填写%s。"),
                             {types->GetCaption(required), names.join(QChar(u'、'))}));
   };
-  if (FSDXM == items->GetMemberCode(smLWBC1) || FSDXM == items->GetMemberCode(smLWBC4))
+  if (FSDXM == items.GetMemberCode(smLWBC1) || FSDXM == items.GetMemberCode(smLWBC4))
     check(1, {smLWBC1, smLWBC4});
-  else if (FSDXM == items->GetMemberCode(smLWBC2))
+  else if (FSDXM == items.GetMemberCode(smLWBC2))
     check(2, {smLWBC2});
-  else if (FSDXM == items->GetMemberCode(smLWBC3))
+  else if (FSDXM == items.GetMemberCode(smLWBC3))
     check(3, {smLWBC3});
 }
 

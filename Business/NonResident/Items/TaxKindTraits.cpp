@@ -35,3 +35,12 @@ constexpr std::array<TTaxKindTraits, ikORSD + 1> kTraits{{
 }  // namespace
 
 const TTaxKindTraits& TaxKindTraits(TIncomeKind kind) { return kTraits.at(kind); }
+
+const QString& SRECaptionOf(TIncomeKind kind) {
+  static const std::array<QString, ikORSD + 1> captions = [] {
+    std::array<QString, ikORSD + 1> made;
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = QString::fromUtf8(kTraits[i].SRECaption);
+    return made;
+  }();
+  return captions.at(kind);
+}

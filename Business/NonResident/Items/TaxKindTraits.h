@@ -4,6 +4,8 @@
 // caption of the income, where the offered rates come from and how the tax
 // to withhold and to pay follow from the tax payable.
 
+#include <QString>
+
 #include <cstdint>
 
 // The end of a kind's computation, once the tax payable is known:
@@ -50,3 +52,6 @@ struct TTaxKindTraits {
 };
 
 const TTaxKindTraits& TaxKindTraits(TIncomeKind kind);
+
+// The kind's SRECaption as text, made once: every row of an import is checked.
+const QString& SRECaptionOf(TIncomeKind kind);

@@ -275,15 +275,13 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
     QString GroupNsrIds[3];  // by group; empty for a group not offered
     // The current withholding agent's identifier; none without an agent.
     std::optional<int32_t> KJYWRID;
-    // The register's persons by "type_number", made at the first row matched:
-    // the first of several persons with one document, as the register finds it.
-    QHash<QString, IntfPtr<INsrItem>> Persons;
-    bool PersonsMade = false;
+    // The register, taken at the first row matched.
+    IntfPtr<INsrItems> Register;
     std::optional<TNsrFilterCodes> FilterCodes;  // made at the first person filtered
   };
-  // The register's person of the document that key joins ("type_number");
-  // null when there is none.
-  IntfPtr<INsrItem> ImportRunPerson(const QString& key);
+  // The register's person of the document that key joins ("type_number",
+  // split at its first "_", at split); null when there is none.
+  IntfPtr<INsrItem> ImportRunPerson(const QString& key, qsizetype split);
   std::optional<TImportRun> FImportRun;
   friend class TImportRunScope;
 

@@ -12,6 +12,8 @@
 #include "Common/Framework/DefaultProgressView.h"
 #include "Common/Framework/ExcelImport.h"
 #include "Common/Framework/GlobalVarsGetters.h"
+#include "Common/Framework/ServiceAccessors.h"
+#include "Common/Framework/TaxNsrManagerIntf.h"
 #include "Common/Framework/TraceHelpers.h"
 
 #include "Platform/Conversions.h"
@@ -150,6 +152,8 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
   const TLogScope scope(ManagerMethod("DoImportExcelObjects"));
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!items || !errorItems) throw Exception(QStringLiteral("没有接收导入数据的列表。"));
+    // The rows are matched to the register's persons: it is read while the workbook is.
+    if (const IntfPtr<ITaxNsrManager> persons = TaxNsrManager()) persons->PrefetchNsrItems();
     const IntfPtr<IExcelService> excel = GetExcelService();
     const IntfPtr<IExcelWorkBook> workBook = OpenImportWorkBook(*excel, fileName, *FErrorInfo);
     if (!workBook) return -1;

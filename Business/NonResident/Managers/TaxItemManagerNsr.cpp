@@ -23,8 +23,6 @@
 #include "Platform/Conversions.h"
 #include "Platform/Exceptions.h"
 
-#include <QStringBuilder>
-
 namespace {
 
 bool IsGroupAgent() {
@@ -67,23 +65,10 @@ TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(ma
 
 TImportRunScope::~TImportRunScope() { FManager.FImportRun.reset(); }
 
-IntfPtr<INsrItem> TKel_FJM_TaxItemManager::ImportRunPerson(const QString& key) {
+IntfPtr<INsrItem> TKel_FJM_TaxItemManager::ImportRunPerson(const QString& key, qsizetype split) {
   TImportRun& run = *FImportRun;
-  if (!run.PersonsMade) {
-    const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
-    const int32_t count = register_->GetCount();
-    run.Persons.reserve(count);
-    // A key is split at its first "_": a person whose type holds one is
-    // never the person of a key, and must not hide the one that is.
-    for (int32_t i = count - 1; i >= 0; --i) {
-      IntfPtr<INsrItem> person = register_->GetNsrItem(i);
-      if (!person) continue;
-      const QString type = person->GetZZLX();
-      if (!type.contains(QLatin1Char('_'))) run.Persons.insert(type % QLatin1Char('_') % person->GetZZHM(), person);
-    }
-    run.PersonsMade = true;
-  }
-  return run.Persons.value(key);
+  if (!run.Register) run.Register = TaxNsrManager()->GetKeyedNsrItems();
+  return run.Register->GetNsrItem(run.Register->IndexOfZZHM(key.left(split), key.mid(split + 1)));
 }
 
 namespace {}  // namespace
@@ -327,7 +312,7 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
       }
       if (FImportRun) {
         // An import matches its rows over the register's persons hashed once.
-        person = ImportRunPerson(key);
+        person = ImportRunPerson(key, split);
       } else {
         const IntfPtr<INsrItems> register_ = TaxNsrManager()->GetNsrItems();
         person = register_->GetNsrItem(register_->IndexOfZZHM(key.left(split), key.mid(split + 1)));

@@ -196,6 +196,19 @@ TEST(BusinessObject, StoredValuesAreRoundedToFourDecimals) {
   EXPECT_THROW(item->GetPropName(-1), EListError);
 }
 
+// Plain amounts take a short road; every text, on it or beside it, stores
+// what the general reading of the number stores.
+TEST(BusinessObject, PlainAmountsStoreWhatTheGeneralReadingStores) {
+  IntfPtr<TTestItem> item = NewItem();
+  for (const char* text : {"0", "-0", "7", "-0.5", "0012.3400", "1234.5678", "1234.56785", "-1234.56784",
+                           "99999999999999.9999", "-99999999999999", "100000000000000", "5.", ".5", "+5", "1e2"}) {
+    SCOPED_TRACE(text);
+    item->FSRE = Currency(-1);
+    item->SetValue(QStringLiteral("SRE"), QString::fromLatin1(text));
+    EXPECT_EQ(item->FSRE, Currency::Parse(QString::fromLatin1(text)));
+  }
+}
+
 TEST(BusinessObject, DataTypeCodes) {
   IntfPtr<TTestItem> item = NewItem();
   const std::vector<std::pair<const char*, int32_t>> expected = {

@@ -155,6 +155,54 @@ TEST_F(TaxNsrStore, LookUpsByIdentifierAndByDocument) {
   EXPECT_EQ(own->IndexOfNSRID(QStringLiteral("X")), -1);
 }
 
+TEST_F(TaxNsrStore, ARegisterReadAheadIsTakenOnlyWhileItIsWhatAReadNowGives) {
+  Save({Person(QStringLiteral("N1"), QStringLiteral("A"), QStringLiteral("100")),
+        Person(QStringLiteral("N2"), QStringLiteral("B"), QStringLiteral("200"))});
+  const auto sql = [](const QString& statement) {
+    const IntfPtr<IDBCommand> command = GetDBMechanism()->NewCommand();
+    ASSERT_TRUE(command->ExecuteSQL(statement)) << command->GetLastError().toStdString();
+  };
+
+  // Read ahead, the register is as read at its use, its look-ups included.
+  store->PrefetchNsrItems();
+  IntfPtr<INsrItems> persons = store->GetNsrItems();
+  EXPECT_EQ(Names(*persons), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+  EXPECT_EQ(persons->IndexOfZZHM(QStringLiteral("A"), QStringLiteral("200")), 1);
+  EXPECT_EQ(persons->IndexOfNSRID(QStringLiteral("N1")), 0);
+  store->PrefetchNsrItems();  // read already: nothing to do
+  EXPECT_EQ(store->GetNsrItems().get(), persons.get());
+
+  // What the client writes after the read began is not missed: through the
+  // store, by a statement of its own, or as another agent becomes current.
+  store->Reset();
+  store->PrefetchNsrItems();
+  Save({Person(QStringLiteral("N3"), QStringLiteral("C"), QStringLiteral("300"))});
+  EXPECT_EQ(Names(*store->GetNsrItems()), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  store->Reset();
+  store->PrefetchNsrItems();
+  sql(QStringLiteral("UPDATE NSRJCXXZB SET XM = 'Renamed' WHERE NSRID = 'N1'"));
+  EXPECT_EQ(Names(*store->GetNsrItems()),
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("C")}));
+  store->Reset();
+  store->PrefetchNsrItems();
+  GetCurrentKjywr()->SetKJYWRID(8);
+  EXPECT_EQ(store->GetNsrItems()->GetCount(), 0);
+  GetCurrentKjywr()->SetKJYWRID(7);
+  store->Reset();
+
+  // Inside a transaction nothing is read ahead: another connection would not
+  // see what it wrote.
+  ASSERT_TRUE(GetDBMechanism()->BeginTransaction());
+  sql(QStringLiteral("UPDATE NSRJCXXZB SET XM = 'Uncommitted' WHERE NSRID = 'N2'"));
+  store->PrefetchNsrItems();
+  EXPECT_EQ(Names(*store->GetNsrItems()),
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("Uncommitted"), QStringLiteral("C")}));
+  ASSERT_TRUE(GetDBMechanism()->Rollback());
+  store->Reset();
+  EXPECT_EQ(Names(*store->GetNsrItems()),
+            (QStringList{QStringLiteral("Renamed"), QStringLiteral("B"), QStringLiteral("C")}));
+}
+
 TEST_F(TaxNsrStore, FillByCondition) {
   const IntfPtr<INsrItem> quoted = Person(QStringLiteral("N1"), QStringLiteral("D'Arcy"), QStringLiteral("100"));
   quoted->SetSFWJR(true);

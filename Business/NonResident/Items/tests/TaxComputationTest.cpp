@@ -176,3 +176,28 @@ TEST_F(ItemsTest, ComputationsThatStop) {
   EXPECT_EQ(RecordsOf(bonus.get()),
             QStringList{QStringLiteral("YGZXJSDYJCFYECE:Error:创建外籍人正常工资薪金管理接口失败！")});
 }
+
+namespace {
+
+// The item's own steps, reached for the rounding case below.
+struct TItemSteps : TKel_FJM_TaxItem {
+  using TKel_FJM_TaxItem::ExpenseOf;
+  using TKel_FJM_TaxItem::R2;
+};
+
+}  // namespace
+
+// The labour expense is rounded to the fen in whole numbers up to an income
+// of 50 million, above that by the host: both give what the host's rounding
+// of the exact fifth gives, halves away from zero included.
+TEST_F(ItemsTest, TheLabourExpenseIsRoundedAsTheHostRoundsIt) {
+  for (const char* income : {"0", "0.0001", "0.0249", "0.025", "-0.025", "0.0251", "12.3425", "12.3424", "-12.3425",
+                             "799.9975", "4000", "1234567.8925", "49999999.9975", "-49999999.9975", "49999999.9999",
+                             "50000000", "50000000.0025", "123456789.0125"}) {
+    SCOPED_TRACE(income);
+    const Currency amount = Currency::Parse(QString::fromLatin1(income));
+    EXPECT_EQ(TItemSteps::ExpenseOf(amount), TItemSteps::R2(TExactAmount(amount) * TExactAmount::Percent(20)));
+  }
+  EXPECT_EQ(TItemSteps::ExpenseOf(Currency::Parse(u"0.025")), Currency::Parse(u"0.01"));
+  EXPECT_EQ(TItemSteps::ExpenseOf(Currency::Parse(u"-12.3425")), Currency::Parse(u"-2.47"));
+}
