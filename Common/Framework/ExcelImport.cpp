@@ -22,27 +22,8 @@ const QString kSDXMCaption = QStringLiteral("所得项目");
 
 QJsonArray RecordsOf(const QString& records) { return QJsonDocument::fromJson(records.toUtf8()).array(); }
 
-// Whether a compact JSON document writes the text as it is between its
-// quotes: no character that JSON escapes, no surrogate.
-bool IsPlainJsonText(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return false;
-  return true;
-}
-
 // Writes the characters at `out` and returns the place behind them.
 char16_t* Put(char16_t* out, std::u16string_view text) { return std::copy(text.begin(), text.end(), out); }
-char16_t* Put(char16_t* out, const QString& text) {
-  const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
-  return std::copy(chars, chars + text.size(), out);
-}
-
-// The number of decimal digits of a non-negative number.
-qsizetype DigitCount(qsizetype number) {
-  qsizetype count = 1;
-  for (; number >= 10; number /= 10) ++count;
-  return count;
-}
 
 // Writes the decimal digits of a non-negative number.
 char16_t* PutNumber(char16_t* out, qsizetype number) {
@@ -53,6 +34,16 @@ char16_t* PutNumber(char16_t* out, qsizetype number) {
     number /= 10;
   } while (number > 0 && at > 0);
   return Put(out, std::u16string_view(digits + at, std::size(digits) - at));
+}
+
+// The cells as the JSON document writes them, whatever their texts hold.
+QString DocumentCells(const std::vector<QString>& texts, int row) {
+  QJsonArray cells;
+  for (size_t i = 0; i < texts.size(); ++i)
+    cells.append(QJsonObject{{QStringLiteral("RowId"), row},
+                             {QStringLiteral("ColId"), static_cast<int>(i)},
+                             {QStringLiteral("Value"), texts[i]}});
+  return QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact));
 }
 
 // The refusal of a sheet without the template's header row: it names the
@@ -138,44 +129,61 @@ QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int 
 
 std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row) {
   std::vector<QString> texts;
-  texts.reserve(map.size());
-  for (const TExcelColumnInfoRec& entry : map)
-    texts.push_back(entry.ExcelColumn >= 0 ? sheet.GetCellText(entry.ExcelColumn, row) : QString());
+  ImportRowTexts(sheet, map, row, texts);
   return texts;
 }
 
+void ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row, std::vector<QString>& texts) {
+  texts.resize(map.size());
+  for (size_t i = 0; i < map.size(); ++i) {
+    const int column = map[i].ExcelColumn;
+    texts[i] = column >= 0 ? sheet.GetCellText(column, row) : QString();
+  }
+}
+
 QString ImportRowCells(const std::vector<QString>& texts, int row) {
-  bool plain = true;
-  qsizetype size = 2;
-  for (const QString& text : texts) {
-    plain = plain && IsPlainJsonText(text);
-    size += text.size();
+  return TImportRowCells(texts.size()).Of(texts, row);
+}
+
+TImportRowCells::TImportRowCells(size_t entries) {
+  FHeadEnds.reserve(entries);
+  for (size_t i = 0; i < entries; ++i) {
+    if (i > 0) FHeads += u',';
+    FHeads += u"{\"ColId\":";
+    char16_t digits[24];
+    FHeads.append(digits, PutNumber(digits, static_cast<qsizetype>(i)));
+    FHeads += u",\"RowId\":";
+    FHeadEnds.push_back(FHeads.size());
   }
-  // The names, quotes and separators of each cell, and its two numbers: the
-  // text is kept with the item, so it is made to its size.
-  for (size_t i = 0; i < texts.size(); ++i) size += 31 + DigitCount(static_cast<qsizetype>(i)) + DigitCount(row);
-  // Written directly for plain texts (every row of an import keeps them),
-  // else through the document.
-  if (plain) {
-    QString json(size, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(json.data());
-    char16_t* out = Put(begin, u"[");
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (i > 0) out = Put(out, u",");
-      out = PutNumber(Put(out, u"{\"ColId\":"), static_cast<qsizetype>(i));
-      out = PutNumber(Put(out, u",\"RowId\":"), row);
-      out = Put(Put(Put(Put(out, u",\"Value\":\""), texts[i]), u"\""), u"}");
+}
+
+QString TImportRowCells::Of(const std::vector<QString>& texts, int row) const {
+  if (texts.size() != FHeadEnds.size()) return DocumentCells(texts, row);
+  char16_t digits[24];
+  const std::u16string_view rowText(digits, PutNumber(digits, row) - digits);
+  static constexpr std::u16string_view kValue = u",\"Value\":\"";
+  static constexpr std::u16string_view kClose = u"\"}";
+  qsizetype size =
+      2 + static_cast<qsizetype>(FHeads.size() + texts.size() * (rowText.size() + kValue.size() + kClose.size()));
+  for (const QString& text : texts) size += text.size();
+  // The text is kept with the item, so it is made to its size; a cell that
+  // JSON would escape sends the row through the document instead.
+  QString json(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(json.data());
+  *out++ = u'[';
+  size_t head = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    out = Put(out, std::u16string_view(FHeads).substr(head, FHeadEnds[i] - head));
+    head = FHeadEnds[i];
+    out = Put(Put(out, rowText), kValue);
+    for (const QChar c : texts[i]) {
+      if (c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate()) return DocumentCells(texts, row);
+      *out++ = c.unicode();
     }
-    out = Put(out, u"]");
-    json.truncate(out - begin);
-    return json;
+    out = Put(out, kClose);
   }
-  QJsonArray cells;
-  for (size_t i = 0; i < texts.size(); ++i)
-    cells.append(QJsonObject{{QStringLiteral("RowId"), row},
-                             {QStringLiteral("ColId"), static_cast<int>(i)},
-                             {QStringLiteral("Value"), texts[i]}});
-  return QString::fromUtf8(QJsonDocument(cells).toJson(QJsonDocument::Compact));
+  *out = u']';
+  return json;
 }
 
 bool HasRecordOn(const QString& records, const QString& propName) {

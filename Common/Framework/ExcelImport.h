@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // A caption without its first "*" mark, trimmed.
@@ -47,8 +48,21 @@ QString ImportRowCells(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int 
 // empty for an entry not mapped; an import that reads a row's cells more than
 // once reads them here once.
 std::vector<QString> ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row);
+// As above, into texts, so that one vector serves every row of an import.
+void ImportRowTexts(IExcelSheet& sheet, const TExcelColumnInfoRecs& map, int row, std::vector<QString>& texts);
 // As above, from the texts ImportRowTexts read of the row.
 QString ImportRowCells(const std::vector<QString>& texts, int row);
+// The same for every row of one map: what does not depend on the row (each
+// entry's "ColId" and the names around it) is written once, for the map.
+class TImportRowCells {
+ public:
+  explicit TImportRowCells(size_t entries);
+  QString Of(const std::vector<QString>& texts, int row) const;
+
+ private:
+  std::u16string FHeads;          // per entry its separator, "{\"ColId\":n,\"RowId\":"
+  std::vector<size_t> FHeadEnds;  // where each entry's head ends in FHeads
+};
 
 // True when the records (a JSON array of {"PropName", ...}) hold one on the property.
 bool HasRecordOn(const QString& records, const QString& propName);

@@ -11,3 +11,6 @@ QString MonthDisplayText(const QString& month);
 QString PercentText(const QString& value);
 // "|1|TRUE|...|" style membership of a text enclosed in "|".
 bool InBarList(const QString& text, const char16_t* list);
+// Codes compared without regard to case, as QString::compare does; texts of
+// other lengths never match, and plain ASCII is compared without folding.
+bool SameCode(const QString& a, const QString& b);

@@ -38,6 +38,15 @@ bool IsField(const QString& field, const char (&name)[N]) {
          field.compare(QLatin1String(name, N - 1), Qt::CaseInsensitive) == 0;
 }
 
+// The columns whose imported texts DoCheckImportValue converts: these fields
+// and these kinds of column; it leaves every other text as it stands.
+bool ConvertsOnImport(const QString& field, int kind) {
+  if (kind == kColumnYesNo || kind == kColumnPercentage || kind == kColumnDate) return true;
+  for (const char* name : {"XDSL", "ZZLX", "SDYF", "SDXM", "CGYFS", "GDYFS", "SL", "GJ", "JZLX", "SFTGCCYZPZ", "JCFY"})
+    if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 TKel_FJM_TaxItemManager::TKel_FJM_TaxItemManager(const TTaxItemManagerKind& kind) : FKind(kind) {
@@ -161,13 +170,12 @@ void TKel_FJM_TaxItemManager::NewQueryCondition(IntfPtr<IKel_FJM_TaxQueryConditi
 
 bool TKel_FJM_TaxItemManager::IsSupportSDXM(const QString& code) {
   if (FCodeSet.isEmpty()) return code == FSDXM;
-  return FCodeSet.contains(code, Qt::CaseInsensitive);
+  return FCodeSet.contains(code) || FCodeSet.contains(code, Qt::CaseInsensitive);
 }
 
 bool TKel_FJM_TaxItemManager::DoCheckSDXM(QString& code) {
   // A kind whose own code is no item code of its own enters the first of its set.
-  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || code.compare(FSDXM, Qt::CaseInsensitive) == 0))
-    code = FCodeSet.first();
+  if (!FCodeSet.isEmpty() && !FOwnCodeInSet && (code.isEmpty() || SameCode(code, FSDXM))) code = FCodeSet.first();
   return true;
 }
 
@@ -194,7 +202,11 @@ int32_t TKel_FJM_TaxItemManager::DoNewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, c
     }
     // The item class's published properties are one list shared by all its objects.
     IntfPtr<IKel_FJM_TaxItem> created(FKind.NewItem());
-    if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) created->SetKJYWRID(agent->GetKJYWRID());
+    if (FImportRun) {
+      if (FImportRun->KJYWRID) created->SetKJYWRID(*FImportRun->KJYWRID);
+    } else if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) {
+      created->SetKJYWRID(agent->GetKJYWRID());
+    }
     created->SetSDXM(sdxm);
     QString month;
     if (FImportRun)
@@ -310,21 +322,40 @@ void TKel_FJM_TaxItemManager::DoConvertImportValue(const QString& value, IColumn
 }
 
 void TKel_FJM_TaxItemManager::SetColumnValueByIndex(IKel_FJM_TaxItem* item, int index, const QString& text) {
-  if (!item || index < 0 || index >= FColumnInfos->GetCount()) return;
-  IntfPtr<IColumnInfo> column;
-  FColumnInfos->GetItem(index, column);
-  if (!column) return;
-  const QString field = column->GetFieldName();
-  // A plain field is one of the item's own properties: found once and set by
-  // its index; a dotted one names a property of an object the item holds.
-  const bool own = !field.contains(u'.');
-  const int32_t property = own ? item->IndexOfProperty(field) : -1;
-  if (own ? property < 0 : !item->HasProperty(field)) return;
-  if (DoCheckImportValue(item, column.get(), text)) return;
-  if (own)
-    item->SetPropValue(property, text);
+  if (!item) return;
+  TImportTarget target = ImportTarget(index);
+  if (target.Column) SetImportValue(item, target, text);
+}
+
+TKel_FJM_TaxItemManager::TImportTarget TKel_FJM_TaxItemManager::ImportTarget(int index) {
+  TImportTarget target;
+  if (index < 0 || index >= FColumnInfos->GetCount()) return target;
+  FColumnInfos->GetItem(index, target.Column);
+  if (!target.Column) return target;
+  target.Field = target.Column->GetFieldName();
+  // A plain field is one of the item's own properties, set by its index; a
+  // dotted one names a property of an object the item holds.
+  target.Own = !target.Field.contains(u'.');
+  target.Checked = ConvertsOnImport(target.Field, target.Column->GetDataType());
+  return target;
+}
+
+void TKel_FJM_TaxItemManager::SetImportValue(IKel_FJM_TaxItem* item, TImportTarget& target, const QString& text) {
+  if (target.Own) {
+    // The published properties are one list for all objects of a class.
+    if (const std::type_info& type = typeid(*item->GetObject()); target.Class != &type) {
+      target.Property = item->IndexOfProperty(target.Field);
+      target.Class = &type;
+    }
+    if (target.Property < 0) return;
+  } else if (!item->HasProperty(target.Field)) {
+    return;
+  }
+  if (target.Checked && DoCheckImportValue(item, target.Column.get(), text)) return;
+  if (target.Own)
+    item->SetPropValue(target.Property, text);
   else
-    item->SetValue(field, text);
+    item->SetValue(target.Field, text);
 }
 
 void TKel_FJM_TaxItemManager::SetColumnValueByName(IKel_FJM_TaxItem* item, const QString& fieldName,
@@ -339,6 +370,8 @@ void TKel_FJM_TaxItemManager::SetColumnValueByCaption(IKel_FJM_TaxItem* item, co
 
 bool TKel_FJM_TaxItemManager::DoCheckImportValue(IKel_FJM_TaxItem* item, IColumnInfo* column, const QString& text) {
   const QString field = column->GetFieldName();
+  const int kind = column->GetDataType();
+  if (!ConvertsOnImport(field, kind)) return false;
   const auto store = [&](const QString& value) {
     item->SetValue(field, value);
     return true;
@@ -382,7 +415,6 @@ bool TKel_FJM_TaxItemManager::DoCheckImportValue(IKel_FJM_TaxItem* item, IColumn
     return store(QString());
   }
   if (IsField(field, "JCFY")) return store(text == QStringLiteral("不减除") ? QStringLiteral("0.00") : text);
-  const int kind = column->GetDataType();
   if (kind == kColumnYesNo)
     return store(InBarList(text, u"|是|有|True|T|Y|1|对|正确|") ? QStringLiteral("1") : QStringLiteral("0"));
   if (kind == kColumnPercentage) return store(QString(text).remove(QLatin1Char('%')));

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 class IDBCommand;
@@ -56,6 +57,16 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   void SetColumnValueByName(IKel_FJM_TaxItem* item, const QString& fieldName, const QString& text) override;
   void SetColumnValueByIndex(IKel_FJM_TaxItem* item, int index, const QString& text) override;
   void SetColumnValueByCaption(IKel_FJM_TaxItem* item, const QString& caption, const QString& text) override;
+  // A column an import stores its cells into, resolved for the sheet; the
+  // property's index is found again for an item of another class.
+  struct TImportTarget {
+    IntfPtr<IColumnInfo> Column;
+    QString Field;
+    bool Own = true;       // one of the item's own properties, not a dotted name
+    bool Checked = false;  // the column's texts go through DoCheckImportValue
+    const std::type_info* Class = nullptr;
+    int32_t Property = -1;
+  };
   void AddColumnInfo(IColumnInfo* column) override;
   int32_t NewTaxItem(IntfPtr<IKel_FJM_TaxItem>& item, const QString& sdxm) override;
   void NewTaxItems(IntfPtr<IKel_FJM_TaxItems>& items) override;
@@ -152,6 +163,9 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   virtual bool DoCheckSDXM(QString& code);
   virtual void DoConvertImportValue(const QString& value, IColumnInfo* column, QString& text);
   virtual bool DoCheckImportValue(IKel_FJM_TaxItem* item, IColumnInfo* column, const QString& text);
+  TImportTarget ImportTarget(int index);
+  // As SetColumnValueByIndex, for the target's column.
+  void SetImportValue(IKel_FJM_TaxItem* item, TImportTarget& target, const QString& text);
   virtual int32_t DoUpdateNsrInfo(const QString& key, IKel_FJM_TaxItem* item, bool byNsrId, int32_t reserved,
                                   int32_t row);
   virtual int32_t DoUpdateTaxItemBasicData(IntfPtr<IKel_FJM_TaxItem>& item, IInterface* basicData, bool flag);
@@ -239,6 +253,19 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
   // current month is declared (or the set-up fails).
   bool CheckMonthOpen();
 
+  // What DoFilterNsr reads of the dictionaries: the employment type of an
+  // employee, and, once a row's sub-item is asked, the code of each of the
+  // kind's employment-type sub-items with the type it requires.
+  struct TNsrFilterCodes {
+    int32_t Employee = 10;
+    bool SubItemsMade = false;
+    std::vector<QString> SubItemCodes;
+    std::vector<QString> RequiredTypes;
+    // Each required type as the number a person's type is written as; none
+    // where no number is written so.
+    std::vector<std::optional<int32_t>> RequiredNumbers;
+  };
+  TNsrFilterCodes& NsrFilterCodes(std::optional<TNsrFilterCodes>& looked, bool subItems);
   // What every row of a running import would otherwise look up again: the
   // new items' months and the group taxpayers' identifiers. Set for the
   // length of one import (TaxItemManagerImport.cpp).
@@ -246,8 +273,11 @@ class TKel_FJM_TaxItemManager : public TInterfaced<TBusinessObject, IKel_FJM_Tax
     QString SDYF;
     QString KJYF;
     QString GroupNsrIds[3];  // by group; empty for a group not offered
+    // The current withholding agent's identifier; none without an agent.
+    std::optional<int32_t> KJYWRID;
     // The register, taken at the first row matched.
     IntfPtr<INsrItems> Register;
+    std::optional<TNsrFilterCodes> FilterCodes;  // made at the first person filtered
   };
   // The register's person of the document that key joins ("type_number",
   // split at its first "_", at split); null when there is none.

@@ -20,8 +20,10 @@
 #include "Platform/Exceptions.h"
 
 #include <QLocale>
+#include <QStringBuilder>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,61 @@ bool IsShortWholeNumber(const QString& text, int digits) {
   return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The text without the spaces around it; one without any is kept as it stands.
+QString Trimmed(const QString& text) {
+  if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) return text;
+  return text.trimmed();
+}
+
+// A value set into the tags of items whose tags and value repeat from row to
+// row: the item works out the new tag once for each tag and value it meets.
+struct TTagStep {
+  explicit TTagStep(QString name) : Name(std::move(name)) {}
+  QString Name;
+  QString From;
+  QString Value;
+  QString To;
+  void Apply(IKel_FJM_TaxItem* item, const QString& value) {
+    const QString tag = item->GetTag();
+    if (!To.isNull() && tag == From && value == Value) {
+      item->SetTag(To);
+      return;
+    }
+    item->SetTagValue(Name, value);
+    From = tag;
+    Value = value;
+    To = item->GetTag();
+  }
+};
+
+// A dictionary's code of a caption, for captions that repeat from row to row.
+struct TLastCode {
+  bool Made = false;
+  QString Caption;
+  QString Code;
+  template <class Dict>
+  QString Of(Dict& dict, const QString& caption) {
+    if (!Made || caption != Caption) {
+      Code = dict.GetCode(caption);
+      Caption = caption;
+      Made = true;
+    }
+    return Code;
+  }
+};
+
+// A row's number as text.
+QString RowText(int row) {
+  if (row < 0) return QString::number(row);
+  char16_t digits[12];
+  char16_t* at = std::end(digits);
+  do {
+    *--at = static_cast<char16_t>(u'0' + row % 10);
+    row /= 10;
+  } while (row > 0);
+  return QString(reinterpret_cast<const QChar*>(at), std::end(digits) - at);
+}
+
 // An import message, added unless the item already has a record on the property.
 void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString& message, int row) {
   if (!HasRecordOn(item->GetErrorMsg(), propName)) item->AddErrorInfo(propName, message, QString::number(row), 0);
@@ -56,11 +113,12 @@ void AddRowError(IKel_FJM_TaxItem* item, const QString& propName, const QString&
 
 // A mapped sheet column whose cells are stored into a column of the kind.
 struct TImportCell {
-  int Target;      // the index of the kind's column
-  int Entry;       // the map entry, whose text of the row is the cell's
-  QString Name;    // the map entry's field name, for messages
-  QString Field;   // the kind's column's field name
+  TKel_FJM_TaxItemManager::TImportTarget Target;  // the kind's column
+  int Entry;                                      // the map entry, whose text of the row is the cell's
+  QString Name;                                   // the map entry's field name, for messages
+  QString Field;                                  // the kind's column's field name
   QString Listed;  // what the row's list of written columns adds for it: "Field|", none for JJBL
+  QString Before;  // that list when every cell before this one was written
   bool Numeric;    // read as a number and rounded to Digits
   int Digits;
 };
@@ -160,10 +218,12 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
 
     const IntfPtr<ISDXMCodeDict> sdxmDict = SDXMDict();
     const IntfPtr<IZZLXCodeDict> zzlxDict = ZZLXDict();
+    TLastCode sdxmCode, zzlxCode;
     const TImportRunScope run(*this);
 
     // The cells each row stores, resolved once for the sheet.
     std::vector<TImportCell> stored;
+    QString allColumns = QStringLiteral("|");
     for (int index = 0; index < static_cast<int>(columnMap.size()); ++index) {
       const TExcelColumnInfoRec& entry = columnMap[static_cast<size_t>(index)];
       int target = FColumnInfos->IndexOfCaption(entry.Caption);
@@ -176,8 +236,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       // The reduction ratio is read as a number whatever its column shows it as.
       const bool numeric = IsDecimalColumn(info->GetDataType()) || field == QLatin1String("JJBL");
       const QString listed = field == QLatin1String("JJBL") ? QString() : field + QLatin1Char('|');
-      stored.push_back(
-          {target, index, entry.Name, field, listed, numeric, IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+      stored.push_back({ImportTarget(target), index, entry.Name, field, listed, allColumns, numeric,
+                        IsSharePriceField(field) ? FKind.SharePriceDigits : 2});
+      allColumns += listed;
     }
     // The map entries of the key columns, whose texts of a row are the keys' cells.
     const auto entryOf = [&](int column) {
@@ -186,6 +247,9 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       return -1;
     };
     const int zzlxEntry = entryOf(zzlxColumn), zzhmEntry = entryOf(zzhmColumn), sdxmEntry = entryOf(sdxmColumn);
+    const TImportRowCells rowCells(columnMap.size());
+    TTagStep editState(QStringLiteral("EDITSTATE")), saveType(QStringLiteral("SAVETYPE")),
+        userChange(QStringLiteral("COL_USERCHANGE"));
 
     const auto putError = [&](const TImportRow& row, IKel_FJM_TaxItem* item) {
       if (row.Entry)
@@ -194,21 +258,25 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         errorItems->AddTaxItem(item);
     };
 
+    std::vector<QString> texts;  // the row's, in the room of the row before
     for (size_t index = 0; index < rows.size(); ++index) {
       const TImportRow& data = rows[index];
       const int row = data.Row;
       progress->SetPosition(static_cast<int>(index) + 1);
       progress->ProcessMessages();
       // Every mapped cell of the row, read once.
-      const std::vector<QString> texts = ImportRowTexts(*sheet, columnMap, row);
-      const auto textAt = [&](int entry) { return entry >= 0 ? texts[static_cast<size_t>(entry)] : QString(); };
+      ImportRowTexts(*sheet, columnMap, row, texts);
+      const auto textAt = [&](int entry) -> const QString& {
+        static const QString none;
+        return entry >= 0 ? texts[static_cast<size_t>(entry)] : none;
+      };
 
       // The income item of the row.
       QString code = GetSDXM();
       bool lacksCode = false;
       if (sdxmColumn >= 0) {
-        const QString text = textAt(sdxmEntry).trimmed();
-        code = text.isEmpty() ? QString() : sdxmDict->GetCode(text);
+        const QString text = Trimmed(textAt(sdxmEntry));
+        code = text.isEmpty() ? QString() : sdxmCode.Of(*sdxmDict, text);
         if (code.isEmpty()) {
           code = GetSDXM();
           lacksCode = true;
@@ -223,19 +291,19 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         if (NewTaxItem(item, QString()) != 0 || !item) break;
         item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("3"));
         item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
-        item->SetExcelContent(ImportRowCells(texts, row));
+        item->SetExcelContent(rowCells.Of(texts, row));
         AddRowError(item.get(), QStringLiteral("SDXM"), reason, row);
         putError(data, item.get());
         continue;
       }
-      item->SetTagValue(QStringLiteral("EDITSTATE"), QStringLiteral("3"));
-      item->SetTagValue(QStringLiteral("SAVETYPE"), QStringLiteral("INSERT"));
+      editState.Apply(item.get(), QStringLiteral("3"));
+      saveType.Apply(item.get(), QStringLiteral("INSERT"));
       if (item->GetSDXM() != code) item->SetSDXM(code);
 
-      const QString documentType = zzlxDict->GetCode(textAt(zzlxEntry).trimmed());
-      const QString documentNumber = textAt(zzhmEntry).trimmed();
-      const QString key = documentType + QLatin1Char('_') + documentNumber;
-      item->SetExcelContent(ImportRowCells(texts, row));
+      const QString documentType = zzlxCode.Of(*zzlxDict, Trimmed(textAt(zzlxEntry)));
+      const QString documentNumber = Trimmed(textAt(zzhmEntry));
+      const QString key = documentType % QLatin1Char('_') % documentNumber;
+      item->SetExcelContent(rowCells.Of(texts, row));
 
       if (lacksCode) {
         AddRowError(item.get(), QStringLiteral("SDXM"), QStringLiteral("所得项目不能为空"), row);
@@ -250,17 +318,27 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
       bool failed = false;
       try {
         DoBeforeImportItem(item.get());
-        QString columns = QStringLiteral("|");
-        for (const TImportCell& cell : stored) {
-          QString value = textAt(cell.Entry).trimmed();
+        // The list of written columns is the sheet's whole list unless a cell is left out.
+        QString columns;
+        bool leftOut = false;
+        const auto leaveOut = [&](const TImportCell& cell) {
+          if (!leftOut) columns = cell.Before;
+          leftOut = true;
+        };
+        for (TImportCell& cell : stored) {
+          QString value = Trimmed(textAt(cell.Entry));
           const bool alwaysWritten = cell.Field == QLatin1String("MSSD") && FKind.ImportsEmptyMSSD;
-          if (value.isEmpty() && !alwaysWritten) continue;
+          if (value.isEmpty() && !alwaysWritten) {
+            leaveOut(cell);
+            continue;
+          }
           if (cell.Numeric && !(cell.Field != QLatin1String("JJBL") && IsShortWholeNumber(value, cell.Digits))) {
             double number = 0;
             const bool isNumber = value.isEmpty() || TryStrToFloat(value, number);
             if (!isNumber) {
               failed = true;
               AddRowError(item.get(), cell.Name, QStringLiteral("数据格式不正确"), row);
+              leaveOut(cell);
               continue;
             }
             if (cell.Field == QLatin1String("JJBL")) {
@@ -270,10 +348,10 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
               value = ShortestText(funcs->RoundTo(cell.Digits, number));
             }
           }
-          SetColumnValueByIndex(item.get(), cell.Target, value);
-          columns += cell.Listed;
+          if (cell.Target.Column) SetImportValue(item.get(), cell.Target, value);
+          if (leftOut) columns += cell.Listed;
         }
-        if (!failed) item->SetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
+        if (!failed) userChange.Apply(item.get(), leftOut ? columns : allColumns);
       } catch (...) {
         failed = true;
         AddRowError(item.get(), QStringLiteral("XM"), ExceptionMessage(std::current_exception()), row);
@@ -294,7 +372,7 @@ int32_t TKel_FJM_TaxItemManager::DoImportExcelObjects(const QString& fileName, I
         continue;
       }
       DoAfterImportItem(item.get());
-      if (item->Verify(QString::number(row)) == -1) {
+      if (item->Verify(RowText(row)) == -1) {
         putError(data, item.get());
         continue;
       }

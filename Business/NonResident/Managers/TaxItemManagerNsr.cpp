@@ -45,7 +45,7 @@ int32_t GroupOfNsrId(IZZLXCodeDict& dict, const QString& nsrId) {
 int32_t GroupOfNsrId(const QString (&ids)[3], const QString& nsrId) {
   for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup}) {
     const QString& id = ids[group];
-    if (!id.isEmpty() && nsrId.compare(id, Qt::CaseInsensitive) == 0) return group;
+    if (!id.isEmpty() && SameCode(nsrId, id)) return group;
   }
   return -1;
 }
@@ -56,6 +56,7 @@ TImportRunScope::TImportRunScope(TKel_FJM_TaxItemManager& manager) : FManager(ma
   TKel_FJM_TaxItemManager::TImportRun run;
   NewItemMonths().GetSDYF(run.SDYF);
   NewItemMonths().GetKJYF(run.KJYF);
+  if (const IntfPtr<IKjywrInfo> agent = GetCurrentKjywr()) run.KJYWRID = agent->GetKJYWRID();
   const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
   for (const int32_t group : {gtListedShareholders, gtRuralCredit, gtOtherGroup})
     if (group != gtListedShareholders || IsGroupAgent()) run.GroupNsrIds[group] = dict->GetGroupNSRID(group);
@@ -117,9 +118,8 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
     return -1;
   }
   if (FKind.Persons == TPersonRule::Any) return 0;
-  const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
-  const int32_t employee = StrToIntDef(types->GetMemberCode(rmGY), 10);
-  const bool isEmployee = record->GetRZSGCYLX() == employee;
+  std::optional<TNsrFilterCodes> looked;
+  const bool isEmployee = record->GetRZSGCYLX() == NsrFilterCodes(looked, false).Employee;
   if (FKind.Persons != TPersonRule::NoEmployees) {
     if (isEmployee) return 0;
     field = QStringLiteral("SFGY");
@@ -133,27 +133,38 @@ int32_t TKel_FJM_TaxItemManager::DoFilterNsr(INsrItem* nsr, QString& field, cons
   }
   if (!item) return 0;
   // Each labour sub-item is for the persons of one employment type, as the register has it.
-  const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
+  const TNsrFilterCodes& filter = NsrFilterCodes(looked, true);
   const QString code = item->GetSDXM();
-  const auto is = [&](TSDXMMember member) {
-    return code.compare(codes->GetMemberCode(member), Qt::CaseInsensitive) == 0;
-  };
-  int32_t subItem = 0;
-  for (int32_t number = 1; const TSDXMMember member : FKind.EmploymentTypeSubItems) {
-    if (is(member)) {
-      subItem = number;
-      break;
-    }
-    ++number;
-  }
-  if (subItem == 0) return 0;
-  const QString required = types->GetLWBCRequiredType(subItem);
-  if (QString::number(nsr->GetRZSGCYLX()) == required) return 0;
+  size_t subItem = 0;
+  while (subItem < filter.SubItemCodes.size() && !SameCode(code, filter.SubItemCodes[subItem])) ++subItem;
+  if (subItem == filter.SubItemCodes.size()) return 0;
+  if (filter.RequiredNumbers[subItem] == nsr->GetRZSGCYLX()) return 0;
   field = QStringLiteral("SDXM");
   FErrorInfo->AddFmt(kNsrNotEmployeeErrorCode,
                      QStringLiteral("【人员信息采集】中人员的任职受雇从业类型为[%s]才允许填写该所得项目"),
-                     {types->GetCaption(required)});
+                     {RZSGCYLXDict()->GetCaption(filter.RequiredTypes[subItem])});
   return -1;
+}
+
+TKel_FJM_TaxItemManager::TNsrFilterCodes& TKel_FJM_TaxItemManager::NsrFilterCodes(
+    std::optional<TNsrFilterCodes>& looked, bool subItems) {
+  // An import reads them once for its rows; any other call for itself.
+  std::optional<TNsrFilterCodes>& held = FImportRun ? FImportRun->FilterCodes : looked;
+  if (!held) held.emplace().Employee = StrToIntDef(RZSGCYLXDict()->GetMemberCode(rmGY), 10);
+  if (subItems && !held->SubItemsMade) {
+    const IntfPtr<ISDXMCodeDict> codes = SDXMDict();
+    const IntfPtr<IRZSGCYLXCodeDict> types = RZSGCYLXDict();
+    for (int32_t number = 1; const TSDXMMember member : FKind.EmploymentTypeSubItems) {
+      held->SubItemCodes.push_back(codes->GetMemberCode(member));
+      const QString required = types->GetLWBCRequiredType(number++);
+      int32_t value = 0;
+      const bool written = TryStrToInt(required, value) && QString::number(value) == required;
+      held->RequiredTypes.push_back(required);
+      held->RequiredNumbers.push_back(written ? std::optional<int32_t>(value) : std::nullopt);
+    }
+    held->SubItemsMade = true;
+  }
+  return *held;
 }
 
 void TKel_FJM_TaxItemManager::GetNsrInfos(IntfPtr<INsrItems>& persons) {
@@ -275,10 +286,10 @@ int32_t TKel_FJM_TaxItemManager::DoUpdateNsrInfo(const QString& key, IKel_FJM_Ta
   const TLogScope scope(kMethod);
   return Guarded(scope, FErrorInfo.get(), -1, [&] {
     if (!item) return -1;
-    const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
     // A group taxpayer has no person in the register; A only for an agent with the group flag.
-    const int32_t group = FImportRun ? GroupOfNsrId(FImportRun->GroupNsrIds, key) : GroupOfNsrId(*dict, key);
+    const int32_t group = FImportRun ? GroupOfNsrId(FImportRun->GroupNsrIds, key) : GroupOfNsrId(*ZZLXDict(), key);
     if (group >= 0) {
+      const IntfPtr<IZZLXCodeDict> dict = ZZLXDict();
       item->SetZZLX(dict->GetGroupZZLX());
       item->SetZZHM(dict->GetGroupZZHM(group));
       item->SetXM(dict->GetGroupXM(group));

@@ -342,3 +342,66 @@ TEST_F(BulkTest, EveryKindFindsItsImportTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an import keeps for its rows (the new items' agent and month, the
+// written columns and state tags made by the row before, the codes of the
+// captions read before) is its own: the next import, under another month and
+// agent with other cells left empty, follows them.
+TEST_F(BulkTest, WhatAnImportKeepsForItsRowsFollowsTheNextImport) {
+  const struct {
+    int32_t agent;
+    const char* month;
+    const char* aliceName;
+    const char* bobName;
+    const char* aliceColumns;
+    const char* bobColumns;
+  } steps[] = {
+      {kTestAgent, "201903", "Alice", "", "|XM|SRE|", "|SRE|"},
+      {kTestAgent, "201904", "", "Bob", "|SRE|", "|XM|SRE|"},
+      {kTestAgent + 1, "201904", "Alice", "Bob", "|XM|SRE|", "|XM|SRE|"},
+  };
+  const IntfPtr<TTestManager<IKel_FJM_TaxItemManagerLWBC>> manager = new TTestManager<IKel_FJM_TaxItemManagerLWBC>();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(QStringLiteral("agent %1, month %2").arg(step.agent).arg(QLatin1String(step.month)).toStdString());
+    if (step.agent != GetCurrentKjywr()->GetKJYWRID()) {
+      const IntfPtr<IKjywrInfo> agent = GlobalVars()->NewKjywrInfo();
+      agent->SetKJYWRID(step.agent);
+      agent->SetNSRSBH(QStringLiteral("91310000MA1FL1235X"));
+      agent->SetKJYWRBM(agent->GetNSRSBH());
+      GlobalVars()->SetCurrentKjywr(agent.get());
+    }
+    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM NSRJCXXZB WHERE KJYWRID=%1").arg(step.agent)) == QLatin1String("0"))
+      AddPersons({QStringLiteral("N1|Alice|E001"), QStringLiteral("N2|Bob|E002")});
+    ASSERT_TRUE(GetCurrentPeriod()->ChangeIncomeMonth(QLatin1String(step.month), 0, nullptr));
+    ASSERT_EQ(manager->Init(), 0) << manager->GetErrorInfo()->GetText().toStdString();
+
+    const QString file = TempPath(QStringLiteral("kept.xlsx"));
+    WriteSheet(file, {Utf8("*姓名|*证照类型|*证照号码|所得项目|*收入"),
+                      Utf8(step.aliceName) + Utf8("|外国护照|E001|一般劳务报酬所得|1000"),
+                      Utf8(step.bobName) + Utf8("|外国护照|E002|一般劳务报酬所得|2000")});
+    IntfPtr<IKel_FJM_TaxItems> items, errors;
+    manager->NewTaxItems(items);
+    manager->NewTaxItems(errors);
+    ASSERT_EQ(manager->ImportExcelObjects(file, items.get(), errors.get(), false, kLabourMap, nullptr), 0)
+        << manager->GetErrorInfo()->GetText().toStdString();
+    ASSERT_EQ(errors->GetCount(), 0);
+    ASSERT_EQ(items->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+      IntfPtr<IKel_FJM_TaxItem> item;
+      items->GetTaxItem(i, item);
+      EXPECT_EQ(item->GetKJYWRID(), step.agent);
+      EXPECT_EQ(item->GetSDYF(), QLatin1String(step.month));
+      EXPECT_EQ(item->GetSDXM(), QStringLiteral("0401"));
+      QString columns, editState, saveType;
+      item->GetTagValue(QStringLiteral("COL_USERCHANGE"), columns);
+      item->GetTagValue(QStringLiteral("EDITSTATE"), editState);
+      item->GetTagValue(QStringLiteral("SAVETYPE"), saveType);
+      EXPECT_EQ(columns, QLatin1String(i == 0 ? step.aliceColumns : step.bobColumns));
+      EXPECT_EQ(editState + QLatin1Char('|') + saveType, QStringLiteral("3|INSERT"));
+    }
+  }
+}
+
+}  // namespace
