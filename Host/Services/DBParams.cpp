@@ -108,11 +108,7 @@ int32_t TDBParams::IndexOfParam(const QString& name) {
   return static_cast<int32_t>(FParams.size()) - 1;
 }
 
-QVariant& TDBParams::ValueAt(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= FParams.size())
-    throw EListError(QStringLiteral("参数序号%1超出范围").arg(index));
-  return FParams[static_cast<size_t>(index)].second;
-}
+void TDBParams::ThrowIndexError(int32_t index) { throw EListError(QStringLiteral("参数序号%1超出范围").arg(index)); }
 
 void TDBParams::SetParamAt(int32_t index, const QVariant& value) { ValueAt(index) = value; }
 

@@ -50,15 +50,16 @@ class TDBParams final : public TInterfaced<TInterfacedObject, IDBParams> {
 
  private:
   int SlotOf(const QString& bareName) const;
-  QVariant& ValueAt(int32_t index);
-  // Overwrites a value of the same type in place; another is replaced.
+  QVariant& ValueAt(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= FParams.size()) ThrowIndexError(index);
+    return FParams[static_cast<size_t>(index)].second;
+  }
+  [[noreturn]] static void ThrowIndexError(int32_t index);
+  // Overwrites a value of the same type in place (a save sets every column
+  // of every row); another is replaced.
   template <class T>
   void SetTypedAt(int32_t index, const T& value) {
-    QVariant& slot = ValueAt(index);
-    if (slot.metaType() == QMetaType::fromType<T>())
-      *static_cast<T*>(slot.data()) = value;
-    else
-      slot = QVariant::fromValue(value);
+    ValueAt(index).setValue(value);
   }
   void MapStatement(sqlite3_stmt* stmt, TBindMap& map) const;
 
