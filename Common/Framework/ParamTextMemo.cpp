@@ -8,7 +8,7 @@
 namespace {
 
 // Texts are compared by their data first: a shared text is the same.
-bool Same(const QString& a, const QString& b) {
+inline bool Same(const QString& a, const QString& b) {
   return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
@@ -22,17 +22,30 @@ TParamTextMemo* TParamTextMemo::Current() {
 
 TParamTextMemo::TEntry* TParamTextMemo::Find(bool isWrite, const QString& params, const QString& key,
                                              const QString* value) {
-  for (TEntry& entry : FEntries) {
-    if (!entry.Used || entry.IsWrite != isWrite || !Same(entry.Params, params) || !Same(entry.Key, key)) continue;
-    if (!value || Same(entry.Value, *value)) return &entry;
+  const size_t first = FEntries[FLast].Then;
+  for (size_t n = 0; n < kEntries; ++n) {
+    const size_t at = (first + n) % kEntries;
+    TEntry& entry = FEntries[at];
+    // The short key and value first: the texts before are long and often of one length.
+    if (!entry.Used || entry.IsWrite != isWrite || !Same(entry.Key, key)) continue;
+    if ((!value || Same(entry.Value, *value)) && Same(entry.Params, params)) {
+      Met(at);
+      return &entry;
+    }
   }
   return nullptr;
 }
 
+void TParamTextMemo::Met(size_t at) {
+  FEntries[FLast].Then = at;
+  FLast = at;
+}
+
 TParamTextMemo::TEntry& TParamTextMemo::Next() {
-  TEntry& entry = FEntries[FNext];
+  const size_t at = FNext;
   FNext = (FNext + 1) % kEntries;
-  return entry;
+  Met(at);
+  return FEntries[at];
 }
 
 void TParamTextMemo::Write(QString& params, const QString& key, const QString& value) {

@@ -31,14 +31,19 @@ class TParamTextMemo {
     QString Result;  // the text after a write, the value of a read
     bool IsWrite = false;
     bool Used = false;
+    size_t Then = 0;  // the entry met right after this one last time
   };
   static constexpr size_t kEntries = 8;
 
   TEntry* Find(bool isWrite, const QString& params, const QString& key, const QString* value);
   TEntry& Next();
+  void Met(size_t at);
 
   std::array<TEntry, kEntries> FEntries;
   size_t FNext = 0;
+  // The entry last met or made: the items of a list are written and read in
+  // the same order, so the entry met after it last time is looked at first.
+  size_t FLast = 0;
 };
 
 // The tag writes and reads of a business object, through the memo.
