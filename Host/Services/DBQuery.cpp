@@ -224,23 +224,6 @@ void TDBResult::Clear() {
   FRowCount = 0;
 }
 
-namespace {
-
-// Holds a connection's lock (none for a connection without one) for a scope;
-// the lock is recursive, so SQLite's own calls inside take it again.
-class TConnectionLock {
- public:
-  explicit TConnectionLock(sqlite3_mutex* lock) : FLock(lock) { sqlite3_mutex_enter(FLock); }
-  ~TConnectionLock() { sqlite3_mutex_leave(FLock); }
-  TConnectionLock(const TConnectionLock&) = delete;
-  TConnectionLock& operator=(const TConnectionLock&) = delete;
-
- private:
-  sqlite3_mutex* FLock;
-};
-
-}  // namespace
-
 void TDBResult::Start(sqlite3_stmt* stmt) {
   Clear();
   const int columns = sqlite3_column_count(stmt);
@@ -258,10 +241,6 @@ TDBResult::TStep TDBResult::Step(sqlite3_stmt* stmt, QString& error) {
   const int columns = ColumnCount();
   // A leading byte-order mark is kept, as it is stored.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  // A row's values are read while the connection's lock is held, so that
-  // they can be taken from the column values without locking it again for
-  // each type, text and length.
-  const TConnectionLock held(sqlite3_db_mutex(sqlite3_db_handle(stmt)));
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return stDone;
   if (rc != SQLITE_ROW) {
