@@ -103,6 +103,16 @@ class AppEntry : public HostTest {
     };
     poll->SetEnabled(true);
   }
+  // The client started as at the first run in region 110000: the company
+  // registered through the wizard and logged in.
+  void StartRegistered() {
+    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
+    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
+    GetSubAppInfo()->SetMainHandle(frame->Handle());
+    RegisterWhenAsked(kCode);
+    QString params;
+    ASSERT_TRUE(client->ExtraInit(0, params));
+  }
   // The first-run wizard: the code typed twice on the standard page, then
   // each set-up page passed (the tax officer given, no login password).
   static void RegisterWhenAsked(const QString& code) {

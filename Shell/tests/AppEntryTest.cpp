@@ -119,12 +119,7 @@ class AppChannels : public AppEntry {
   void SetUp() override {
     AppEntry::SetUp();
     SetLibraryExports(frame, host);
-    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
-    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
-    GetSubAppInfo()->SetMainHandle(frame->Handle());
-    RegisterWhenAsked(kCode);
-    QString params;
-    ASSERT_TRUE(client->ExtraInit(0, params));
+    ASSERT_NO_FATAL_FAILURE(StartRegistered());
     Shown();
   }
   void TearDown() override {

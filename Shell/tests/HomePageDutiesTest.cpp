@@ -20,12 +20,7 @@ class HomePageDuties : public AppEntry {
  protected:
   void SetUp() override {
     AppEntry::SetUp();
-    Platform(QStringLiteral("Region"), QStringLiteral("110000"));
-    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
-    GetSubAppInfo()->SetMainHandle(frame->Handle());
-    RegisterWhenAsked(kCode);
-    QString params;
-    ASSERT_TRUE(client->ExtraInit(0, params));
+    ASSERT_NO_FATAL_FAILURE(StartRegistered());
     company = GlobalVars()->GetCurrentKjywr();
     ASSERT_TRUE(company);
     GetSubAppInfo()->WriteConfigText(company->GetNSRSBH(), QStringLiteral("cryptType"), QStringLiteral("0006"));

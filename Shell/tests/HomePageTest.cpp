@@ -29,12 +29,7 @@ class HomePage : public AppEntry {
  protected:
   void SetUp() override {
     AppEntry::SetUp();
-    GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
-    ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
-    GetSubAppInfo()->SetMainHandle(frame->Handle());
-    RegisterWhenAsked(kCode);
-    QString params;
-    ASSERT_TRUE(client->ExtraInit(0, params));
+    ASSERT_NO_FATAL_FAILURE(StartRegistered());
     GetSubAppInfo()->WriteConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(), QStringLiteral("cryptType"),
                                      QStringLiteral("0006"));
     // With its department number the company is asked nothing at the start.

@@ -77,12 +77,7 @@ TEST_F(HostProgram, ASecondStartWithALocalPasswordShowsTheLoginDialogFirst) {
   EXPECT_EQ(first.ExitCode, 1);  // the wizard closed unanswered: no login, no client
 
   // The company registered through the wizard and the operator's local password set.
-  GetSubAppInfo()->WriteConfigText(QStringLiteral("Platform"), QStringLiteral("Region"), QStringLiteral("110000"));
-  ASSERT_TRUE(client->InitSubApp(UIApplication().Handle()));
-  GetSubAppInfo()->SetMainHandle(frame->Handle());
-  RegisterWhenAsked(kCode);
-  QString params;
-  ASSERT_TRUE(client->ExtraInit(0, params));
+  ASSERT_NO_FATAL_FAILURE(StartRegistered());
   ASSERT_TRUE(GlobalVars()->GetCurrentKjywr());
   // Nothing else in the way: the certificate type and the department number given.
   GetSubAppInfo()->WriteConfigText(GlobalVars()->GetCurrentKjywr()->GetNSRSBH(), QStringLiteral("cryptType"),

@@ -53,8 +53,7 @@ class InsuranceScheduleRows : public ResidentViewTest {
   void SetUp() override {
     ResidentViewTest::SetUp();
     recorder = GetUIService().As<IUIRecorder>();
-    AddPerson(QStringLiteral("A"), QStringLiteral("张三"));
-    AddPerson(QStringLiteral("B"), QStringLiteral("李四"));
+    AddTwoPersons();
   }
   void TearDown() override {
     FreeSYBXEdits();

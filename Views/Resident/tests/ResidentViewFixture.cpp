@@ -77,6 +77,11 @@ void ResidentViewTest::AddTwoReported() {
   AddReported(QStringLiteral("B"), QStringLiteral("李四"), QStringLiteral("310101198506123456"));
 }
 
+void ResidentViewTest::AddTwoPersons() {
+  AddPerson(QStringLiteral("A"), QStringLiteral("张三"));
+  AddPerson(QStringLiteral("B"), QStringLiteral("李四"));
+}
+
 void ResidentViewTest::AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,
                                 const QString& sdxm) {
   ASSERT_EQ(manager->CheckDataState(), 0) << manager->GetErrorInfo()->GetText().toStdString();

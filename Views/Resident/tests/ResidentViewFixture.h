@@ -28,6 +28,8 @@ class ResidentViewTest : public HostTest {
   // The two reported employees the office's fixtures know by their identity
   // numbers: "A" (张三, 110105199003071239) and "B" (李四, 310101198506123456).
   void AddTwoReported();
+  // The same two employees, "A" (张三) and "B" (李四), not reported yet.
+  void AddTwoPersons();
   // Items of a kind's manager saved through it: person and income.
   void AddItems(IKel_YKYJ_TaxItemManager* manager, const QList<QPair<QString, QString>>& items,
                 const QString& sdxm = {});

@@ -40,8 +40,7 @@ class ScheduleFillTest : public ResidentViewTest {
   void SetUp() override {
     ResidentViewTest::SetUp();
     recorder = GetUIService().As<IUIRecorder>();
-    AddPerson(QStringLiteral("A"), QStringLiteral("张三"));
-    AddPerson(QStringLiteral("B"), QStringLiteral("李四"));
+    AddTwoPersons();
     AddPerson(QStringLiteral("BA12"), QStringLiteral("王五"));
   }
   void TearDown() override {
